@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "framework/picl/JSONPICL.h"
 #include "framework/props/PropertyFile.h"
 #include "framework/socket/TcpConnector.h"
+#include "framework/socket/testing/SwampedListener.h"
 #include "framework/tests/agent/PropertyServerProcess.h"
 #include "framework/tests/client/ClientTestSupport.h"
 #include "framework/tests/props/TempPrinterRoot.h"
@@ -92,6 +94,13 @@ bool fromComponent(const JSONObject& message) {
     return false;
 }
 
+void saveAddressInPreferences(const std::string& address) {
+    using namespace localprefs;
+    ASSERT_TRUE(writePropertyFile(appPreferencesPath(), makePropertyKey(kPrinterIPAddressGUID, kGroupGUID) + "|" +
+                                                            kGroupName + ":Connected Printer IP Address=" + address +
+                                                            "\n"));
+}
+
 class ProgramTest : public TempPrinterRoot {
 protected:
     void SetUp() override {
@@ -114,12 +123,7 @@ protected:
         TempPrinterRoot::TearDown();
     }
 
-    void saveAddress(const std::string& address) {
-        using namespace localprefs;
-        ASSERT_TRUE(writePropertyFile(appPreferencesPath(),
-                                      makePropertyKey(kPrinterIPAddressGUID, kGroupGUID) + "|" + kGroupName +
-                                          ":Connected Printer IP Address=" + address + "\n"));
-    }
+    void saveAddress(const std::string& address) { saveAddressInPreferences(address); }
 
     // The server's connection number of a new connection made now: 1 when nobody connected before.
     int nextConnection() {
@@ -233,6 +237,54 @@ TEST_F(ProgramTest, ASecondStartEndsAndLeavesTheFirstRunning) {
     Program third(output());
     EXPECT_TRUE(server_->waitFrame(
         [&](const JSONObject& m) { return fromComponent(m); }, server_->frameCount(), 30s));
+}
+
+// A saved printer address whose listener never answers: its queue is full, so the host drops the
+// connect's every SYN, as for a printer that is switched off.
+class UnansweredPrinterTest : public TempPrinterRoot {
+protected:
+    void SetUp() override {
+        TempPrinterRoot::SetUp();
+        testing::guiApplication();
+        setupConfiguration(kComponentName, kComponentGUID, kComponentDisplayName);
+        ns_ = std::make_unique<TestNetworkNamespace>();
+        if (!ns_->ok()) GTEST_SKIP() << ns_->why();
+        ASSERT_TRUE(ns_->ip({"link", "set", "lo", "up"}));
+        inside_ = std::make_unique<EnterNetworkNamespace>(ns_->name());
+        ASSERT_TRUE(inside_->ok());
+        printer_ = std::make_unique<sockettest::SwampedListener>(piclTcpPort);
+        ASSERT_TRUE(printer_->full());
+        saveAddressInPreferences("127.0.0.1");
+    }
+    void TearDown() override {
+        printer_.reset();
+        inside_.reset();
+        ns_.reset();
+        TempPrinterRoot::TearDown();
+    }
+
+    std::string output() const { return (root_ / "skiffpane.out").string(); }
+
+    platform::ipc::testing::ScopedIpcPrefix prefix_;
+    std::unique_ptr<TestNetworkNamespace> ns_;
+    std::unique_ptr<EnterNetworkNamespace> inside_;
+    std::unique_ptr<sockettest::SwampedListener> printer_;
+};
+
+TEST_F(UnansweredPrinterTest, TheScreensComeUpAndFollowTheUpgraderAllTheSame) {
+    UpgraderSimProcess sim;
+    ASSERT_TRUE(sim.ready());
+    Program program(output());
+    ASSERT_TRUE(program.started());
+    // The host alone would wait for over two minutes; the connection gives up within seconds.
+    ASSERT_TRUE(sim.step("request-close 60000", 70s)) << readBytes(platform::fs::fromUtf8(output()));
+    ASSERT_TRUE(sim.step("expect-command UiExiting 30000", 40s));
+    EXPECT_EQ(program.wait(30s), 0) << readBytes(platform::fs::fromUtf8(output()));
+
+    // In the test process, likewise: the application object is made, not connected.
+    auto app = std::async(std::launch::async, [] { return std::make_unique<KWUpgradeApp>(); });
+    ASSERT_EQ(app.wait_for(60s), std::future_status::ready);
+    EXPECT_FALSE(app.get()->client()->connected());
 }
 
 }  // namespace
