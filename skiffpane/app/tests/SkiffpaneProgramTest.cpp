@@ -94,14 +94,8 @@ bool fromComponent(const JSONObject& message) {
     return false;
 }
 
-void saveAddressInPreferences(const std::string& address) {
-    using namespace localprefs;
-    ASSERT_TRUE(writePropertyFile(appPreferencesPath(), makePropertyKey(kPrinterIPAddressGUID, kGroupGUID) + "|" +
-                                                            kGroupName + ":Connected Printer IP Address=" + address +
-                                                            "\n"));
-}
-
-class ProgramTest : public TempPrinterRoot {
+// The test inside a network namespace of its own, where port 9102 is free.
+class InNamespaceTest : public TempPrinterRoot {
 protected:
     void SetUp() override {
         TempPrinterRoot::SetUp();
@@ -112,18 +106,41 @@ protected:
         ASSERT_TRUE(ns_->ip({"link", "set", "lo", "up"}));
         inside_ = std::make_unique<EnterNetworkNamespace>(ns_->name());
         ASSERT_TRUE(inside_->ok());
+    }
+    void TearDown() override {
+        inside_.reset();
+        ns_.reset();
+        TempPrinterRoot::TearDown();
+    }
+
+    void saveAddress(const std::string& address) {
+        using namespace localprefs;
+        ASSERT_TRUE(writePropertyFile(appPreferencesPath(),
+                                      makePropertyKey(kPrinterIPAddressGUID, kGroupGUID) + "|" + kGroupName +
+                                          ":Connected Printer IP Address=" + address + "\n"));
+    }
+
+    std::string output() const { return (root_ / "skiffpane.out").string(); }
+    std::string outputText() const { return readBytes(platform::fs::fromUtf8(output())); }
+
+    platform::ipc::testing::ScopedIpcPrefix prefix_;
+    std::unique_ptr<TestNetworkNamespace> ns_;
+    std::unique_ptr<EnterNetworkNamespace> inside_;
+};
+
+class ProgramTest : public InNamespaceTest {
+protected:
+    void SetUp() override {
+        InNamespaceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         server_ = std::make_unique<PropertyServerProcess>(root_.string(), "", piclTcpPort);
         ASSERT_TRUE(server_->start()) << server_->error();
     }
     void TearDown() override {
         if (server_) server_->stop();
         server_.reset();
-        inside_.reset();
-        ns_.reset();
-        TempPrinterRoot::TearDown();
+        InNamespaceTest::TearDown();
     }
-
-    void saveAddress(const std::string& address) { saveAddressInPreferences(address); }
 
     // The server's connection number of a new connection made now: 1 when nobody connected before.
     int nextConnection() {
@@ -150,12 +167,6 @@ protected:
             0, timeout);
     }
 
-    std::string output() const { return (root_ / "skiffpane.out").string(); }
-    std::string outputText() const { return readBytes(platform::fs::fromUtf8(output())); }
-
-    platform::ipc::testing::ScopedIpcPrefix prefix_;
-    std::unique_ptr<TestNetworkNamespace> ns_;
-    std::unique_ptr<EnterNetworkNamespace> inside_;
     std::unique_ptr<PropertyServerProcess> server_;
 };
 
@@ -241,33 +252,20 @@ TEST_F(ProgramTest, ASecondStartEndsAndLeavesTheFirstRunning) {
 
 // A saved printer address whose listener never answers: its queue is full, so the host drops the
 // connect's every SYN, as for a printer that is switched off.
-class UnansweredPrinterTest : public TempPrinterRoot {
+class UnansweredPrinterTest : public InNamespaceTest {
 protected:
     void SetUp() override {
-        TempPrinterRoot::SetUp();
-        testing::guiApplication();
-        setupConfiguration(kComponentName, kComponentGUID, kComponentDisplayName);
-        ns_ = std::make_unique<TestNetworkNamespace>();
-        if (!ns_->ok()) GTEST_SKIP() << ns_->why();
-        ASSERT_TRUE(ns_->ip({"link", "set", "lo", "up"}));
-        inside_ = std::make_unique<EnterNetworkNamespace>(ns_->name());
-        ASSERT_TRUE(inside_->ok());
+        InNamespaceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         printer_ = std::make_unique<sockettest::SwampedListener>(piclTcpPort);
         ASSERT_TRUE(printer_->full());
-        saveAddressInPreferences("127.0.0.1");
+        saveAddress("127.0.0.1");
     }
     void TearDown() override {
         printer_.reset();
-        inside_.reset();
-        ns_.reset();
-        TempPrinterRoot::TearDown();
+        InNamespaceTest::TearDown();
     }
 
-    std::string output() const { return (root_ / "skiffpane.out").string(); }
-
-    platform::ipc::testing::ScopedIpcPrefix prefix_;
-    std::unique_ptr<TestNetworkNamespace> ns_;
-    std::unique_ptr<EnterNetworkNamespace> inside_;
     std::unique_ptr<sockettest::SwampedListener> printer_;
 };
 
@@ -277,9 +275,9 @@ TEST_F(UnansweredPrinterTest, TheScreensComeUpAndFollowTheUpgraderAllTheSame) {
     Program program(output());
     ASSERT_TRUE(program.started());
     // The host alone would wait for over two minutes; the connection gives up within seconds.
-    ASSERT_TRUE(sim.step("request-close 60000", 70s)) << readBytes(platform::fs::fromUtf8(output()));
+    ASSERT_TRUE(sim.step("request-close 60000", 70s)) << outputText();
     ASSERT_TRUE(sim.step("expect-command UiExiting 30000", 40s));
-    EXPECT_EQ(program.wait(30s), 0) << readBytes(platform::fs::fromUtf8(output()));
+    EXPECT_EQ(program.wait(30s), 0) << outputText();
 
     // In the test process, likewise: the application object is made, not connected.
     auto app = std::async(std::launch::async, [] { return std::make_unique<KWUpgradeApp>(); });
