@@ -3,12 +3,6 @@
 // object's connection step in the test process.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <future>
 #include <set>
@@ -26,9 +20,8 @@
 #include "platform/net/testing/TestNetworkNamespace.h"
 #include "skiffpane/app/KWUpgradeApp.h"
 #include "skiffpane/app/Startup.h"
+#include "skiffpane/app/tests/ChildProcess.h"
 #include "skiffpane/tests/QtTestSupport.h"
-
-extern char** environ;
 
 namespace skiffpane {
 namespace {
@@ -37,49 +30,8 @@ using namespace std::chrono_literals;
 using clienttest::responseFor;
 using platform::net::testing::EnterNetworkNamespace;
 using platform::net::testing::TestNetworkNamespace;
+using testing::Program;
 using upgrader_sim::testing::UpgraderSimProcess;
-
-// The program as a child process, ended (and waited for) when the object goes.
-class Program {
-public:
-    explicit Program(const std::string& output) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        std::string path = std::string(PRINTER_BINARY_DIR) + "/bin/skiffpane";
-        char* argv[] = {path.data(), nullptr};
-        if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Program() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    // The exit code once it has ended within the time-out; -1 when it did not (or died of a signal).
-    int wait(std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        int status = 0;
-        while (pid_ > 0) {
-            const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-            if (done == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) return -1;
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 bool fromComponent(const JSONObject& message) {
     const auto it = message.find(keyPropertyGetResponses);
