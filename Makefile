@@ -3,7 +3,7 @@ JOBS      ?= $(shell nproc)
 BUILD     ?= build
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps configure build test run asan tsan fuzz clean
+.PHONY: all deps configure build test run asan tsan fuzz clean screenshots
 
 all: build
 
@@ -21,6 +21,12 @@ test: build
 
 run: build
 	@bash scripts/run-main
+
+# A PNG of every upgrade screen in every shipped language at both display sizes, made by the screen
+# tests as the upgrader simulator walks through an upgrade: $(BUILD)/screenshots/SIZE/LANGUAGE/.
+screenshots: build
+	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) -R 'EveryScreenTest'
+	@echo "screenshots in $(BUILD)/screenshots"
 
 # The test suite built with AddressSanitizer and UndefinedBehaviorSanitizer.
 asan: deps

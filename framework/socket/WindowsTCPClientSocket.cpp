@@ -11,11 +11,12 @@ bool isTemporary(int error, bool sending)
 
 }  // namespace
 
-WindowsTCPClientSocket::WindowsTCPClientSocket(const IPv4Address& peerAddress, std::uint16_t peerPort)
+WindowsTCPClientSocket::WindowsTCPClientSocket(const IPv4Address& peerAddress, std::uint16_t peerPort,
+                                               std::chrono::milliseconds connectTimeout)
     : Socket(peerAddress, peerPort)
 {
     int error = 0;
-    int fd = platform::socket::connectTcp(peerAddress.address(), peerPort, error);
+    int fd = platform::socket::connectTcp(peerAddress.address(), peerPort, error, connectTimeout);
     connection_.adopt(fd);
     connected_.store(fd >= 0);
 }

@@ -6,6 +6,7 @@
 // from any thread and wakes a blocked reader.
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include "framework/socket/Socket.h"
@@ -13,7 +14,12 @@
 
 class WindowsTCPClientSocket : public Socket {
 public:
-    WindowsTCPClientSocket(const IPv4Address& peerAddress, std::uint16_t peerPort);
+    // How long the connect waits for a peer that does not answer (one whose host is down or whose
+    // listener is swamped), in place of the host's retries of a few minutes.
+    static constexpr std::chrono::milliseconds kConnectTimeout{3000};
+
+    WindowsTCPClientSocket(const IPv4Address& peerAddress, std::uint16_t peerPort,
+                           std::chrono::milliseconds connectTimeout = kConnectTimeout);
     ~WindowsTCPClientSocket() override;
 
     // Receives until count bytes have arrived: count, or fewer when the peer closed part-way; -1 on

@@ -9,8 +9,9 @@
 //
 // All events of one name prefix (IpcName.h) share one dispatch object, "<prefix>ipc-dispatch": a
 // robust process-shared mutex under which every flag changes, and a change counter that waiters
-// sleep on. It is created on first use and stays, like the kernel's own dispatcher; the name is
-// reserved. A process that dies holding or waiting on it stops nobody else.
+// sleep on. It is created on first use and goes with the last event handle of its prefix, like every
+// named object here (Segment.h); the name is reserved. A process that dies holding or waiting on it
+// stops nobody else.
 //
 // Threading contract: a handle may be set and waited on by several threads at once, but not moved
 // or destroyed while one of them uses it. An invalid handle (missing event) is never signalled:

@@ -1,6 +1,7 @@
 #include "platform/ipc/Segment.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +51,7 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
 
 private:
     int fd_;
@@ -89,8 +91,23 @@ void remember(const std::shared_ptr<Segment>& segment, const Key& key) {
     if (slot.expired()) slot = segment;
 }
 
-// This process's mapping of the object behind `fd`, or a new one. `fresh` tells which.
-std::shared_ptr<Segment> map(int fd, std::size_t size, Key& key, bool& fresh, int& error) {
+// True while `path` still names the object `key`.
+bool names(const std::string& path, const Key& key) {
+    Descriptor fd(::shm_open(path.c_str(), O_RDONLY | O_CLOEXEC, 0));
+    return fd.valid() && keyOf(fd.get()) == key;
+}
+
+int lockFile(int fd, int operation) {
+    int rc;
+    while ((rc = ::flock(fd, operation)) != 0 && errno == EINTR) {
+    }
+    return rc == 0 ? 0 : errno;
+}
+
+// This process's mapping of the object behind `fd`, or a new one. `fresh` tells which. ENOENT when
+// the object lost its name before this process took hold of it (its last holder removed it).
+std::shared_ptr<Segment> map(const std::string& path, int fd, std::size_t size, Key& key, bool& fresh,
+                             int& error) {
     auto found = keyOf(fd);
     if (!found) {
         error = errno;
@@ -101,13 +118,23 @@ std::shared_ptr<Segment> map(int fd, std::size_t size, Key& key, bool& fresh, in
         fresh = false;
         return segment;
     }
+    Descriptor held(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (!held.valid()) {
+        error = errno;
+        return nullptr;
+    }
+    if ((error = lockFile(held.get(), LOCK_SH)) != 0) return nullptr;
+    if (!names(path, key)) {
+        error = ENOENT;
+        return nullptr;
+    }
     void* data = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
     if (data == MAP_FAILED) {
         error = errno;
         return nullptr;
     }
     fresh = true;
-    return std::make_shared<Segment>(data, size, key.first, key.second);
+    return std::make_shared<Segment>(data, size, key.first, key.second, held.release(), path);
 }
 
 template <typename Predicate>
@@ -130,7 +157,7 @@ SegmentResult createNew(const std::string& path, int fd, std::size_t size, Prepa
     if (::ftruncate(fd, static_cast<off_t>(size)) != 0) {
         error = errno;
     } else {
-        segment = map(fd, size, key, fresh, error);
+        segment = map(path, fd, size, key, fresh, error);
     }
     if (segment) error = prepare(segment->data());
     if (error != 0) {
@@ -155,23 +182,35 @@ SegmentResult acquire(const std::string& path, Disposition disposition, OnCreate
             if (errno != EEXIST) return failure(errno);
         }
         Descriptor fd(::shm_open(path.c_str(), O_RDWR | O_CLOEXEC, 0));
-        if (fd.valid()) return onOpen(fd.get());
-        // Removed between the two calls: create it after all.
-        if (errno != ENOENT || disposition != Disposition::CreateOrOpen) return failure(errno);
+        int error = errno;
+        if (fd.valid()) {
+            SegmentResult result = onOpen(fd.get());
+            if (result.segment) return result;
+            error = result.error;
+        }
+        // Removed between the two calls, or by its last holder while it was opened: create it after all.
+        if (error != ENOENT || disposition != Disposition::CreateOrOpen) return failure(error);
     }
     return failure(EAGAIN);
 }
 
 }  // namespace
 
-Segment::Segment(void* data, std::size_t size, std::uint64_t device, std::uint64_t inode)
-    : data_(data), size_(size), device_(device), inode_(inode) {}
+Segment::Segment(void* data, std::size_t size, std::uint64_t device, std::uint64_t inode, int fd,
+                 std::string path)
+    : data_(data), size_(size), device_(device), inode_(inode), fd_(fd), path_(std::move(path)) {}
 
 Segment::~Segment() {
     ::munmap(data_, size_);
-    std::lock_guard guard(tableLock());
-    auto it = table().find({device_, inode_});
-    if (it != table().end() && it->second.expired()) table().erase(it);
+    {
+        std::lock_guard guard(tableLock());
+        auto it = table().find({device_, inode_});
+        if (it != table().end() && it->second.expired()) table().erase(it);
+    }
+    // Only the last holder, in any process, gets the file to itself. An opener that took the object
+    // meanwhile waits for this lock and then sees the name gone, so it makes the object anew.
+    if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 && names(path_, {device_, inode_})) ::shm_unlink(path_.c_str());
+    ::close(fd_);
 }
 
 SegmentResult acquireRawSegment(const std::string& path, std::size_t size, Disposition disposition) {
@@ -188,7 +227,7 @@ SegmentResult acquireRawSegment(const std::string& path, std::size_t size, Dispo
         int error = 0;
         Key key;
         bool fresh = false;
-        auto segment = map(fd, size, key, fresh, error);
+        auto segment = map(path, fd, size, key, fresh, error);
         if (!segment) return failure(error);
         if (fresh) remember(segment, key);
         SegmentResult result;
@@ -215,7 +254,7 @@ SegmentResult acquireInitialisedSegment(const std::string& path, std::size_t siz
         int error = 0;
         Key key;
         bool fresh = false;
-        auto segment = map(fd, size, key, fresh, error);
+        auto segment = map(path, fd, size, key, fresh, error);
         if (!segment) return failure(error);
         auto& header = *static_cast<SegmentHeader*>(segment->data());
         std::uint32_t found = 0;

@@ -4,7 +4,10 @@
 // A process maps each object once, however many handles refer to it, as the kernel keeps one object
 // behind many handles: a process-shared mutex then has one address in the process. Objects with a
 // header are published only once their creator has initialised them; openers wait briefly for that.
-// Thread-safe.
+//
+// As the kernel's named objects do, an object lives while some process holds it: every mapping
+// holds a shared lock on the object's file, which ends with the process however it ends, and the
+// mapping that goes last, in whichever process, removes the name. Thread-safe.
 
 #include <atomic>
 #include <cstddef>
@@ -26,7 +29,8 @@ enum class Disposition { OpenExisting, CreateOrOpen };
 
 class Segment {
 public:
-    Segment(void* data, std::size_t size, std::uint64_t device, std::uint64_t inode);
+    // Takes over `fd`, which holds the shared lock, and removes `path` when it is the last holder.
+    Segment(void* data, std::size_t size, std::uint64_t device, std::uint64_t inode, int fd, std::string path);
     ~Segment();
     Segment(const Segment&) = delete;
     Segment& operator=(const Segment&) = delete;
@@ -39,6 +43,8 @@ private:
     std::size_t size_;
     std::uint64_t device_;
     std::uint64_t inode_;
+    int fd_;
+    std::string path_;
 };
 
 struct SegmentResult {

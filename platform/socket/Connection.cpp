@@ -3,6 +3,8 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -120,10 +122,39 @@ int connectUnix(const std::string& path)
     return fd;
 }
 
-int connectTcp(std::uint32_t address, std::uint16_t port, int& error)
+namespace {
+
+// Waits for a connect in progress to end; 0 once it has connected, else the errno that ended it.
+int finishConnect(int fd, std::chrono::milliseconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return ETIMEDOUT;
+        pollfd entry{fd, POLLOUT, 0};
+        const int ready = ::poll(&entry, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready < 0)
+            return errno;
+        if (ready == 0)
+            return ETIMEDOUT;
+        int result = 0;
+        socklen_t length = sizeof result;
+        if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &result, &length) != 0)
+            return errno;
+        return result;
+    }
+}
+
+}  // namespace
+
+int connectTcp(std::uint32_t address, std::uint16_t port, int& error, std::chrono::milliseconds timeout)
 {
     error = 0;
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
     if (fd < 0) {
         error = errno;
         return -1;
@@ -132,8 +163,12 @@ int connectTcp(std::uint32_t address, std::uint16_t port, int& error)
     peer.sin_family = AF_INET;
     peer.sin_port = htons(port);
     peer.sin_addr.s_addr = address;
-    if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) {
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0)
+        error = errno == EINPROGRESS ? finishConnect(fd, timeout) : errno;
+    // The connection's transfers block.
+    if (error == 0 && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
         error = errno;
+    if (error != 0) {
         ::close(fd);
         return -1;
     }

@@ -7,6 +7,7 @@
 // releases the descriptor only once they have left, so a descriptor is never used after its release.
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -53,7 +54,9 @@ private:
 // A connected Unix-domain stream socket, or -1.
 int connectUnix(const std::string& path);
 // A connected TCP socket to the IPv4 address (network byte order) and port, with Nagle off so that a
-// frame leaves at once; -1 with error set to the errno of the failing call.
-int connectTcp(std::uint32_t address, std::uint16_t port, int& error);
+// frame leaves at once; -1 with error set to the errno of the failing call. A peer that has not
+// answered within `timeout` gives ETIMEDOUT, so a caller never waits the minutes the host's own
+// retries of the connect would take.
+int connectTcp(std::uint32_t address, std::uint16_t port, int& error, std::chrono::milliseconds timeout);
 
 }  // namespace platform::socket

@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTextStream>
 
 #include "framework/client/PICLIFConfig.h"
@@ -19,6 +20,14 @@ std::wstring toWide(const QString& path) { return platform::fs::fromUtf8(path.to
 
 // Printer paths ("/Hard Disk/...") as the host holds them; host paths as they are.
 QString hostFolder(const QString& path) { return QString::fromStdString(platform::fs::hostPath(path.toStdString())); }
+
+// Some of the printer's folders name its hard disk "HardDisk": that is the one hard disk folder.
+QString hardDiskByItsOwnName(const QString& printerPath) {
+    static const QRegularExpression otherName(QStringLiteral("^[/\\\\]HardDisk(?=[/\\\\]|$)"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    QString path = printerPath;
+    return path.replace(otherName, QString::fromStdWString(PICLIFConfig::hardDiskPath()));
+}
 
 }  // namespace
 
@@ -41,16 +50,24 @@ QStringList KWTranslator::translationRoots() {
             QStringLiteral("/Hard Disk/VornePrinterApps/"), QStringLiteral("/HardDisk/VornePrinterApps/")};
 }
 
+QStringList KWTranslator::translationRootFolders() {
+    QStringList folders;
+    for (const QString& root : translationRoots()) {
+        const QString folder = hostFolder(fromWide(absolutePath(toWide(hardDiskByItsOwnName(root)))));
+        if (!folders.contains(folder)) folders << folder;
+    }
+    return folders;
+}
+
 QStringList KWTranslator::findTranslationFolders() {
     QStringList folders;
     if (const QString own = appTranslationsFolder(); !own.isEmpty()) folders << own;
     for (const QString& folder : prefixedFolders(QStringLiteral("TN")))
         folders << folder + QStringLiteral("/translations");
-    for (const QString& rootText : translationRoots()) {
-        const QString root = fromWide(absolutePath(toWide(rootText)));
+    for (const QString& root : translationRootFolders()) {
         for (const std::wstring& entry : listDirectory(toWide(root))) {
             const QString folder = root + fromWide(entry);
-            if (isDirectory(toWide(folder))) folders << hostFolder(folder + QStringLiteral("/translations"));
+            if (isDirectory(toWide(folder))) folders << folder + QStringLiteral("/translations");
         }
     }
     return folders;

@@ -43,7 +43,11 @@ public:
     // The program's own translations folder, "<program folder>/translations/<component name>",
     // when it exists; empty otherwise.
     static QString appTranslationsFolder();
+    // The printer's folders whose sub-folders may hold translations, as the printer names them.
     static QStringList translationRoots();
+    // The same as the host holds them, each once, in search order: relative ones in the program's
+    // folder, the printer's below the printer root.
+    static QStringList translationRootFolders();
 
 private:
     static QStringList findTranslationFolders();

@@ -33,18 +33,37 @@ PropertySubscriber emitOnGuiThread(const std::shared_ptr<KWDisplayPreferences>& 
     };
 }
 
+bool showable(std::uint32_t side, std::uint32_t smallest) {
+    return side >= smallest && side <= KWDisplayPreferences::kMaxSide;
+}
+
+// Takes `property`'s value into `shown` where it can be shown, else puts `shown` back.
+bool keepShowable(UInt32Property& property, std::uint32_t smallest, std::uint32_t& shown) {
+    const std::uint32_t value = property.getValue();
+    if (showable(value, smallest)) {
+        shown = value;
+        return true;
+    }
+    property.setValue(shown);
+    return false;
+}
+
 }  // namespace
 
 KWDisplayPreferences::KWDisplayPreferences(DisplayPreferences* model, QObject* parent)
-    : QObject(parent), model_(model) {
-    std::uint32_t width = kDefaultWidth;
-    std::uint32_t height = kDefaultHeight;
+    : QObject(parent), model_(model), width_(kDefaultWidth), height_(kDefaultHeight) {
     if (PICLIFConfig::instance().isWindowsCE() && !QGuiApplication::screens().isEmpty()) {
         const QRect geometry = QGuiApplication::screens().first()->geometry();
-        height = static_cast<std::uint32_t>(geometry.bottom() - geometry.top() + 1);
-        width = static_cast<std::uint32_t>(geometry.right() - geometry.left() + 1);
+        height_ = static_cast<std::uint32_t>(geometry.bottom() - geometry.top() + 1);
+        width_ = static_cast<std::uint32_t>(geometry.right() - geometry.left() + 1);
     }
-    model_->setScreenResolution(width, height);
+    model_->setScreenResolution(width_, height_);
+    keepShowableSize();
+}
+
+void KWDisplayPreferences::keepShowableSize() {
+    keepShowable(*model_->screenResolutionWidth(), kMinWidth, width_);
+    keepShowable(*model_->screenResolutionHeight(), kMinHeight, height_);
 }
 
 std::shared_ptr<KWDisplayPreferences> KWDisplayPreferences::create(DisplayPreferences* model) {
@@ -55,10 +74,15 @@ std::shared_ptr<KWDisplayPreferences> KWDisplayPreferences::create(DisplayPrefer
 
 void KWDisplayPreferences::subscribe(const std::shared_ptr<KWDisplayPreferences>& self) {
     DisplayPreferences& model = *self->model_;
-    model.screenResolutionHeight()->addSubscriber(emitOnGuiThread(
-        self, [](KWDisplayPreferences& f) { emit f.screenResolutionHeightChanged(f.screenResolutionHeight()); }));
-    model.screenResolutionWidth()->addSubscriber(emitOnGuiThread(
-        self, [](KWDisplayPreferences& f) { emit f.screenResolutionWidthChanged(f.screenResolutionWidth()); }));
+    // A size put back signals once it is back.
+    model.screenResolutionHeight()->addSubscriber(emitOnGuiThread(self, [](KWDisplayPreferences& f) {
+        if (keepShowable(*f.model_->screenResolutionHeight(), kMinHeight, f.height_))
+            emit f.screenResolutionHeightChanged(f.height_);
+    }));
+    model.screenResolutionWidth()->addSubscriber(emitOnGuiThread(self, [](KWDisplayPreferences& f) {
+        if (keepShowable(*f.model_->screenResolutionWidth(), kMinWidth, f.width_))
+            emit f.screenResolutionWidthChanged(f.width_);
+    }));
     model.printerStatusDisplay()->addSubscriber(emitOnGuiThread(
         self, [](KWDisplayPreferences& f) { emit f.printerStatusDisplayChanged(f.printerStatusDisplay()); }));
     model.hourFormat24()->addSubscriber(
@@ -69,8 +93,8 @@ void KWDisplayPreferences::subscribe(const std::shared_ptr<KWDisplayPreferences>
 }
 
 bool KWDisplayPreferences::showFullPartName() const { return model_->fullPartName()->getValue(); }
-uint KWDisplayPreferences::screenResolutionWidth() const { return model_->screenResolutionWidth()->getValue(); }
-uint KWDisplayPreferences::screenResolutionHeight() const { return model_->screenResolutionHeight()->getValue(); }
+uint KWDisplayPreferences::screenResolutionWidth() const { return width_; }
+uint KWDisplayPreferences::screenResolutionHeight() const { return height_; }
 QString KWDisplayPreferences::printerStatusDisplay() const {
     return fromUtf8Text(model_->printerStatusDisplay()->getValue());
 }
@@ -91,11 +115,15 @@ void KWDisplayPreferences::setShowFullPartName(bool value) {
 }
 
 void KWDisplayPreferences::setScreenResolutionWidth(uint value) {
+    if (!showable(value, kMinWidth)) return;
+    width_ = value;
     model_->screenResolutionWidth()->setValue(value);
     emit screenResolutionWidthChanged(value);
 }
 
 void KWDisplayPreferences::setScreenResolutionHeight(uint value) {
+    if (!showable(value, kMinHeight)) return;
+    height_ = value;
     model_->screenResolutionHeight()->setValue(value);
     emit screenResolutionHeightChanged(value);
 }

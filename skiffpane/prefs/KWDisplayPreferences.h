@@ -8,10 +8,15 @@
 // emission to the application's thread, where it carries the value of that moment. A write from
 // QML to one of those five therefore signals twice when it changes the value.
 //
+// A screen size that no display could show (smaller than the compact display the screens are laid
+// out for, or larger than a window can be) is not taken, however it comes: the preference goes back
+// to the last size that could be shown, 1024 x 600 when there was none.
+//
 // The facade keeps a plain pointer to the model, which must outlive it.
 
 #include <QObject>
 #include <QString>
+#include <cstdint>
 #include <memory>
 
 #include "framework/client/DisplayPreferences.h"
@@ -35,6 +40,11 @@ class KWDisplayPreferences : public QObject {
                    NOTIFY secretDevelopmentSettingsChanged)
 
 public:
+    // The smallest display the screens are laid out for, and the largest side a window can have.
+    static constexpr std::uint32_t kMinWidth = 480;
+    static constexpr std::uint32_t kMinHeight = 272;
+    static constexpr std::uint32_t kMaxSide = 16384;
+
     // Measures the screen and has the model make its screen pair (a stored size wins).
     explicit KWDisplayPreferences(DisplayPreferences* model, QObject* parent = nullptr);
 
@@ -74,8 +84,13 @@ signals:
 
 private:
     static void subscribe(const std::shared_ptr<KWDisplayPreferences>& self);
+    // Takes the model's size where it can be shown, else puts the shown one back into the model;
+    // on the application's thread only.
+    void keepShowableSize();
 
     DisplayPreferences* model_;
+    std::uint32_t width_;
+    std::uint32_t height_;
 };
 
 }  // namespace skiffpane

@@ -9,7 +9,7 @@ Item {
     property alias message: body.text
     property alias messageY: body.y
     property alias answerText: answer.textToDisplay
-    property alias answerWidth: answer.width
+    property alias answerWidth: answer.minimumWidth
     property alias answerFixedHeight: answer.fixedHeight
     property alias answerEnabled: answer.enabled
 

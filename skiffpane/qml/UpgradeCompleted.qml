@@ -39,7 +39,7 @@ Item {
     TNButton {
         textToDisplay: qsTr("Reboot Now")
         fixedHeight: false
-        width: TNSize.sizedWidth(98, 172)
+        minimumWidth: TNSize.sizedWidth(98, 172)
         focus: screen.visible
         onClicked: screen.rebootNow()
     }

@@ -25,10 +25,16 @@ Item {
         layoutDirection: Qt.RightToLeft
         spacing: TNSize.sizedHeight(12, 24)
 
+        // The two share the row and one size, that of the longer text.
+        readonly property real buttonWidth: (screen.width - 3 * spacing) / 2
+
         TNButton {
+            id: cancelButton
             textToDisplay: qsTr("Cancel")
             applyAnchors: false
-            width: upgradeButton.width
+            minimumWidth: Math.min(parent.buttonWidth,
+                                   Math.max(TNSize.sizedWidth(86, 150), upgradeButton.naturalWidth))
+            maximumWidth: parent.buttonWidth
             height: upgradeButton.height
             onClicked: screen.cancelPressed()
         }
@@ -38,7 +44,9 @@ Item {
             textToDisplay: qsTr("Upgrade")
             applyAnchors: false
             fixedHeight: false
-            width: TNSize.sizedWidth(86, 150)
+            minimumWidth: Math.min(parent.buttonWidth,
+                                   Math.max(TNSize.sizedWidth(86, 150), cancelButton.naturalWidth))
+            maximumWidth: parent.buttonWidth
             focus: screen.visible
             onClicked: screen.upgradePressed()
         }

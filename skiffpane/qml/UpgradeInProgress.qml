@@ -64,7 +64,7 @@ Item {
         x: bar.x
         y: bar.y + bar.height + 2
         width: bar.width
-        elide: Text.ElideRight
+        wrapMode: Text.WordWrap
         text: screen.upgradeStage
         color: TNStyle.bodyText
         font.pointSize: TNSize.sizedHeight(7, 12)

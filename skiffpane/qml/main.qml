@@ -31,6 +31,14 @@ TNMain {
            : Qt.FramelessWindowHint | Qt.CustomizeWindowHint | Qt.WindowStaysOnTopHint
              | Qt.X11BypassWindowManagerHint
 
+    // Past the window manager nobody gives a frameless window the keyboard: it asks for it itself,
+    // so that Return and Enter reach the focused button at once. The change is signalled before the
+    // window exists on the display, so the request follows it.
+    onVisibleChanged: {
+        if (visible)
+            Qt.callLater(mainWindow.requestActivate)
+    }
+
     PopupArea {
         id: mainHandler
         objectName: "mainHandler"

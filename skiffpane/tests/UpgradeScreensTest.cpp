@@ -8,8 +8,12 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTranslator>
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/ipc/testing/ScopedIpcPrefix.h"
@@ -32,6 +36,14 @@ struct Display {
 constexpr Display kLarge{"1024x600", 1024, 600};
 constexpr Display kCompact{"480x272", 480, 272};
 
+// The shipped languages, by the base name of their translation ("" for the texts as written).
+struct Language {
+    const char* name;
+    const char* file;
+};
+constexpr Language kEnglish{"english", ""};
+constexpr Language kLanguages[] = {kEnglish, {"deutsch", "skiffpane_de.qm"}, {"francais", "skiffpane_fr.qm"}};
+
 const char* const kScreens[] = {"upgradeFileFound",     "upgradeInProgress",       "upgradeCompleted",
                                 "upgradeCompletedNoReboot", "upgradeFileCorrupted", "upgradeFileNotFound",
                                 "upgradeFileIncompatible", "upgradeFailed",         "systemIntegrityFailed",
@@ -41,14 +53,34 @@ QRectF sceneRect(QQuickItem* item, qreal width, qreal height) {
     return item->mapRectToScene(QRectF(0, 0, width, height));
 }
 
+QRectF sceneRect(QQuickItem* item) { return sceneRect(item, item->width(), item->height()); }
+
+// Where a text item's text lies, in the scene: its content, placed as its alignment places it.
+QRectF paintedRect(QQuickItem* text) {
+    const qreal width = text->property("contentWidth").toReal();
+    const qreal height = text->property("contentHeight").toReal();
+    const int horizontal = text->property("horizontalAlignment").toInt();
+    const int vertical = text->property("verticalAlignment").toInt();
+    qreal x = 0;
+    qreal y = 0;
+    if (horizontal & Qt::AlignRight) x = text->width() - width;
+    if (horizontal & Qt::AlignHCenter) x = (text->width() - width) / 2;
+    if (vertical & Qt::AlignBottom) y = text->height() - height;
+    if (vertical & Qt::AlignVCenter) y = (text->height() - height) / 2;
+    return text->mapRectToScene(QRectF(x, y, width, height));
+}
+
+// Visible text items (labels of buttons included) and buttons below `item`.
 void collect(QQuickItem* item, std::vector<QQuickItem*>& texts, std::vector<QQuickItem*>& buttons) {
     if (!item->isVisible()) return;
-    if (item->property("textToDisplay").isValid()) {
-        buttons.push_back(item);
-        return;  // a button's own label lies inside it
-    }
-    if (item->property("paintedHeight").isValid()) texts.push_back(item);
+    if (item->property("textToDisplay").isValid()) buttons.push_back(item);
+    if (item->property("truncated").isValid()) texts.push_back(item);
     for (QQuickItem* child : item->childItems()) collect(child, texts, buttons);
+}
+
+bool contains(const QRectF& outer, const QRectF& inner) {
+    // Text positions are fractional; half a pixel is no fault.
+    return outer.adjusted(-0.5, -0.5, 0.5, 0.5).contains(inner);
 }
 
 class UpgradeScreensTest : public ::testing::Test {
@@ -58,9 +90,20 @@ protected:
         ASSERT_TRUE(sim_.ready());
     }
 
-    // The screens over the link, laid out for `display`.
-    void load(const Display& display = kLarge) {
+    void TearDown() override {
+        host_.reset();
+        if (translator_) QCoreApplication::removeTranslator(translator_.get());
+    }
+
+    // The screens over the link, laid out for `display`, in `language`.
+    void load(const Display& display = kLarge, const Language& language = kEnglish) {
         display_ = display;
+        language_ = language;
+        if (*language.file) {
+            translator_ = std::make_unique<QTranslator>();
+            ASSERT_TRUE(translator_->load(QString::fromLatin1(SKIFFPANE_TRANSLATIONS_DIR "/") + language.file));
+            ASSERT_TRUE(QCoreApplication::installTranslator(translator_.get()));
+        }
         preferences_.insert(QStringLiteral("screenResolutionWidth"), display.width);
         preferences_.insert(QStringLiteral("screenResolutionHeight"), display.height);
         host_.emplace(KWUpgradeInterface::create(), std::vector<std::pair<QString, QObject*>>{
@@ -99,34 +142,46 @@ protected:
         return UpgradeScreensHost::button(item(screen), QString::fromLatin1(label));
     }
 
-    // Texts that leave their screen or run into a button.
+    // Texts cut short, or that leave their parent, the screen or the window, or run into a button;
+    // buttons that leave the screen. The popup's header counts with every screen.
     std::vector<std::string> layoutFaults(const char* screen) {
         QQuickItem* root = item(screen);
         std::vector<QQuickItem*> texts;
         std::vector<QQuickItem*> buttons;
         collect(root, texts, buttons);
-        QRectF bounds = sceneRect(root, root->width(), root->height());
+        std::vector<QQuickItem*> frame;
+        std::vector<QQuickItem*> none;
+        for (QQuickItem* child : item("mainHandler")->childItems())
+            if (child != root->parentItem()) collect(child, frame, none);
+        texts.insert(texts.end(), frame.begin(), frame.end());
+
+        const QRectF bounds = sceneRect(root);
+        const QRectF window(0, 0, this->window()->width(), this->window()->height());
         std::vector<std::string> faults;
         for (QQuickItem* text : texts) {
-            QRectF painted = sceneRect(text, text->property("paintedWidth").toReal(),
-                                       text->property("paintedHeight").toReal());
-            std::string name = text->property("text").toString().left(30).toStdString();
-            if (!bounds.contains(painted)) faults.push_back("'" + name + "' leaves the screen");
+            const QString shown = text->property("text").toString();
+            if (shown.isEmpty()) continue;
+            const std::string name = "'" + shown.left(30).toStdString() + "'";
+            const QRectF painted = paintedRect(text);
+            if (text->property("truncated").toBool()) faults.push_back(name + " is cut short");
+            if (!contains(sceneRect(text->parentItem()), painted)) faults.push_back(name + " leaves its parent");
+            if (!contains(window, painted)) faults.push_back(name + " leaves the window");
+            const bool own = std::find(frame.begin(), frame.end(), text) != frame.end();
+            if (!own && !contains(bounds, painted)) faults.push_back(name + " leaves the screen");
             for (QQuickItem* b : buttons) {
-                if (painted.intersects(sceneRect(b, b->width(), b->height()))) {
-                    faults.push_back("'" + name + "' runs into a button");
-                }
+                const bool label = b->isAncestorOf(text);
+                if (!label && !own && painted.intersects(sceneRect(b))) faults.push_back(name + " runs into a button");
             }
         }
         for (QQuickItem* b : buttons) {
-            if (!bounds.contains(sceneRect(b, b->width(), b->height()))) faults.push_back("a button leaves the screen");
+            if (!contains(bounds, sceneRect(b))) faults.push_back("a button leaves the screen");
         }
         return faults;
     }
 
-    // Written into the build tree, one folder per display size.
+    // Written into the build tree's "screenshots", one folder per display size and language.
     void screenshot(const std::string& name) {
-        QDir folder(QString::fromLatin1(PRINTER_BINARY_DIR "/skiffpane/screenshots/") + display_.name);
+        QDir folder(QString::fromLatin1(PRINTER_BINARY_DIR "/screenshots/") + display_.name + "/" + language_.name);
         ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
         QImage image = host_->grab();
         ASSERT_FALSE(image.isNull());
@@ -138,22 +193,26 @@ protected:
     UpgraderSimProcess sim_;
     QQmlPropertyMap preferences_;
     Display display_ = kLarge;
+    Language language_ = kEnglish;
+    std::unique_ptr<QTranslator> translator_;
     // Declared last, so the screens go before the preferences they were shown.
     std::optional<UpgradeScreensHost> host_;
     std::optional<QSignalSpy> quit_;
 };
 
-// ---- Every screen, at both display sizes ------------------------------------------------------
+// ---- Every screen, at both display sizes, in every language -----------------------------------
 
-class EveryScreenTest : public UpgradeScreensTest, public ::testing::WithParamInterface<Display> {};
+class EveryScreenTest : public UpgradeScreensTest,
+                        public ::testing::WithParamInterface<std::tuple<Display, Language>> {};
 
-TEST_P(EveryScreenTest, EachScreenFollowsTheUpgraderAndFitsTheDisplay) {
+TEST_P(EveryScreenTest, EachScreenFollowsTheUpgraderAndShowsEveryTextWhole) {
+    const auto& [display, language] = GetParam();
     ASSERT_TRUE(step("printer-info 1.2.0 XY-200 EU"));
     ASSERT_TRUE(step("package-info 1.3.0 XY-200 EU"));
-    load(GetParam());
+    load(display, language);
     deliverPosted();
     EXPECT_FALSE(window()->isVisible()) << "shown before the upgrader said anything";
-    EXPECT_EQ(window()->size(), QSize(GetParam().width, GetParam().height));
+    EXPECT_EQ(window()->size(), QSize(display.width, display.height));
 
     struct Case {
         const char* codes;
@@ -181,7 +240,7 @@ TEST_P(EveryScreenTest, EachScreenFollowsTheUpgraderAndFitsTheDisplay) {
         SCOPED_TRACE(c.screen);
         ASSERT_TRUE(post(c.codes, c.screen));
         EXPECT_EQ(text(popup, "state"), c.state);
-        EXPECT_EQ(text(popup, "header"), c.header);
+        EXPECT_EQ(text(popup, "header"), QCoreApplication::translate("main", c.header));
         EXPECT_EQ(popup->property("enableClose").toBool(), c.closable);
         EXPECT_EQ(layoutFaults(c.screen), std::vector<std::string>{});
         screenshot(c.screen);
@@ -195,8 +254,12 @@ TEST_P(EveryScreenTest, EachScreenFollowsTheUpgraderAndFitsTheDisplay) {
     EXPECT_EQ(text(popup, "state"), "exitUi");
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, EveryScreenTest, ::testing::Values(kLarge, kCompact),
-                         [](const auto& info) { return std::string(info.param.width == 1024 ? "Large" : "Compact"); });
+INSTANTIATE_TEST_SUITE_P(Displays, EveryScreenTest,
+                         ::testing::Combine(::testing::Values(kLarge, kCompact), ::testing::ValuesIn(kLanguages)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).width == 1024 ? "Large_" : "Compact_") +
+                                    std::get<1>(info.param).name;
+                         });
 
 // ---- Every answer reaches the upgrader -------------------------------------------------------
 

@@ -13,23 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include "framework/socket/testing/SwampedListener.h"
+
 namespace {
 
 // A TCP listener on 127.0.0.1 with a port of the kernel's choosing.
 class LoopbackPeer {
 public:
-    LoopbackPeer()
-    {
-        listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-        EXPECT_EQ(::listen(listener_, 4), 0);
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
-    }
+    LoopbackPeer() : listener_(sockettest::listenOnLoopback(4, port_)) {}
     ~LoopbackPeer()
     {
         closeConnection();
@@ -63,9 +54,9 @@ public:
     }
 
 private:
+    std::uint16_t port_ = 0;
     int listener_ = -1;
     int connection_ = -1;
-    std::uint16_t port_ = 0;
 };
 
 const IPv4Address kLoopback("127.0.0.1");
@@ -111,6 +102,18 @@ TEST(TcpConnector, NoListenerGivesNullAndLeaksNoDescriptor)
     char byte;
     EXPECT_EQ(failed.read(&byte, 1), StreamBroken);
     EXPECT_EQ(failed.write("x", 1), StreamBroken);
+    EXPECT_EQ(openDescriptors(), before);
+}
+
+TEST(TcpConnector, APeerThatNeverAnswersIsGivenUpWithinTheConnectTimeOut)
+{
+    sockettest::SwampedListener peer;
+    ASSERT_TRUE(peer.full());
+    std::size_t before = openDescriptors();
+    auto attempt = std::async(std::launch::async, [&] { return TcpConnector().connect(kLoopback, peer.port()); });
+    // The host alone retries for over two minutes; the time-out is a few seconds.
+    ASSERT_EQ(attempt.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(attempt.get(), nullptr);
     EXPECT_EQ(openDescriptors(), before);
 }
 

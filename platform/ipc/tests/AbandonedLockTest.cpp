@@ -12,6 +12,7 @@
 #include "platform/ipc/NamedEvent.h"
 #include "platform/ipc/NamedMutex.h"
 #include "platform/ipc/testing/ScopedIpcPrefix.h"
+#include "platform/ipc/tests/ChildProcesses.h"
 
 namespace platform::ipc {
 namespace {
@@ -29,22 +30,14 @@ protected:
             body();
             for (;;) ::pause();
         }
-        children_.push_back(pid);
+        children_.add(pid);
         return pid;
     }
 
-    void kill(pid_t pid) {
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        std::erase(children_, pid);
-    }
-
-    void TearDown() override {
-        for (pid_t pid : std::vector<pid_t>(children_)) kill(pid);
-    }
+    void kill(pid_t pid) { children_.kill(pid); }
 
     testing::ScopedIpcPrefix scope_;
-    std::vector<pid_t> children_;
+    testing::ChildProcesses children_;
 };
 
 TEST_F(AbandonedLockTest, MutexOfAKilledHolderIsTakenOverOnce) {

@@ -1,6 +1,11 @@
-import QtQuick 2.0
+import QtQuick 2.5
 
 // A push button, pressed by a click, or by Enter or Return while it has the focus.
+//
+// The button is as wide as its text needs, at least minimumWidth and at most maximumWidth (its
+// parent's width less the margins). A text too long for that breaks into lines, and the button
+// grows in height unless fixedHeight holds it, when the text is set smaller instead: the text
+// always shows whole.
 Item {
     id: button
 
@@ -11,14 +16,18 @@ Item {
     // Off: the button grows in height when its text needs more than one line in its width.
     property bool fixedHeight: true
 
-    signal clicked()
-
     readonly property int standardHeight: TNSize.sizedHeight(28, 48)
     readonly property int padding: TNSize.sizedHeight(4, 8)
     readonly property int edgeMargin: TNSize.sizedHeight(12, 24)
+    property real minimumWidth: TNSize.sizedWidth(70, 120)
+    property real maximumWidth: parent ? parent.width - 2 * edgeMargin : minimumWidth
+    // The width the text needs on one line, padding included.
+    readonly property real naturalWidth: Math.ceil(measure.advanceWidth) + 4 * padding
 
-    width: TNSize.sizedWidth(70, 120)
-    height: fixedHeight ? standardHeight : Math.max(standardHeight, label.implicitHeight + 2 * padding)
+    signal clicked()
+
+    width: Math.max(minimumWidth, Math.min(naturalWidth, maximumWidth))
+    height: fixedHeight ? standardHeight : Math.max(standardHeight, label.contentHeight + 2 * padding)
 
     anchors.right: applyAnchors ? parent.right : undefined
     anchors.bottom: applyAnchors ? parent.bottom : undefined
@@ -27,6 +36,12 @@ Item {
 
     Keys.onReturnPressed: button.clicked()
     Keys.onEnterPressed: button.clicked()
+
+    TextMetrics {
+        id: measure
+        font: label.font
+        text: button.textToDisplay
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -41,9 +56,12 @@ Item {
         id: label
         anchors.centerIn: parent
         width: parent.width - 2 * button.padding
+        height: button.fixedHeight ? parent.height - 2 * button.padding : implicitHeight
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: button.fixedHeight ? Text.NoWrap : Text.WordWrap
-        elide: button.fixedHeight ? Text.ElideRight : Text.ElideNone
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+        fontSizeMode: button.fixedHeight ? Text.Fit : Text.FixedSize
+        minimumPointSize: 5
         text: button.textToDisplay
         color: TNStyle.buttonText
         font.pointSize: TNSize.sizedHeight(9, 14)

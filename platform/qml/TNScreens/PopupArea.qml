@@ -62,8 +62,12 @@ Item {
             anchors.right: closeButton.left
             anchors.rightMargin: popup.headerMargin
             anchors.verticalCenter: parent.verticalCenter
+            height: parent.height
+            verticalAlignment: Text.AlignVCenter
             text: popup.header
-            elide: Text.ElideRight
+            // A title too long for the bar is set smaller, never cut.
+            fontSizeMode: Text.HorizontalFit
+            minimumPointSize: 6
             color: TNStyle.popupHeaderText
             font.pointSize: TNSize.sizedHeight(10, 16)
             font.bold: true

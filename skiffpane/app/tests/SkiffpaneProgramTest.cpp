@@ -3,13 +3,8 @@
 // object's connection step in the test process.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <future>
 #include <set>
 #include <thread>
 
@@ -17,6 +12,7 @@
 #include "framework/picl/JSONPICL.h"
 #include "framework/props/PropertyFile.h"
 #include "framework/socket/TcpConnector.h"
+#include "framework/socket/testing/SwampedListener.h"
 #include "framework/tests/agent/PropertyServerProcess.h"
 #include "framework/tests/client/ClientTestSupport.h"
 #include "framework/tests/props/TempPrinterRoot.h"
@@ -24,9 +20,8 @@
 #include "platform/net/testing/TestNetworkNamespace.h"
 #include "skiffpane/app/KWUpgradeApp.h"
 #include "skiffpane/app/Startup.h"
+#include "skiffpane/app/tests/ChildProcess.h"
 #include "skiffpane/tests/QtTestSupport.h"
-
-extern char** environ;
 
 namespace skiffpane {
 namespace {
@@ -35,49 +30,8 @@ using namespace std::chrono_literals;
 using clienttest::responseFor;
 using platform::net::testing::EnterNetworkNamespace;
 using platform::net::testing::TestNetworkNamespace;
+using testing::Program;
 using upgrader_sim::testing::UpgraderSimProcess;
-
-// The program as a child process, ended (and waited for) when the object goes.
-class Program {
-public:
-    explicit Program(const std::string& output) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        std::string path = std::string(PRINTER_BINARY_DIR) + "/bin/skiffpane";
-        char* argv[] = {path.data(), nullptr};
-        if (posix_spawn(&pid_, path.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~Program() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    // The exit code once it has ended within the time-out; -1 when it did not (or died of a signal).
-    int wait(std::chrono::milliseconds timeout) {
-        const auto deadline = std::chrono::steady_clock::now() + timeout;
-        int status = 0;
-        while (pid_ > 0) {
-            const pid_t done = ::waitpid(pid_, &status, WNOHANG);
-            if (done == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            if (std::chrono::steady_clock::now() >= deadline) return -1;
-            std::this_thread::sleep_for(20ms);
-        }
-        return -1;
-    }
-
-private:
-    pid_t pid_ = -1;
-};
 
 bool fromComponent(const JSONObject& message) {
     const auto it = message.find(keyPropertyGetResponses);
@@ -92,7 +46,8 @@ bool fromComponent(const JSONObject& message) {
     return false;
 }
 
-class ProgramTest : public TempPrinterRoot {
+// The test inside a network namespace of its own, where port 9102 is free.
+class InNamespaceTest : public TempPrinterRoot {
 protected:
     void SetUp() override {
         TempPrinterRoot::SetUp();
@@ -103,12 +58,8 @@ protected:
         ASSERT_TRUE(ns_->ip({"link", "set", "lo", "up"}));
         inside_ = std::make_unique<EnterNetworkNamespace>(ns_->name());
         ASSERT_TRUE(inside_->ok());
-        server_ = std::make_unique<PropertyServerProcess>(root_.string(), "", piclTcpPort);
-        ASSERT_TRUE(server_->start()) << server_->error();
     }
     void TearDown() override {
-        if (server_) server_->stop();
-        server_.reset();
         inside_.reset();
         ns_.reset();
         TempPrinterRoot::TearDown();
@@ -119,6 +70,28 @@ protected:
         ASSERT_TRUE(writePropertyFile(appPreferencesPath(),
                                       makePropertyKey(kPrinterIPAddressGUID, kGroupGUID) + "|" + kGroupName +
                                           ":Connected Printer IP Address=" + address + "\n"));
+    }
+
+    std::string output() const { return (root_ / "skiffpane.out").string(); }
+    std::string outputText() const { return readBytes(platform::fs::fromUtf8(output())); }
+
+    platform::ipc::testing::ScopedIpcPrefix prefix_;
+    std::unique_ptr<TestNetworkNamespace> ns_;
+    std::unique_ptr<EnterNetworkNamespace> inside_;
+};
+
+class ProgramTest : public InNamespaceTest {
+protected:
+    void SetUp() override {
+        InNamespaceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        server_ = std::make_unique<PropertyServerProcess>(root_.string(), "", piclTcpPort);
+        ASSERT_TRUE(server_->start()) << server_->error();
+    }
+    void TearDown() override {
+        if (server_) server_->stop();
+        server_.reset();
+        InNamespaceTest::TearDown();
     }
 
     // The server's connection number of a new connection made now: 1 when nobody connected before.
@@ -146,12 +119,6 @@ protected:
             0, timeout);
     }
 
-    std::string output() const { return (root_ / "skiffpane.out").string(); }
-    std::string outputText() const { return readBytes(platform::fs::fromUtf8(output())); }
-
-    platform::ipc::testing::ScopedIpcPrefix prefix_;
-    std::unique_ptr<TestNetworkNamespace> ns_;
-    std::unique_ptr<EnterNetworkNamespace> inside_;
     std::unique_ptr<PropertyServerProcess> server_;
 };
 
@@ -233,6 +200,41 @@ TEST_F(ProgramTest, ASecondStartEndsAndLeavesTheFirstRunning) {
     Program third(output());
     EXPECT_TRUE(server_->waitFrame(
         [&](const JSONObject& m) { return fromComponent(m); }, server_->frameCount(), 30s));
+}
+
+// A saved printer address whose listener never answers: its queue is full, so the host drops the
+// connect's every SYN, as for a printer that is switched off.
+class UnansweredPrinterTest : public InNamespaceTest {
+protected:
+    void SetUp() override {
+        InNamespaceTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        printer_ = std::make_unique<sockettest::SwampedListener>(piclTcpPort);
+        ASSERT_TRUE(printer_->full());
+        saveAddress("127.0.0.1");
+    }
+    void TearDown() override {
+        printer_.reset();
+        InNamespaceTest::TearDown();
+    }
+
+    std::unique_ptr<sockettest::SwampedListener> printer_;
+};
+
+TEST_F(UnansweredPrinterTest, TheScreensComeUpAndFollowTheUpgraderAllTheSame) {
+    UpgraderSimProcess sim;
+    ASSERT_TRUE(sim.ready());
+    Program program(output());
+    ASSERT_TRUE(program.started());
+    // The host alone would wait for over two minutes; the connection gives up within seconds.
+    ASSERT_TRUE(sim.step("request-close 60000", 70s)) << outputText();
+    ASSERT_TRUE(sim.step("expect-command UiExiting 30000", 40s));
+    EXPECT_EQ(program.wait(30s), 0) << outputText();
+
+    // In the test process, likewise: the application object is made, not connected.
+    auto app = std::async(std::launch::async, [] { return std::make_unique<KWUpgradeApp>(); });
+    ASSERT_EQ(app.wait_for(60s), std::future_status::ready);
+    EXPECT_FALSE(app.get()->client()->connected());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "framework/client/PICLIFConfig.h"
 #include "framework/props/PublishingPropertyManager.h"
 #include "framework/tests/props/TempPrinterRoot.h"
+#include "framework/util/Paths.h"
 #include "skiffpane/i18n/KWLanguageSupport.h"
 #include "skiffpane/tests/QtTestSupport.h"
 
@@ -170,6 +171,23 @@ TEST_F(KWLanguageSupportTest, TheFileOfALaterFolderWins) {
     EXPECT_EQ(translated(), "Hello");
     support->setCurrentLanguageIndex(1);
     EXPECT_EQ(translated(), "Hello from the first folder");
+}
+
+TEST_F(KWLanguageSupportTest, TheSearchStaysOnThePrinterAndBesideTheProgram) {
+    // "/HardDisk/" is the hard disk under another name: its folder below the printer root, searched
+    // once, never the host's own /HardDisk.
+    const QString root = QString::fromStdString(platform::fs::printerRoot());
+    const QString program = QString::fromStdString(platform::fs::toUtf8(programDirectory()));
+    EXPECT_EQ(KWTranslator::translationRootFolders().join('\n').toStdString(),
+              (QStringList{program + "/./OMTAApps/", program.section('/', 0, -2) + "/QtDev/OMTAApps/",
+                           root + "/hard disk/vorneprinterapps/"})
+                  .join('\n')
+                  .toStdString());
+
+    writeBytes(L"/Hard Disk/VornePrinterApps/labels/translations/placeholder", "");
+    KWTranslator translator(QCoreApplication::instance(), QStringLiteral("english"));
+    EXPECT_EQ(translator.translationFolders().filter("vorneprinterapps").join('\n').toStdString(),
+              (root + "/hard disk/vorneprinterapps/labels/translations").toStdString());
 }
 
 TEST_F(KWLanguageSupportTest, ANameListedTwiceCountsOnceForTheIndexes) {

@@ -210,6 +210,29 @@ TEST_F(UpgraderLinkProcessTest, WithoutTheUpgraderTheLinkWaitsQuietlyAndHearsItO
     EXPECT_TRUE(sim.step("expect-command CancelUpgrade 30000"));
 }
 
+TEST_F(UpgraderLinkProcessTest, ARunLeavesNothingBehindWhicheverSideEndsFirst) {
+    for (const bool upgraderFirst : {true, false}) {
+        SCOPED_TRACE(upgraderFirst ? "the upgrader ends first" : "the link ends first");
+        {
+            UpgraderSimProcess sim;
+            ASSERT_TRUE(sim.ready());
+            startLink();
+            expectShown(sim, "post UpgradeFileFound", "display FileFound");
+            if (upgraderFirst) {
+                EXPECT_EQ(sim.finish(), 0);
+                EXPECT_FALSE(scope_.existing().empty()) << "the link still holds its objects";
+            }
+            link_.reset();
+        }
+        EXPECT_EQ(scope_.existing(), std::vector<std::string>{});
+    }
+    // Without the upgrader, the link alone makes the record, its mutex and the events' dispatcher.
+    startLink();
+    EXPECT_FALSE(scope_.existing().empty());
+    link_.reset();
+    EXPECT_EQ(scope_.existing(), std::vector<std::string>{});
+}
+
 TEST_F(UpgraderLinkProcessTest, RecordThatCannotBeMappedLeavesTheLinkInactive) {
     // Another object under the record's name, too small for the record.
     auto intruder = platform::ipc::SharedMemory::createOrOpen(kUpgradeSharedMemoryName, 16);

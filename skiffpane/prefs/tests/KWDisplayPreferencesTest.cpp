@@ -53,6 +53,56 @@ TEST_F(KWDisplayPreferencesTest, TheScreenIs1024By600UnlessStored) {
     EXPECT_EQ(facade->screenResolutionHeight(), 600u);
 }
 
+TEST_F(KWDisplayPreferencesTest, ASizeNoDisplayCouldShowKeepsTheLastShowableOne) {
+    const struct {
+        std::uint32_t width;
+        std::uint32_t height;
+        std::uint32_t shownWidth;
+        std::uint32_t shownHeight;
+    } stored[] = {
+        {0, 0, 1024, 600},        {480, 272, 480, 272},  {479, 272, 1024, 272}, {480, 271, 480, 600},
+        {1, 1, 1024, 600},        {1920, 1080, 1920, 1080}, {4294967295u, 600, 1024, 600},
+        {100000, 100000, 1024, 600},
+    };
+    for (const auto& c : stored) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        facade.reset();
+        model.reset();
+        manager.reset();
+        ASSERT_TRUE(writePropertyFile(
+            testing::kPropertyFile,
+            makePropertyKey(kScreenWidthGUID, kGroupGUID) + "|" + kGroupName +
+                ":Screen Resolution Width=" + std::to_string(c.width) + "\n" +
+                makePropertyKey(kScreenHeightGUID, kGroupGUID) + "|" + kGroupName +
+                ":Screen Resolution Height=" + std::to_string(c.height) + "\n"));
+        manager = std::make_shared<PublishingPropertyManager>(factory, 251, 251, testing::kPropertyFile,
+                                                              testing::kOverrideFile);
+        model = makeDisplayPreferences(manager, nullptr);
+        facade = KWDisplayPreferences::create(model.get());
+        EXPECT_EQ(facade->property("screenResolutionWidth").toUInt(), c.shownWidth);
+        EXPECT_EQ(facade->property("screenResolutionHeight").toUInt(), c.shownHeight);
+        // The preference itself holds what is shown, for the next start and for the other components.
+        EXPECT_EQ(model->screenResolutionWidth()->getValue(), c.shownWidth);
+        EXPECT_EQ(model->screenResolutionHeight()->getValue(), c.shownHeight);
+    }
+
+    // Set by the property server, on the connection's reader thread, or written from QML.
+    ASSERT_TRUE(facade->setProperty("screenResolutionWidth", 480u));
+    QSignalSpy width(facade.get(), &KWDisplayPreferences::screenResolutionWidthChanged);
+    for (const char* value : {"0", "70000", "479"}) {
+        SCOPED_TRACE(value);
+        std::thread([&] { model->screenResolutionWidth()->setValueString(value); }).join();
+        deliverPosted();
+        EXPECT_EQ(facade->screenResolutionWidth(), 480u);
+        EXPECT_EQ(model->screenResolutionWidth()->getValue(), 480u);
+        for (const QList<QVariant>& signal : width) EXPECT_EQ(signal.at(0).toUInt(), 480u);
+    }
+    facade->setProperty("screenResolutionHeight", 0u);
+    deliverPosted();
+    EXPECT_EQ(facade->screenResolutionHeight(), 600u);
+    EXPECT_EQ(model->screenResolutionHeight()->getValue(), 600u);
+}
+
 // What a write from QML gives: the model's new value, and the signals with the written value.
 struct Write {
     const char* property;

@@ -1,0 +1,88 @@
+// The program on a real X display (a virtual X server of the test's own): the keyboard reaches the
+// screens without anybody focusing their window first.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "framework/tests/props/TempPrinterRoot.h"
+#include "platform/ipc/testing/ScopedIpcPrefix.h"
+#include "skiffpane/app/tests/ChildProcess.h"
+#include "tools/upgrader-sim/testing/UpgraderSimProcess.h"
+
+namespace skiffpane {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ChildProcess;
+using testing::Program;
+using upgrader_sim::testing::UpgraderSimProcess;
+
+bool onPath(const char* program) {
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class SkiffpaneX11Test : public TempPrinterRoot {
+protected:
+    void SetUp() override {
+        TempPrinterRoot::SetUp();
+        for (const char* tool : {"Xvfb", "xdotool"})
+            if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps)";
+        // The server picks a free display and writes its number into the pipe.
+        int pipe[2];
+        ASSERT_EQ(::pipe(pipe), 0);
+        server_ = std::make_unique<ChildProcess>(
+            std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x600x24", "-nolisten", "tcp"},
+            log(), pipe[1]);
+        ::close(pipe[1]);
+        std::string number;
+        char c;
+        while (::read(pipe[0], &c, 1) == 1 && c != '\n') number += c;
+        ::close(pipe[0]);
+        ASSERT_FALSE(number.empty()) << readBytes(platform::fs::fromUtf8(log()));
+        display_ = ":" + number;
+        ::setenv("DISPLAY", display_.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    }
+    void TearDown() override {
+        server_.reset();
+        ::unsetenv("DISPLAY");
+        ::unsetenv("QT_QPA_PLATFORM");
+        TempPrinterRoot::TearDown();
+    }
+
+    std::string log() const { return (root_ / "x11.out").string(); }
+    std::string logText() const { return readBytes(platform::fs::fromUtf8(log())); }
+
+    // Runs xdotool with the arguments; its exit code.
+    int xdotool(std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), "xdotool");
+        ChildProcess tool(std::move(arguments), log());
+        return tool.wait(30s);
+    }
+
+    platform::ipc::testing::ScopedIpcPrefix prefix_;
+    std::unique_ptr<ChildProcess> server_;
+    std::string display_;
+};
+
+TEST_F(SkiffpaneX11Test, ReturnPressesTheFocusedButtonOfAWindowNobodyFocused) {
+    UpgraderSimProcess sim;
+    ASSERT_TRUE(sim.ready());
+    Program program(log());
+    ASSERT_TRUE(program.started());
+    ASSERT_TRUE(sim.step("post UpgradeFileFound"));
+    // Shown once the window is mapped; nothing here clicks or focuses it.
+    ASSERT_EQ(xdotool({"search", "--sync", "--onlyvisible", "--classname", "skiffpane"}), 0) << logText();
+    ASSERT_TRUE(sim.step("sleep 500"));
+    ASSERT_EQ(xdotool({"key", "Return"}), 0) << logText();
+    EXPECT_TRUE(sim.step("expect-command StartUpgrade 10000", 20s)) << logText();
+}
+
+}  // namespace
+}  // namespace skiffpane
