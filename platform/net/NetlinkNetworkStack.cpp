@@ -59,6 +59,7 @@ NetlinkNetworkStack::~NetlinkNetworkStack() {
 }
 
 void NetlinkNetworkStack::followModuleLinks() {
+    followingModules_ = true;
     linkWatch_ = std::make_unique<platform::ndis::AdapterLinkWatch>(
         [this](const platform::ndis::AdapterLinkChange& change) { applyModuleLink(change.adapter, change.connected); });
 }
@@ -253,7 +254,7 @@ bool NetlinkNetworkStack::applyDhcp(const Link& link) {
 }
 
 bool NetlinkNetworkStack::raiseLink(const Link& link) {
-    if (isModuleAdapterName(link.name) && joinedModules_.count(link.name) == 0)
+    if (followingModules_ && isModuleAdapterName(link.name) && joinedModules_.count(link.name) == 0)
         return true;
     return setLinkState(link.index, true);
 }

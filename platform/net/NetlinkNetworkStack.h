@@ -8,6 +8,7 @@
 // (followModuleLinks), so its carrier follows the join: a rebind leaves it down until then, and a
 // join rebinds it (on DHCP its client starts afresh and asks for its lease at once).
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -74,6 +75,7 @@ private:
     DhcpClient dhcp_;
     std::shared_ptr<registry::Database> registry_;
     std::mutex rebindLock_;  // one rebind at a time, so a link's DHCP client is started or stopped once
+    std::atomic<bool> followingModules_{false};
     std::set<std::string> joinedModules_;  // under rebindLock_
     std::unique_ptr<platform::ndis::AdapterLinkWatch> linkWatch_;  // last: it ends before the rest goes
 };
