@@ -92,19 +92,19 @@ class WirelessTest(LinkholdCase):
 
     def test_a_station_profile_connects_and_the_adapter_shows_the_lease(self):
         # The join takes long enough for a scan to be posted while the attempt runs.
-        self.simulator("--join-delay-ms=1500")
+        self.simulator("--join-delay-ms=3000")
         self.start_linkhold()
         since = self.server.mark()
         self.submit_station()
         self.assertTrue(self.wait_published(STATUS, "Connecting", since))
         self.set(key(SUBMIT_SCAN), "True")
-        statuses = self.published_in_order(STATUS, ["Connecting", "Connected"], since, timeout=15)
+        statuses = self.published_in_order(STATUS, ["Connecting", "Connected"], since)
         self.assertEqual(statuses[:2], ["Connecting", "Connected"], statuses)
         self.assertTrue(self.wait_published(key(IP), MODULE_LEASE, since))
         self.assertEqual(self.server.value(COMPONENT, key(IS_CONNECTED)), "True")
         self.assertEqual(self.server.value(COMPONENT, key(SUBMITTED_STATUS)), "True")
         # The scan waited for the join only, not for the connection time-out.
-        self.assertTrue(self.wait_published(key(SCAN_COMPLETE), "True", since, timeout=15))
+        self.assertTrue(self.wait_published(key(SCAN_COMPLETE), "True", since))
         self.assertTrue(self.scan_lists("VORNE-LAB", since))
 
         # An address change on the wired adapter leaves the wireless status alone.
@@ -116,7 +116,7 @@ class WirelessTest(LinkholdCase):
         self.start_linkhold(LINKHOLD_CONNECT_TIMEOUT_MS="2000")
         since = self.server.mark()
         self.submit_station()
-        statuses = self.published_in_order(STATUS, ["Connecting", "Failed"], since, timeout=15)
+        statuses = self.published_in_order(STATUS, ["Connecting", "Failed"], since)
         self.assertEqual(statuses, ["Connecting", "Failed"])
         self.assertEqual(self.server.value(COMPONENT, key(SUBMITTED_STATUS)), "True")
         self.assertEqual(self.server.value(COMPONENT, key(IS_CONNECTED)), "False")
@@ -126,13 +126,13 @@ class WirelessTest(LinkholdCase):
         self.start_linkhold()
         since = self.server.mark()
         self.submit_access_point()
-        self.published_in_order(STATUS, ["Connecting", "Connected"], since, timeout=15)
+        self.published_in_order(STATUS, ["Connecting", "Connected"], since)
         self.assertTrue(self.wait_published(key(IP), "198.51.100.2", since))
         self.assertEqual(self.server.value(COMPONENT, key(IS_DHCP)), "False")
 
         since = self.server.mark()
         self.submit_station()
-        statuses = self.published_in_order(STATUS, ["Connecting", "Connected"], since, timeout=15)
+        statuses = self.published_in_order(STATUS, ["Connecting", "Connected"], since)
         self.assertNotIn("Failed", statuses)
         self.assertTrue(self.wait_published(key(IP), MODULE_LEASE, since))
         self.assertEqual(self.server.value(COMPONENT, key(IS_DHCP)), "True")
@@ -151,7 +151,7 @@ class WirelessTest(LinkholdCase):
         self.set(key(SUBMIT_SCAN), "True")
         self.assertTrue(self.scan_lists("net-000", since))
         self.submit_station()
-        self.published_in_order(STATUS, ["Connecting", "Connected"], since, timeout=15)
+        self.published_in_order(STATUS, ["Connecting", "Connected"], since)
         self.assertEqual(self.server.value(COMPONENT, key(SUBMITTED_STATUS)), "True")
 
     def test_linkhold_started_before_the_simulator_finds_the_module(self):
@@ -161,7 +161,7 @@ class WirelessTest(LinkholdCase):
         self.set(key(SUBMIT_SCAN), "True")
         self.assertTrue(self.scan_lists("VORNE-LAB", since))
         self.submit_station()
-        self.published_in_order(STATUS, ["Connecting", "Connected"], since, timeout=15)
+        self.published_in_order(STATUS, ["Connecting", "Connected"], since)
         self.assertTrue(self.wait_published(key(IP), MODULE_LEASE, since))
 
 
