@@ -2,13 +2,13 @@
 
 #include "linkhold/IPv4Text.h"
 #include "linkhold/IpConfigTask.h"
+#include "platform/net/NetworkStack.h"
 
 namespace linkhold {
 
 namespace {
 
 constexpr const char* kAllAdaptersGroupName = "All Adapters Group";
-constexpr const char* kWirelessPrefix = "GS2K";
 
 // A DNS server of address 0 is shown as the empty text.
 std::string dnsText(const IPv4Address& address) { return address.address() == 0 ? std::string() : toString(address); }
@@ -17,7 +17,7 @@ std::string dnsText(const IPv4Address& address) { return address.address() == 0 
 
 std::string adapterGroupText(const std::string& adapterName) { return "Adapter" + adapterName; }
 
-bool isWirelessAdapterName(const std::string& adapterName) { return adapterName.rfind(kWirelessPrefix, 0) == 0; }
+bool isWirelessAdapterName(const std::string& adapterName) { return platform::net::isModuleAdapterName(adapterName); }
 
 std::shared_ptr<NetworkAdapter> NetworkAdapter::make(const std::string& name, std::shared_ptr<PropertyManager> manager,
                                                      const std::string& groupText,

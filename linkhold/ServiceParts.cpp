@@ -1,5 +1,10 @@
 #include "linkhold/ServiceParts.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
 #include "linkhold/LinkholdService.h"
 #include "linkhold/dnssd/Advertisement.h"
 #include "linkhold/dnssd/DnsServiceAdvertiser.h"
@@ -14,12 +19,31 @@ void DnsServiceAdvertiserDeleter::operator()(DnsServiceAdvertiser* advertiser) c
 
 std::shared_ptr<GS2KWirelessRadio> makeWirelessRadio() { return std::make_shared<GS2KWirelessRadio>(); }
 
+std::optional<std::chrono::milliseconds> configuredConnectTimeout() {
+    const char* text = std::getenv(kConnectTimeoutVariable);
+    if (text == nullptr || *text == '\0')
+        return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long ms = std::strtoull(text, &end, 10);
+    if (*end != '\0' || errno != 0 || ms == 0 || ms > std::numeric_limits<std::uint32_t>::max() || *text == '-') {
+        std::fprintf(stderr, "linkhold: %s=%s is not a number of milliseconds; the connection wait stays %lld ms\n",
+                     kConnectTimeoutVariable, text,
+                     static_cast<long long>(WirelessNetworkAdapter::kConnectTimeout.count()));
+        return std::nullopt;
+    }
+    return std::chrono::milliseconds(ms);
+}
+
 std::shared_ptr<NetworkAdapter> makeWirelessAdapter(const std::string& name, const std::shared_ptr<PropertyManager>& manager,
                                                     const std::string& groupText,
                                                     const std::shared_ptr<NetworkAdapterSystem>& adapterSystem,
                                                     const std::shared_ptr<GS2KWirelessRadio>& radio,
                                                     const std::shared_ptr<ThreadFactory>& threadFactory) {
-    return WirelessNetworkAdapter::make(name, manager, groupText, adapterSystem, radio, threadFactory);
+    auto adapter = WirelessNetworkAdapter::make(name, manager, groupText, adapterSystem, radio, threadFactory);
+    if (const auto timeout = configuredConnectTimeout())
+        adapter->setConnectTimeout(*timeout);
+    return adapter;
 }
 
 DnsServiceAdvertiserOwner makeDnsServiceAdvertiser() {

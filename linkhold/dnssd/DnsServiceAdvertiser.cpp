@@ -15,8 +15,21 @@ namespace linkhold {
 namespace {
 
 constexpr std::size_t kMaxTxtString = 255;
+// A DNS label, which the instance name is, holds at most 63 bytes.
+constexpr std::size_t kMaxLabel = 63;
 
 bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The text cut to at most `limit` bytes, never inside a character.
+std::string cutAtCharacter(std::string text, std::size_t limit) {
+    if (text.size() > limit) {
+        std::size_t cut = limit;
+        while (cut > 0 && isUtf8Continuation(text[cut]))
+            --cut;
+        text.resize(cut);
+    }
+    return text;
+}
 
 // Whether a result waits on the reference's socket within the time. The library answers a
 // registration at once; processing before that would block the caller for as long as the daemon
@@ -38,13 +51,7 @@ bool resultReady(dnssd::DnssdLibrary& library, dnssd::DNSServiceRef reference, s
 }  // namespace
 
 std::string advertisedTxtRecord(const std::string& productName) {
-    std::string text = "product=Vorne " + productName;
-    if (text.size() > kMaxTxtString) {
-        std::size_t cut = kMaxTxtString;
-        while (cut > 0 && isUtf8Continuation(text[cut]))
-            --cut;
-        text.resize(cut);
-    }
+    const std::string text = cutAtCharacter("product=Vorne " + productName, kMaxTxtString);
     return static_cast<char>(text.size()) + text;
 }
 
@@ -64,7 +71,8 @@ void WindowsDnsServiceAdvertiser::advertise(const std::string& productName) {
     if (reference_ != nullptr)
         return;
     const std::string txt = advertisedTxtRecord(productName);
-    const std::string name = hostName();
+    // The library refuses a longer name, which would leave the printer unadvertised.
+    const std::string name = cutAtCharacter(hostName(), kMaxLabel);
     dnssd::DNSServiceRef reference = nullptr;
     const auto error = library_.DNSServiceRegister(&reference, 0, 0, name.c_str(), serviceType.c_str(),
                                                    domain.c_str(), nullptr, htons(port),

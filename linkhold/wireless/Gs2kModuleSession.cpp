@@ -27,9 +27,23 @@ std::optional<Gs2kGuid> findModuleInterface(Gs2kSession* session)
 
 Gs2kModuleSession::Gs2kModuleSession()
 {
+    std::lock_guard guard(lock_);
+    openLocked();
+}
+
+void Gs2kModuleSession::openLocked()
+{
+    if (session_ != nullptr)
+        return;
     std::uint32_t negotiated = 0;
     if (gs2kOpenHandle(kClientVersion, nullptr, &negotiated, &session_) != 0)
         session_ = nullptr;
+}
+
+Gs2kSession* Gs2kModuleSession::handle()
+{
+    std::lock_guard guard(lock_);
+    return session_;
 }
 
 Gs2kModuleSession::~Gs2kModuleSession()
@@ -41,6 +55,7 @@ Gs2kModuleSession::~Gs2kModuleSession()
 std::optional<Gs2kGuid> Gs2kModuleSession::moduleInterface()
 {
     std::lock_guard guard(lock_);
+    openLocked();
     if (!interface_ && session_ != nullptr)
         interface_ = findModuleInterface(session_);
     return interface_;

@@ -5,15 +5,16 @@
 #include "platform/ndis/Win32Error.h"
 #include "platform/socket/Connection.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace platform::ndis {
 
-ControlDevice::ControlDevice(std::string_view deviceName)
+ControlDevice::ControlDevice(std::string_view deviceName) : path_(platform::device::devicePath(deviceName))
 {
-    std::string path = platform::device::devicePath(deviceName);
-    if (!path.empty())
-        fd_ = platform::socket::connectUnix(path);
+    std::lock_guard guard(lock_);
+    openLocked();
 }
 
 ControlDevice::~ControlDevice()
@@ -21,10 +22,26 @@ ControlDevice::~ControlDevice()
     close();
 }
 
-bool ControlDevice::isOpen() const
+bool ControlDevice::isOpen()
 {
     std::lock_guard guard(lock_);
-    return fd_ >= 0;
+    return openLocked();
+}
+
+bool ControlDevice::openLocked()
+{
+    if (fd_ >= 0)
+        return true;
+    if (closed_ || path_.empty() || Clock::now() < nextAttempt_)
+        return false;
+    fd_ = platform::socket::connectUnix(path_);
+    if (fd_ >= 0) {
+        retryDelay_ = std::chrono::milliseconds(0);
+        return true;
+    }
+    retryDelay_ = retryDelay_.count() == 0 ? kFirstRetryDelay : std::min(retryDelay_ * 2, kMaxRetryDelay);
+    nextAttempt_ = Clock::now() + retryDelay_;
+    return false;
 }
 
 ControlResult ControlDevice::control(std::uint32_t code, std::span<const std::uint8_t> input,
@@ -32,14 +49,18 @@ ControlResult ControlDevice::control(std::uint32_t code, std::span<const std::ui
                                      int passHandle)
 {
     std::lock_guard guard(lock_);
-    if (fd_ < 0)
+    if (!openLocked())
         return {win32::InvalidHandle, 0};
     if (input.size() > kMaxControlBytes || output.size() > kMaxControlBytes)
         return {win32::InvalidParameter, 0};
     Deadline deadline = std::chrono::steady_clock::now() + timeout;
     if (!sendRequest(fd_, code, input, output, passHandle)) {
+        // Nothing of it reached a driver: the one we knew is gone. A driver listening now gets it.
         closeLocked();
-        return {win32::GenFailure, 0};
+        if (!openLocked() || !sendRequest(fd_, code, input, output, passHandle)) {
+            closeLocked();
+            return {win32::GenFailure, 0};
+        }
     }
     ControlResult result;
     FrameStatus status = receiveReply(fd_, output, deadline, result.error, result.bytesReturned);
@@ -52,6 +73,7 @@ ControlResult ControlDevice::control(std::uint32_t code, std::span<const std::ui
 void ControlDevice::close()
 {
     std::lock_guard guard(lock_);
+    closed_ = true;
     closeLocked();
 }
 

@@ -47,6 +47,17 @@ struct DeviceNotification {
 inline constexpr std::size_t kNotificationHeaderBytes = offsetof(DeviceNotification, statusBuffer);
 static_assert(kNotificationHeaderBytes == 532 && sizeof(DeviceNotification) == 1044);
 
+// The status data of a media-connect notification from a Wi-Fi module's driver: the IPv4 lease the
+// joined network handed the module, addresses in network byte order. All zero when the module
+// has none (it opened an access point of its own). A notification without status data has none
+// either.
+struct MediaConnectLease {
+    std::uint32_t address = 0;
+    std::uint32_t mask = 0;
+    std::uint32_t gateway = 0;
+    std::uint32_t dnsServer = 0;
+};
+
 // One adapter of the binding query; the fields the IP helper's adapter list gives.
 struct AdapterBinding {
     std::uint32_t operStatus = 0;  // 1 up, 2 down, ..., 6 not present

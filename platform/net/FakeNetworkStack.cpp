@@ -53,8 +53,12 @@ FakeNetwork::FakeNetwork() {
         FakeAdapter adapter;
         adapter.name = name;
         adapter.hardwareAddress = {0x02, 0x00, 0x5E, 0x00, 0x00, n};
-        adapter.lease = FakeLease{"198.51.100." + std::to_string(100 + n), "255.255.255.0", "198.51.100.1",
-                                  {"198.51.100.53"}};
+        // The module's lease comes with its join.
+        if (isModuleAdapterName(name))
+            adapter.connected = false;
+        else
+            adapter.lease = FakeLease{"198.51.100." + std::to_string(100 + n), "255.255.255.0", "198.51.100.1",
+                                      {"198.51.100.53"}};
         adapters_.push_back(std::move(adapter));
     }
 }
@@ -81,6 +85,29 @@ bool FakeNetwork::change(const std::string& name, const std::function<void(FakeA
     return true;
 }
 
+void FakeNetwork::setModuleLink(const std::string& name, bool connected, const std::optional<FakeLease>& lease) {
+    bool changed = false;
+    {
+        std::lock_guard guard(lock_);
+        auto it = std::find_if(adapters_.begin(), adapters_.end(), [&](const FakeAdapter& a) { return a.name == name; });
+        if (it == adapters_.end())
+            return;
+        FakeAdapter& a = *it;
+        const bool wasConnected = a.connected;
+        const std::vector<AddressEntry> before = a.addresses;
+        a.connected = connected;
+        a.lease = connected ? lease : std::nullopt;
+        if (a.dhcpEnabled)
+            applyLease(a);
+        changed = wasConnected != a.connected || before.size() != a.addresses.size()
+                  || !std::equal(before.begin(), before.end(), a.addresses.begin(), [](const auto& x, const auto& y) {
+                         return x.address == y.address && x.mask == y.mask;
+                     });
+    }
+    if (changed)
+        notifyFakeAddressChange();
+}
+
 std::optional<FakeAdapter> FakeNetwork::adapter(const std::string& name) const {
     std::lock_guard guard(lock_);
     for (const FakeAdapter& a : adapters_)
@@ -95,6 +122,25 @@ std::vector<FakeAdapter> FakeNetwork::adapters() const {
 }
 
 FakeNetworkStack::FakeNetworkStack(std::shared_ptr<registry::Database> registry) : registry_(std::move(registry)) {}
+
+FakeNetworkStack::~FakeNetworkStack() = default;
+
+void FakeNetworkStack::followModuleLinks() {
+    linkWatch_ = std::make_unique<platform::ndis::AdapterLinkWatch>([this](const platform::ndis::AdapterLinkChange& change) {
+        std::optional<FakeLease> lease;
+        if (change.lease && change.lease->address != 0) {
+            const auto& l = *change.lease;
+            lease = FakeLease{dottedText(l.address), dottedText(l.mask),
+                              l.gateway != 0 ? dottedText(l.gateway) : std::string(), {}};
+            if (l.dnsServer != 0)
+                lease->dnsServers.push_back(dottedText(l.dnsServer));
+        }
+        FakeNetwork::instance().setModuleLink(change.adapter, change.connected, lease);
+        // A link that comes up binds the adapter anew, with the parameters it has by then.
+        if (change.connected)
+            rebind(change.adapter);
+    });
+}
 
 bool FakeNetworkStack::adapters(std::vector<AdapterInfo>& out) {
     out.clear();

@@ -53,7 +53,38 @@ NetlinkNetworkStack::NetlinkNetworkStack(std::unique_ptr<RtnetlinkSocket> socket
       dhcp_(files_, namespaceFd_),
       registry_(std::move(registry)) {}
 
-NetlinkNetworkStack::~NetlinkNetworkStack() { ::close(namespaceFd_); }
+NetlinkNetworkStack::~NetlinkNetworkStack() {
+    linkWatch_.reset();
+    ::close(namespaceFd_);
+}
+
+void NetlinkNetworkStack::followModuleLinks() {
+    followingModules_ = true;
+    linkWatch_ = std::make_unique<platform::ndis::AdapterLinkWatch>(
+        [this](const platform::ndis::AdapterLinkChange& change) { applyModuleLink(change.adapter, change.connected); });
+}
+
+void NetlinkNetworkStack::applyModuleLink(const std::string& name, bool joined) {
+    if (!isModuleAdapterName(name))
+        return;
+    {
+        std::lock_guard guard(rebindLock_);
+        if (!joined) {
+            joinedModules_.erase(name);
+            std::vector<Link> found;
+            if (!links(found))
+                return;
+            const auto link = std::find_if(found.begin(), found.end(), [&](const Link& l) { return l.name == name; });
+            if (link != found.end())
+                setLinkState(link->index, false);
+            return;
+        }
+        joinedModules_.insert(name);
+    }
+    // A link that comes up binds the adapter anew, with the parameters it has by then; a DHCP client
+    // that has been asking into a link without carrier starts afresh and asks at once.
+    rebind(name);
+}
 
 bool NetlinkNetworkStack::links(std::vector<Link>& out) {
     out.clear();
@@ -206,7 +237,7 @@ bool NetlinkNetworkStack::applyStatic(const Link& link, const IpConfiguration& c
     for (std::uint32_t s : config.dnsServers)
         servers.push_back(dottedText(s));
     bool ok = files_.setDnsServers(link.name, servers);
-    ok = clearLink(link.index) && setLinkUp(link.index) && ok;
+    ok = clearLink(link.index) && raiseLink(link) && ok;
     if (ok && config.address != 0)
         ok = addAddress(link.index, config.address, config.prefixLength);
     if (ok && config.gateway != 0)
@@ -219,15 +250,21 @@ bool NetlinkNetworkStack::applyDhcp(const Link& link) {
         return false;
     bool ok = clearLink(link.index);
     ok = files_.setDnsServers(link.name, {}) && ok;
-    return ok && setLinkUp(link.index) && dhcp_.start(link.name);
+    return ok && raiseLink(link) && dhcp_.start(link.name);
 }
 
-bool NetlinkNetworkStack::setLinkUp(std::uint32_t index) {
+bool NetlinkNetworkStack::raiseLink(const Link& link) {
+    if (followingModules_ && isModuleAdapterName(link.name) && joinedModules_.count(link.name) == 0)
+        return true;
+    return setLinkState(link.index, true);
+}
+
+bool NetlinkNetworkStack::setLinkState(std::uint32_t index, bool up) {
     NetlinkMessage request(RTM_NEWLINK, 0);
     ifinfomsg info{};
     info.ifi_family = AF_UNSPEC;
     info.ifi_index = static_cast<int>(index);
-    info.ifi_flags = IFF_UP;
+    info.ifi_flags = up ? IFF_UP : 0;
     info.ifi_change = IFF_UP;
     request.putFixed(info);
     return socket_->change(request) == 0;

@@ -3,10 +3,17 @@
 // over rtnetlink. A rebind to a static configuration puts the address, the default route and the
 // DNS servers (LinkFiles.h) in place of the link's own; a rebind to DHCP starts the link's DHCP
 // client (DhcpClient.h). An adapter's DHCP flag is whether its client runs.
+//
+// A link of the Wi-Fi module ("GS2K...") is up exactly while the module's driver reports it joined
+// (followModuleLinks), so its carrier follows the join: a rebind leaves it down until then, and a
+// join rebinds it (on DHCP its client starts afresh and asks for its lease at once).
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <set>
 
+#include "platform/ndis/AdapterLinkWatch.h"
 #include "platform/net/DhcpClient.h"
 #include "platform/net/LinkFiles.h"
 #include "platform/net/NetworkStack.h"
@@ -28,6 +35,8 @@ public:
     bool rebind(const std::string& adapter) override;
 
     const LinkFiles& files() const { return files_; }
+
+    void followModuleLinks();
 
 private:
     struct Link {
@@ -52,7 +61,10 @@ private:
 
     bool applyStatic(const Link& link, const IpConfiguration& config);
     bool applyDhcp(const Link& link);
-    bool setLinkUp(std::uint32_t index);
+    bool setLinkState(std::uint32_t index, bool up);
+    // Up unless it is a module's link whose module has not joined.
+    bool raiseLink(const Link& link);
+    void applyModuleLink(const std::string& name, bool joined);
     bool clearLink(std::uint32_t index);
     bool addAddress(std::uint32_t index, std::uint32_t address, int prefixLength);
     bool addDefaultRoute(std::uint32_t index, std::uint32_t gateway);
@@ -63,6 +75,9 @@ private:
     DhcpClient dhcp_;
     std::shared_ptr<registry::Database> registry_;
     std::mutex rebindLock_;  // one rebind at a time, so a link's DHCP client is started or stopped once
+    std::atomic<bool> followingModules_{false};
+    std::set<std::string> joinedModules_;  // under rebindLock_
+    std::unique_ptr<platform::ndis::AdapterLinkWatch> linkWatch_;  // last: it ends before the rest goes
 };
 
 }  // namespace platform::net

@@ -61,8 +61,13 @@ public:
     virtual bool rebind(const std::string& adapter) = 0;
 };
 
+// The Wi-Fi module's adapters ("GS2K_SD1", "GS2K_SPI1") are named "GS2K..."; their link is the
+// module's join, which the module's driver reports.
+bool isModuleAdapterName(const std::string& name);
+
 // A stack on the selected backend, with its TCP/IP parameters in the given registry; empty when
-// the backend cannot run here (the real one outside a private network namespace).
+// the backend cannot run here (the real one outside a private network namespace). Its module
+// adapters follow the module's driver (platform/ndis/AdapterLinkWatch.h) while the stack lives.
 std::shared_ptr<NetworkStack> openNetworkStack(const std::shared_ptr<registry::Database>& registry);
 std::shared_ptr<NetworkStack> openNetworkStack(Backend backend, const std::shared_ptr<registry::Database>& registry);
 

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <arpa/inet.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -27,6 +28,22 @@ namespace {
 constexpr std::uint32_t kAtCommandQuery = 0xFFCCA000;
 constexpr std::uint32_t kScanListQuery = 0xFFCCA001;
 constexpr std::uint32_t kInsufficientBuffer = 122;
+
+// What the simulated network's DHCP server hands the module when it joins as a station.
+constexpr const char* kLeaseAddress = "203.0.113.77";
+constexpr const char* kLeaseMask = "255.255.255.0";
+constexpr const char* kLeaseGateway = "203.0.113.1";
+constexpr const char* kLeaseDnsServer = "203.0.113.53";
+
+ndis::MediaConnectLease stationLease()
+{
+    ndis::MediaConnectLease lease;
+    ::inet_pton(AF_INET, kLeaseAddress, &lease.address);
+    ::inet_pton(AF_INET, kLeaseMask, &lease.mask);
+    ::inet_pton(AF_INET, kLeaseGateway, &lease.gateway);
+    ::inet_pton(AF_INET, kLeaseDnsServer, &lease.dnsServer);
+    return lease;
+}
 
 std::uint32_t word(const std::vector<std::uint8_t>& bytes, std::size_t at = 0)
 {
@@ -312,6 +329,10 @@ ControlAnswer ModuleSimulator::notificationRequest(int connection, ndis::Control
         request.passedHandle = -1;
     }
     queue.mask = mask;
+    // As a driver does when a reader binds: the media state as it is now.
+    std::uint32_t state = associated_ ? ndis::kNotifyMediaConnect : ndis::kNotifyMediaDisconnect;
+    if ((mask & state) != 0)
+        notifyOneLocked(queue, state);
     return {};
 }
 
@@ -365,6 +386,7 @@ void ModuleSimulator::scheduleJoinLocked()
         return;
     bool accessPoint = false;
     std::string target = profileTarget(readFile(platform::fs::hostPath("\\boot\\WirelessProfile.json")), accessPoint);
+    accessPoint_ = accessPoint;
     bool visible = std::any_of(networks_.begin(), networks_.end(),
                                [&](const SimNetwork& n) { return n.ssid == target; });
     if (target.empty() || (!accessPoint && !visible))
@@ -381,22 +403,32 @@ void ModuleSimulator::disassociateLocked()
     notifyLocked(ndis::kNotifyMediaDisconnect);
 }
 
-void ModuleSimulator::notifyLocked(std::uint32_t type)
+bool ModuleSimulator::notifyOneLocked(Queue& queue, std::uint32_t type)
 {
+    if ((queue.mask & type) == 0 || queue.fd < 0)
+        return true;
     ndis::DeviceNotification message;
     message.notificationType = type;
     options_.adapter.copy(message.deviceName, sizeof message.deviceName - 1);
     std::size_t size = ndis::kNotificationHeaderBytes;
     if (type == ndis::kNotifyMediaSpecific) {
         message.statusBufferBytes = 4;
-        size += 4;
+    } else if (type == ndis::kNotifyMediaConnect) {
+        // A station gets its network's lease; an access point of its own has none.
+        ndis::MediaConnectLease lease = accessPoint_ ? ndis::MediaConnectLease{} : stationLease();
+        std::memcpy(message.statusBuffer, &lease, sizeof lease);
+        message.statusBufferBytes = sizeof lease;
     }
+    size += message.statusBufferBytes;
+    // A driver never waits for its reader: a full queue loses the message.
+    return ::send(queue.fd, &message, size, MSG_DONTWAIT | MSG_NOSIGNAL) >= 0 || errno == EAGAIN;
+}
+
+void ModuleSimulator::notifyLocked(std::uint32_t type)
+{
     for (auto it = queues_.begin(); it != queues_.end();) {
-        Queue& queue = it->second;
-        // A driver never waits for its reader: a full queue loses the message.
-        if ((queue.mask & type) != 0 && ::send(queue.fd, &message, size, MSG_DONTWAIT | MSG_NOSIGNAL) < 0
-            && errno != EAGAIN) {
-            ::close(queue.fd);
+        if (!notifyOneLocked(it->second, type)) {
+            ::close(it->second.fd);
             it = queues_.erase(it);
             continue;
         }

@@ -71,6 +71,8 @@ private:
     std::string atReply(const std::string& text);
     bool answersWithError(const std::string& command) const;
     void notifyLocked(std::uint32_t type);
+    // False when the queue's reader is gone.
+    bool notifyOneLocked(Queue& queue, std::uint32_t type);
     void scheduleJoinLocked();
     void disassociateLocked();
     void timerLoop();
@@ -84,6 +86,7 @@ private:
     bool radioOn_ = true;
     bool serviceOn_ = false;
     bool associated_ = false;
+    bool accessPoint_ = false;  // the network joined (or to join) is an access point of the module's own
     std::optional<std::chrono::steady_clock::time_point> joinAt_;
     std::uint32_t regulatoryDomain_ = 0;
     int calibrations_ = 0;

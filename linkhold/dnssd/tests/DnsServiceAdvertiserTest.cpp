@@ -9,6 +9,7 @@
 #include "linkhold/dnssd/DnssdLibrary.h"
 #include "linkhold/dnssd/tests/FakeDnssd.h"
 #include "linkhold/dnssd/tests/FakeDnssdModule.h"
+#include "platform/fs/PrinterFileSystem.h"
 #include "platform/hostname/DeviceHostName.h"
 #include "platform/ndis/ServiceControl.h"
 #include "platform/ndis/Win32Error.h"
@@ -135,6 +136,30 @@ TEST_F(DnsServiceAdvertiserTest, TheTxtStringHoldsAtMost255BytesAndNeverAPartCha
         ASSERT_EQ(record.size(), c.textBytes + 1);
         EXPECT_EQ(static_cast<unsigned char>(record[0]), c.textBytes);
         EXPECT_EQ(record.substr(1), (prefix + c.product).substr(0, c.textBytes));
+    }
+}
+
+// A DNS label holds 63 bytes; the library refuses a longer instance name, which would leave the
+// printer unadvertised without a word.
+TEST_F(DnsServiceAdvertiserTest, AHostNameADnsLabelCannotHoldIsAdvertisedUnderItsLongestValidPrefix) {
+    struct Case {
+        const char* what;
+        std::string hostName;
+        std::size_t advertisedBytes;
+    };
+    for (const Case& c : {Case{"63 bytes", std::string(63, 'h'), 63}, Case{"64 bytes", std::string(64, 'h'), 64 - 1},
+                          Case{"long", std::string(200, 'h'), 63},
+                          Case{"two-byte character across the limit", std::string(62, 'h') + "\xc3\xa9", 62},
+                          Case{"two-byte character at the end", std::string(61, 'h') + "\xc3\xa9", 63},
+                          Case{"three-byte character across the limit", std::string(61, 'h') + "\xe2\x82\xac", 61}}) {
+        SCOPED_TRACE(c.what);
+        fake().reset();
+        setHostName(platform::fs::fromUtf8(c.hostName));
+        WindowsDnsServiceAdvertiser advertiser(fakeLibrary(), registry_);
+        advertiser.advertise("P");
+        ASSERT_EQ(fake().registrations.size(), 1u);
+        EXPECT_EQ(fake().registrations[0].name, c.hostName.substr(0, c.advertisedBytes));
+        EXPECT_EQ(fake().live, 1);
     }
 }
 

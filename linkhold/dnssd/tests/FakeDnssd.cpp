@@ -39,6 +39,11 @@ __attribute__((visibility("default"))) DNSServiceErrorType DNSServiceRegister(
     r.txt.assign(static_cast<const char*>(txtRecord), txtLen);
     r.callbackGiven = callBack != nullptr;
     r.contextGiven = context != nullptr;
+    // As the daemon's library does: an instance name is one DNS label, of at most 63 bytes.
+    if (r.name.size() > 63) {
+        state.registrations.push_back(r);
+        return -65540;  // kDNSServiceErr_BadParam
+    }
     if (state.handOutReference) {
         auto* reference = new Reference;
         // Non-blocking: a result processed before it is there shows as a failure, not a hang.

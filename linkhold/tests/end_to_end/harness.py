@@ -153,3 +153,31 @@ def wait_until(condition, timeout: float = TIMEOUT, pause: float = 0.05) -> bool
             return False
         time.sleep(pause)
     return True
+
+
+GS2K_SIM_PROGRAM = os.environ.get("GS2K_SIM_PROGRAM", "")
+
+
+class ModuleSimulator:
+    """gs2k-sim in the test's printer root; it ends with its standard input, so never outlives the test."""
+
+    def __init__(self, env: dict, log_path: str, arguments=(), prefix=()):
+        self._log = open(log_path, "ab")
+        self.process = subprocess.Popen([*prefix, GS2K_SIM_PROGRAM, "--exit-with-stdin", *arguments], env=env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._log)
+        line = self.process.stdout.readline()
+        if line.strip() != b"ready":
+            self.stop()
+            raise AssertionError("gs2k-sim did not start: " + line.decode(errors="replace"))
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        for stream in (self.process.stdin, self.process.stdout):
+            stream.close()
+        self._log.close()

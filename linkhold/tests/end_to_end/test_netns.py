@@ -8,10 +8,19 @@ import signal
 import subprocess
 import unittest
 
-from harness import (ALL_ADAPTERS, COMPONENT, GATEWAY, IP, IS_CONNECTED, IS_DHCP, MAC, MASK, PRIMARY_DNS,
-                     SECONDARY_DNS, STATUS, SUBMIT, TIMEOUT, LinkholdCase, adapter_key, wait_until)
+from harness import (ALL_ADAPTERS, COMPONENT, GATEWAY, IP, IS_CONNECTED, IS_DHCP, MAC, MASK, PLAIN_KEY, PRIMARY_DNS,
+                     SECONDARY_DNS, STATUS, SUBMIT, TIMEOUT, LinkholdCase, ModuleSimulator, adapter_key, values,
+                     wait_until)
 
 SERVER_ADDRESS = "198.51.100.1"
+# The module's network: an access point in the server's namespace, on the far end of the link GS2K_SD1.
+MODULE = "GS2K_SD1"
+ACCESS_POINT_ADDRESS = "203.0.113.1"
+WIRELESS = {"mode": "36E21528-1425-45AB-90F5-EE619A600475", "ssid": "6392F424-FEF5-4303-8612-02BA66744C27",
+            "authentication": "052E5163-6A2B-4314-BB86-668C3BB90DD7",
+            "encryption": "99CD006A-DA3A-46E9-8C8D-DCD17FEC2626", "submit": "010BEB58-320D-4CAF-8306-193F5DD923EC",
+            "disconnect": "1955C1F6-C1EF-416C-878E-660200B99B0F",
+            "status": "BD938B15-0910-4D1E-B2B0-BAD4D0F93482"}
 
 
 def ip(*args, check=True) -> str:
@@ -35,6 +44,9 @@ class Namespace:
     def default_routes(self) -> list:
         shown = json.loads(self.ip("-j", "-4", "route", "show", "default") or "[]")
         return [f"via {r.get('gateway')} dev {r.get('dev')}" for r in shown]
+
+    def carrier(self, link: str) -> bool:
+        return "LOWER_UP" in json.loads(self.ip("-j", "link", "show", "dev", link))[0]["flags"]
 
     def mac(self, link: str) -> str:
         return json.loads(self.ip("-j", "link", "show", "dev", link))[0]["address"].upper().replace(":", "-")
@@ -76,15 +88,17 @@ class NetnsTest(LinkholdCase):
         self.resolver = os.path.join(self.folder, "resolv.conf")
         self.leases = os.path.join(self.folder, "dnsmasq.leases")
 
-    def start_dnsmasq(self):
+    def start_dnsmasq(self, *more):
+        """The DHCP server of the wired link (vb); `more` adds the options of other links."""
         log = open(os.path.join(self.folder, "dnsmasq.log"), "ab")
         self.addCleanup(log.close)
         dnsmasq = subprocess.Popen(
             ["ip", "netns", "exec", self.peer.name, "dnsmasq", "--keep-in-foreground", "--conf-file=/dev/null",
              "--port=0", "--user=root", "--interface=vb", "--bind-interfaces",
-             "--dhcp-range=198.51.100.100,198.51.100.150,255.255.255.0,1h",
-             f"--dhcp-option=option:router,{SERVER_ADDRESS}", "--dhcp-option=option:dns-server,198.51.100.53",
-             f"--dhcp-leasefile={self.leases}"], stdout=log, stderr=log)
+             "--dhcp-range=set:wired,198.51.100.100,198.51.100.150,255.255.255.0,1h",
+             f"--dhcp-option=tag:wired,option:router,{SERVER_ADDRESS}",
+             "--dhcp-option=tag:wired,option:dns-server,198.51.100.53",
+             f"--dhcp-leasefile={self.leases}", *more], stdout=log, stderr=log)
         self.addCleanup(lambda: (dnsmasq.terminate(), dnsmasq.wait()))
 
     def start_inside(self):
@@ -161,6 +175,46 @@ class NetnsTest(LinkholdCase):
         self.start_inside()
         self.assertEqual(self.attached[self.key(IS_DHCP)], "True")
         self.assertEqual(self.attached[self.key(IP)], address)
+
+
+    def test_the_module_link_has_carrier_while_joined_and_takes_its_lease_from_dnsmasq(self):
+        # The module's link starts down: nothing has joined.
+        self.client.ip("link", "add", MODULE, "type", "veth", "peer", "name", "wap")
+        self.client.ip("link", "set", "wap", "netns", self.peer.name)
+        self.peer.ip("addr", "add", ACCESS_POINT_ADDRESS + "/24", "dev", "wap")
+        self.peer.ip("link", "set", "wap", "up")
+        self.start_dnsmasq("--interface=wap", "--dhcp-range=set:wifi,203.0.113.100,203.0.113.150,255.255.255.0,1h",
+                           f"--dhcp-option=tag:wifi,option:router,{ACCESS_POINT_ADDRESS}")
+        sim = ModuleSimulator(self.environment(), os.path.join(self.folder, "gs2k-sim.log"), ["--join-delay-ms=1000"])
+        self.addCleanup(sim.stop)
+        self.start_inside()
+        key = lambda guid: adapter_key(MODULE, guid)
+        status = key(WIRELESS["status"])
+        self.assertEqual(self.attached[key(IS_CONNECTED)], "False")
+        self.assertEqual(self.attached[status], "Disconnected")
+        self.assertFalse(self.client.carrier(MODULE))
+
+        since = self.server.mark()
+        for guid, value in ((WIRELESS["mode"], "2"), (WIRELESS["ssid"], "VORNE-LAB"),
+                            (WIRELESS["authentication"], "WPA2PSK"), (WIRELESS["encryption"], "AES"),
+                            (PLAIN_KEY, "correct horse battery"), (WIRELESS["submit"], "True")):
+            self.set(key(guid), value)
+        self.assertTrue(self.wait_published(status, "Connecting", since))
+        self.assertTrue(self.wait_published(status, "Connected", since))
+        leased = lambda m: values(m).get(key(IP), "").startswith("203.0.113.1")
+        self.assertIsNotNone(self.server.wait_frame(leased, target="Linkhold", since=since, timeout=TIMEOUT),
+                             "no lease was published")
+        address = self.server.value(COMPONENT, key(IP))
+        self.assertEqual(self.client.addresses(MODULE), [address + "/24"])
+        self.assertTrue(self.client.carrier(MODULE))
+        self.assertEqual(self.server.value(COMPONENT, key(IS_CONNECTED)), "True")
+
+        # Leaving the network takes the carrier with it.
+        since = self.server.mark()
+        self.set(key(WIRELESS["disconnect"]), "True")
+        self.assertTrue(self.wait_published(key(IS_CONNECTED), "False", since))
+        self.assertTrue(self.wait_published(status, "Disconnected", since))
+        self.assertFalse(self.client.carrier(MODULE))
 
 
 if __name__ == "__main__":

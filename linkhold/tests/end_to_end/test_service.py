@@ -20,12 +20,14 @@ class ServiceTest(LinkholdCase):
         self.assertEqual(published[EXIT], "False")
         self.assertEqual(published[ERROR_LOG_NAME], "/Store/LinkholdLogFileName.txt")
         self.assertTrue(os.path.isfile(os.path.join(self.root, "store", "linkholdlogfilename.txt")))
-        for adapter, wireless, mac in (("eth0", "False", "02-00-5E-00-00-01"), ("GS2K0", "True", "02-00-5E-00-00-02")):
+        # The module's adapter has a link only while the module is joined; no module runs here.
+        for adapter, wireless, mac, connected in (("eth0", "False", "02-00-5E-00-00-01", "True"),
+                                                  ("GS2K0", "True", "02-00-5E-00-00-02", "False")):
             with self.subTest(adapter=adapter):
                 self.assertEqual(published[ALL_ADAPTERS + ":Adapter" + adapter], "Adapter" + adapter)
                 self.assertEqual(published[adapter_key(adapter, IS_WIRELESS)], wireless)
                 self.assertEqual(published[adapter_key(adapter, MAC)], mac)
-                self.assertEqual(published[adapter_key(adapter, IS_CONNECTED)], "True")
+                self.assertEqual(published[adapter_key(adapter, IS_CONNECTED)], connected)
                 self.assertEqual(published[adapter_key(adapter, IP)], "0.0.0.0")
                 self.assertEqual(published[adapter_key(adapter, STATUS)], "True")
         self.assertEqual(published[adapter_key("GS2K0", PLAIN_KEY)], "")

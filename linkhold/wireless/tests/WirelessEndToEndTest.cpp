@@ -1,16 +1,11 @@
 // The wireless layer as the property server sees it: networks with odd names published intact and
-// withdrawn again, and a configuration submitted by another component.
+// withdrawn again. A configuration submitted by another component is the program's to show
+// (linkhold/tests/end_to_end/test_wireless.py), with the module's join as the adapter's link.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <thread>
-
 #include "framework/tests/agent/PropertyServerProcess.h"
-#include "linkhold/wireless/GS2KWirelessRadio.h"
 #include "linkhold/wireless/GS2KWirelessScanner.h"
 #include "linkhold/wireless/WirelessGuids.h"
-#include "linkhold/wireless/WirelessNetworkAdapter.h"
-#include "linkhold/wireless/tests/ModuleAdapterSystem.h"
 #include "linkhold/wireless/tests/ServerLink.h"
 #include "platform/ipc/testing/ScopedIpcPrefix.h"
 #include "tools/gs2k-sim/testing/SimulatorProcess.h"
@@ -18,7 +13,6 @@
 using namespace linkhold;
 using namespace linkhold::testing;
 using gs2ksim::testing::SimulatorProcess;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -88,39 +82,4 @@ TEST_F(WirelessEndToEnd, ThePropertyServerSeesNetworksComeAndGo)
     scanner->refresh();
     for (const auto& [key, value] : networks)
         EXPECT_TRUE(published(key, "", since, statusPropertyNoLongerAvailable)) << key;
-}
-
-TEST_F(WirelessEndToEnd, AConfigurationSubmittedByAnotherComponentReportsConnectingThenConnected)
-{
-    // The join takes long enough for the two reports to go out in publications of their own.
-    start({"--join-delay-ms=1500"});
-    const std::string group = std::string("Adapter") + kModuleAdapter;
-    auto adapter = WirelessNetworkAdapter::make(kModuleAdapter, manager_, group, std::make_shared<ModuleAdapterSystem>(),
-                                                std::make_shared<GS2KWirelessRadio>(), factory_);
-    std::atomic<bool> monitoring{true};
-    std::thread monitor([&] {
-        while (monitoring) {
-            adapter->update();
-            std::this_thread::sleep_for(10ms);
-        }
-    });
-    auto key = [&](const char* id) { return group + ":" + id; };
-    const std::string status = key(wireless_guid::kWirelessConnectionStatus);
-    EXPECT_TRUE(published(status, "Disconnected", 0));
-
-    const std::pair<const char*, const char*> settings[] = {
-        {wireless_guid::kConnectionMode, "2"},       {wireless_guid::kSsid, "VORNE-LAB"},
-        {wireless_guid::kAuthentication, "WPA2PSK"}, {wireless_guid::kEncryption, "AES"},
-        {wireless_guid::kEncryptedKey, "AQIDBA=="},  {wireless_guid::kSubmitWirelessConfig, "True"},
-    };
-    std::size_t since = server_->frameCount();
-    for (const auto& [id, value] : settings)
-        ASSERT_TRUE(server_->step(std::string("set ") + kTestComponentGuid + " " + key(id) + " " + value));
-    EXPECT_TRUE(published(status, "Connecting", since));
-    since = server_->frameCount();
-    EXPECT_TRUE(published(status, "Connected", since));
-    EXPECT_TRUE(published(key(wireless_guid::kSubmittedWirelessConfigStatus), "True", 0));
-
-    monitoring = false;
-    monitor.join();
 }

@@ -3,7 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sys/socket.h>
@@ -65,7 +68,7 @@ TEST(ControlDevice, OutputBufferIsInAndOut)
     EXPECT_EQ(seen.passedHandle, -1);
 }
 
-TEST(ControlDevice, BrokenOrOutOfStepAnswersCloseTheDevice)
+TEST(ControlDevice, ABrokenOrOutOfStepAnswerDropsTheConnectionAndTheNextRequestGoesOnAFreshOne)
 {
     struct Case {
         const char* what;
@@ -77,15 +80,61 @@ TEST(ControlDevice, BrokenOrOutOfStepAnswersCloseTheDevice)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ControlPeer peer("UIO1", [&](ControlRequest&) { return c.answer; });
+        std::mutex lock;
+        std::vector<int> connections;
+        ControlPeer peer("UIO1", [&](int connection, ControlRequest& request) {
+            std::lock_guard guard(lock);
+            connections.push_back(connection);
+            return request.code == 7 ? c.answer : ControlAnswer{0, bytes("ok"), true};
+        });
         ControlDevice device("UIO1:");
         std::vector<std::uint8_t> output(4);
         auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(device.control(7, {}, output, 200ms).error, c.error);
         EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+        // A late answer on the old connection can never be taken for this one's.
+        ControlResult next = device.control(8, {}, output);
+        EXPECT_EQ(next.error, win32::Success);
+        EXPECT_EQ(std::vector<std::uint8_t>(output.begin(), output.begin() + next.bytesReturned), bytes("ok"));
+        std::lock_guard guard(lock);
+        ASSERT_EQ(connections.size(), 2u);
+        EXPECT_NE(connections[0], connections[1]);
+    }
+}
+
+TEST(ControlDevice, FindsItsDriverWhenItComesLaterAndAgainAfterItRestarts)
+{
+    char pattern[] = "/tmp/printer-ndis-XXXXXX";
+    const std::string folder = ::mkdtemp(pattern);
+    ::setenv("PRINTER_DEVICE_DIR", folder.c_str(), 1);
+    auto answer = [](int, ControlRequest&) { return ControlAnswer{0, bytes("ok"), true}; };
+    std::vector<std::uint8_t> output(4);
+    {
+        ControlDevice device("UIO1:");
+        EXPECT_EQ(device.control(7, {}, output).error, win32::InvalidHandle);
+        for (int run = 0; run < 3; ++run) {
+            SCOPED_TRACE(run);
+            peer::ControlServer driver(answer);
+            ASSERT_TRUE(driver.listen(folder + "/UIO1"));
+            // The first run waits out the back-off of the attempts that found nothing; a driver that
+            // restarted takes the very next request.
+            if (run == 0) {
+                const auto deadline = std::chrono::steady_clock::now() + 30s;
+                while (!device.isOpen() && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(10ms);
+            }
+            EXPECT_EQ(device.control(7, {}, output).error, win32::Success);
+            driver.stop();
+        }
+        // Closed by its owner, it stays closed.
+        peer::ControlServer driver(answer);
+        ASSERT_TRUE(driver.listen(folder + "/UIO1"));
+        device.close();
         EXPECT_FALSE(device.isOpen());
         EXPECT_EQ(device.control(7, {}, output).error, win32::InvalidHandle);
     }
+    ::unsetenv("PRINTER_DEVICE_DIR");
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ControlDevice, NotificationRequestHandsTheQueueToTheDriver)

@@ -19,7 +19,11 @@ public:
     using Handler = std::function<ControlAnswer(ControlRequest&)>;
 
     ControlPeer(const std::string& socketName, Handler handler)
-        : server_([handler = std::move(handler)](int, ControlRequest& request) { return handler(request); })
+        : ControlPeer(socketName, [handler = std::move(handler)](int, ControlRequest& request) { return handler(request); })
+    {
+    }
+    // The handler also learns the connection a request came on (numbered from 1).
+    ControlPeer(const std::string& socketName, peer::ControlServer::Handler handler) : server_(std::move(handler))
     {
         char pattern[] = "/tmp/printer-ndis-XXXXXX";
         folder_ = ::mkdtemp(pattern);
