@@ -110,7 +110,8 @@ TEST_F(AgentPublisherTest, APublicationTooLargeForOneFrameIsSplit) {
     ASSERT_TRUE(waitUntil([&] { return published("G:A").size() == 1 && published("G:B").size() == 1; }));
     EXPECT_TRUE(agent->hasStream());
     EXPECT_EQ(published("G:A")[0].value, large);
-    EXPECT_TRUE(published("G:H").empty());
+    // Its first, empty value may go out before the too-large one is set; the too-large one never does.
+    for (const auto& response : published("G:H")) EXPECT_NE(response.value, tooLarge);
     alpha->setValue("small again");
     EXPECT_TRUE(waitForPublished("G:A", "small again", 500ms + kMargin));
 }
