@@ -34,7 +34,12 @@ struct Case {
   // Stacked symbols: the height of each row in modules on both sides (libzint's default), instead of
   // half an inch for the whole symbol.
   int rowModules = 0;
+  // Measuring that sizes the symbol without the work libzint's encoding does in full (check codewords,
+  // placement, masks) is not comparable with it.
+  bool measureComparable = true;
 };
+
+constexpr bool kSizesOnly = false;
 
 // Texts of a given length: letters, digits and spaces as label data has them.
 const char* Text(int length) {
@@ -58,15 +63,15 @@ const std::vector<Case>& Cases() {
       {"IntelligentMail", 84, BARCODE_USPS_IMAIL, "01234567094987654321"},
       {"Code49/20", 22, BARCODE_CODE49, "CODE 49 BENCH 123456", nullptr, -1, nullptr, 10},
       {"Code16K/20", 23, BARCODE_CODE16K, "Code 16K bench 12345", nullptr, -1, nullptr, 10},
-      {"DataMatrix/24", 28, BARCODE_DATAMATRIX, "DATA MATRIX 0123456789AB"},
-      {"DataMatrix/500", 28, BARCODE_DATAMATRIX, Text(500)},
+      {"DataMatrix/24", 28, BARCODE_DATAMATRIX, "DATA MATRIX 0123456789AB", nullptr, -1, nullptr, 0, kSizesOnly},
+      {"DataMatrix/500", 28, BARCODE_DATAMATRIX, Text(500), nullptr, -1, nullptr, 0, kSizesOnly},
       {"PDF417/30", 16, BARCODE_PDF417, "PDF417 benchmark 0123456789 ab"},
       {"Aztec/40", 30, BARCODE_AZTEC, "Aztec Code bench: 40 characters, mixed."},
       {"Aztec/1000", 30, BARCODE_AZTEC, Text(1000)},
       // Mode 2: the postal code, country and service in the primary message.
       {"MaxiCode", 27, BARCODE_MAXICODE, "12345 6789 840 001 MaxiCode bench", "MaxiCode bench", 2, "123456789840001"},
-      {"QR/40", 54, BARCODE_QRCODE, "https://example.com/label/7?id=1234567890"},
-      {"QR/1000", 54, BARCODE_QRCODE, Text(1000)},
+      {"QR/40", 54, BARCODE_QRCODE, "https://example.com/label/7?id=1234567890", nullptr, -1, nullptr, 0, kSizesOnly},
+      {"QR/1000", 54, BARCODE_QRCODE, Text(1000), nullptr, -1, nullptr, 0, kSizesOnly},
   };
   return cases;
 }
@@ -188,8 +193,10 @@ int main(int argc, char** argv) {
     const double encode = reporter.Rate(std::string("zint/encode/") + c.name);
     const double draw = reporter.Rate(std::string("ours/draw/") + c.name);
     const double buffer = reporter.Rate(std::string("zint/buffer/") + c.name);
-    std::printf("%-16s %14.0f %14.0f %6.2f %14.0f %14.0f %14.0f %6.2f\n", c.name, measure, encode,
-                encode > 0 ? measure / encode : 0, withText, draw, buffer, buffer > 0 ? draw / buffer : 0);
+    char ratio[16] = "n/c";  // not comparable
+    if (c.measureComparable) std::snprintf(ratio, sizeof ratio, "%.2f", encode > 0 ? measure / encode : 0);
+    std::printf("%-16s %14.0f %14.0f %6s %14.0f %14.0f %14.0f %6.2f\n", c.name, measure, encode, ratio, withText,
+                draw, buffer, buffer > 0 ? draw / buffer : 0);
   }
   benchmark::Shutdown();
   return 0;
