@@ -217,9 +217,10 @@ TEST_F(BarcodeRender, EveryListedSymbologyIsDrawnWithDefaultsInEveryOrientation)
 TEST_F(BarcodeRender, ListsEveryIdAndHelpNamesEveryFlag) {
   const ToolRun list = Render("--list");
   EXPECT_EQ(list.status, 0);
-  for (int id = 1; id <= 100; ++id)
-    if (barcodes::IsListedSymbology(id))
-      EXPECT_NE(list.output.find(std::to_string(id) + "  " + barcodes::SymbologyName(id)), std::string::npos) << id;
+  for (int id = 1; id <= 100; ++id) {
+    if (!barcodes::IsListedSymbology(id)) continue;
+    EXPECT_NE(list.output.find(std::to_string(id) + "  " + barcodes::SymbologyName(id)), std::string::npos) << id;
+  }
   const ToolRun help = Render("--help");
   EXPECT_EQ(help.status, 0);
   for (const char* flag : {"--variant", "--qr-model", "--qr-level", "--security", "--rows", "--columns", "--check-digit",
