@@ -28,4 +28,7 @@ enum BarcodeError : int {
   kStackedCannotEncode = -34,  // Code 49, Code 16K: too long, too many rows, or a character they cannot carry
 };
 
+// What a code means, in a few words for a user (a code the library does not report: "unknown error").
+const char* BarcodeErrorMeaning(int code);
+
 }  // namespace barcodes

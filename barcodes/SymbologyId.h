@@ -62,4 +62,7 @@ bool IsListedSymbology(int id);
 // The id that behaves the same in every operation: 65 as 14, 66 as 43, 81 as 63, 82 as 64, 83 as 28.
 int CanonicalSymbology(int id);
 
+// The symbology's name for lists and messages; null for an id that is not listed.
+const char* SymbologyName(int id);
+
 }  // namespace barcodes

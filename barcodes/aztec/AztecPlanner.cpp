@@ -58,7 +58,10 @@ int Digits(int n) {
 
 class Planner {
  public:
-  explicit Planner(int characters) {
+  // The steps live in a list kept from plan to plan: fresh memory for a long text cost more than the
+  // planning itself.
+  explicit Planner(int characters) : nodes_(KeptNodes()) {
+    nodes_.clear();
     nodes_.reserve(static_cast<std::size_t>(characters) * 6 + 16);  // a few latches and shifts a character
     nodes_.push_back(PlanNode{-1, 0, ""});
   }
@@ -88,7 +91,11 @@ class Planner {
   }
 
  private:
-  std::vector<PlanNode> nodes_;
+  static std::vector<PlanNode>& KeptNodes() {
+    thread_local std::vector<PlanNode> nodes;
+    return nodes;
+  }
+  std::vector<PlanNode>& nodes_;
 };
 
 // The code of every byte in each character mode (0: none), and Punct's codes of the four pairs.

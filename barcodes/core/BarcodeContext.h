@@ -60,6 +60,13 @@ struct BarcodeContext {
   // Measuring needs the symbol's width only; the element pattern is read when the symbol is drawn.
   bool drawing = false;
 
+  // While set, the human-readable text is laid out without drawing, and the box it would ink (symbol
+  // coordinates: along from the start, across from the top edge) is gathered here.
+  struct TextBox {
+    long long left, top, right, bottom;
+  };
+  TextBox* textBox = nullptr;
+
   // The face and height the human-readable font was made from, before any fitting.
   char16_t fontFace[gdi::LF_FACESIZE] = {};
   int fontHeight = 0;

@@ -40,42 +40,67 @@ const GaloisField& GaloisField::Gf256Qr() {
   return field;
 }
 
-const std::vector<int>& GaloisField::Generator(int n, int firstRoot) const {
-  // A symbology asks for the same few generators again and again: the last one is kept, per thread.
-  struct Kept {
-    const GaloisField* field = nullptr;
-    int degree = -1;
-    int firstRoot = -1;
-    std::vector<int> coefficients;
+namespace {
+
+// A symbology asks for the same few generators again and again (MaxiCode two, Aztec one per layer
+// count): the last few are kept, per thread, with the logarithms of their coefficients.
+struct KeptGenerator {
+  const GaloisField* field = nullptr;
+  int degree = -1;
+  int firstRoot = -1;
+  std::vector<int> coefficients;
+  std::vector<int> logs;  // of coefficients 1..n, -1 for a zero coefficient
+};
+
+const KeptGenerator& Kept(const GaloisField& gf, int n, int firstRoot) {
+  struct Cache {
+    KeptGenerator entries[4];
+    int next = 0;
   };
-  thread_local Kept kept;
-  if (kept.field != this || kept.degree != n || kept.firstRoot != firstRoot) {
-    // The product of (x - alpha^i), i = firstRoot .. firstRoot + n - 1, highest degree first.
-    kept.coefficients.assign(static_cast<std::size_t>(n) + 1, 0);
-    kept.coefficients[0] = 1;
-    for (int i = 1; i <= n; ++i) {
-      const int root = Power(firstRoot + i - 1);
-      for (int j = i; j >= 1; --j) kept.coefficients[j] ^= Multiply(kept.coefficients[j - 1], root);
-    }
-    kept.field = this;
-    kept.degree = n;
-    kept.firstRoot = firstRoot;
+  thread_local Cache cache;
+  for (const KeptGenerator& k : cache.entries)
+    if (k.field == &gf && k.degree == n && k.firstRoot == firstRoot) return k;
+  KeptGenerator& k = cache.entries[cache.next];
+  cache.next = (cache.next + 1) % 4;
+  // The product of (x - alpha^i), i = firstRoot .. firstRoot + n - 1, highest degree first.
+  k.coefficients.assign(static_cast<std::size_t>(n) + 1, 0);
+  k.coefficients[0] = 1;
+  for (int i = 1; i <= n; ++i) {
+    const int root = gf.Power(firstRoot + i - 1);
+    for (int j = i; j >= 1; --j) k.coefficients[j] ^= gf.Multiply(k.coefficients[j - 1], root);
   }
-  return kept.coefficients;
+  k.logs.resize(static_cast<std::size_t>(n));
+  for (int j = 0; j < n; ++j) {
+    const int c = k.coefficients[static_cast<std::size_t>(j) + 1];
+    k.logs[static_cast<std::size_t>(j)] = c == 0 ? -1 : gf.Log(c);
+  }
+  k.field = &gf;
+  k.degree = n;
+  k.firstRoot = firstRoot;
+  return k;
+}
+
+}  // namespace
+
+const std::vector<int>& GaloisField::Generator(int n, int firstRoot) const {
+  return Kept(*this, n, firstRoot).coefficients;
 }
 
 void ReedSolomonCheck(const GaloisField& gf, const int* data, int dataCount, int* check, int checkCount,
                       int firstRoot) {
   if (checkCount <= 0) return;
-  const std::vector<int>& generator = gf.Generator(checkCount, firstRoot);
-  // The remainder of data(x) x^n divided by the generator, by long division.
+  const std::vector<int>& logs = Kept(gf, checkCount, firstRoot).logs;
+  // The remainder of data(x) x^n divided by the generator, by long division; a product is one lookup
+  // of the sum of the logarithms.
   std::fill(check, check + checkCount, 0);
   for (int i = 0; i < dataCount; ++i) {
     const int feedback = data[i] ^ check[0];
     std::copy(check + 1, check + checkCount, check);
     check[checkCount - 1] = 0;
-    if (feedback != 0)
-      for (int j = 0; j < checkCount; ++j) check[j] ^= gf.Multiply(feedback, generator[j + 1]);
+    if (feedback == 0) continue;
+    const int logFeedback = gf.Log(feedback);
+    for (int j = 0; j < checkCount; ++j)
+      if (logs[static_cast<std::size_t>(j)] >= 0) check[j] ^= gf.ExpOfSum(logFeedback, logs[static_cast<std::size_t>(j)]);
   }
 }
 

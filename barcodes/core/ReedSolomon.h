@@ -18,6 +18,9 @@ class GaloisField {
     return a == 0 || b == 0 ? 0 : exp_[log_[a] + log_[b]];
   }
   int Power(int i) const { return exp_[i % (size_ - 1)]; }  // alpha^i, i >= 0
+  int Log(int a) const { return log_[a]; }  // a > 0
+  // alpha^(i + j) for two logarithms (each below Size() - 1).
+  int ExpOfSum(int i, int j) const { return exp_[i + j]; }
 
   // The fields the library's symbologies use, built once.
   static const GaloisField& Gf16();    // x^4 + x + 1: Aztec mode messages
@@ -28,7 +31,7 @@ class GaloisField {
   static const GaloisField& Gf256Qr(); // x^8 + x^4 + x^3 + x^2 + 1: QR Code
 
   // The generator polynomial of n check codewords with the roots alpha^firstRoot on, highest degree
-  // first; valid until the calling thread asks for another.
+  // first; valid until the calling thread has asked for four others.
   const std::vector<int>& Generator(int n, int firstRoot = 1) const;
 
  private:

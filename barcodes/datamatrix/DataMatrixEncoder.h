@@ -1,13 +1,13 @@
 #pragma once
-// The Data Matrix ECC 200 encoder (ISO/IEC 16022), on libdmtx. The operations are called in order for
-// every symbol: check the input, start the encoder, ready its tables, encode. Each encoder object is
-// used by one thread at a time.
+// The Data Matrix ECC 200 encoder (ISO/IEC 16022): ASCII encodation (digit pairs, upper shift), the
+// symbol sizes of the standard's table, Reed-Solomon blocks interleaved as the standard lays down for
+// every size, 144 x 144 included, and the module placement. The operations are called in order for
+// every symbol: check the input, start the encoder, ready its tables, encode. An encoder object keeps
+// its buffers from one symbol to the next and is used by one thread at a time.
 
 #include <cstdint>
 #include <string_view>
 #include <vector>
-
-struct DmtxEncode_struct;
 
 namespace barcodes {
 
@@ -33,27 +33,29 @@ class DataMatrixEncoder {
   DataMatrixEncoder() = default;
   DataMatrixEncoder(const DataMatrixEncoder&) = delete;
   DataMatrixEncoder& operator=(const DataMatrixEncoder&) = delete;
-  ~DataMatrixEncoder();
 
  private:
   friend int DataMatrixInit(DataMatrixEncoder& encoder);
   friend int DataMatrixInitTables(DataMatrixEncoder& encoder);
   friend int DataMatrixEncodeEcc200(DataMatrixEncoder& encoder, std::string_view text, int rows, int columns,
-                                    DataMatrixBits& matrix, std::uint32_t& size);
-  DmtxEncode_struct* encode_ = nullptr;
+                                    DataMatrixBits* matrix, std::uint32_t& size);
+  bool started_ = false;
   bool tablesReady_ = false;
+  std::vector<int> codewords_;     // data then interleaved check codewords
+  std::vector<int> block_;         // one block's data and check codewords
+  std::vector<std::int8_t> grid_;  // the mapping matrix: -1 unset, else the module
 };
 
 // 0 when the 8-bit data can be handed to the encoder.
 int DataMatrixCheckInput(const unsigned char* data, int length);
 // 0 when the encoder was started.
 int DataMatrixInit(DataMatrixEncoder& encoder);
-// 0 when the encoder's tables and options are ready.
+// 0 when the encoder's tables are ready.
 int DataMatrixInitTables(DataMatrixEncoder& encoder);
 // Encodes the text in the smallest symbol of the requested rows and columns (0 lets the encoder choose
 // that dimension; both 0 give a square symbol). 0 on success, with the size as rows in the low and columns
-// in the high 16 bits; else one of the codes above.
+// in the high 16 bits; else one of the codes above. A null matrix asks for the size alone.
 int DataMatrixEncodeEcc200(DataMatrixEncoder& encoder, std::string_view text, int rows, int columns,
-                           DataMatrixBits& matrix, std::uint32_t& size);
+                           DataMatrixBits* matrix, std::uint32_t& size);
 
 }  // namespace barcodes

@@ -58,9 +58,11 @@ void EncodeDataMatrix(BarcodeContext& c, const BarcodeSettings& s, const char16_
   c.settings.barHeight = c.settings.moduleWidth;  // square modules
   CheckSettings(c, s);
 
-  std::string bytes;
+  // Kept from call to call: fresh buffers cost more than the encoding (calls come one at a time).
+  thread_local std::string bytes;
+  thread_local DataMatrixEncoder encoder;
+  thread_local DataMatrixBits matrix;
   const bool narrowed = ToBytes(c.data.view(), bytes);
-  DataMatrixEncoder encoder;
   const auto* text = reinterpret_cast<const unsigned char*>(bytes.data());
   if (DataMatrixCheckInput(text, static_cast<int>(bytes.size())) != 0 || DataMatrixInit(encoder) != 0) {
     c.error = kDataMatrixStartFailed;
@@ -74,9 +76,10 @@ void EncodeDataMatrix(BarcodeContext& c, const BarcodeSettings& s, const char16_
     c.error = kCannotEncode;
     return;
   }
-  DataMatrixBits matrix;
   std::uint32_t size = 0;
-  if (const int result = DataMatrixEncodeEcc200(encoder, bytes, s.rows, s.columns, matrix, size); result != 0) {
+  // Measuring needs the symbol's size only, not its modules.
+  DataMatrixBits* modules = c.drawing ? &matrix : nullptr;
+  if (const int result = DataMatrixEncodeEcc200(encoder, bytes, s.rows, s.columns, modules, size); result != 0) {
     c.error = EncoderError(result);
     return;
   }
@@ -90,7 +93,7 @@ void EncodeDataMatrix(BarcodeContext& c, const BarcodeSettings& s, const char16_
   }
   c.width = columns * c.module;
   c.height = rows * c.module;
-  WriteRuns(c, matrix);
+  if (modules != nullptr) WriteRuns(c, matrix);
 }
 
 void DrawDataMatrix(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {

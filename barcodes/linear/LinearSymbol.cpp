@@ -76,7 +76,7 @@ bool PrepareAndEncode(BarcodeContext& c, int& unit) {
       break;
     case kCode93FullAscii:
       unit = 1;
-      ok = EncodeCode93FullAscii(c, work, check);
+      ok = EncodeCode93FullAscii(c, work, 1);  // C and K are mandatory here as for plain Code 93
       break;
     case kCode128: case kCode128Structured:
       unit = 1;

@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kMaxExtent = 0xFFFF;
 
+// Thirty hexagon widths and the half width by which odd rows are offset: every hexagon lies inside,
+// the last one of an odd row included, so a layout made from the size never overlaps the symbol.
+int InkWidth(const MaxiCodeMetrics& m) { return 30 * m.hexWidth + m.halfHexWidth; }
+
 bool Usable(const MaxiCodeMetrics& m) {
   return m.hexWidth >= 1 && m.hexHeight >= 1 && m.rowPitch >= 1 && m.width <= kMaxExtent && m.height <= kMaxExtent;
 }
@@ -37,9 +41,11 @@ void DrawMaxiCodeFinder(const BarcodeContext& c, gdi::HDC dc, const MaxiCodeMetr
   const int w = m.hexWidth, h = m.hexHeight, p = m.rowPitch, x0 = c.originX, y0 = c.originY;
   int cx, cy;
   switch (c.orientation) {
-    case 1: cx = x0 + 16 * p + (h + 1) / 2, cy = y0 - 13 * w - (w + 1) / 2; break;
-    // Turned by a half or three quarters the grid's rows start a hexagon height out: so does the centre.
-    case 2: cx = x0 - 13 * w - (w + 1) / 2, cy = y0 - h - 16 * p + (h + 1) / 2; break;
+    // Turned, the grid starts a hexagon out from the origin on the side the hexagons do not grow
+    // towards (a hexagon height across by a half or three quarters, a hexagon width along by a quarter
+    // or a half): so does the centre.
+    case 1: cx = x0 + 16 * p + (h + 1) / 2, cy = y0 - 14 * w - (w + 1) / 2; break;
+    case 2: cx = x0 - 14 * w - (w + 1) / 2, cy = y0 - h - 16 * p + (h + 1) / 2; break;
     case 3: cx = x0 - h - 16 * p + (h + 1) / 2, cy = y0 + 14 * w + (w + 1) / 2; break;
     default: cx = x0 + 14 * w + (w + 1) / 2, cy = y0 + 16 * p + (h + 1) / 2; break;
   }
@@ -87,7 +93,7 @@ void EncodeMaxiCode(BarcodeContext& c, const BarcodeSettings& s, const char16_t*
   c.matrixRows = kMaxiRows;
   c.matrixColumns = kMaxiColumns;
   c.module = 1;
-  c.width = m.width - m.halfHexWidth;
+  c.width = InkWidth(m);
   c.height = m.height;
 }
 
@@ -95,7 +101,7 @@ void DrawMaxiCode(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
   if (c.matrix.size() != static_cast<std::size_t>(kMaxiGridBytes)) return;
   const MaxiCodeMetrics m = MaxiCodeDeviceMetrics(c, dc);
   if (!Usable(m)) return;
-  c.width = 30 * m.hexWidth;
+  c.width = InkWidth(m);
   c.height = m.height;
   PlaceSymbol(c, x, y, anchor);
 
@@ -111,8 +117,8 @@ void DrawMaxiCode(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
       if (c.matrix[static_cast<std::size_t>(v) * kMaxiColumns + u] != kMaxiDark) continue;
       int ax, ay;
       switch (c.orientation) {
-        case 1: ax = x0 + v * p, ay = y0 - u * w - half; break;
-        case 2: ax = x0 - u * w - half, ay = y0 - h - v * p; break;
+        case 1: ax = x0 + v * p, ay = y0 - (u + 1) * w - half; break;
+        case 2: ax = x0 - (u + 1) * w - half, ay = y0 - h - v * p; break;
         case 3: ax = x0 - h - v * p, ay = y0 + u * w + half; break;
         default: ax = x0 + u * w + half, ay = y0 + v * p; break;
       }

@@ -72,7 +72,7 @@ void EncodePostal(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
     return;
   }
   if (length != 0) c.data.Resize(length, u'0');
-  PostalBars bars;
+  thread_local PostalBars bars;  // its states kept from call to call
   if (!make(c.data.view(), bars)) {
     c.error = kCannotEncode;
     return;
@@ -83,7 +83,8 @@ void EncodePostal(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
     return;
   }
   c.checkCharacter = bars.check;
-  c.pattern.Assign(bars.states);
+  // Measuring needs the sizes only; the bar states are read when the symbol is drawn.
+  if (c.drawing) c.pattern.Assign(bars.states);
   c.module = static_cast<int>(mils.module);
   c.barHeight = c.height = static_cast<int>(mils.barHeight);
   c.width = static_cast<int>(mils.width);

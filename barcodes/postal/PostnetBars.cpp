@@ -19,14 +19,17 @@ bool MakePostnetBars(std::u16string_view digits, bool planet, PostalBars& out) {
   int sum = 0;
   for (char16_t d : digits) sum += d - u'0';
   out.check = static_cast<char16_t>(u'0' + (10 - sum % 10) % 10);
-  out.states.assign(1, kFullBar);
+  // Sized once and written in place: appending bar by bar cost most of an encoding.
+  out.states.resize(5 * (digits.size() + 1) + 2);
+  char16_t* bar = out.states.data();
+  *bar++ = kFullBar;
   auto put = [&](char16_t digit) {
-    for (int bit = 4; bit >= 0; --bit)
-      out.states += ((kPostnet[digit - u'0'] >> bit) & 1u) != planet ? kFullBar : kHalfBar;
+    const unsigned bars = kPostnet[digit - u'0'] ^ (planet ? 0b11111u : 0u);
+    for (int bit = 4; bit >= 0; --bit) *bar++ = (bars >> bit) & 1u ? kFullBar : kHalfBar;
   };
   for (char16_t d : digits) put(d);
   put(out.check);
-  out.states += kFullBar;
+  *bar = kFullBar;
   return true;
 }
 

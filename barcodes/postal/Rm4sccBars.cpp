@@ -1,6 +1,8 @@
 // RM4SCC (Royal Mail 4-state customer code): four bars a character, a start ascender, a check character
 // and a full stop bar.
 
+#include <array>
+
 #include "barcodes/core/TextUnits.h"
 #include "barcodes/postal/PostalBars.h"
 
@@ -15,35 +17,47 @@ constexpr std::u16string_view kByRowAndColumn = u"ZUVWXY501234B6789AHCDEFGNIJKLM
 // (by the column); the first bar most significant.
 constexpr unsigned kHalves[7] = {0, 0b0011, 0b0101, 0b0110, 0b1001, 0b1010, 0b1100};
 
+// The value of each character, -1 for characters outside the set: looked up, not searched.
+constexpr std::array<signed char, 128> kValueOf = [] {
+  std::array<signed char, 128> values{};
+  values.fill(-1);
+  for (std::size_t k = 0; k < kCharacters.size(); ++k) values[kCharacters[k]] = static_cast<signed char>(k);
+  return values;
+}();
+
 int RowOf(int value) { return (value / 6 + 1) % 6; }
 int ColumnOf(int value) { return (value + 1) % 6; }
 
-void PutCharacter(std::u16string& states, int row, int column) {
+char16_t* PutCharacter(char16_t* bar, int row, int column) {
   const unsigned top = kHalves[row == 0 ? 6 : row], bottom = kHalves[column == 0 ? 6 : column];
   for (int bit = 3; bit >= 0; --bit) {
     const bool up = (top >> bit) & 1u, down = (bottom >> bit) & 1u;
-    states += up && down ? kFullBar : up ? kAscender : down ? kDescender : kTracker;
+    *bar++ = up && down ? kFullBar : up ? kAscender : down ? kDescender : kTracker;
   }
+  return bar;
 }
 
 }  // namespace
 
 bool MakeRm4sccBars(std::u16string_view text, PostalBars& out) {
-  out.states.assign(1, kAscender);
+  // Sized once and written in place: appending bar by bar cost most of an encoding.
+  out.states.resize(4 * (text.size() + 1) + 2);
+  char16_t* bar = out.states.data();
+  *bar++ = kAscender;
   int rows = 0, columns = 0;
   for (char16_t c : text) {
-    const std::size_t value = kCharacters.find(UpperAscii(c));
-    if (value == std::u16string_view::npos) return false;
-    const int v = static_cast<int>(value);
+    const char16_t upper = UpperAscii(c);
+    const int v = upper < kValueOf.size() ? kValueOf[upper] : -1;
+    if (v < 0) return false;
     rows += RowOf(v);
     columns += ColumnOf(v);
-    PutCharacter(out.states, RowOf(v), ColumnOf(v));
+    bar = PutCharacter(bar, RowOf(v), ColumnOf(v));
   }
   rows %= 6;
   columns %= 6;
   out.check = kByRowAndColumn[rows * 6 + columns];
-  PutCharacter(out.states, rows, columns);
-  out.states += kFullBar;
+  bar = PutCharacter(bar, rows, columns);
+  *bar = kFullBar;
   return true;
 }
 

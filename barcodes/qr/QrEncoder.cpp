@@ -82,6 +82,7 @@ struct QrState {
   std::vector<std::uint8_t> data;
   std::vector<std::uint8_t> codewords;
   std::vector<std::uint8_t> grid;  // one byte a module while masks are weighed
+  std::vector<std::uint8_t> dark, open;  // the unmasked modules and the maskable ones, one byte a module
   int model = 2;
   int version = 0;
   QrLevel level = QrLevel::M;
@@ -274,19 +275,37 @@ void WithMaskPattern(int mask, F&& f) {
   }
 }
 
-// The symbol with the mask and its format information, one byte a module.
+// The unmasked modules and which of them a mask inverts, one byte a module, made once for the eight
+// masks.
+void Unpack(QrState& s) {
+  const int n = s.matrix.size;
+  const std::size_t area = static_cast<std::size_t>(n) * n;
+  s.dark.resize(area);
+  s.open.resize(area);
+  for (int r = 0; r < n; ++r) {
+    const std::uint8_t *modules = s.matrix.rows[r], *fixed = s.function.rows[r];
+    for (int c = 0; c < n; ++c) {
+      s.dark[static_cast<std::size_t>(r) * n + c] = (modules[c >> 3] >> (c & 7)) & 1;
+      s.open[static_cast<std::size_t>(r) * n + c] = !((fixed[c >> 3] >> (c & 7)) & 1);
+    }
+  }
+}
+
+// The symbol with the mask and its format information, one byte a module. Every mask pattern repeats
+// after 12 rows and 6 columns, so it is worked out once for that tile.
 void Masked(const QrState& s, int mask, std::uint8_t* grid) {
   const int n = s.matrix.size;
+  std::uint8_t tile[12][6];
   WithMaskPattern(mask, [&](auto inverted) {
-    for (int r = 0; r < n; ++r) {
-      const std::uint8_t *modules = s.matrix.rows[r], *fixed = s.function.rows[r];
-      std::uint8_t* out = grid + static_cast<std::size_t>(r) * n;
-      for (int c = 0; c < n; ++c) {
-        const int dark = (modules[c >> 3] >> (c & 7)) & 1, function = (fixed[c >> 3] >> (c & 7)) & 1;
-        out[c] = static_cast<std::uint8_t>(dark ^ (!function && inverted(r, c)));
-      }
-    }
+    for (int i = 0; i < 12; ++i)
+      for (int j = 0; j < 6; ++j) tile[i][j] = inverted(i, j) ? 1 : 0;
   });
+  for (int r = 0; r < n; ++r) {
+    const std::size_t at = static_cast<std::size_t>(r) * n;
+    const std::uint8_t* pattern = tile[r % 12];
+    for (int c = 0, j = 0; c < n; ++c, j = j == 5 ? 0 : j + 1)
+      grid[at + c] = static_cast<std::uint8_t>(s.dark[at + c] ^ (s.open[at + c] & pattern[j]));
+  }
   ForEachFormatModule(n, FormatBits(s.level, mask, s.model),
                       [&](int row, int column, bool dark) { grid[static_cast<std::size_t>(row) * n + column] = dark; });
 }
@@ -294,12 +313,12 @@ void Masked(const QrState& s, int mask, std::uint8_t* grid) {
 // 2 x 2 blocks of one colour.
 int QrBlockCount(const std::uint8_t* g, int n) {
   int blocks = 0;
-  for (int r = 0; r + 1 < n; ++r)
-    for (int c = 0; c + 1 < n; ++c) {
-      const std::uint8_t v = g[static_cast<std::size_t>(r) * n + c];
-      blocks += v == g[static_cast<std::size_t>(r) * n + c + 1] && v == g[static_cast<std::size_t>(r + 1) * n + c] &&
-                v == g[static_cast<std::size_t>(r + 1) * n + c + 1];
-    }
+  for (int r = 0; r + 1 < n; ++r) {
+    const std::uint8_t* a = g + static_cast<std::size_t>(r) * n;
+    const std::uint8_t* b = a + n;
+    // Without branches, so that the compiler compares many modules at once.
+    for (int c = 0; c + 1 < n; ++c) blocks += ((a[c] ^ a[c + 1]) | (a[c] ^ b[c]) | (a[c] ^ b[c + 1])) == 0;
+  }
   return blocks;
 }
 
@@ -342,6 +361,7 @@ int QrChooseMask(QrState& s) {
   const int n = s.matrix.size;
   const std::size_t area = static_cast<std::size_t>(n) * n;
   s.grid.resize(8 * area);  // every masked symbol kept: three of them are weighed again
+  Unpack(s);
   struct Ranked {
     int mask, score;
   };

@@ -15,6 +15,12 @@ void EncodeQrCode(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
     c.error = kCannotEncode;
     return;
   }
+  // Nothing to carry: a symbol of no data would be read as nothing, so it is refused like the other
+  // matrix symbols' empty data.
+  if (c.error == kNoError && c.data.Length() == 0) {
+    c.error = kEmptyData;
+    return;
+  }
   static constexpr char16_t kLevels[] = u"QHML";
   std::u16string text = {kLevels[s.qrLevel], u','};
   text += c.data.view();

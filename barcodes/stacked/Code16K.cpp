@@ -225,7 +225,8 @@ constexpr unsigned kValue106 = 0b11010111000;  // 2 1 1 1 3 3
 }  // namespace
 
 bool EncodeCode16K(std::u16string_view data, Code16KStart start, std::vector<int>& values) {
-  std::vector<int> characters;
+  thread_local std::vector<int> characters;  // kept from call to call
+  characters.clear();
   Encoder encoder(data, characters);
   if (!encoder.Run(start)) return false;
   const int rows = std::max(2, static_cast<int>((characters.size() + 3 + kCharactersPerRow - 1) / kCharactersPerRow));

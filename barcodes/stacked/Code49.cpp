@@ -20,6 +20,14 @@ constexpr int kModeAlphanumeric = 0, kModeNumeric = 2, kModeFourThree = 6;
 
 constexpr std::u16string_view kAlphanumeric = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 
+// The value of each ASCII character in the alphanumeric set, -1 for the others: looked up, not searched.
+constexpr std::array<signed char, 128> kAlphanumericValue = [] {
+  std::array<signed char, 128> values{};
+  values.fill(-1);
+  for (std::size_t k = 0; k < kAlphanumeric.size(); ++k) values[kAlphanumeric[k]] = static_cast<signed char>(k);
+  return values;
+}();
+
 // The other ASCII characters as a shift and a value (the standard's ASCII table): S1 for the control
 // characters and ! " # & ' ( ) * , :, S2 for the rest.
 struct Shifted {
@@ -41,7 +49,8 @@ Shifted ShiftedValue(char16_t c) {
 
 class Characters {
  public:
-  explicit Characters(std::u16string_view t) : t_(t) {}
+  // Writes into out, whose storage the caller keeps from call to call.
+  Characters(std::u16string_view t, std::vector<int>& out) : t_(t), out_(out) { out_.clear(); }
 
   bool Run() {
     std::size_t i = 0;
@@ -70,7 +79,6 @@ class Characters {
     return true;
   }
   int mode() const { return mode_; }
-  const std::vector<int>& values() const { return out_; }
 
  private:
   std::size_t Digits(std::size_t i) const {
@@ -111,8 +119,8 @@ class Characters {
     return i + 1;
   }
   bool PutCharacter(char16_t c) {
-    if (const auto k = kAlphanumeric.find(c); k != std::u16string_view::npos) {
-      out_.push_back(static_cast<int>(k));
+    if (c < kAlphanumericValue.size() && kAlphanumericValue[c] >= 0) {
+      out_.push_back(kAlphanumericValue[c]);
       return true;
     }
     if (c >= 0x80 && c <= 0x85) {  // S1, S2, F1, F2, F3 and NS given as such
@@ -127,7 +135,7 @@ class Characters {
   }
 
   std::u16string_view t_;
-  std::vector<int> out_;
+  std::vector<int>& out_;
   int mode_ = kModeAlphanumeric;
   bool numeric_ = false;
 };
@@ -161,9 +169,14 @@ constexpr unsigned kOddWords[7] = {0b1001, 0b0101, 0b1100, 0b0011, 0b1010, 0b011
 }  // namespace
 
 bool EncodeCode49(std::u16string_view data, std::vector<int>& values) {
-  Characters characters(data);
+  // Kept from call to call: allocating them took a fifth of an encoding.
+  struct Work {
+    std::vector<int> chars, lastData, words;
+  };
+  thread_local Work work;
+  auto& [chars, lastData, words] = work;
+  Characters characters(data, chars);
   if (!characters.Run()) return false;
-  std::vector<int> chars = characters.values();
   // The last data row becomes the check row when it is row 2 to 6 and leaves room for the check
   // words; else the check row is a row of its own.
   std::size_t rows = (chars.size() + kCharactersPerRow - 1) / kCharactersPerRow;
@@ -172,8 +185,8 @@ bool EncodeCode49(std::u16string_view data, std::vector<int>& values) {
   const std::size_t dataRows = shareLast ? rows - 1 : std::max<std::size_t>(rows, 1);
   const std::size_t total = dataRows + 1;
   if (total > kMaxRows) return false;
-  const std::vector<int> lastData(chars.begin() + static_cast<std::ptrdiff_t>(std::min(chars.size(), dataRows * kCharactersPerRow)),
-                                  chars.end());
+  lastData.assign(chars.begin() + static_cast<std::ptrdiff_t>(std::min(chars.size(), dataRows * kCharactersPerRow)),
+                  chars.end());
   chars.resize(dataRows * kCharactersPerRow, kPad);
 
   values.clear();
@@ -182,7 +195,7 @@ bool EncodeCode49(std::u16string_view data, std::vector<int>& values) {
                   chars.begin() + static_cast<std::ptrdiff_t>((r + 1) * kCharactersPerRow));
     PutRowCheck(values);
   }
-  std::vector<int> words;
+  words.clear();
   for (std::size_t k = 0; k < values.size(); k += 2) words.push_back(values[k] * 49 + values[k + 1]);
   const int count = 7 * (static_cast<int>(total) - 2) + characters.mode();
   // The last row: two data characters, or the Z check word in a symbol of 7 or 8 rows; then Y and X.

@@ -22,14 +22,16 @@ constexpr int kCode16KValuesPerRow = 5;
 // row or an inner separator starts with a space run, and "0" alone is a bar as wide as the whole row.
 constexpr char16_t kWholeRowBar = u'0';
 
-void AppendRun(BarString& pattern, int modules) { pattern.AppendChar(static_cast<char16_t>(u'0' + modules)); }
+// The pattern is built in a string kept from call to call and handed to the context once: growing the
+// context's string a unit at a time would reallocate it at every run.
+void AppendRun(std::u16string& pattern, int modules) { pattern += static_cast<char16_t>(u'0' + modules); }
 
-void AppendRow(BarString& pattern, const ModuleBuffer& modules) {
+void AppendRow(std::u16string& pattern, const ModuleBuffer& modules) {
   modules.ForEachRun(0, modules.Count(), [&](int run) { AppendRun(pattern, run); });
 }
 
 // Between data rows the separator leaves the quiet zone and the trailing space free.
-void AppendInnerSeparator(BarString& pattern) {
+void AppendInnerSeparator(std::u16string& pattern) {
   AppendRun(pattern, kStackedQuietModules);
   AppendRun(pattern, kStackedRowModules - kStackedQuietModules - 1);
   AppendRun(pattern, 1);
@@ -63,7 +65,13 @@ void EncodeStackedCode(BarcodeContext& c, const BarcodeSettings& s, const char16
     c.error = kEmptyData;
     return;
   }
-  std::vector<int> values;
+  // Kept from call to call, in one thread-local block (each one costs a lookup).
+  struct Work {
+    std::vector<int> values;
+    std::u16string pattern;
+  };
+  thread_local Work work;
+  auto& [values, pattern] = work;
   const bool encoded = code49 ? EncodeCode49(c.data.view(), values)
                               : EncodeCode16K(c.data.view(), static_cast<Code16KStart>(s.symbology - kCode16K0), values);
   if (!encoded) {
@@ -75,9 +83,9 @@ void EncodeStackedCode(BarcodeContext& c, const BarcodeSettings& s, const char16
     c.checkCharacter = static_cast<char16_t>(values[values.size() - 2]);
     c.secondCheckCharacter = static_cast<char16_t>(values.back());
   }
-  c.pattern.AppendChar(kWholeRowBar);
+  pattern.assign(1, kWholeRowBar);
   for (int r = 0; r < rows; ++r) {
-    if (r > 0) AppendInnerSeparator(c.pattern);
+    if (r > 0) AppendInnerSeparator(pattern);
     c.modules.Clear();
     if (code49)
       PutCode49Row(c.modules, values, r);
@@ -87,9 +95,11 @@ void EncodeStackedCode(BarcodeContext& c, const BarcodeSettings& s, const char16
       c.error = kStackedCannotEncode;
       return;
     }
-    AppendRow(c.pattern, c.modules);
+    // Measuring needs the row count only; the runs are read when the symbol is drawn.
+    if (c.drawing) AppendRow(pattern, c.modules);
   }
-  c.pattern.AppendChar(kWholeRowBar);
+  pattern += kWholeRowBar;
+  if (c.drawing) c.pattern.Assign(pattern.c_str());
 
   const long long module = s.moduleWidth, barHeight = s.barHeight;
   const long long width = kStackedRowModules * module, height = rows * barHeight + (rows + 1) * module;

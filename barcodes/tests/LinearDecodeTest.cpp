@@ -108,6 +108,7 @@ TEST(LinearDecode, Code93FullAscii) {
   ExpectDecodes(13, Family::Code93,
                 {
                     {u"Hello, World!", 1, 0, "Hello, World!", "Hello, World!"},
+                    {u"lower case 93", 0, 0, "lower case 93", "lower case 93"},  // C and K even in mode 0
                     {marks.c_str(), 2, 0, gdi::ToUtf8(marks), gdi::ToUtf8(marks)},
                     {gdi::FromUtf8(lower).c_str(), 1, 0, lower, lower, 2},
                 });

@@ -112,6 +112,7 @@ TEST(LinearEncoding, WorkTextAndCheckCharacters) {
       {11, u"1234", 0, u"12344", u'4'},
       {11, u"1234", 2, u"123430", u'3'},
       {12, u"TEST93", 0, u"TEST93", u'+'},  // Code 93 always carries C and K
+      {13, u"TEST93", 0, u"TEST93", u'+'},
   };
   for (const Case& k : cases) {
     BarcodeContext c;
@@ -128,7 +129,9 @@ TEST(LinearEncoding, Code93CheckCharactersFollowTheData) {
   EncodeSymbol(c, Settings(12), u"TEST93", nullptr);
   EXPECT_EQ(c.checkCharacter, u'+');
   EXPECT_EQ(c.secondCheckCharacter, u'6');
-  BarcodeContext none;
-  EncodeSymbol(none, Settings(13, 0), u"TEST93", nullptr);
-  EXPECT_EQ(none.modules.Count(), c.modules.Count() - 18) << "without its two 9-module check characters";
+  // Full ASCII carries them in every check-digit mode, as readers require them.
+  BarcodeContext fullAscii;
+  EncodeSymbol(fullAscii, Settings(13, 0), u"TEST93", nullptr);
+  EXPECT_EQ(fullAscii.modules.Count(), c.modules.Count());
+  EXPECT_EQ(fullAscii.secondCheckCharacter, u'6');
 }

@@ -53,6 +53,36 @@ TEST(DataMatrix, DecodesInEveryOrientation) {
   }
 }
 
+TEST(DataMatrix, EverySizeFilledToCapacityIsRead) {
+  struct Size {
+    int rows, columns, dataCodewords;
+  };
+  // Every ECC 200 symbol; 144 x 144 has blocks of two lengths.
+  const Size sizes[] = {
+      {10, 10, 3},     {12, 12, 5},     {14, 14, 8},     {16, 16, 12},    {18, 18, 18},    {20, 20, 22},
+      {22, 22, 30},    {24, 24, 36},    {26, 26, 44},    {32, 32, 62},    {36, 36, 86},    {40, 40, 114},
+      {44, 44, 144},   {48, 48, 174},   {52, 52, 204},   {64, 64, 280},   {72, 72, 368},   {80, 80, 456},
+      {88, 88, 576},   {96, 96, 696},   {104, 104, 816}, {120, 120, 1050}, {132, 132, 1304}, {144, 144, 1558},
+      {8, 18, 5},      {8, 32, 10},     {12, 26, 16},    {12, 36, 22},    {16, 36, 32},    {16, 48, 49},
+  };
+  for (const Size& k : sizes) {
+    SCOPED_TRACE(std::to_string(k.rows) + " x " + std::to_string(k.columns));
+    std::string data;
+    for (int i = 0; i < k.dataCodewords; ++i) data += static_cast<char>('A' + i % 26);  // a codeword each
+    SymbolOptions o;
+    o.rows = k.rows;
+    o.columns = k.columns;
+    o.symbology = 28;
+    o.moduleWidth = 3;
+    Handle h(28, 3, 0, k.rows, k.columns);
+    const long size = h.Size(gdi::FromUtf8(data));
+    ASSERT_EQ(size, (static_cast<long>(k.rows) * 3 << 16) | (k.columns * 3));
+    const DrawnSymbol drawn = DrawSymbol(o, gdi::FromUtf8(data));
+    ASSERT_EQ(drawn.error, 0);
+    EXPECT_EQ(DecodeWithZxing(drawn.image, Family::DataMatrix), std::optional<std::string>(data));
+  }
+}
+
 TEST(DataMatrix, TheSymbolIsItsModulesTimesTheModuleWidth) {
   struct Case {
     std::u16string data;

@@ -163,7 +163,8 @@ TEST(MaxiCodeErrors, BadMessagesAndTheirCodes) {
     SCOPED_TRACE(c.why);
     const long handle = CreateMaxiCode(api, c.orientation);
     const long size = static_cast<long>(api.GetBarCodeSize(&dc, handle, Units(c.text).c_str(), nullptr));
-    EXPECT_EQ(size, c.expected == 0 ? 299 | (300 << 16) : c.expected);  // 300 dpi whatever the record said
+    // 300 dpi whatever the record said; 30 hexagons and the half by which odd rows are offset.
+    EXPECT_EQ(size, c.expected == 0 ? 305 | (300 << 16) : c.expected);
     EXPECT_EQ(api.DrawBarCodeToHDC(&dc, 400, 400, 12, handle, Units(c.text).c_str(), nullptr), c.expected);
     if (c.expected != 0) {
       EXPECT_TRUE(dc.calls().empty());

@@ -73,6 +73,8 @@ TEST(QrCode, ErrorsAreReportedInTheOrderOfTheChecks) {
       {"level -1", 2, -1, 0, 2, u"QR", -9},
       {"level 4", 2, 4, 0, 2, u"QR", -9},
       {"orientation 4", 2, 2, 4, 2, u"QR", -11},
+      {"empty data", 2, 2, 0, 2, u"", -16},
+      {"empty data, level 4", 2, 4, 0, 2, u"", -9},
       {"orientation and level", 2, 4, -1, 2, u"QR", -9},
       {"1021 characters of data", 2, 3, 0, 2, std::u16string(1021, u'x'), 0},
       {"1022 characters of data", 2, 3, 0, 2, std::u16string(1022, u'x'), -9},

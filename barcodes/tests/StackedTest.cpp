@@ -140,8 +140,9 @@ std::vector<int> Code16KValues(const Drawing& d) {
   return values;
 }
 
-// The Code 49 character values of a drawn symbol, two from each 16-module word.
-std::vector<int> Code49Values(const Drawing& d) {
+// The Code 49 character values of data rows whose start pattern begins at `start`, two from each
+// 16-module word.
+std::vector<int> Code49Values(const std::vector<std::string>& rows, std::size_t start) {
   std::map<std::string, int> byPattern;
   for (int w = 0; w < 2401; ++w)
     for (const auto* table : {&barcodes::kCode49OddParity, &barcodes::kCode49EvenParity}) {
@@ -150,14 +151,16 @@ std::vector<int> Code49Values(const Drawing& d) {
       byPattern[s] = w;
     }
   std::vector<int> values;
-  for (const std::string& row : DataRows(d))
+  for (const std::string& row : rows)
     for (int k = 0; k < 4; ++k) {
-      const auto found = byPattern.find(row.substr(12 + 16 * k, 16));
+      const auto found = byPattern.find(row.substr(start + 2 + 16 * k, 16));
       values.push_back(found == byPattern.end() ? -1 : found->second / 49);
       values.push_back(found == byPattern.end() ? -1 : found->second % 49);
     }
   return values;
 }
+
+std::vector<int> Code49Values(const Drawing& d) { return Code49Values(DataRows(d), 10); }
 
 }  // namespace
 
@@ -258,6 +261,34 @@ TEST(StackedValues, Code49ChoicesOfItsOwn) {
     ASSERT_EQ(values.size(), 16u);
     EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + 8), k.first);
     EXPECT_EQ(values[14], k.countAndMode);
+  }
+}
+
+// Where our start-mode rules choose differently from libzint, both symbols are valid Code 49: ours
+// keeps the start modes 0, 2 and 6 and writes shifts explicitly, libzint folds a leading shift into
+// start modes 4 and 5 and starts seven digits in numeric mode.
+TEST(StackedValues, Code49StartModesWhereOursDifferFromZint) {
+  struct Case {
+    std::string data;
+    std::vector<int> ours, zint;  // the first data row, with its row check
+    int oursMode, zintMode;
+  };
+  const Case cases[] = {
+      // The same groups; only the start mode differs.
+      {"1234567", {43, 45, 2, 11, 39, 48, 48, 40}, {43, 45, 2, 11, 39, 48, 48, 40}, 6, 2},
+      {"a", {44, 10, 48, 48, 48, 48, 48, 0}, {10, 48, 48, 48, 48, 48, 48, 4}, 0, 5},
+      {",", {43, 40, 48, 48, 48, 48, 48, 29}, {40, 48, 48, 48, 48, 48, 48, 34}, 0, 4},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.data);
+    const std::vector<int> ours = Code49Values(Draw(kCode49, gdi::FromUtf8(k.data)));
+    const std::vector<int> zint = Code49Values(ZintRows(BARCODE_CODE49, k.data), 0);
+    ASSERT_EQ(ours.size(), 16u);
+    ASSERT_EQ(zint.size(), 16u);
+    EXPECT_EQ(std::vector<int>(ours.begin(), ours.begin() + 8), k.ours);
+    EXPECT_EQ(std::vector<int>(zint.begin(), zint.begin() + 8), k.zint);
+    EXPECT_EQ(ours[14], k.oursMode);
+    EXPECT_EQ(zint[14], k.zintMode);
   }
 }
 

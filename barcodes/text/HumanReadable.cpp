@@ -182,6 +182,9 @@ void MeasureHumanReadable(BarcodeContext& c, gdi::HDC dc) {
   // A text extent's height is the font's, whatever the characters: one digit measures the digits.
   c.textGap = c.settings.textPlacement == 0 ? 0 : std::min(Extent(dc, kDigits.substr(0, 1)).cy, c.height / 2);
   MeasureTextMargins(c, dc);
+  // Marks, add-on digits, a coupon's GS1-128 text and the flags of a structured line stand where the
+  // margins above do not look: the size holds whatever the text layout inks.
+  RaiseMarginsToTextInk(c, dc);
   if (previous != nullptr) gdi::SelectObject(dc, previous);
 }
 
@@ -250,9 +253,70 @@ void DrawTextAt(gdi::HDC dc, gdi::POINT point, int alignmentCode, std::u16string
   if (oldMode != 0) gdi::SetBkMode(dc, oldMode);
 }
 
+namespace {
+
+// The box that text drawn at the symbol point (dx, dy) with the alignment code inks, in the font
+// selected; a quarter turn clockwise of the text against the symbol's own turns the box with it.
+void GatherTextBox(const BarcodeContext& c, gdi::HDC dc, int dx, int dy, int alignmentCode, std::u16string_view text,
+                   bool quarterTurn) {
+  if (text.empty()) return;
+  const gdi::SIZE size = Extent(dc, text);
+  gdi::ABC first{}, last{};
+  if (!gdi::GetCharABCWidthsW(dc, text.front(), text.front(), &first)) first = gdi::ABC{};
+  if (!gdi::GetCharABCWidthsW(dc, text.back(), text.back(), &last)) last = gdi::ABC{};
+  const gdi::UINT flags = TextAlignFlags(alignmentCode);
+  // Along the text's own baseline and across it, from the reference point.
+  const long long w = size.cx, h = size.cy;
+  // A centred text may fall half a dot either way.
+  const gdi::UINT horizontal = flags & gdi::TA_HORIZONTAL_MASK, vertical = flags & gdi::TA_VERTICAL_MASK;
+  const bool centred = horizontal == gdi::TA_CENTER;
+  long long start = centred ? -(w + 1) / 2 : horizontal == gdi::TA_RIGHT ? -w : 0;
+  long long end = start + w + (centred ? 1 : 0);
+  start -= std::max(-first.abcA, 0);
+  end += std::max(-last.abcC, 0);
+  // On the baseline the split between ascent and descent is not known here: room for either.
+  const long long over = vertical == gdi::TA_TOP ? 0 : -h;
+  const long long under = vertical == gdi::TA_BOTTOM ? 0 : h;
+  BarcodeContext::TextBox box = quarterTurn ? BarcodeContext::TextBox{dx - under, dy + start, dx - over, dy + end}
+                                            : BarcodeContext::TextBox{dx + start, dy + over, dx + end, dy + under};
+  BarcodeContext::TextBox& all = *c.textBox;
+  all = {std::min(all.left, box.left), std::min(all.top, box.top), std::max(all.right, box.right),
+         std::max(all.bottom, box.bottom)};
+}
+
+// The font selected carries the turn: drawing is the same either way, the gathered box is not.
+void DrawOrGather(const BarcodeContext& c, gdi::HDC dc, int dx, int dy, int alignmentCode, std::u16string_view text,
+                  bool quarterTurn) {
+  if (c.textBox != nullptr)
+    GatherTextBox(c, dc, dx, dy, alignmentCode, text, quarterTurn);
+  else
+    DrawTextAt(dc, MapPoint(c.orientation, c.originX, c.originY, dx, dy), alignmentCode, text);
+}
+
+}  // namespace
+
 void DrawHumanReadable(const BarcodeContext& c, gdi::HDC dc, int dx, int dy, int alignmentCode,
                        std::u16string_view text) {
-  DrawTextAt(dc, MapPoint(c.orientation, c.originX, c.originY, dx, dy), alignmentCode, text);
+  DrawOrGather(c, dc, dx, dy, alignmentCode, text, false);
+}
+
+void DrawTurnedHumanReadable(const BarcodeContext& c, gdi::HDC dc, int dx, int dy, int alignmentCode,
+                             std::u16string_view text) {
+  DrawOrGather(c, dc, dx, dy, alignmentCode, text, true);
+}
+
+void RaiseMarginsToTextInk(BarcodeContext& c, gdi::HDC dc) {
+  const bool layout = UsesUpcEanText(c) || CanonicalSymbology(c.symbology) == kCode128Structured;
+  if (!layout || c.settings.textPlacement < 1 || c.settings.textPlacement > 6) return;
+  BarcodeContext::TextBox box{0, 0, c.width, c.height};
+  c.textBox = &box;
+  if (UsesUpcEanText(c)) DrawUpcEanText(c, dc);
+  else DrawPlainTextLine(c, dc);
+  c.textBox = nullptr;
+  Raise(c.marginLeft, -box.left);
+  Raise(c.marginTop, -box.top);
+  Raise(c.marginRight, box.right - c.width);
+  Raise(c.marginBottom, box.bottom - c.height);
 }
 
 void DrawSymbolText(BarcodeContext& c, gdi::HDC dc) {

@@ -42,6 +42,14 @@ bool HasRightMark(const BarcodeContext& context);
 // Draws text with its reference point at the symbol point (dx, dy) and the given alignment code.
 void DrawHumanReadable(const BarcodeContext& context, gdi::HDC dc, int dx, int dy, int alignmentCode,
                        std::u16string_view text);
+// The same for text turned a quarter turn clockwise against the symbol's own text.
+void DrawTurnedHumanReadable(const BarcodeContext& context, gdi::HDC dc, int dx, int dy, int alignmentCode,
+                             std::u16string_view text);
+
+// Raises the margins so that they hold every piece of text the layout draws (UPC/EAN digits, marks and
+// add-ons, a coupon's GS1-128 text, the structured line and its flags).
+void RaiseMarginsToTextInk(BarcodeContext& context, gdi::HDC dc);
+
 // The same at a device point.
 void DrawTextAt(gdi::HDC dc, gdi::POINT point, int alignmentCode, std::u16string_view text);
 

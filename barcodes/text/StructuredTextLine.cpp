@@ -49,16 +49,13 @@ Offsets FlagOffsets(int placement, int W, int F, int f, int h) {
   }
 }
 
-gdi::POINT Add(gdi::POINT p, gdi::POINT q) { return gdi::POINT{p.x + q.x, p.y + q.y}; }
-
 }  // namespace
 
 void DrawStructuredTextLine(BarcodeContext& c, gdi::HDC dc, int dx, int dy, int code) {
   std::u16string line(c.text.view());
   if (const int length = StructureLength(c.variant); length > 0) line.resize(length, u'0');
-  const gdi::POINT at = MapPoint(c.orientation, c.originX, c.originY, dx, dy);
   if (c.variant != 0) {
-    DrawTextAt(dc, at, code, line);
+    DrawHumanReadable(c, dc, dx, dy, code, line);
     return;
   }
 
@@ -92,9 +89,9 @@ void DrawStructuredTextLine(BarcodeContext& c, gdi::HDC dc, int dx, int dy, int 
   const TextMetrics flag = measureFlags();
   const Offsets o = FlagOffsets(c.settings.textPlacement, main.width, main.height, flag.width, flag.height);
   // The offsets are turned with the symbol, so the flags keep their place beside the main string.
-  DrawTextAt(dc, Add(at, TurnOffset(c.orientation, o.main, 0)), code, mainString);
+  DrawHumanReadable(c, dc, dx + o.main, dy, code, mainString);
   gdi::HGDIOBJ mainFont = gdi::SelectObject(dc, flagFont.get());
-  DrawTextAt(dc, Add(at, TurnOffset(c.orientation, o.flags, o.flagsDown)), code, flags);
+  DrawTurnedHumanReadable(c, dc, dx + o.flags, dy + o.flagsDown, code, flags);
   if (mainFont != nullptr) gdi::SelectObject(dc, mainFont);
 }
 

@@ -26,6 +26,10 @@ bool IsDark(COLORREF c) {
 CairoDeviceContext::CairoDeviceContext(int width, int height, int dpiX, int dpiY)
     : DeviceContext(dpiX, dpiY),
       surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
+      format_(cairo_image_surface_get_format(surface_)),
+      width_(cairo_image_surface_get_width(surface_)),
+      height_(cairo_image_surface_get_height(surface_)),
+      stride_(cairo_image_surface_get_stride(surface_)),
       cr_(cairo_create(surface_)),
       options_(cairo_font_options_create()) {
   cairo_set_source_rgb(cr_, 1, 1, 1);
@@ -39,6 +43,10 @@ CairoDeviceContext::CairoDeviceContext(int width, int height, int dpiX, int dpiY
 CairoDeviceContext::CairoDeviceContext(cairo_surface_t* target, int dpiX, int dpiY)
     : DeviceContext(dpiX, dpiY),
       surface_(cairo_surface_reference(target)),
+      format_(cairo_image_surface_get_format(surface_)),
+      width_(cairo_image_surface_get_width(surface_)),
+      height_(cairo_image_surface_get_height(surface_)),
+      stride_(cairo_image_surface_get_stride(surface_)),
       cr_(cairo_create(surface_)),
       options_(cairo_font_options_create()) {
   cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
@@ -66,11 +74,11 @@ void CairoDeviceContext::releaseFonts() {
   for (RecentFont& r : recent_) r = RecentFont{};
 }
 
-int CairoDeviceContext::width() const { return cairo_image_surface_get_width(surface_); }
-int CairoDeviceContext::height() const { return cairo_image_surface_get_height(surface_); }
+int CairoDeviceContext::width() const { return width_; }
+int CairoDeviceContext::height() const { return height_; }
 
 bool CairoDeviceContext::alphaOnly() const {
-  const cairo_format_t f = cairo_image_surface_get_format(surface_);
+  const cairo_format_t f = format_;
   return f == CAIRO_FORMAT_A1 || f == CAIRO_FORMAT_A8;
 }
 
@@ -253,20 +261,20 @@ void CairoDeviceContext::flush() const {
 }
 
 bool CairoDeviceContext::writableDirectly() const {
-  const cairo_format_t format = cairo_image_surface_get_format(surface_);
+  const cairo_format_t format = format_;
   return format == CAIRO_FORMAT_RGB24 || format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_A8 ||
          format == CAIRO_FORMAT_A1;
 }
 
 bool CairoDeviceContext::fillDirect(const RECT& r, COLORREF colour) {
   if (!writableDirectly()) return false;
-  const cairo_format_t format = cairo_image_surface_get_format(surface_);
-  const int left = std::max(r.left, 0), right = std::min(r.right, width());
-  const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height());
+  const cairo_format_t format = format_;
+  const int left = std::max(r.left, 0), right = std::min(r.right, width_);
+  const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);
   if (left >= right || top >= bottom) return true;
   beginDirect();
   unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
+  const int stride = stride_;
   const std::uint32_t pixel = sourcePixel(colour);
   unsigned char* first = data + static_cast<std::size_t>(top) * stride;
   const int rows = bottom - top;

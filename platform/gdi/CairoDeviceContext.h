@@ -93,6 +93,9 @@ class CairoDeviceContext final : public DeviceContext {
   bool paintGlyphSpans(const TextRun& run, ResolvedFont& font, int turn);
 
   cairo_surface_t* surface_;
+  // The surface's shape, asked once: every rectangle drawn needs it.
+  cairo_format_t format_;
+  int width_, height_, stride_;
   cairo_t* cr_;
   cairo_font_options_t* options_;
   std::vector<std::unique_ptr<ResolvedFont>> fonts_;

@@ -1,12 +1,17 @@
 // barcode-render: draws one symbol through the barcode library's exported interface onto a white page
-// with a quiet zone around it, and writes the page as a PNG.
+// with a quiet zone around it, and writes the page as a PNG. Every field of the settings record that a
+// symbology reads has a flag; the defaults draw a valid symbol of every symbology.
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 
+#include "barcodes/BarcodeError.h"
+#include "barcodes/SymbologyId.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/CairoDeviceContext.h"
 #include "platform/gdi/Utf16.h"
@@ -14,36 +19,76 @@
 namespace {
 
 const char kUsage[] =
-    "usage: barcode-render --symbology ID --data TEXT [--orientation 0-3] [--dpi 300]\n"
-    "                      [--module-width DOTS] [--height DOTS] [--human-readable top|bottom|none]\n"
-    "                      -o OUT.png\n";
+    "usage: barcode-render --symbology ID --data TEXT [options] -o OUT.png\n"
+    "       barcode-render --list | --help\n"
+    "\n"
+    "  --symbology ID          symbology id (--list shows them)\n"
+    "  --data TEXT             the data to encode (UTF-8)\n"
+    "  -o, --output FILE       the PNG to write\n"
+    "  --list                  print every symbology id with its name\n"
+    "\n"
+    "page and placement:\n"
+    "  --dpi N                 resolution of the page and the symbol (default 300)\n"
+    "  --orientation 0-3       quarter turns counter-clockwise (default 0)\n"
+    "  --anchor 0-24           the symbol point put on the drawing point (default 0, the outer top left)\n"
+    "\n"
+    "bars and modules:\n"
+    "  --module-width DOTS     narrow element or module width (default dpi / 100)\n"
+    "  --height DOTS           bar height (default dpi / 2)\n"
+    "  --ratio N               wide/narrow ratio: 20, 25, 30 or NNMM for NN:MM (default 0, 3:1)\n"
+    "  --check-digit 0-2       check-digit mode (default 0)\n"
+    "  --bar-adjust DOTS       added to the width of every bar (default 0)\n"
+    "  --space-adjust DOTS     added to the width of every space (default 0)\n"
+    "\n"
+    "human-readable text:\n"
+    "  --human-readable top|bottom|none   centred above or below, or no text (default bottom)\n"
+    "  --text-placement 0-6    0 none, 1-3 below left/centre/right, 4-6 above left/centre/right\n"
+    "  --text TEXT             the text shown instead of the data\n"
+    "  --font FACE             font face (default the device's)\n"
+    "  --font-size N           negative: points; positive: cell height in dots (default 0, the device's)\n"
+    "  --bold, --italic        font style\n"
+    "\n"
+    "UPC/EAN:\n"
+    "  --add-on 0|2|5          add-on digits, given after the main digits in --data (default 0)\n"
+    "  --right-mark            show the > mark right of the symbol or its add-on\n"
+    "  --left-mark             show the < mark left of an EAN-8 symbol\n"
+    "\n"
+    "two-dimensional and stacked symbols:\n"
+    "  --variant N|C           DataBar kind letter (default E), Aztec Mesa linear subtype (default 8),\n"
+    "                          data structure of the structured Code 128 text line (default 0)\n"
+    "  --encoder-option N      Aztec and Aztec Mesa option; MicroPDF417 alternative mode when non-zero\n"
+    "  --rows N, --columns N   PDF417 and Data Matrix rows and columns (default 0, automatic)\n"
+    "  --security 0-8          PDF417 security level (default 2)\n"
+    "  --truncated             truncated PDF417\n"
+    "  --aspect N              PDF417 aspect N:1, 1-10 (default 3)\n"
+    "  --micropdf-mode 0-33    MicroPDF417 size mode (TLC39: 23-33; default the first that holds the data)\n"
+    "  --micropdf-aspect N     MicroPDF417 and TLC39 aspect N:1, 1-10 (default 1)\n"
+    "  --micropdf-option1 N, --micropdf-option2 N   MicroPDF417 options (default 0)\n"
+    "  --mesa-option1 N, --mesa-option2 N           Aztec Mesa options (default 0)\n"
+    "  --stacked-option N      GS1 DataBar Expanded Stacked option (default 0)\n"
+    "  --qr-model 1|2          QR Code model (default 2)\n"
+    "  --qr-level L|M|Q|H      QR Code error-correction level (default M)\n"
+    "\n"
+    "A symbol that cannot be made exits with 1 and the library's error code and meaning; a bad\n"
+    "command line exits with 2.\n";
+
+constexpr int kUnset = INT_MIN;
 
 struct Options {
   int symbology = -1;
-  std::string data;
-  bool haveData = false;
-  int orientation = 0;
-  int dpi = 300;
-  int moduleWidth = 0;  // 0: a hundredth of an inch
-  int height = 0;       // 0: half an inch
-  int textPlacement = 2;
-  std::string output;
+  std::string data, text, output, font;
+  bool haveData = false, haveText = false;
+  int dpi = 300, orientation = 0, anchor = 0;
+  int moduleWidth = 0, height = 0;  // 0: a hundredth of an inch, half an inch
+  int ratio = 0, checkDigit = 0, barAdjust = 0, spaceAdjust = 0;
+  int textPlacement = 2, fontSize = 0, fontStyle = 0;
+  int addOn = 0, rightMark = 0, leftMark = 0;
+  int variant = kUnset, encoderOption = 0, rows = 0, columns = 0;
+  int security = 2, truncated = 0, aspect = 3;
+  int microPdfMode = kUnset, microPdfAspect = 1, microPdfOption1 = 0, microPdfOption2 = 0;
+  int mesaOption1 = 0, mesaOption2 = 0, stackedOption = 0;
+  int qrModel = 2, qrLevel = 2;  // level codes: 0 Q, 1 H, 2 M, 3 L
 };
-
-const char* Describe(long error) {
-  switch (error) {
-    case -1: return "the symbology is unknown or not available";
-    case -2: return "the data is too long";
-    case -3: return "the human-readable text is too long";
-    case -7: return "the check-digit mode is invalid";
-    case -9: return "the data cannot be encoded by this symbology";
-    case -11: return "the orientation is invalid";
-    case -12: return "the text placement is invalid";
-    case -13: return "the wide/narrow ratio is invalid";
-    case -16: return "the data is empty";
-    default: return "the symbol cannot be made";
-  }
-}
 
 bool ParseInt(const char* text, int low, int high, int& out) {
   char* end = nullptr;
@@ -53,13 +98,79 @@ bool ParseInt(const char* text, int low, int high, int& out) {
   return true;
 }
 
-// Returns 0 when the options are complete, else prints why and returns 2.
+// A number, or a single character standing for its code (DataBar kinds are letters).
+bool ParseVariant(const char* text, int& out) {
+  if (ParseInt(text, 0, 65535, out)) return true;
+  if (std::strlen(text) == 1) {
+    out = static_cast<unsigned char>(text[0]);
+    return true;
+  }
+  return false;
+}
+
+bool ParseQrLevel(const std::string& v, int& out) {
+  static const std::map<std::string, int> kLevels = {{"Q", 0}, {"H", 1}, {"M", 2}, {"L", 3},
+                                                     {"q", 0}, {"h", 1}, {"m", 2}, {"l", 3}};
+  const auto found = kLevels.find(v);
+  if (found == kLevels.end()) return false;
+  out = found->second;
+  return true;
+}
+
+void PrintList() {
+  for (int id = 1; id <= 100; ++id)
+    if (const char* name = barcodes::SymbologyName(id)) std::printf("%3d  %s\n", id, name);
+}
+
+// Returns 0 when the options are complete, 1 when the program is done (help, list), else prints why
+// and returns 2.
 int Parse(int argc, char** argv, Options& o) {
+  const std::map<std::string, int*> switches = {
+      {"--bold", nullptr}, {"--italic", nullptr}, {"--right-mark", &o.rightMark},
+      {"--left-mark", &o.leftMark}, {"--truncated", &o.truncated}};
+  struct Ranged {
+    int* field;
+    int low, high;
+  };
+  const std::map<std::string, Ranged> numbers = {
+      {"--symbology", {&o.symbology, 1, 1000}},         {"--orientation", {&o.orientation, 0, 3}},
+      {"--dpi", {&o.dpi, 50, 2400}},                    {"--anchor", {&o.anchor, 0, 24}},
+      {"--module-width", {&o.moduleWidth, 1, 1000}},    {"--height", {&o.height, 1, 30000}},
+      {"--ratio", {&o.ratio, 0, 9999}},                 {"--check-digit", {&o.checkDigit, 0, 2}},
+      {"--bar-adjust", {&o.barAdjust, -100, 100}},      {"--space-adjust", {&o.spaceAdjust, -100, 100}},
+      {"--text-placement", {&o.textPlacement, 0, 6}},   {"--font-size", {&o.fontSize, -1000, 1000}},
+      {"--add-on", {&o.addOn, 0, 5}},                   {"--encoder-option", {&o.encoderOption, -65535, 65535}},
+      {"--rows", {&o.rows, 0, 1000}},                   {"--columns", {&o.columns, 0, 1000}},
+      {"--security", {&o.security, 0, 8}},              {"--aspect", {&o.aspect, 1, 10}},
+      {"--micropdf-mode", {&o.microPdfMode, 0, 33}},    {"--micropdf-aspect", {&o.microPdfAspect, 1, 10}},
+      {"--micropdf-option1", {&o.microPdfOption1, -32768, 32767}},
+      {"--micropdf-option2", {&o.microPdfOption2, -32768, 32767}},
+      {"--mesa-option1", {&o.mesaOption1, -65535, 65535}}, {"--mesa-option2", {&o.mesaOption2, -65535, 65535}},
+      {"--stacked-option", {&o.stackedOption, -65535, 65535}}, {"--qr-model", {&o.qrModel, 1, 2}},
+  };
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
-      std::exit(0);
+      return 1;
+    }
+    if (arg == "--list") {
+      PrintList();
+      return 1;
+    }
+    if (const auto s = switches.find(arg); s != switches.end()) {
+      if (arg == "--bold") o.fontStyle |= 1;
+      else if (arg == "--italic") o.fontStyle |= 2;
+      else *s->second = 1;
+      continue;
+    }
+    const auto n = numbers.find(arg);
+    const bool known = n != numbers.end() || arg == "--data" || arg == "--text" || arg == "--font" ||
+                       arg == "--variant" || arg == "--human-readable" || arg == "--qr-level" || arg == "-o" ||
+                       arg == "--output";
+    if (!known) {
+      std::fprintf(stderr, "barcode-render: unknown option %s\n%s", arg.c_str(), kUsage);
+      return 2;
     }
     if (i + 1 >= argc) {
       std::fprintf(stderr, "barcode-render: %s needs a value\n%s", arg.c_str(), kUsage);
@@ -67,21 +178,17 @@ int Parse(int argc, char** argv, Options& o) {
     }
     const char* value = argv[++i];
     bool ok = true;
-    if (arg == "--symbology") ok = ParseInt(value, 1, 1000, o.symbology);
+    if (n != numbers.end()) ok = ParseInt(value, n->second.low, n->second.high, *n->second.field);
     else if (arg == "--data") o.data = value, o.haveData = true;
-    else if (arg == "--orientation") ok = ParseInt(value, 0, 3, o.orientation);
-    else if (arg == "--dpi") ok = ParseInt(value, 50, 2400, o.dpi);
-    else if (arg == "--module-width") ok = ParseInt(value, 1, 1000, o.moduleWidth);
-    else if (arg == "--height") ok = ParseInt(value, 1, 30000, o.height);
+    else if (arg == "--text") o.text = value, o.haveText = true;
+    else if (arg == "--font") o.font = value;
+    else if (arg == "--variant") ok = ParseVariant(value, o.variant);
+    else if (arg == "--qr-level") ok = ParseQrLevel(value, o.qrLevel);
     else if (arg == "--human-readable") {
       const std::string v = value;
       ok = v == "top" || v == "bottom" || v == "none";
       o.textPlacement = v == "top" ? 5 : v == "bottom" ? 2 : 0;
-    } else if (arg == "-o" || arg == "--output") o.output = value;
-    else {
-      std::fprintf(stderr, "barcode-render: unknown option %s\n%s", arg.c_str(), kUsage);
-      return 2;
-    }
+    } else o.output = value;
     if (!ok) {
       std::fprintf(stderr, "barcode-render: bad value for %s: %s\n", arg.c_str(), value);
       return 2;
@@ -94,49 +201,143 @@ int Parse(int argc, char** argv, Options& o) {
   return 0;
 }
 
+// The variant a symbology needs to make a symbol at all when none is given.
+int DefaultVariant(int symbology) {
+  switch (barcodes::CanonicalSymbology(symbology)) {
+    case barcodes::kAztecMesa: return 8;     // a Code 128 linear part
+    case barcodes::kGs1DataBar: return 'E';  // Omnidirectional
+    default: return 0;
+  }
+}
+
+bool IsPdf417Family(int symbology) {
+  return symbology == barcodes::kPdf417 || symbology == barcodes::kMicroPdf417 || symbology == barcodes::kTlc39;
+}
+
+class Symbol {
+ public:
+  Symbol(const Options& o, int microPdfMode) : options_(o) {
+    const int module = o.moduleWidth > 0 ? o.moduleWidth : std::max(1, o.dpi / 100);
+    const int height = o.height > 0 ? o.height : o.dpi / 2;
+    const std::u16string font = gdi::FromUtf8(o.font);
+    handle_ = api_.CreateBarCode(
+        o.symbology, o.variant != kUnset ? o.variant : DefaultVariant(o.symbology), o.orientation, 0x000000, module,
+        height, o.textPlacement, font.c_str(), o.fontSize, o.fontStyle, o.addOn, o.ratio, o.checkDigit,
+        o.encoderOption, o.rightMark, o.leftMark, o.security, o.rows, o.columns, o.truncated, o.aspect, microPdfMode,
+        o.microPdfAspect, o.microPdfOption1, o.microPdfOption2, 0, o.dpi, o.dpi, o.mesaOption1, o.mesaOption2,
+        o.stackedOption, o.qrModel, o.qrLevel, o.spaceAdjust, o.barAdjust);
+    data_ = gdi::FromUtf8(o.data);
+    if (o.haveText) text_ = gdi::FromUtf8(o.text);
+  }
+  ~Symbol() { api_.DeleteBarCode(handle_); }
+  Symbol(const Symbol&) = delete;
+  Symbol& operator=(const Symbol&) = delete;
+
+  bool made() const { return handle_ != 0; }
+  // The size as the library reports it: width in the low, height in the high 16 bits, or an error.
+  long Measure() {
+    gdi::CairoDeviceContext scratch(1, 1, options_.dpi, options_.dpi);
+    return static_cast<long>(api_.GetBarCodeSize(&scratch, handle_, data_.c_str(), Text()));
+  }
+  int Draw(gdi::CairoDeviceContext& page, int x, int y, int anchor) {
+    return api_.DrawBarCodeToHDC(&page, x, y, anchor, handle_, data_.c_str(), Text());
+  }
+
+ private:
+  const char16_t* Text() const { return options_.haveText ? text_.c_str() : nullptr; }
+
+  const Options& options_;
+  YBarcodeInterface api_;
+  long handle_ = 0;
+  std::u16string data_, text_;
+};
+
+// MicroPDF417 and TLC39 choose among fixed sizes: without a size mode, the first that holds the data.
+int ChooseMicroPdfMode(const Options& o) {
+  if (o.microPdfMode != kUnset) return o.microPdfMode;
+  const int first = o.symbology == barcodes::kTlc39 ? 23 : o.symbology == barcodes::kMicroPdf417 ? 0 : -1;
+  if (first < 0) return 0;
+  for (int mode = first; mode <= 33; ++mode) {
+    Symbol trial(o, mode);
+    if (trial.made() && trial.Measure() > 0) return mode;
+  }
+  return first;
+}
+
+struct Point {
+  int x, y;
+};
+
+// The top-left corner of the dots inked on the page, if any.
+bool InkCorner(const gdi::CairoDeviceContext& page, Point& corner) {
+  cairo_surface_t* surface = page.surface();
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  bool any = false;
+  corner = {INT_MAX, INT_MAX};
+  for (int y = 0; y < page.height(); ++y) {
+    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+    for (int x = 0; x < page.width(); ++x)
+      if ((row[x] & 0xFFFFFF) != 0xFFFFFF) {
+        any = true;
+        corner.x = std::min(corner.x, x);
+        corner.y = std::min(corner.y, y);
+      }
+  }
+  return any;
+}
+
+// Where to put the drawing point so that the symbol drawn with the anchor lies as it does with anchor
+// 0 at `corner`: the library places the symbol by the point linearly, so one trial of each on a roomy
+// scratch page gives the offset.
+Point AnchorPoint(Symbol& symbol, const Options& o, Point corner, int pageW, int pageH) {
+  if (o.anchor == 0) return corner;
+  const int w = 3 * std::max(pageW, pageH);
+  const Point middle{w / 2, w / 2};
+  gdi::CairoDeviceContext zero(w, w, o.dpi, o.dpi), anchored(w, w, o.dpi, o.dpi);
+  Point a{}, b{};
+  if (symbol.Draw(zero, middle.x, middle.y, 0) != 0 || symbol.Draw(anchored, middle.x, middle.y, o.anchor) != 0 ||
+      !InkCorner(zero, a) || !InkCorner(anchored, b))
+    return corner;
+  return {corner.x + a.x - b.x, corner.y + a.y - b.y};
+}
+
+int Fail(long error) {
+  std::fprintf(stderr, "barcode-render: error %ld: %s\n", error, barcodes::BarcodeErrorMeaning(static_cast<int>(error)));
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options o;
-  if (const int status = Parse(argc, argv, o); status != 0) return status;
-  const int module = o.moduleWidth > 0 ? o.moduleWidth : std::max(1, o.dpi / 100);
-  const int height = o.height > 0 ? o.height : o.dpi / 2;
-
-  YBarcodeInterface api;
-  const long handle = api.CreateBarCode(o.symbology, 0, o.orientation, 0x000000, module, height, o.textPlacement,
-                                        u"", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, o.dpi, o.dpi, 0,
-                                        0, 0, 0, 0, 0, 0);
-  if (handle == 0) {
+  if (const int status = Parse(argc, argv, o); status != 0) return status == 1 ? 0 : status;
+  Symbol symbol(o, ChooseMicroPdfMode(o));
+  if (!symbol.made()) {
     std::fprintf(stderr, "barcode-render: out of memory\n");
     return 1;
   }
-  const std::u16string data = gdi::FromUtf8(o.data);
-
-  // Measure on a scratch context of the same resolution, then size the page to the symbol.
-  gdi::CairoDeviceContext scratch(1, 1, o.dpi, o.dpi);
-  const long size = static_cast<long>(api.GetBarCodeSize(&scratch, handle, data.c_str(), nullptr));
-  if (size < 0) {
-    std::fprintf(stderr, "barcode-render: %s (error %ld)\n", Describe(size), size);
-    api.DeleteBarCode(handle);
+  const long size = symbol.Measure();
+  if (size < 0) return Fail(size);
+  const int w = static_cast<int>(size & 0xFFFF), h = static_cast<int>((size >> 16) & 0xFFFF);
+  if (w == 0 || h == 0) {
+    std::fprintf(stderr, "barcode-render: the library made a symbol of no size from this data\n");
     return 1;
   }
-  const int w = static_cast<int>(size & 0xFFFF), h = static_cast<int>((size >> 16) & 0xFFFF);
+  const int module = o.moduleWidth > 0 ? o.moduleWidth : std::max(1, o.dpi / 100);
   const int quiet = std::max(10 * module, o.dpi / 10);
   const bool turned = o.orientation % 2 == 1;
   const int pageW = (turned ? h : w) + 2 * quiet, pageH = (turned ? w : h) + 2 * quiet;
   gdi::CairoDeviceContext page(pageW, pageH, o.dpi, o.dpi);
 
   // Anchor 0 is the outer corner before the symbol's start and above its top edge; where that corner
-  // lies on the page depends on the turn.
+  // lies on the page depends on the turn. The PDF417 family puts its top-left corner there in every turn.
   const int cornerX[] = {quiet, quiet, quiet + w, quiet + h};
   const int cornerY[] = {quiet, quiet + w, quiet + h, quiet};
-  const int drawn = api.DrawBarCodeToHDC(&page, cornerX[o.orientation], cornerY[o.orientation], 0, handle,
-                                         data.c_str(), nullptr);
-  api.DeleteBarCode(handle);
-  if (drawn != 0) {
-    std::fprintf(stderr, "barcode-render: %s (error %d)\n", Describe(drawn), drawn);
-    return 1;
-  }
+  const Point corner = IsPdf417Family(o.symbology) ? Point{quiet, quiet}
+                                                   : Point{cornerX[o.orientation], cornerY[o.orientation]};
+  const Point at = AnchorPoint(symbol, o, corner, pageW, pageH);
+  if (const int drawn = symbol.Draw(page, at.x, at.y, o.anchor); drawn != 0) return Fail(drawn);
   if (!page.writePng(o.output)) {
     std::fprintf(stderr, "barcode-render: cannot write %s\n", o.output.c_str());
     return 1;

@@ -7,7 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "barcodes/SymbologyId.h"
+#include "barcodes/tests/SymbologySamples.h"
+#include "platform/gdi/Utf16.h"
 
 namespace fs = std::filesystem;
 
@@ -101,4 +108,151 @@ TEST_F(BarcodeRender, DrawsTheSymbolInsideAWhiteQuietZoneAndItDecodes) {
     EXPECT_EQ(result.text(), "Tool-128") << orientation;
     cairo_surface_destroy(png);
   }
+}
+
+namespace {
+
+// The grey pixels of a written page; empty when it cannot be read.
+struct Page {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> grey;
+};
+
+Page ReadPage(const std::string& path) {
+  Page page;
+  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+  if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
+    page.width = cairo_image_surface_get_width(png);
+    page.height = cairo_image_surface_get_height(png);
+    const int stride = cairo_image_surface_get_stride(png);
+    const unsigned char* data = cairo_image_surface_get_data(png);
+    page.grey.resize(static_cast<std::size_t>(page.width) * page.height);
+    for (int y = 0; y < page.height; ++y)
+      for (int x = 0; x < page.width; ++x)
+        page.grey[static_cast<std::size_t>(y) * page.width + x] =
+            static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFF);
+  }
+  cairo_surface_destroy(png);
+  return page;
+}
+
+std::string QuoteForShell(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// What zxing-cpp reads from a page of the symbology, where it reads that symbology at all.
+struct Reading {
+  ZXing::BarcodeFormat format;
+  std::string text;
+};
+std::optional<Reading> ExpectedReading(int id) {
+  using F = ZXing::BarcodeFormat;
+  switch (barcodes::CanonicalSymbology(id)) {
+    case 1: case 58: return Reading{F::UPCA, "012345678905"};
+    case 2: return Reading{F::UPCE, "01234565"};
+    case 3: case 59: return Reading{F::EAN13, "4006381333931"};
+    case 4: case 55: case 57: return Reading{F::EAN8, "96385074"};
+    case 5: return Reading{F::Code39, "CODE 39"};
+    case 6: return Reading{F::Code39, "Full ascii!"};
+    case 7: return Reading{F::ITF, "123456"};
+    case 8: case 19: return Reading{F::Code128, "CODE 128"};
+    case 9: return Reading{F::Codabar, "123"};  // zxing-cpp leaves out the start and stop characters
+    case 12: return Reading{F::Code93, "CODE 93"};
+    case 13: return Reading{F::Code93, "lower case 93"};
+    case 14: return Reading{F::Code128, "0112345678901231"};
+    case 15: return Reading{F::Code39, "+CODE 39"};
+    case 16: return Reading{F::PDF417, "PDF417 symbol"};
+    case 17: return Reading{F::UPCE, "01234565"};
+    case 18: return Reading{F::UPCE, "11234562"};
+    case 20: return Reading{F::Code128, "code b"};
+    case 21: return Reading{F::Code128, "123456"};
+    case 28: return Reading{F::DataMatrix, "Data Matrix"};
+    case 30: return Reading{F::Aztec, "Aztec Code"};
+    case 54: return Reading{F::QRCode, "QR Code"};
+    case 60: return Reading{F::Code128, "011234567890123"};
+    case 62: return Reading{F::ITF, "12345678901231"};
+    case 63: return Reading{F::UPCA, "509618086548"};
+    case 64: return Reading{F::EAN13, "4006381333931"};
+    case 85: return Reading{F::EAN13, "9780306406157"};
+    case 86: return Reading{F::Code128, "A9999991234"};
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+TEST_F(BarcodeRender, EveryListedSymbologyIsDrawnWithDefaultsInEveryOrientation) {
+  for (int id = 1; id <= 100; ++id) {
+    if (!barcodes::IsListedSymbology(id)) continue;
+    const barcodes::testing::SymbologySample sample = barcodes::testing::SampleFor(id);
+    ASSERT_FALSE(sample.data.empty()) << "no sample data for id " << id;
+    for (int orientation = 0; orientation < 4; ++orientation) {
+      SCOPED_TRACE("id " + std::to_string(id) + " orientation " + std::to_string(orientation));
+      const std::string out = Out("symbol.png");
+      fs::remove(out);
+      const ToolRun run = Render("--symbology " + std::to_string(id) + " --data " +
+                                 QuoteForShell(gdi::ToUtf8(sample.data)) + " --orientation " +
+                                 std::to_string(orientation) + " -o " + out);
+      if (run.status == 1 && run.output.find("error -1:") != std::string::npos) {
+        std::cout << "[   NOTE   ] id " << id << " answers \"unsupported\" today: not checked\n";
+        break;
+      }
+      ASSERT_EQ(run.status, 0) << run.output;
+      const Page page = ReadPage(out);
+      ASSERT_GT(page.width, 0);
+      const std::optional<Reading> expected = ExpectedReading(id);
+      if (!expected) continue;
+      ZXing::DecodeHints hints;
+      hints.setFormats(expected->format);
+      hints.setTryCode39ExtendedMode(id == 6);
+      const ZXing::Result result =
+          ZXing::ReadBarcode({page.grey.data(), page.width, page.height, ZXing::ImageFormat::Lum}, hints);
+      EXPECT_EQ(result.text(), expected->text);
+    }
+  }
+}
+
+TEST_F(BarcodeRender, ListsEveryIdAndHelpNamesEveryFlag) {
+  const ToolRun list = Render("--list");
+  EXPECT_EQ(list.status, 0);
+  for (int id = 1; id <= 100; ++id) {
+    if (!barcodes::IsListedSymbology(id)) continue;
+    EXPECT_NE(list.output.find(std::to_string(id) + "  " + barcodes::SymbologyName(id)), std::string::npos) << id;
+  }
+  const ToolRun help = Render("--help");
+  EXPECT_EQ(help.status, 0);
+  for (const char* flag : {"--variant", "--qr-model", "--qr-level", "--security", "--rows", "--columns", "--check-digit",
+                           "--ratio", "--add-on", "--text-placement", "--font", "--height", "--module-width",
+                           "--anchor", "--micropdf-mode", "--mesa-option1", "--encoder-option"})
+    EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+}
+
+TEST_F(BarcodeRender, ASymbolThatCannotBeMadeSaysWhyAndWritesNoFile) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"--symbology 54 --data ''", "error -16: the data is empty"},
+      {"--symbology 28 --data ABCDEFGHIJ --rows 10 --columns 10", "error -44:"},
+      {"--symbology 1 --data 12345678901 --add-on 3", "error -14:"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    const std::string out = Out("refused.png");
+    const ToolRun run = Render(arguments + " -o " + out);
+    EXPECT_EQ(run.status, 1) << arguments;
+    EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(out)) << arguments;
+  }
+}
+
+TEST_F(BarcodeRender, AnyAnchorPutsTheWholeSymbolOnThePage) {
+  for (const char* symbology : {"8", "16", "54"})
+    for (const char* orientation : {"0", "1", "2", "3"}) {
+      SCOPED_TRACE(std::string(symbology) + " orientation " + orientation);
+      const std::string common = std::string("--symbology ") + symbology + " --data Anchor --orientation " + orientation;
+      ASSERT_EQ(Render(common + " -o " + Out("a0.png")).status, 0);
+      ASSERT_EQ(Render(common + " --anchor 18 -o " + Out("a18.png")).status, 0);
+      const Page zero = ReadPage(Out("a0.png")), anchored = ReadPage(Out("a18.png"));
+      EXPECT_EQ(anchored.width, zero.width);
+      EXPECT_EQ(anchored.grey, zero.grey);
+    }
 }
