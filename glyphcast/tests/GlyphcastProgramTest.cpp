@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -190,6 +191,63 @@ TEST_F(GlyphcastProgramTest, ShapesLinesGraphicsAndTextLandOnTheDotsTheDocumentG
   const auto data = storedPrinterData();
   ASSERT_EQ(data.size(), 255u);
   EXPECT_EQ(std::string(data.begin(), data.begin() + 4), "YGL1");
+}
+
+// Framed texts in every sizing mode, alignment, frame thickness and quarter turn: the letters keep
+// at least one clear dot inside the frame, and the frame stays whole round them.
+TEST_F(GlyphcastProgramTest, FramedTextKeepsAClearDotInsideItsFrame) {
+  struct Case {
+    std::string sizing;
+    std::string align;
+    int thickness;  // hundredths of a millimetre
+    int rotation;
+  };
+  const std::string sizings[] = {R"(<autosize width="600" height="120"/>)",
+                                 R"(<manual width="600" height="120" font-size="20"/>)",
+                                 R"(<freeform height="60"/>)"};
+  std::vector<Case> cases;
+  std::string labels;
+  for (const auto& sizing : sizings)
+    for (const char* align : {"left", "center", "right"})
+      for (int thickness : {1, 50, 100})
+        for (int rotation : {0, 90}) {
+          cases.push_back({sizing, align, thickness, rotation});
+          labels += "<label><text position-x=\"30\" position-y=\"30\" align=\"" + std::string(align) +
+                    "\" rotation=\"" + std::to_string(rotation) + "\" bounding-box-line-thickness=\"" +
+                    std::to_string(thickness) + "\"><text-sizing>" + sizing +
+                    "</text-sizing><datasource><static-text value=\"LEFT HI\"/></datasource></text></label>";
+        }
+  const std::string doc = "<d><defaults><document units=\"dots\"/><default-label font-name=\"DejaVu Sans\"/>"
+                          "</defaults><labels>" + labels + "</labels></d>";
+  const ProgramRun r = run({write("framed.xml", doc).string()});
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  const auto files = jobs();
+  ASSERT_EQ(files.size(), cases.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.sizing + " " + c.align + " frame " + std::to_string(c.thickness) + " rotation " +
+                 std::to_string(c.rotation));
+    const PngPage page = PngPage::read(files[i]);
+    ASSERT_TRUE(page.ok) << page.error;
+    int x0, y0, x1, y1;
+    ASSERT_TRUE(page.inkBounds(x0, y0, x1, y1));
+    // The frame's pen: its thickness in dots at 300 dpi, at least one.
+    const int pen = std::max(1, static_cast<int>(std::lround(c.thickness / 100.0 * 300 / 25.4)));
+    const int w = x1 + 1 - x0, h = y1 + 1 - y0;
+    ASSERT_GT(w, 2 * pen + 2);
+    ASSERT_GT(h, 2 * pen + 2);
+    // The frame: its innermost row and column are inked all along.
+    EXPECT_EQ(page.countInk(x0, y0 + pen - 1, x1 + 1, y0 + pen), w);
+    EXPECT_EQ(page.countInk(x0 + pen - 1, y0, x0 + pen, y1 + 1), h);
+    // The ring of dots just inside the frame is clear.
+    const int ix0 = x0 + pen, iy0 = y0 + pen, ix1 = x1 + 1 - pen, iy1 = y1 + 1 - pen;
+    EXPECT_EQ(page.countInk(ix0, iy0, ix1, iy0 + 1), 0) << "top";
+    EXPECT_EQ(page.countInk(ix0, iy1 - 1, ix1, iy1), 0) << "bottom";
+    EXPECT_EQ(page.countInk(ix0, iy0, ix0 + 1, iy1), 0) << "left";
+    EXPECT_EQ(page.countInk(ix1 - 1, iy0, ix1, iy1), 0) << "right";
+    // And the text is there inside it.
+    EXPECT_GT(page.countInk(ix0 + 1, iy0 + 1, ix1 - 1, iy1 - 1), 200);
+  }
 }
 
 TEST_F(GlyphcastProgramTest, EveryExampleGivesOneOneBitJobPerLabel) {

@@ -196,7 +196,19 @@ PixelRect LabelPainter::pixelRect(const YLabel& label, const DrawRect& rect) con
     return {left + ox, top + oy, right - left, bottom - top};
 }
 
-LabelPainter::TextPlan LabelPainter::planText(const YDrawObject& object, const PixelRect& box) {
+PixelRect LabelPainter::textArea(const YDrawObject& object, const PixelRect& box) const {
+    if (object.frame.thickness <= 0)
+        return box;
+    // The frame is drawn inside the box; the text keeps one clear dot from it.
+    const int inset = frameInset(object);
+    return {box.x + inset, box.y + inset, std::max(0, box.w - 2 * inset), std::max(0, box.h - 2 * inset)};
+}
+
+int LabelPainter::frameInset(const YDrawObject& object) const {
+    return object.frame.thickness > 0 ? hundredthsMmToPixels(object.frame.thickness) + 1 : 0;
+}
+
+LabelPainter::TextPlan LabelPainter::planText(const YDrawObject& object, const PixelRect& area) {
     const TextRecord& t = object.text;
     TextPlan plan;
     plan.style.fontName = t.fontName;
@@ -207,25 +219,28 @@ LabelPainter::TextPlan LabelPainter::planText(const YDrawObject& object, const P
     plan.style.vertical = t.vertical != 0;
     plan.style.sizePx = t.fontSize * dpi_ / 72.0;
     if (t.fixedFrame && t.fitFont)
-        plan.style.sizePx = text_.fitSize(t.text, plan.style, box.w, box.h);
+        plan.style.sizePx = text_.fitSize(t.text, plan.style, area.w, area.h);
     else if (t.fixedFrame && t.multiline)
-        plan.wrap = box.w;
+        plan.wrap = area.w;
     else if (!t.fixedFrame && t.multiline)
-        plan.wrap = static_cast<int>(limits_.maxWidthInches * dpi_);
+        plan.wrap = std::max(1, static_cast<int>(limits_.maxWidthInches * dpi_) - 2 * frameInset(object));
     return plan;
 }
 
 void LabelPainter::fitObject(const YLabel& label, YDrawObject& object) {
     if (object.type() == kTextObject && !object.text.fixedFrame) {
         const PixelRect box = pixelRect(label, object.rect);
-        const TextPlan plan = planText(object, box);
+        const TextPlan plan = planText(object, textArea(object, box));
         const TextExtent e = TextEngine::extent(text_.layout(object.text.text, plan.style, plan.wrap));
+        // The rectangle holds the text and, round it, the frame with its clear dot.
+        const int border = 2 * frameInset(object);
         if (limits_.canResize) {
-            const int w = std::min(e.width, static_cast<int>(limits_.maxWidthInches * dpi_));
+            const int w = std::min(e.width + border, static_cast<int>(limits_.maxWidthInches * dpi_));
             object.rect.right = object.rect.left + static_cast<int>(std::lround(toUnits(w)));
         }
         if (limits_.canStretch) {
-            const int h = std::min(std::max(box.h, e.height), static_cast<int>(limits_.maxHeightInches * dpi_));
+            const int h =
+                std::min(std::max(box.h, e.height + border), static_cast<int>(limits_.maxHeightInches * dpi_));
             object.rect.bottom = object.rect.top + static_cast<int>(std::lround(toUnits(h)));
         }
     } else if (object.type() == kBarcodeObject) {
@@ -357,22 +372,26 @@ void LabelPainter::paintLine(cairo_t* cr, const YLabel& label, const YDrawObject
 
 void LabelPainter::paintText(cairo_t* cr, const YDrawObject& object, const PixelRect& r, bool raster) {
     const TextRecord& t = object.text;
-    const TextPlan plan = planText(object, r);
+    const PixelRect a = textArea(object, r);
+    const TextPlan plan = planText(object, a);
     PangoLayout* layout = text_.layout(t.text, plan.style, plan.wrap);
     const TextExtent e = TextEngine::extent(layout);
-    if (t.clip) {
-        cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-        cairo_clip(cr);
-    }
     if (t.reverse) {
         cairo_rectangle(cr, r.x, r.y, r.w, r.h);
         cairo_fill(cr);
         usePaper(cr, raster);
     }
-    const int x = t.align == 0 ? r.x : t.align == 2 ? r.x + r.w - e.width : r.x + (r.w - e.width) / 2;
-    const int y = t.fixedFrame ? r.y + (r.h - e.height) / 2 : r.y;
+    cairo_save(cr);
+    // A framed text never reaches its frame, whatever its size.
+    if (t.clip || object.frame.thickness > 0) {
+        cairo_rectangle(cr, a.x, a.y, a.w, a.h);
+        cairo_clip(cr);
+    }
+    const int x = t.align == 0 ? a.x : t.align == 2 ? a.x + a.w - e.width : a.x + (a.w - e.width) / 2;
+    const int y = t.fixedFrame ? a.y + (a.h - e.height) / 2 : a.y;
     cairo_move_to(cr, x, y);
     text_.show(cr, layout);
+    cairo_restore(cr);
     useInk(cr);
 }
 

@@ -45,7 +45,10 @@ public:
 
 private:
     struct TextPlan;
-    TextPlan planText(const YDrawObject& object, const PixelRect& box);
+    // The part of a text's box that its letters may ink: inside the frame, one dot clear of it.
+    PixelRect textArea(const YDrawObject& object, const PixelRect& box) const;
+    int frameInset(const YDrawObject& object) const;
+    TextPlan planText(const YDrawObject& object, const PixelRect& area);
     void paintObject(cairo_t* cr, const YLabel& label, const YDrawObject& object, bool raster);
     void paintShape(cairo_t* cr, const YDrawObject& object, const PixelRect& r, bool raster);
     void paintLine(cairo_t* cr, const YLabel& label, const YDrawObject& object);
