@@ -92,6 +92,10 @@ void CGlyphcastApp::RenderDocument(const std::string& text) {
   auto renderer = std::make_unique<ZdmWin32Renderer>(parser);
   renderer->SetDrawingInterface(drawing_);
   renderer->Execute();
+  for (const std::string& notice : renderer->PrintNotices()) {
+    printIncomplete_ = true;
+    std::fprintf(stderr, "glyphcast: %s\n", notice.c_str());
+  }
   if (renderer->PrintFailed()) NotePrintFailure(renderer->PrintError());
 }
 
@@ -132,6 +136,7 @@ int CGlyphcastApp::ExitInstance() {
   const int result = ShellApplication::ExitInstance();
   if (documentError_) return documentError_;
   if (printFailed_) return kPrintError;
+  if (printIncomplete_) return kPrintIncomplete;
   return result;
 }
 

@@ -39,6 +39,8 @@ class CGlyphcastApp : public ShellApplication {
  public:
   static constexpr int kDocumentError = 1;
   static constexpr int kPrintError = 2;
+  // Every label was printed, but not all of what it holds (an object beyond the largest page).
+  static constexpr int kPrintIncomplete = 3;
 
   CGlyphcastApp();
   ~CGlyphcastApp() override;
@@ -58,6 +60,7 @@ class CGlyphcastApp : public ShellApplication {
   printing::YInterface* drawing_ = nullptr;
   CScriptingWnd* mainWindow_ = nullptr;
   bool printFailed_ = false;
+  bool printIncomplete_ = false;
 };
 
 }  // namespace glyphcast

@@ -250,6 +250,82 @@ TEST_F(GlyphcastProgramTest, FramedTextKeepsAClearDotInsideItsFrame) {
   }
 }
 
+// Positions and sizes at the ends of the double and int ranges: every sum and product made from
+// them stays in range (the sanitizer build halts otherwise), Pango is never asked for an impossible
+// size, and an object that reaches beyond the largest page (40 inches, 12000 dots at 300 dpi) or
+// lies wholly outside the page is reported with exit code 3 instead of a silent success.
+TEST_F(GlyphcastProgramTest, GeometryAtTheEndsOfTheRangesIsClampedAndReported) {
+  writeGraphic("mark.png");
+  const std::string max = "1.7976931348623157e308", lowest = "-1.7976931348623157e308";
+  auto text = [](const std::string& at, const std::string& sizing) {
+    return "<text position-x=\"" + at + "\" position-y=\"" + at + "\"><text-sizing>" + sizing +
+           "</text-sizing><datasource><static-text value=\"HUGE\"/></datasource></text>";
+  };
+  auto barcode = [](const std::string& height) {
+    return "<barcode position-x=\"0\" position-y=\"0\" height=\"" + height +
+           "\" type=\"code 128 auto\" human-readable=\"true\"><datasource><static-text value=\"123\"/>"
+           "</datasource></barcode>";
+  };
+  struct Case {
+    const char* name;
+    std::string units;
+    std::string label;  // attributes of the label element
+    std::string body;
+    int exitCode;
+  } cases[] = {
+      {"rectangle at the largest double", "dots", "",
+       "<rectangle position-x=\"" + max + "\" position-y=\"" + max + "\" width=\"" + max + "\" height=\"" + max +
+           "\" line-thickness=\"100\"/>",
+       3},
+      {"circle at the lowest double", "inches", "",
+       "<circle position-x=\"" + lowest + "\" position-y=\"" + lowest + "\" width=\"1\" height=\"1\"/>", 3},
+      {"arrow at the int limits", "dots", "",
+       "<arrow type=\"down-arrow\" position-x=\"2147483647\" position-y=\"-2147483648\" width=\"2147483648\" "
+       "height=\"2147483647\" rotation=\"45\" fill=\"solid\"/>",
+       3},
+      {"line across the whole double range", "mm", "",
+       "<line start-x=\"" + lowest + "\" start-y=\"1\" end-x=\"" + max + "\" end-y=\"1\" line-thickness=\"100\"/>" +
+           "<line start-x=\"" + lowest + "\" start-y=\"" + lowest + "\" end-x=\"" + max + "\" end-y=\"" + max + "\"/>",
+       3},
+      {"graphic of the largest size", "dots", "",
+       "<graphic position-x=\"0\" position-y=\"0\" width=\"" + max + "\" height=\"" + max +
+           "\" file-name=\"mark.png\"/>",
+       3},
+      {"autosize text in the largest box", "dots", "",
+       text("0", "<autosize width=\"" + max + "\" height=\"" + max + "\"/>"), 3},
+      {"autosize text at the int limit", "dots", "",
+       text("2147483647", "<autosize width=\"2147483647\" height=\"2147483647\"/>"), 3},
+      {"freeform text far away", "inches", "", text(max, "<freeform height=\"" + max + "\"/>"), 3},
+      {"manual text of the largest font size", "dots", "",
+       text("10", "<manual width=\"400\" height=\"200\" font-size=\"" + max + "\"/>"), 0},
+      {"label font of the largest size", "dots", "font-size=\"" + max + "\"",
+       text("10", "<freeform height=\"50\"/>"), 0},
+      {"barcode of the largest height", "dots", "", barcode(max), 3},
+      {"barcode a million inches high", "inches", "", barcode("1000000"), 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out());
+    const std::string doc = "<d><defaults><document units=\"" + c.units +
+                            "\"/><default-label font-name=\"DejaVu Sans\"/></defaults><labels><label " + c.label +
+                            ">" + c.body + "</label></labels></d>";
+    const ProgramRun r = run({write("huge.xml", doc).string()});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.errors;
+    EXPECT_EQ(r.errors.find("CRITICAL"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors.find("runtime error"), std::string::npos) << r.errors;
+    if (c.exitCode == 3) {
+      EXPECT_NE(r.errors.find("label 1"), std::string::npos) << r.errors;
+    }
+    // The label is printed all the same, no larger than the largest page.
+    const auto files = jobs();
+    ASSERT_EQ(files.size(), 1u);
+    const PngPage page = PngPage::read(files[0]);
+    ASSERT_TRUE(page.ok) << page.error;
+    EXPECT_LE(page.width, 12000);
+    EXPECT_LE(page.height, 12000);
+  }
+}
+
 TEST_F(GlyphcastProgramTest, EveryExampleGivesOneOneBitJobPerLabel) {
   for (const auto& entry : fs::directory_iterator(PRINTER_SOURCE_DIR "/examples")) {
     if (entry.path().extension() != ".xml") continue;

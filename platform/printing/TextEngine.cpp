@@ -43,7 +43,9 @@ PangoLayout* TextEngine::layout(const std::wstring& text, const TextStyle& style
     pango_font_description_set_family(font, family.c_str());
     pango_font_description_set_weight(font, style.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     pango_font_description_set_style(font, style.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
-    pango_font_description_set_absolute_size(font, std::max(1.0, style.sizePx) * PANGO_SCALE);
+    // A size that is not a number, or beyond the largest page, would leave Pango's whole-number units.
+    const double size = std::isnan(style.sizePx) ? 1.0 : std::clamp(style.sizePx, 1.0, kMaxPixels);
+    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
     pango_layout_set_font_description(layout_, font);
     pango_font_description_free(font);
 
@@ -53,7 +55,8 @@ PangoLayout* TextEngine::layout(const std::wstring& text, const TextStyle& style
     pango_layout_set_attributes(layout_, attrs);
     pango_attr_list_unref(attrs);
 
-    pango_layout_set_width(layout_, wrapWidth > 0 ? wrapWidth * PANGO_SCALE : -1);
+    const int wrap = std::min(wrapWidth, static_cast<int>(kMaxPixels));
+    pango_layout_set_width(layout_, wrap > 0 ? wrap * PANGO_SCALE : -1);
     pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout_, style.align == 2   ? PANGO_ALIGN_RIGHT
                                         : style.align == 1 ? PANGO_ALIGN_CENTER
@@ -71,7 +74,7 @@ double TextEngine::fitSize(const std::wstring& text, TextStyle style, int boxWid
     if (boxWidth <= 0 || boxHeight <= 0)
         return 1;
     // The text's extent grows with its size: bisect between a size that fits and one that doesn't.
-    double low = 1, high = std::max(2.0, boxHeight * 1.5);
+    double low = 1, high = std::clamp(boxHeight * 1.5, 2.0, kMaxPixels);
     for (int i = 0; i < 18 && high - low > 0.25; ++i) {
         style.sizePx = (low + high) / 2;
         const TextExtent e = extent(layout(text, style));

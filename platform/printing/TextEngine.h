@@ -40,6 +40,9 @@ public:
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;
 
+    // The largest text size and wrap width laid out, in pixels: the side of the largest page.
+    static constexpr double kMaxPixels = 16384;
+
     // Lays the text out; wrapWidth > 0 breaks lines at that many pixels. The layout is the
     // engine's own and stays valid until the next call.
     PangoLayout* layout(const std::wstring& text, const TextStyle& style, int wrapWidth = 0);

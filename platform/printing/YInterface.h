@@ -153,6 +153,9 @@ public:
     const YLabel* currentLabel() const { return label_.get(); }
     YDrawObject* selectedObject() const { return selected_; }
     const std::string& lastPrintError() const { return printError_; }
+    // After a job that was printed: what of the label could not be printed (an object beyond the
+    // largest page or wholly outside the page), or empty when all of it was.
+    const std::string& lastPrintNotice() const { return printNotice_; }
 
 private:
     friend class YInterfaceTextProperties;
@@ -182,6 +185,7 @@ private:
     };
     std::vector<PrintEntry> printData_;
     std::string printError_;
+    std::string printNotice_;
 };
 
 }  // namespace printing
