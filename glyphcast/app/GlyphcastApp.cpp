@@ -83,9 +83,12 @@ void CGlyphcastApp::NotePrintFailure(const std::string& reason) {
   std::fprintf(stderr, "glyphcast: a print job could not be written: %s\n", reason.c_str());
 }
 
-void CGlyphcastApp::RenderDocument(const std::string& text) {
+void CGlyphcastApp::RenderDocument(std::vector<char>&& text) {
   auto parser = std::make_unique<ZdmObjectParser>();
-  if (!parser->Parse(text)) {
+  const bool parsed = parser->Parse(std::string_view(text.data(), text.size()));
+  // The parser has what it needs of the text: free it before the labels are drawn.
+  std::vector<char>().swap(text);
+  if (!parsed) {
     documentError_ = kDocumentError;
     return;
   }
@@ -122,7 +125,7 @@ bool CGlyphcastApp::InitInstance() {
     } else if (path == L"TestRender") {
       RenderTestLabel();
     } else {
-      RenderDocument(std::string(buffer.data(), buffer.size()));
+      RenderDocument(std::move(buffer));
     }
   }
 

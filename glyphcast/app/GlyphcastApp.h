@@ -13,6 +13,7 @@
 #include "platform/printing/YPrintInterface.h"
 
 #include <string>
+#include <vector>
 
 namespace glyphcast {
 
@@ -53,7 +54,7 @@ class CGlyphcastApp : public ShellApplication {
   void RenderTestLabel();
 
  private:
-  void RenderDocument(const std::string& text);
+  void RenderDocument(std::vector<char>&& text);
   void NotePrintFailure(const std::string& reason);
 
   int documentError_ = 0;

@@ -20,7 +20,11 @@ bool ZdmObjectParser::Parse(std::string_view text) {
   // Every parse starts from defaults, and a failed one leaves nothing half-read behind.
   Reset();
   container_ = std::make_shared<XmlDocumentContainer>(text);
-  if (container_->Parse() && ParseBody()) return true;
+  if (container_->Parse() && ParseBody()) {
+    // The elements hold their own values: the text and its XML tree are no longer needed.
+    container_.reset();
+    return true;
+  }
   Reset();
   return false;
 }

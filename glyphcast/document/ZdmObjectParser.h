@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace glyphcast {
@@ -31,6 +32,8 @@ class ZdmObjectParser {
 
   // The labels in document order, each already holding the default label's values it did not set.
   const Labels& GetLabels() const { return labels_; }
+  // Hands the labels over to the caller; the parser keeps none.
+  Labels TakeLabels() { return std::move(labels_); }
   const ZdmDocument& GetDocument() const { return *document_; }
   const ZdmPrinter& GetPrinter() const { return *printer_; }
   const ZdmLabel& GetDefaultLabel() const { return *defaultLabel_; }

@@ -39,7 +39,16 @@ namespace fs = std::filesystem;
 struct ProgramRun {
   int exitCode = -1;
   std::string errors;
+  long peakKiB = 0;  // the program's largest resident set, when asked for
 };
+
+// Starts the program and writes its largest resident set (KiB) to the file named first. A child's
+// own figure would count what this test held when it spawned it.
+constexpr const char* kPeakOf =
+    "import resource, subprocess, sys\n"
+    "code = subprocess.call(sys.argv[2:])\n"
+    "open(sys.argv[1], 'w').write(str(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss))\n"
+    "sys.exit(code)\n";
 
 class GlyphcastProgramTest : public ::testing::Test {
  protected:
@@ -65,7 +74,7 @@ class GlyphcastProgramTest : public ::testing::Test {
   }
 
   // Runs the program in the work folder with the given arguments.
-  ProgramRun run(const std::vector<std::string>& args) {
+  ProgramRun run(const std::vector<std::string>& args, bool measurePeak = false) {
     std::vector<std::string> envText;
     for (char** e = environ; *e; ++e) {
       const std::string entry(*e);
@@ -77,6 +86,10 @@ class GlyphcastProgramTest : public ::testing::Test {
     for (auto& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string program = PRINTER_BINARY_DIR "/bin/glyphcast";
+    std::string python = "/usr/bin/python3", dashC = "-c", peakOf = kPeakOf, peakFile = (dir_ / "peak").string();
+    if (measurePeak) {
+      for (std::string* a : {&python, &dashC, &peakOf, &peakFile}) argv.push_back(a->data());
+    }
     argv.push_back(program.data());
     std::vector<std::string> copies(args);
     for (auto& a : copies) argv.push_back(a.data());
@@ -89,9 +102,10 @@ class GlyphcastProgramTest : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     ProgramRun result;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
       int status = 0;
       waitpid(pid, &status, 0);
+      if (measurePeak) std::ifstream(dir_ / "peak") >> result.peakKiB;
       result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -324,6 +338,48 @@ TEST_F(GlyphcastProgramTest, GeometryAtTheEndsOfTheRangesIsClampedAndReported) {
     EXPECT_LE(page.width, 12000);
     EXPECT_LE(page.height, 12000);
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMeasuresMemory = false;  // the sanitizer's own memory hides the program's
+#else
+constexpr bool kMeasuresMemory = true;
+#endif
+
+// A long text costs about its size: only as much of it is laid out as can show in its box, and a
+// text that cannot fit its box even at the smallest size is settled without laying it all out.
+// What prints is what the text's beginning prints.
+TEST_F(GlyphcastProgramTest, ALongTextCostsAboutItsSizeAndPrintsWhatItsBeginningPrints) {
+  std::string words;
+  for (int i = 0; words.size() < 2'000'000; ++i) words += "word" + std::to_string(i % 1000) + " ";
+  auto doc = [](const std::string& freeform, const std::string& autosize) {
+    return "<d><defaults><document units=\"dots\"/><default-label font-name=\"DejaVu Sans\"/></defaults><labels>"
+           "<label><text position-x=\"20\" position-y=\"20\" align=\"left\"><text-sizing><freeform height=\"40\"/>"
+           "</text-sizing><datasource><static-text value=\"" + freeform + "\"/></datasource></text>"
+           "<text position-x=\"700\" position-y=\"20\"><text-sizing><autosize width=\"400\" height=\"100\"/>"
+           "</text-sizing><datasource><static-text value=\"" + autosize + "\"/></datasource></text></label>"
+           "</labels></d>";
+  };
+  const ProgramRun r = run({write("long.xml", doc(words, words)).string()}, kMeasuresMemory);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  if (kMeasuresMemory) {
+    EXPECT_LT(r.peakKiB, 100 * 1024);  // a 4 MB document
+  }
+  ASSERT_EQ(jobs().size(), 1u);
+  const PngPage page = PngPage::read(jobs()[0]);
+  fs::remove_all(out());
+
+  // The freeform text stops growing at its largest size: its first 20,000 letters print the same.
+  ASSERT_EQ(run({write("short.xml", doc(words.substr(0, 20'000), words)).string()}).exitCode, 0);
+  ASSERT_EQ(jobs().size(), 1u);
+  const PngPage beginning = PngPage::read(jobs()[0]);
+  ASSERT_EQ(page.width, beginning.width);
+  ASSERT_EQ(page.height, beginning.height);
+  EXPECT_EQ(page.countInk(0, 0, 690, page.height), beginning.countInk(0, 0, 690, page.height));
+  EXPECT_GT(page.countInk(0, 0, 690, page.height), 10000);
+  // The autosize text, far too long for its box, still inks it, and only it.
+  EXPECT_GT(page.countInk(700, 20, 1100, 120), 1000);
+  EXPECT_EQ(page.countInk(690, 130, page.width, page.height), 0);
 }
 
 TEST_F(GlyphcastProgramTest, EveryExampleGivesOneOneBitJobPerLabel) {

@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -254,11 +255,26 @@ LabelPainter::TextPlan LabelPainter::planText(const YDrawObject& object, const P
     return plan;
 }
 
+PangoLayout* LabelPainter::layoutShown(const YDrawObject& object, const TextPlan& plan, const PixelRect& area,
+                                       bool& whole) {
+    const TextRecord& t = object.text;
+    int width = area.w, height = area.h;
+    if (!t.fixedFrame) {
+        // Freeform text grows its rectangle up to the largest text object, and shows no more.
+        width = std::max(width, static_cast<int>(limits_.maxWidthInches * dpi_));
+        height = std::max(height, static_cast<int>(limits_.maxHeightInches * dpi_));
+    }
+    if (!t.clip && object.frame.thickness <= 0)
+        width = height = INT_MAX;
+    return text_.layoutWithin(t.text, plan.style, plan.wrap, width, height, whole);
+}
+
 void LabelPainter::fitObject(const YLabel& label, YDrawObject& object) {
     if (object.type() == kTextObject && !object.text.fixedFrame) {
         const PixelRect box = pixelRect(label, object.rect);
         const TextPlan plan = planText(object, textArea(object, box));
-        const TextExtent e = TextEngine::extent(text_.layout(object.text.text, plan.style, plan.wrap));
+        bool whole = false;
+        const TextExtent e = TextEngine::extent(layoutShown(object, plan, textArea(object, box), whole));
         // The rectangle holds the text and, round it, the frame with its clear dot.
         const int border = 2 * frameInset(object);
         if (limits_.canResize) {
@@ -407,7 +423,8 @@ void LabelPainter::paintText(cairo_t* cr, const YDrawObject& object, const Pixel
     const TextRecord& t = object.text;
     const PixelRect a = textArea(object, r);
     const TextPlan plan = planText(object, a);
-    PangoLayout* layout = text_.layout(t.text, plan.style, plan.wrap);
+    bool whole = false;
+    PangoLayout* layout = layoutShown(object, plan, a, whole);
     const TextExtent e = TextEngine::extent(layout);
     if (t.reverse) {
         cairo_rectangle(cr, r.x, r.y, r.w, r.h);
@@ -421,7 +438,8 @@ void LabelPainter::paintText(cairo_t* cr, const YDrawObject& object, const Pixel
         cairo_clip(cr);
     }
     const int x = t.align == 0 ? a.x : t.align == 2 ? a.x + a.w - e.width : a.x + (a.w - e.width) / 2;
-    const int y = t.fixedFrame ? a.y + (a.h - e.height) / 2 : a.y;
+    // Only the beginning of a text too long for its box is laid out: it shows from the top.
+    const int y = t.fixedFrame && whole ? a.y + (a.h - e.height) / 2 : a.y;
     cairo_move_to(cr, x, y);
     text_.show(cr, layout);
     cairo_restore(cr);

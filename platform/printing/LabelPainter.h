@@ -6,6 +6,7 @@
 #include "platform/printing/YLabel.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _PangoLayout PangoLayout;
 
 namespace printing {
 
@@ -61,6 +62,8 @@ private:
     PixelRect textArea(const YDrawObject& object, const PixelRect& box) const;
     int frameInset(const YDrawObject& object) const;
     TextPlan planText(const YDrawObject& object, const PixelRect& area);
+    // The text laid out as far as it can show in its area; `whole` tells whether all of it was.
+    PangoLayout* layoutShown(const YDrawObject& object, const TextPlan& plan, const PixelRect& area, bool& whole);
     void paintObject(cairo_t* cr, const YLabel& label, const YDrawObject& object, bool raster);
     void paintShape(cairo_t* cr, const YDrawObject& object, const PixelRect& r, bool raster);
     void paintLine(cairo_t* cr, const YLabel& label, const YDrawObject& object);

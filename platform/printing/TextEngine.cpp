@@ -24,18 +24,40 @@ TextEngine::~TextEngine() {
     g_object_unref(context_);
 }
 
+namespace {
+
+// The first beginning of a long text that is laid out on its own.
+constexpr std::size_t kFirstPart = 4096;
+
+}  // namespace
+
 PangoLayout* TextEngine::layout(const std::wstring& text, const TextStyle& style, int wrapWidth) {
-    std::wstring shown;
+    return layoutPart(text, style, wrapWidth);
+}
+
+PangoLayout* TextEngine::layoutWithin(const std::wstring& text, const TextStyle& style, int wrapWidth, int width,
+                                      int height, bool& whole) {
+    for (std::size_t part = kFirstPart;; part *= 2) {
+        whole = part >= text.size();
+        PangoLayout* l = layoutPart(std::wstring_view(text).substr(0, part), style, wrapWidth);
+        if (whole)
+            return l;
+        const TextExtent e = extent(l);
+        if (e.width > width || e.height > height)
+            return l;
+    }
+}
+
+PangoLayout* TextEngine::layoutPart(std::wstring_view text, const TextStyle& style, int wrapWidth) {
+    std::wstring stacked;
     if (style.vertical) {
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (i > 0 && text[i] != L'\n' && text[i - 1] != L'\n')
-                shown += L'\n';
-            shown += text[i];
+                stacked += L'\n';
+            stacked += text[i];
         }
-    } else {
-        shown = text;
     }
-    const std::string utf8 = toUtf8(shown);
+    const std::string utf8 = toUtf8(style.vertical ? std::wstring_view(stacked) : text);
     pango_layout_set_text(layout_, utf8.c_str(), static_cast<int>(utf8.size()));
 
     PangoFontDescription* font = pango_font_description_new();
@@ -73,15 +95,23 @@ TextExtent TextEngine::extent(PangoLayout* layout) {
 double TextEngine::fitSize(const std::wstring& text, TextStyle style, int boxWidth, int boxHeight) {
     if (boxWidth <= 0 || boxHeight <= 0)
         return 1;
+    auto fits = [&](double size) {
+        style.sizePx = size;
+        bool whole = false;
+        const TextExtent e = extent(layoutWithin(text, style, 0, boxWidth, boxHeight, whole));
+        return whole && e.width <= boxWidth && e.height <= boxHeight;
+    };
+    // A text that does not fit even at the smallest size is settled at once.
+    if (text.size() > kFirstPart && !fits(1))
+        return 1;
     // The text's extent grows with its size: bisect between a size that fits and one that doesn't.
     double low = 1, high = std::clamp(boxHeight * 1.5, 2.0, kMaxPixels);
     for (int i = 0; i < 18 && high - low > 0.25; ++i) {
-        style.sizePx = (low + high) / 2;
-        const TextExtent e = extent(layout(text, style));
-        if (e.width <= boxWidth && e.height <= boxHeight)
-            low = style.sizePx;
+        const double size = (low + high) / 2;
+        if (fits(size))
+            low = size;
         else
-            high = style.sizePx;
+            high = size;
     }
     return low;
 }
