@@ -85,10 +85,8 @@ void CGlyphcastApp::NotePrintFailure(const std::string& reason) {
 
 void CGlyphcastApp::RenderDocument(std::vector<char>&& text) {
   auto parser = std::make_unique<ZdmObjectParser>();
-  const bool parsed = parser->Parse(std::string_view(text.data(), text.size()));
-  // The parser has what it needs of the text: free it before the labels are drawn.
-  std::vector<char>().swap(text);
-  if (!parsed) {
+  // The parser takes the text over and frees it once the labels are built.
+  if (!parser->ParseTaking(std::move(text))) {
     documentError_ = kDocumentError;
     return;
   }
@@ -118,7 +116,9 @@ bool CGlyphcastApp::InitInstance() {
   if (length < 1) {
     documentError_ = kDocumentError;
   } else {
-    std::vector<char> buffer(static_cast<std::size_t>(length));
+    std::vector<char> buffer;
+    buffer.reserve(static_cast<std::size_t>(length) + 1);  // room for the parser's closing NUL
+    buffer.resize(static_cast<std::size_t>(length));
     // The document is what was read: a file that shrank while it was read is not a document.
     if (file.read(buffer.data(), length) != length) {
       documentError_ = kDocumentError;

@@ -29,6 +29,8 @@ class ZdmObjectParser {
   // on any fault the result is false and the parser holds no label and only default values. Each call
   // starts afresh.
   virtual bool Parse(std::string_view text);
+  // The same, taking the text over instead of copying it.
+  bool ParseTaking(std::vector<char>&& text);
 
   // The labels in document order, each already holding the default label's values it did not set.
   const Labels& GetLabels() const { return labels_; }
@@ -46,6 +48,7 @@ class ZdmObjectParser {
 
  private:
   void Reset();
+  bool ParseContainer();
 
   Labels labels_;
   std::shared_ptr<XmlDocumentContainer> container_;

@@ -263,7 +263,7 @@ void ZdmWin32Renderer::DrawText(const ZdmText& text) {
   }
   int unused[6];
   drawing_->GetTextFormat(unused[0], unused[1], unused[2], unused[3], unused[4], unused[5]);
-  drawing_->SetTextFromObject(object, text.GetText(), 1);
+  drawing_->SetTextFromObject(object, text.GetTextUtf8(), 1);
   drawing_->SetTextFormat(SizingFirstValue(mode), static_cast<int>(text.GetAlign()), 1, text.GetReverseText() ? 1 : 0,
                           SizingFifthValue(mode), text.GetVerticalText() ? 1 : 0, 1);
   printing::YInterfaceTextProperties* properties = drawing_->GetYInterfaceTextProperties();

@@ -26,20 +26,33 @@ TextEngine::~TextEngine() {
 
 namespace {
 
-// The first beginning of a long text that is laid out on its own.
+// The first beginning of a long text that is laid out on its own, in bytes.
 constexpr std::size_t kFirstPart = 4096;
+
+// The text's first `bytes` bytes, shortened to the last whole character.
+std::string_view beginning(std::string_view utf8, std::size_t bytes) {
+    if (bytes >= utf8.size())
+        return utf8;
+    while (bytes > 0 && (static_cast<unsigned char>(utf8[bytes]) & 0xC0) == 0x80)
+        --bytes;
+    return utf8.substr(0, bytes);
+}
 
 }  // namespace
 
-PangoLayout* TextEngine::layout(const std::wstring& text, const TextStyle& style, int wrapWidth) {
-    return layoutPart(text, style, wrapWidth);
+PangoLayout* TextEngine::layout(std::string_view utf8, const TextStyle& style, int wrapWidth) {
+    return layoutPart(utf8, style, wrapWidth);
 }
 
-PangoLayout* TextEngine::layoutWithin(const std::wstring& text, const TextStyle& style, int wrapWidth, int width,
+PangoLayout* TextEngine::layout(const std::wstring& text, const TextStyle& style, int wrapWidth) {
+    return layoutPart(toUtf8(text), style, wrapWidth);
+}
+
+PangoLayout* TextEngine::layoutWithin(std::string_view utf8, const TextStyle& style, int wrapWidth, int width,
                                       int height, bool& whole) {
     for (std::size_t part = kFirstPart;; part *= 2) {
-        whole = part >= text.size();
-        PangoLayout* l = layoutPart(std::wstring_view(text).substr(0, part), style, wrapWidth);
+        whole = part >= utf8.size();
+        PangoLayout* l = layoutPart(beginning(utf8, part), style, wrapWidth);
         if (whole)
             return l;
         const TextExtent e = extent(l);
@@ -48,17 +61,20 @@ PangoLayout* TextEngine::layoutWithin(const std::wstring& text, const TextStyle&
     }
 }
 
-PangoLayout* TextEngine::layoutPart(std::wstring_view text, const TextStyle& style, int wrapWidth) {
-    std::wstring stacked;
+PangoLayout* TextEngine::layoutPart(std::string_view utf8, const TextStyle& style, int wrapWidth) {
+    std::string stacked;
     if (style.vertical) {
+        const std::wstring text = fromUtf8(utf8);
+        std::wstring shown;
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (i > 0 && text[i] != L'\n' && text[i - 1] != L'\n')
-                stacked += L'\n';
-            stacked += text[i];
+                shown += L'\n';
+            shown += text[i];
         }
+        stacked = toUtf8(shown);
+        utf8 = stacked;
     }
-    const std::string utf8 = toUtf8(style.vertical ? std::wstring_view(stacked) : text);
-    pango_layout_set_text(layout_, utf8.c_str(), static_cast<int>(utf8.size()));
+    pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
 
     PangoFontDescription* font = pango_font_description_new();
     const std::string family = toUtf8(style.fontName.empty() ? std::wstring(L"Sans") : style.fontName);
@@ -92,7 +108,11 @@ TextExtent TextEngine::extent(PangoLayout* layout) {
     return {logical.x, logical.y, logical.width, logical.height};
 }
 
-double TextEngine::fitSize(const std::wstring& text, TextStyle style, int boxWidth, int boxHeight) {
+double TextEngine::fitSize(const std::wstring& text, const TextStyle& style, int boxWidth, int boxHeight) {
+    return fitSize(std::string_view(toUtf8(text)), style, boxWidth, boxHeight);
+}
+
+double TextEngine::fitSize(std::string_view text, TextStyle style, int boxWidth, int boxHeight) {
     if (boxWidth <= 0 || boxHeight <= 0)
         return 1;
     auto fits = [&](double size) {

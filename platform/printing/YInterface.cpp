@@ -295,7 +295,11 @@ void YInterface::SetObjectAutoSize(YDrawObject* object, int mode) {
         object->barcode.autoSize = mode;
 }
 
-void YInterface::SetTextFromObject(YDrawObject* object, const std::wstring& text, BOOL) {
+void YInterface::SetTextFromObject(YDrawObject* object, const std::wstring& text, BOOL relayout) {
+    SetTextFromObject(object, toUtf8(text), relayout);
+}
+
+void YInterface::SetTextFromObject(YDrawObject* object, const std::string& text, BOOL) {
     if (object)
         object->text.text = text;
 }

@@ -117,6 +117,8 @@ public:
     void SetRectangleRoundness(YDrawObject* object, DrawPoint corner);
     void SetObjectAutoSize(YDrawObject* object, int mode);
     void SetTextFromObject(YDrawObject* object, const std::wstring& text, BOOL relayout);
+    // The same with the text in UTF-8, as the library keeps it.
+    void SetTextFromObject(YDrawObject* object, const std::string& text, BOOL relayout);
     void OpenSelected();
     void CloseSelected(int discard);
 
