@@ -2,6 +2,7 @@
 // in-process with the time split between drawing the pages and writing the job files, and the job
 // PNG writer at several zlib levels beside cairo's own PNG writer.
 
+#include "SpawnProgram.h"
 #include "glyphcast/document/ZdmObjectParser.h"
 #include "glyphcast/renderer/ZdmWin32Renderer.h"
 #include "platform/printing/MonochromePng.h"
@@ -90,10 +91,7 @@ void ProcessPer100Labels(benchmark::State& state) {
     state.PauseTiming();
     fs::remove_all(out);
     state.ResumeTiming();
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, envp.data()) != 0 ||
-        waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!SpawnAndWait(argv, envp.data())) {
       state.SkipWithError("glyphcast failed");
       break;
     }

@@ -83,15 +83,20 @@ void CGlyphcastApp::NotePrintFailure(const std::string& reason) {
   std::fprintf(stderr, "glyphcast: a print job could not be written: %s\n", reason.c_str());
 }
 
-void CGlyphcastApp::RenderDocument(const std::string& text) {
+void CGlyphcastApp::RenderDocument(std::vector<char>&& text) {
   auto parser = std::make_unique<ZdmObjectParser>();
-  if (!parser->Parse(text)) {
+  // The parser takes the text over and frees it once the labels are built.
+  if (!parser->ParseTaking(std::move(text))) {
     documentError_ = kDocumentError;
     return;
   }
   auto renderer = std::make_unique<ZdmWin32Renderer>(parser);
   renderer->SetDrawingInterface(drawing_);
   renderer->Execute();
+  for (const std::string& notice : renderer->PrintNotices()) {
+    printIncomplete_ = true;
+    std::fprintf(stderr, "glyphcast: %s\n", notice.c_str());
+  }
   if (renderer->PrintFailed()) NotePrintFailure(renderer->PrintError());
 }
 
@@ -111,14 +116,16 @@ bool CGlyphcastApp::InitInstance() {
   if (length < 1) {
     documentError_ = kDocumentError;
   } else {
-    std::vector<char> buffer(static_cast<std::size_t>(length));
+    std::vector<char> buffer;
+    buffer.reserve(static_cast<std::size_t>(length) + 1);  // room for the parser's closing NUL
+    buffer.resize(static_cast<std::size_t>(length));
     // The document is what was read: a file that shrank while it was read is not a document.
     if (file.read(buffer.data(), length) != length) {
       documentError_ = kDocumentError;
     } else if (path == L"TestRender") {
       RenderTestLabel();
     } else {
-      RenderDocument(std::string(buffer.data(), buffer.size()));
+      RenderDocument(std::move(buffer));
     }
   }
 
@@ -132,6 +139,7 @@ int CGlyphcastApp::ExitInstance() {
   const int result = ShellApplication::ExitInstance();
   if (documentError_) return documentError_;
   if (printFailed_) return kPrintError;
+  if (printIncomplete_) return kPrintIncomplete;
   return result;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/printing/YPrintInterface.h"
 
 #include <string>
+#include <vector>
 
 namespace glyphcast {
 
@@ -39,6 +40,8 @@ class CGlyphcastApp : public ShellApplication {
  public:
   static constexpr int kDocumentError = 1;
   static constexpr int kPrintError = 2;
+  // Every label was printed, but not all of what it holds (an object beyond the largest page).
+  static constexpr int kPrintIncomplete = 3;
 
   CGlyphcastApp();
   ~CGlyphcastApp() override;
@@ -51,13 +54,14 @@ class CGlyphcastApp : public ShellApplication {
   void RenderTestLabel();
 
  private:
-  void RenderDocument(const std::string& text);
+  void RenderDocument(std::vector<char>&& text);
   void NotePrintFailure(const std::string& reason);
 
   int documentError_ = 0;
   printing::YInterface* drawing_ = nullptr;
   CScriptingWnd* mainWindow_ = nullptr;
   bool printFailed_ = false;
+  bool printIncomplete_ = false;
 };
 
 }  // namespace glyphcast

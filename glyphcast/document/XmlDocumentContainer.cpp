@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <utility>
 
 namespace glyphcast {
 namespace {
@@ -164,6 +165,10 @@ class NestingCheck {
 XmlDocumentContainer::XmlDocumentContainer(std::string_view text) {
   text_.reserve(text.size() + 1);
   text_.assign(text.begin(), text.end());
+  text_.push_back('\0');
+}
+
+XmlDocumentContainer::XmlDocumentContainer(std::vector<char>&& text) : text_(std::move(text)) {
   text_.push_back('\0');
 }
 

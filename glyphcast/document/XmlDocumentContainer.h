@@ -21,6 +21,8 @@ class XmlDocumentContainer {
 
   // Keeps a copy of the text, followed by one NUL byte, for the parser to work in place.
   explicit XmlDocumentContainer(std::string_view text);
+  // Takes the text over instead (a byte of spare capacity saves a copy).
+  explicit XmlDocumentContainer(std::vector<char>&& text);
   ~XmlDocumentContainer();
   XmlDocumentContainer(const XmlDocumentContainer&) = delete;
   XmlDocumentContainer& operator=(const XmlDocumentContainer&) = delete;

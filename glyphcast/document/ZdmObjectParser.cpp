@@ -2,6 +2,8 @@
 
 #include "glyphcast/document/XmlDocumentContainer.h"
 
+#include <utility>
+
 namespace glyphcast {
 
 ZdmObjectParser::ZdmObjectParser() { Reset(); }
@@ -20,7 +22,21 @@ bool ZdmObjectParser::Parse(std::string_view text) {
   // Every parse starts from defaults, and a failed one leaves nothing half-read behind.
   Reset();
   container_ = std::make_shared<XmlDocumentContainer>(text);
-  if (container_->Parse() && ParseBody()) return true;
+  return ParseContainer();
+}
+
+bool ZdmObjectParser::ParseTaking(std::vector<char>&& text) {
+  Reset();
+  container_ = std::make_shared<XmlDocumentContainer>(std::move(text));
+  return ParseContainer();
+}
+
+bool ZdmObjectParser::ParseContainer() {
+  if (container_->Parse() && ParseBody()) {
+    // The elements hold their own values: the text and its XML tree are no longer needed.
+    container_.reset();
+    return true;
+  }
   Reset();
   return false;
 }

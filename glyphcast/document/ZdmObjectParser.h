@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace glyphcast {
@@ -28,9 +29,13 @@ class ZdmObjectParser {
   // on any fault the result is false and the parser holds no label and only default values. Each call
   // starts afresh.
   virtual bool Parse(std::string_view text);
+  // The same, taking the text over instead of copying it.
+  bool ParseTaking(std::vector<char>&& text);
 
   // The labels in document order, each already holding the default label's values it did not set.
   const Labels& GetLabels() const { return labels_; }
+  // Hands the labels over to the caller; the parser keeps none.
+  Labels TakeLabels() { return std::move(labels_); }
   const ZdmDocument& GetDocument() const { return *document_; }
   const ZdmPrinter& GetPrinter() const { return *printer_; }
   const ZdmLabel& GetDefaultLabel() const { return *defaultLabel_; }
@@ -43,6 +48,7 @@ class ZdmObjectParser {
 
  private:
   void Reset();
+  bool ParseContainer();
 
   Labels labels_;
   std::shared_ptr<XmlDocumentContainer> container_;

@@ -57,7 +57,9 @@ bool ZdmText::ParseChildren(const XmlNode& node) {
   }
   if (!sizing_.ParseAttributes(*sizing)) return false;
   const XmlNode* staticText = FirstChildElement(*datasource, "static-text");
-  return staticText && ReadChildValue(value_, *staticText, "value");
+  if (!staticText || !ReadChildValue(value_, *staticText, "value")) return false;
+  value_ = Utf8Text(std::move(value_));
+  return true;
 }
 
 }  // namespace glyphcast

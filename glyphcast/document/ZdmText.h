@@ -2,6 +2,7 @@
 
 #include "glyphcast/document/ZdmObjectBase.h"
 #include "glyphcast/document/ZdmTypes.h"
+#include "glyphcast/document/ZdmValue.h"
 
 #include <cstdint>
 #include <string>
@@ -49,7 +50,9 @@ class ZdmText final : public ZdmObjectBase {
   std::uint16_t GetBoundingBoxLineThickness() const { return boundingBoxLineThickness_; }  // 1 to 100
   const ZdmTextSizing& GetSizing() const { return sizing_; }
   // The static text's value, decoded.
-  const std::wstring& GetText() const { return value_; }
+  std::wstring GetText() const { return WidenText(value_); }
+  // The same value as well-formed UTF-8, as it is kept: a long text costs its bytes, not four a letter.
+  const std::string& GetTextUtf8() const { return value_; }
 
  protected:
   void RegisterAttributes(ZdmAttributeTable& table) override;
@@ -69,7 +72,7 @@ class ZdmText final : public ZdmObjectBase {
   bool showBoundingBox_ = true;
   std::uint16_t boundingBoxLineThickness_ = 1;
   ZdmTextSizing sizing_;
-  std::wstring value_;
+  std::string value_;
 };
 
 }  // namespace glyphcast

@@ -1,5 +1,7 @@
 #include "glyphcast/document/ZdmValue.h"
 
+#include "platform/text/Utf8.h"
+
 #include <rapidxml/rapidxml.hpp>
 
 #include <charconv>
@@ -188,22 +190,48 @@ std::string_view AttributeText(const XmlAttribute& attribute) {
   return {attribute.value(), attribute.value_size()};
 }
 
-std::wstring WidenText(std::string_view text) {
-  std::wstring wide;
-  wide.reserve(text.size());
+namespace {
+
+// Calls emit(code point, its bytes) for every code point of the text; a byte that starts no
+// well-formed sequence is a code point of its own value.
+template <class Emit>
+void DecodeText(std::string_view text, Emit emit) {
   for (std::size_t i = 0; i < text.size();) {
     const auto lead = static_cast<unsigned char>(text[i]);
     char32_t codePoint = 0;
     const std::size_t length = lead < 0x80 ? 0 : DecodeUtf8Sequence(text.substr(i), codePoint);
     if (length == 0) {
-      wide.push_back(static_cast<wchar_t>(lead));
+      emit(static_cast<char32_t>(lead), text.substr(i, 1), lead < 0x80);
       ++i;
     } else {
-      wide.push_back(static_cast<wchar_t>(codePoint));
+      emit(codePoint, text.substr(i, length), true);
       i += length;
     }
   }
+}
+
+}  // namespace
+
+std::wstring WidenText(std::string_view text) {
+  std::wstring wide;
+  wide.reserve(text.size());
+  DecodeText(text, [&](char32_t c, std::string_view, bool) { wide.push_back(static_cast<wchar_t>(c)); });
   return wide;
+}
+
+std::string Utf8Text(std::string text) {
+  bool wellFormed = true;
+  DecodeText(text, [&](char32_t, std::string_view, bool sequence) { wellFormed = wellFormed && sequence; });
+  if (wellFormed) return text;
+  std::string utf8;
+  utf8.reserve(text.size() + text.size() / 8);
+  DecodeText(text, [&](char32_t c, std::string_view bytes, bool sequence) {
+    if (sequence)
+      utf8.append(bytes);
+    else
+      platform::text::appendUtf8(utf8, c);
+  });
+  return utf8;
 }
 
 bool WidenAttributeValue(std::wstring& target, const XmlAttribute& attribute) {

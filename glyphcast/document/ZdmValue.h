@@ -105,6 +105,9 @@ std::string_view AttributeText(const XmlAttribute& attribute);
 // Text values are UTF-8; a byte that does not start a valid UTF-8 sequence is taken as Latin-1, so that
 // documents written byte by byte in Latin-1 keep their characters.
 std::wstring WidenText(std::string_view text);
+// The same text as well-formed UTF-8: what WidenText decodes, encoded again (bytes that form no
+// UTF-8 sequence stand for themselves, as in WidenText). Well-formed text comes back unchanged.
+std::string Utf8Text(std::string text);
 
 // The target becomes the attribute's decoded value; always true.
 bool WidenAttributeValue(std::wstring& target, const XmlAttribute& attribute);

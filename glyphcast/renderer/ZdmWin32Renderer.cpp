@@ -1,6 +1,7 @@
 #include "glyphcast/renderer/ZdmWin32Renderer.h"
 
 #include "glyphcast/document/ZdmModel.h"
+#include "platform/printing/Saturate.h"
 #include "platform/printing/SystemFonts.h"
 
 #include <algorithm>
@@ -24,6 +25,11 @@ std::wstring GraphicFilePath;
 
 // Widths of barcodes are chosen by the drawing library; the object starts this wide.
 constexpr double kBarcodePlacementWidth = 3000.0;
+
+// The rectangle at (left, top) of the given size; sides beyond the int range saturate.
+DrawRect Placement(int left, int top, int width, int height) {
+  return {left, top, printing::saturatedSum(left, width), printing::saturatedSum(top, height)};
+}
 
 int SizingFirstValue(ZdmTextSizingMode mode) { return mode == ZdmTextSizingMode::Freeform ? 0 : 1; }
 int SizingFifthValue(ZdmTextSizingMode mode) { return mode == ZdmTextSizingMode::Autosize ? 1 : 0; }
@@ -65,9 +71,7 @@ int ZdmWin32Renderer::ToDeviceUnits(double value) const {
     case ZdmUnits::Millimetres: v = dpi * value / 25.4; break;
     case ZdmUnits::Dots: v = value; break;
   }
-  const double units = std::trunc(upi * v / dpi);
-  if (std::isnan(units)) return 0;
-  return static_cast<int>(std::clamp(units, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
+  return printing::saturatedInt(upi * v / dpi);
 }
 
 void ZdmWin32Renderer::DrawLabel(const ZdmLabel& label) {
@@ -105,6 +109,9 @@ bool ZdmWin32Renderer::PrintCurrentLabel() {
     printError_ = drawing_->lastPrintError();
     return false;
   }
+  ++labelsPrinted_;
+  if (!drawing_->lastPrintNotice().empty())
+    printNotices_.push_back("label " + std::to_string(labelsPrinted_) + ": " + drawing_->lastPrintNotice());
   return true;
 }
 
@@ -112,7 +119,7 @@ YDrawObject* ZdmWin32Renderer::CreateShapeObject(const ZdmShape& shape, int type
   const float pen = static_cast<float>(shape.GetLineThickness()) / 100.0f;
   const int left = ToDeviceUnits(shape.GetPositionX());
   const int top = ToDeviceUnits(shape.GetPositionY());
-  const DrawRect rect{left, top, left + ToDeviceUnits(shape.GetWidth()), top + ToDeviceUnits(shape.GetHeight())};
+  const DrawRect rect = Placement(left, top, ToDeviceUnits(shape.GetWidth()), ToDeviceUnits(shape.GetHeight()));
   YDrawObject* object = drawing_->CreateNewObject(type, rect, drawing_->GetNextFreeObjectId(), 0);
   drawing_->SetSelectByObject(object, 0);
   object->PrepareObject(0);
@@ -167,7 +174,7 @@ void ZdmWin32Renderer::DrawArrow(const ZdmArrow& arrow) {
   }
   const int left = ToDeviceUnits(arrow.GetPositionX());
   const int top = ToDeviceUnits(arrow.GetPositionY());
-  const DrawRect rect{left, top, left + ToDeviceUnits(arrow.GetWidth()), top + ToDeviceUnits(arrow.GetHeight())};
+  const DrawRect rect = Placement(left, top, ToDeviceUnits(arrow.GetWidth()), ToDeviceUnits(arrow.GetHeight()));
   YDrawObject* object = drawing_->CreateNewObject(type, rect, drawing_->GetNextFreeObjectId(), 0);
   drawing_->SetSelectByObject(object, 0);
   if (arrow.GetFill() == ZdmFillType::Solid)
@@ -197,8 +204,8 @@ void ZdmWin32Renderer::DrawLine(const ZdmLine& line) {
 void ZdmWin32Renderer::DrawGraphic(const ZdmGraphic& graphic) {
   const int left = ToDeviceUnits(graphic.GetPositionX());
   const int top = ToDeviceUnits(graphic.GetPositionY());
-  const int right = left + ToDeviceUnits(graphic.GetWidth());
-  const int bottom = top + ToDeviceUnits(graphic.GetHeight());
+  const int right = printing::saturatedSum(left, ToDeviceUnits(graphic.GetWidth()));
+  const int bottom = printing::saturatedSum(top, ToDeviceUnits(graphic.GetHeight()));
   const std::wstring path = kGraphicsFolder + graphic.GetFileName();
   const int id = drawing_->GetNextFreeObjectId();
   YDrawObject* object =
@@ -246,7 +253,7 @@ void ZdmWin32Renderer::DrawText(const ZdmText& text) {
   const ZdmTextSizingMode mode = sizing.GetMode();
   const int left = ToDeviceUnits(text.GetPositionX());
   const int top = ToDeviceUnits(text.GetPositionY());
-  const DrawRect rect{left, top, left + ToDeviceUnits(sizing.GetWidth()), top + ToDeviceUnits(sizing.GetHeight())};
+  const DrawRect rect = Placement(left, top, ToDeviceUnits(sizing.GetWidth()), ToDeviceUnits(sizing.GetHeight()));
   YDrawObject* object = drawing_->CreateNewObject(printing::kTextObject, rect, drawing_->GetNextFreeObjectId(), 0);
   drawing_->SetSelectByObject(object, 0);
   if (text.GetShowBoundingBox()) {
@@ -256,7 +263,7 @@ void ZdmWin32Renderer::DrawText(const ZdmText& text) {
   }
   int unused[6];
   drawing_->GetTextFormat(unused[0], unused[1], unused[2], unused[3], unused[4], unused[5]);
-  drawing_->SetTextFromObject(object, text.GetText(), 1);
+  drawing_->SetTextFromObject(object, text.GetTextUtf8(), 1);
   drawing_->SetTextFormat(SizingFirstValue(mode), static_cast<int>(text.GetAlign()), 1, text.GetReverseText() ? 1 : 0,
                           SizingFifthValue(mode), text.GetVerticalText() ? 1 : 0, 1);
   printing::YInterfaceTextProperties* properties = drawing_->GetYInterfaceTextProperties();
@@ -288,8 +295,7 @@ void ZdmWin32Renderer::DrawBarcode(const ZdmBarcode& barcode) {
   const int left = ToDeviceUnits(barcode.GetPositionX());
   const int top = ToDeviceUnits(barcode.GetPositionY());
   const int height = ToDeviceUnits(barcode.GetHeight());
-  const long right = static_cast<long>(left) + ToDeviceUnits(kBarcodePlacementWidth);
-  const DrawRect rect{left, top, static_cast<int>(std::min<long>(right, INT_MAX)), top + height};
+  const DrawRect rect = Placement(left, top, ToDeviceUnits(kBarcodePlacementWidth), height);
   YDrawObject* object = drawing_->CreateNewObject(printing::kBarcodeObject, rect, drawing_->GetNextFreeObjectId(), 0);
   drawing_->SetSelectByObject(object, 0);
   object->PrepareObject(0);

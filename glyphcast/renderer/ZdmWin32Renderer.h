@@ -7,6 +7,7 @@
 #include "platform/printing/YInterface.h"
 
 #include <string>
+#include <vector>
 
 namespace glyphcast {
 
@@ -48,12 +49,16 @@ class ZdmWin32Renderer : public ZdmRendererBase {
   // After a job that could not be written no further label is drawn; the reason is kept.
   bool PrintFailed() const { return printFailed_; }
   const std::string& PrintError() const { return printError_; }
+  // What of the labels printed could not be printed, one line per such label ("label 2: ...").
+  const std::vector<std::string>& PrintNotices() const { return printNotices_; }
 
  private:
   printing::YInterface* drawing_ = nullptr;
   const ZdmLabel* currentLabel_ = nullptr;
   bool printFailed_ = false;
   std::string printError_;
+  std::vector<std::string> printNotices_;
+  int labelsPrinted_ = 0;
 };
 
 }  // namespace glyphcast

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -38,7 +39,16 @@ namespace fs = std::filesystem;
 struct ProgramRun {
   int exitCode = -1;
   std::string errors;
+  long peakKiB = 0;  // the program's largest resident set, when asked for
 };
+
+// Starts the program and writes its largest resident set (KiB) to the file named first. A child's
+// own figure would count what this test held when it spawned it.
+constexpr const char* kPeakOf =
+    "import resource, subprocess, sys\n"
+    "code = subprocess.call(sys.argv[2:])\n"
+    "open(sys.argv[1], 'w').write(str(resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss))\n"
+    "sys.exit(code)\n";
 
 class GlyphcastProgramTest : public ::testing::Test {
  protected:
@@ -64,7 +74,7 @@ class GlyphcastProgramTest : public ::testing::Test {
   }
 
   // Runs the program in the work folder with the given arguments.
-  ProgramRun run(const std::vector<std::string>& args) {
+  ProgramRun run(const std::vector<std::string>& args, bool measurePeak = false) {
     std::vector<std::string> envText;
     for (char** e = environ; *e; ++e) {
       const std::string entry(*e);
@@ -76,6 +86,10 @@ class GlyphcastProgramTest : public ::testing::Test {
     for (auto& e : envText) envp.push_back(e.data());
     envp.push_back(nullptr);
     std::string program = PRINTER_BINARY_DIR "/bin/glyphcast";
+    std::string python = "/usr/bin/python3", dashC = "-c", peakOf = kPeakOf, peakFile = (dir_ / "peak").string();
+    if (measurePeak) {
+      for (std::string* a : {&python, &dashC, &peakOf, &peakFile}) argv.push_back(a->data());
+    }
     argv.push_back(program.data());
     std::vector<std::string> copies(args);
     for (auto& a : copies) argv.push_back(a.data());
@@ -88,9 +102,10 @@ class GlyphcastProgramTest : public ::testing::Test {
     posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
     ProgramRun result;
-    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
       int status = 0;
       waitpid(pid, &status, 0);
+      if (measurePeak) std::ifstream(dir_ / "peak") >> result.peakKiB;
       result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
@@ -190,6 +205,181 @@ TEST_F(GlyphcastProgramTest, ShapesLinesGraphicsAndTextLandOnTheDotsTheDocumentG
   const auto data = storedPrinterData();
   ASSERT_EQ(data.size(), 255u);
   EXPECT_EQ(std::string(data.begin(), data.begin() + 4), "YGL1");
+}
+
+// Framed texts in every sizing mode, alignment, frame thickness and quarter turn: the letters keep
+// at least one clear dot inside the frame, and the frame stays whole round them.
+TEST_F(GlyphcastProgramTest, FramedTextKeepsAClearDotInsideItsFrame) {
+  struct Case {
+    std::string sizing;
+    std::string align;
+    int thickness;  // hundredths of a millimetre
+    int rotation;
+  };
+  const std::string sizings[] = {R"(<autosize width="600" height="120"/>)",
+                                 R"(<manual width="600" height="120" font-size="20"/>)",
+                                 R"(<freeform height="60"/>)"};
+  std::vector<Case> cases;
+  std::string labels;
+  for (const auto& sizing : sizings)
+    for (const char* align : {"left", "center", "right"})
+      for (int thickness : {1, 50, 100})
+        for (int rotation : {0, 90}) {
+          cases.push_back({sizing, align, thickness, rotation});
+          labels += "<label><text position-x=\"30\" position-y=\"30\" align=\"" + std::string(align) +
+                    "\" rotation=\"" + std::to_string(rotation) + "\" bounding-box-line-thickness=\"" +
+                    std::to_string(thickness) + "\"><text-sizing>" + sizing +
+                    "</text-sizing><datasource><static-text value=\"LEFT HI\"/></datasource></text></label>";
+        }
+  const std::string doc = "<d><defaults><document units=\"dots\"/><default-label font-name=\"DejaVu Sans\"/>"
+                          "</defaults><labels>" + labels + "</labels></d>";
+  const ProgramRun r = run({write("framed.xml", doc).string()});
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  const auto files = jobs();
+  ASSERT_EQ(files.size(), cases.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.sizing + " " + c.align + " frame " + std::to_string(c.thickness) + " rotation " +
+                 std::to_string(c.rotation));
+    const PngPage page = PngPage::read(files[i]);
+    ASSERT_TRUE(page.ok) << page.error;
+    int x0, y0, x1, y1;
+    ASSERT_TRUE(page.inkBounds(x0, y0, x1, y1));
+    // The frame's pen: its thickness in dots at 300 dpi, at least one.
+    const int pen = std::max(1, static_cast<int>(std::lround(c.thickness / 100.0 * 300 / 25.4)));
+    const int w = x1 + 1 - x0, h = y1 + 1 - y0;
+    ASSERT_GT(w, 2 * pen + 2);
+    ASSERT_GT(h, 2 * pen + 2);
+    // The frame: its innermost row and column are inked all along.
+    EXPECT_EQ(page.countInk(x0, y0 + pen - 1, x1 + 1, y0 + pen), w);
+    EXPECT_EQ(page.countInk(x0 + pen - 1, y0, x0 + pen, y1 + 1), h);
+    // The ring of dots just inside the frame is clear.
+    const int ix0 = x0 + pen, iy0 = y0 + pen, ix1 = x1 + 1 - pen, iy1 = y1 + 1 - pen;
+    EXPECT_EQ(page.countInk(ix0, iy0, ix1, iy0 + 1), 0) << "top";
+    EXPECT_EQ(page.countInk(ix0, iy1 - 1, ix1, iy1), 0) << "bottom";
+    EXPECT_EQ(page.countInk(ix0, iy0, ix0 + 1, iy1), 0) << "left";
+    EXPECT_EQ(page.countInk(ix1 - 1, iy0, ix1, iy1), 0) << "right";
+    // And the text is there inside it.
+    EXPECT_GT(page.countInk(ix0 + 1, iy0 + 1, ix1 - 1, iy1 - 1), 200);
+  }
+}
+
+// Positions and sizes at the ends of the double and int ranges: every sum and product made from
+// them stays in range (the sanitizer build halts otherwise), Pango is never asked for an impossible
+// size, and an object that reaches beyond the largest page (40 inches, 12000 dots at 300 dpi) or
+// lies wholly outside the page is reported with exit code 3 instead of a silent success.
+TEST_F(GlyphcastProgramTest, GeometryAtTheEndsOfTheRangesIsClampedAndReported) {
+  writeGraphic("mark.png");
+  const std::string max = "1.7976931348623157e308", lowest = "-1.7976931348623157e308";
+  auto text = [](const std::string& at, const std::string& sizing) {
+    return "<text position-x=\"" + at + "\" position-y=\"" + at + "\"><text-sizing>" + sizing +
+           "</text-sizing><datasource><static-text value=\"HUGE\"/></datasource></text>";
+  };
+  auto barcode = [](const std::string& height) {
+    return "<barcode position-x=\"0\" position-y=\"0\" height=\"" + height +
+           "\" type=\"code 128 auto\" human-readable=\"true\"><datasource><static-text value=\"123\"/>"
+           "</datasource></barcode>";
+  };
+  struct Case {
+    const char* name;
+    std::string units;
+    std::string label;  // attributes of the label element
+    std::string body;
+    int exitCode;
+  } cases[] = {
+      {"rectangle at the largest double", "dots", "",
+       "<rectangle position-x=\"" + max + "\" position-y=\"" + max + "\" width=\"" + max + "\" height=\"" + max +
+           "\" line-thickness=\"100\"/>",
+       3},
+      {"circle at the lowest double", "inches", "",
+       "<circle position-x=\"" + lowest + "\" position-y=\"" + lowest + "\" width=\"1\" height=\"1\"/>", 3},
+      {"arrow at the int limits", "dots", "",
+       "<arrow type=\"down-arrow\" position-x=\"2147483647\" position-y=\"-2147483648\" width=\"2147483648\" "
+       "height=\"2147483647\" rotation=\"45\" fill=\"solid\"/>",
+       3},
+      {"line across the whole double range", "mm", "",
+       "<line start-x=\"" + lowest + "\" start-y=\"1\" end-x=\"" + max + "\" end-y=\"1\" line-thickness=\"100\"/>" +
+           "<line start-x=\"" + lowest + "\" start-y=\"" + lowest + "\" end-x=\"" + max + "\" end-y=\"" + max + "\"/>",
+       3},
+      {"graphic of the largest size", "dots", "",
+       "<graphic position-x=\"0\" position-y=\"0\" width=\"" + max + "\" height=\"" + max +
+           "\" file-name=\"mark.png\"/>",
+       3},
+      {"autosize text in the largest box", "dots", "",
+       text("0", "<autosize width=\"" + max + "\" height=\"" + max + "\"/>"), 3},
+      {"autosize text at the int limit", "dots", "",
+       text("2147483647", "<autosize width=\"2147483647\" height=\"2147483647\"/>"), 3},
+      {"freeform text far away", "inches", "", text(max, "<freeform height=\"" + max + "\"/>"), 3},
+      {"manual text of the largest font size", "dots", "",
+       text("10", "<manual width=\"400\" height=\"200\" font-size=\"" + max + "\"/>"), 0},
+      {"label font of the largest size", "dots", "font-size=\"" + max + "\"",
+       text("10", "<freeform height=\"50\"/>"), 0},
+      {"barcode of the largest height", "dots", "", barcode(max), 3},
+      {"barcode a million inches high", "inches", "", barcode("1000000"), 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(out());
+    const std::string doc = "<d><defaults><document units=\"" + c.units +
+                            "\"/><default-label font-name=\"DejaVu Sans\"/></defaults><labels><label " + c.label +
+                            ">" + c.body + "</label></labels></d>";
+    const ProgramRun r = run({write("huge.xml", doc).string()});
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.errors;
+    EXPECT_EQ(r.errors.find("CRITICAL"), std::string::npos) << r.errors;
+    EXPECT_EQ(r.errors.find("runtime error"), std::string::npos) << r.errors;
+    if (c.exitCode == 3) {
+      EXPECT_NE(r.errors.find("label 1"), std::string::npos) << r.errors;
+    }
+    // The label is printed all the same, no larger than the largest page.
+    const auto files = jobs();
+    ASSERT_EQ(files.size(), 1u);
+    const PngPage page = PngPage::read(files[0]);
+    ASSERT_TRUE(page.ok) << page.error;
+    EXPECT_LE(page.width, 12000);
+    EXPECT_LE(page.height, 12000);
+  }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kMeasuresMemory = false;  // the sanitizer's own memory hides the program's
+#else
+constexpr bool kMeasuresMemory = true;
+#endif
+
+// A long text costs about its size: only as much of it is laid out as can show in its box, and a
+// text that cannot fit its box even at the smallest size is settled without laying it all out.
+// What prints is what the text's beginning prints.
+TEST_F(GlyphcastProgramTest, ALongTextCostsAboutItsSizeAndPrintsWhatItsBeginningPrints) {
+  std::string words;
+  for (int i = 0; words.size() < 2'000'000; ++i) words += "word" + std::to_string(i % 1000) + " ";
+  auto doc = [](const std::string& freeform, const std::string& autosize) {
+    return "<d><defaults><document units=\"dots\"/><default-label font-name=\"DejaVu Sans\"/></defaults><labels>"
+           "<label><text position-x=\"20\" position-y=\"20\" align=\"left\"><text-sizing><freeform height=\"40\"/>"
+           "</text-sizing><datasource><static-text value=\"" + freeform + "\"/></datasource></text>"
+           "<text position-x=\"700\" position-y=\"20\"><text-sizing><autosize width=\"400\" height=\"100\"/>"
+           "</text-sizing><datasource><static-text value=\"" + autosize + "\"/></datasource></text></label>"
+           "</labels></d>";
+  };
+  const ProgramRun r = run({write("long.xml", doc(words, words)).string()}, kMeasuresMemory);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  if (kMeasuresMemory) {
+    EXPECT_LT(r.peakKiB, 100 * 1024);  // a 4 MB document
+  }
+  ASSERT_EQ(jobs().size(), 1u);
+  const PngPage page = PngPage::read(jobs()[0]);
+  fs::remove_all(out());
+
+  // The freeform text stops growing at its largest size: its first 20,000 letters print the same.
+  ASSERT_EQ(run({write("short.xml", doc(words.substr(0, 20'000), words)).string()}).exitCode, 0);
+  ASSERT_EQ(jobs().size(), 1u);
+  const PngPage beginning = PngPage::read(jobs()[0]);
+  ASSERT_EQ(page.width, beginning.width);
+  ASSERT_EQ(page.height, beginning.height);
+  EXPECT_EQ(page.countInk(0, 0, 690, page.height), beginning.countInk(0, 0, 690, page.height));
+  EXPECT_GT(page.countInk(0, 0, 690, page.height), 10000);
+  // The autosize text, far too long for its box, still inks it, and only it.
+  EXPECT_GT(page.countInk(700, 20, 1100, 120), 1000);
+  EXPECT_EQ(page.countInk(690, 130, page.width, page.height), 0);
 }
 
 TEST_F(GlyphcastProgramTest, EveryExampleGivesOneOneBitJobPerLabel) {

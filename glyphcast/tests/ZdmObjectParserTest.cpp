@@ -38,6 +38,11 @@ TEST(ZdmObjectParserTest, ExamplesGiveTheirExpectedModels) {
     ZdmObjectParser parser;
     ASSERT_TRUE(parser.Parse(ReadFile(document)));
     const std::string actual = test::DumpModel(parser);
+    // Taking the text over instead of copying it parses the same.
+    const std::string text = ReadFile(document);
+    ZdmObjectParser taking;
+    ASSERT_TRUE(taking.ParseTaking(std::vector<char>(text.begin(), text.end())));
+    EXPECT_EQ(test::DumpModel(taking), actual);
     fs::path expectedPath = document;
     expectedPath.replace_extension(".model");
     if (!fs::exists(expectedPath) || actual != ReadFile(expectedPath)) {

@@ -229,7 +229,7 @@ TEST_F(ZdmRendererTest, TextSizingModesFontsAndBoundingBoxesReachTheTextObject) 
       "<datasource><static-text value=\"Man\"/></datasource></text>");
   ASSERT_EQ(objects.size(), 3u);
   const auto& autosize = objects[0].text;
-  EXPECT_EQ(autosize.text, L"Auto");
+  EXPECT_EQ(autosize.text, "Auto");
   EXPECT_EQ(autosize.fixedFrame, 1);
   EXPECT_EQ(autosize.fitFont, 1);
   EXPECT_EQ(autosize.align, 2);

@@ -1,19 +1,20 @@
 #include "platform/printing/LabelPainter.h"
 
 #include "platform/printing/GraphicImage.h"
+#include "platform/printing/Saturate.h"
 #include "platform/printing/TextEngine.h"
 
 #include <cairo.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace printing {
 
 namespace {
-
-constexpr double kPixelLimit = 1 << 30;
 
 void useInk(cairo_t* cr) {
     cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
@@ -163,8 +164,8 @@ PixelRect turned(const PixelRect& r, int rotation) {
         const double ty = std::round((cy + (x - cx) * s + (y - cy) * c) * 1e6) / 1e6;
         x0 = std::min(x0, tx), y0 = std::min(y0, ty), x1 = std::max(x1, tx), y1 = std::max(y1, ty);
     }
-    const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
-    return {left, top, static_cast<int>(std::ceil(x1)) - left, static_cast<int>(std::ceil(y1)) - top};
+    const int left = saturatedInt(std::floor(x0)), top = saturatedInt(std::floor(y0));
+    return {left, top, saturatedInt(std::ceil(x1) - left), saturatedInt(std::ceil(y1) - top)};
 }
 
 }  // namespace
@@ -179,13 +180,15 @@ LabelPainter::LabelPainter(TextEngine& text, int dpi, int unitsPerInch)
 
 int LabelPainter::toPixels(double units) const {
     const double px = std::round(units * dpi_ / upi_);
-    return static_cast<int>(std::clamp(px, -kPixelLimit, kPixelLimit));
+    if (std::isnan(px))
+        return 0;
+    return static_cast<int>(std::clamp(px, -double(kPixelLimit), double(kPixelLimit)));
 }
 
 double LabelPainter::toUnits(int pixels) const { return static_cast<double>(pixels) * upi_ / dpi_; }
 
 int LabelPainter::hundredthsMmToPixels(int hundredths) const {
-    return std::max(1, static_cast<int>(std::lround(hundredths / 100.0 * dpi_ / 25.4)));
+    return std::clamp(saturatedInt(std::round(hundredths / 100.0 * dpi_ / 25.4)), 1, kPixelLimit);
 }
 
 PixelRect LabelPainter::pixelRect(const YLabel& label, const DrawRect& rect) const {
@@ -193,10 +196,47 @@ PixelRect LabelPainter::pixelRect(const YLabel& label, const DrawRect& rect) con
     const int oy = toPixels(label.offsetYInches * upi_);
     const int left = toPixels(std::min(rect.left, rect.right)), right = toPixels(std::max(rect.left, rect.right));
     const int top = toPixels(std::min(rect.top, rect.bottom)), bottom = toPixels(std::max(rect.top, rect.bottom));
-    return {left + ox, top + oy, right - left, bottom - top};
+    return {std::clamp(left + ox, -kPixelLimit, kPixelLimit), std::clamp(top + oy, -kPixelLimit, kPixelLimit),
+            std::min(right - left, kPixelLimit), std::min(bottom - top, kPixelLimit)};
 }
 
-LabelPainter::TextPlan LabelPainter::planText(const YDrawObject& object, const PixelRect& box) {
+namespace {
+
+// A line's end point, in whole drawing units.
+DrawRect pointRect(float x, float y) {
+    const int px = saturatedInt(x), py = saturatedInt(y);
+    return {px, py, px, py};
+}
+
+}  // namespace
+
+PixelRect LabelPainter::pageBox(const YLabel& label, const YDrawObject& o) const {
+    if (o.type() == kLineObject) {
+        const LineRecord& l = o.line;
+        const PixelRect a = pixelRect(label, pointRect(l.startX, l.startY));
+        const PixelRect b = pixelRect(label, pointRect(l.endX, l.endY));
+        const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+        return {x, y, std::max(a.x, b.x) - x, std::max(a.y, b.y) - y};
+    }
+    PixelRect r = pixelRect(label, o.rect);
+    // A turned object keeps its top-left corner where it was placed.
+    const PixelRect t = turned(r, o.rotation);
+    return {r.x, r.y, t.w, t.h};
+}
+
+PixelRect LabelPainter::textArea(const YDrawObject& object, const PixelRect& box) const {
+    if (object.frame.thickness <= 0)
+        return box;
+    // The frame is drawn inside the box; the text keeps one clear dot from it.
+    const int inset = frameInset(object);
+    return {box.x + inset, box.y + inset, std::max(0, box.w - 2 * inset), std::max(0, box.h - 2 * inset)};
+}
+
+int LabelPainter::frameInset(const YDrawObject& object) const {
+    return object.frame.thickness > 0 ? hundredthsMmToPixels(object.frame.thickness) + 1 : 0;
+}
+
+LabelPainter::TextPlan LabelPainter::planText(const YDrawObject& object, const PixelRect& area) {
     const TextRecord& t = object.text;
     TextPlan plan;
     plan.style.fontName = t.fontName;
@@ -205,59 +245,85 @@ LabelPainter::TextPlan LabelPainter::planText(const YDrawObject& object, const P
     plan.style.underline = t.underline;
     plan.style.align = t.align;
     plan.style.vertical = t.vertical != 0;
-    plan.style.sizePx = t.fontSize * dpi_ / 72.0;
+    plan.style.sizePx = static_cast<double>(t.fontSize) * dpi_ / 72.0;
     if (t.fixedFrame && t.fitFont)
-        plan.style.sizePx = text_.fitSize(t.text, plan.style, box.w, box.h);
+        plan.style.sizePx = text_.fitSize(t.text, plan.style, area.w, area.h);
     else if (t.fixedFrame && t.multiline)
-        plan.wrap = box.w;
+        plan.wrap = area.w;
     else if (!t.fixedFrame && t.multiline)
-        plan.wrap = static_cast<int>(limits_.maxWidthInches * dpi_);
+        plan.wrap = std::max(1, static_cast<int>(limits_.maxWidthInches * dpi_) - 2 * frameInset(object));
     return plan;
+}
+
+PangoLayout* LabelPainter::layoutShown(const YDrawObject& object, const TextPlan& plan, const PixelRect& area,
+                                       bool& whole) {
+    const TextRecord& t = object.text;
+    int width = area.w, height = area.h;
+    if (!t.fixedFrame) {
+        // Freeform text grows its rectangle up to the largest text object, and shows no more.
+        width = std::max(width, static_cast<int>(limits_.maxWidthInches * dpi_));
+        height = std::max(height, static_cast<int>(limits_.maxHeightInches * dpi_));
+    }
+    if (!t.clip && object.frame.thickness <= 0)
+        width = height = INT_MAX;
+    return text_.layoutWithin(t.text, plan.style, plan.wrap, width, height, whole);
 }
 
 void LabelPainter::fitObject(const YLabel& label, YDrawObject& object) {
     if (object.type() == kTextObject && !object.text.fixedFrame) {
         const PixelRect box = pixelRect(label, object.rect);
-        const TextPlan plan = planText(object, box);
-        const TextExtent e = TextEngine::extent(text_.layout(object.text.text, plan.style, plan.wrap));
+        const TextPlan plan = planText(object, textArea(object, box));
+        bool whole = false;
+        const TextExtent e = TextEngine::extent(layoutShown(object, plan, textArea(object, box), whole));
+        // The rectangle holds the text and, round it, the frame with its clear dot.
+        const int border = 2 * frameInset(object);
         if (limits_.canResize) {
-            const int w = std::min(e.width, static_cast<int>(limits_.maxWidthInches * dpi_));
-            object.rect.right = object.rect.left + static_cast<int>(std::lround(toUnits(w)));
+            const int w = std::min(e.width + border, static_cast<int>(limits_.maxWidthInches * dpi_));
+            object.rect.right = saturatedSum(object.rect.left, saturatedInt(std::round(toUnits(w))));
         }
         if (limits_.canStretch) {
-            const int h = std::min(std::max(box.h, e.height), static_cast<int>(limits_.maxHeightInches * dpi_));
-            object.rect.bottom = object.rect.top + static_cast<int>(std::lround(toUnits(h)));
+            const int h =
+                std::min(std::max(box.h, e.height + border), static_cast<int>(limits_.maxHeightInches * dpi_));
+            object.rect.bottom = saturatedSum(object.rect.top, saturatedInt(std::round(toUnits(h))));
         }
     } else if (object.type() == kBarcodeObject) {
         const SymbolSize size = barcodes_.measure(object);
         object.barcode.lastResult = size.result;
         if (object.barcode.autoSize) {
-            object.rect.right = object.rect.left + static_cast<int>(std::lround(toUnits(size.width)));
-            object.rect.bottom = object.rect.top + static_cast<int>(std::lround(toUnits(size.height)));
+            object.rect.right = saturatedSum(object.rect.left, saturatedInt(std::round(toUnits(size.width))));
+            object.rect.bottom = saturatedSum(object.rect.top, saturatedInt(std::round(toUnits(size.height))));
         }
     }
 }
 
-void LabelPainter::pageSize(const YLabel& label, int& width, int& height) const {
-    const int limit = std::min(kMaxPagePixels, static_cast<int>(kMaxPageInches * dpi_));
-    long long w = std::lround(label.data.widthInches * dpi_);
-    long long h = std::lround(label.data.lengthInches * dpi_);
-    if (label.pageSizeUnlimited) {
-        for (const auto& o : label.objects) {
-            PixelRect r = pixelRect(label, o->rect);
-            if (o->type() == kLineObject)
-                r = pixelRect(label, {static_cast<int>(std::min(o->line.startX, o->line.endX)),
-                                      static_cast<int>(std::min(o->line.startY, o->line.endY)),
-                                      static_cast<int>(std::max(o->line.startX, o->line.endX)),
-                                      static_cast<int>(std::max(o->line.startY, o->line.endY))});
-            // A turned object keeps its top-left corner where it was placed.
-            const PixelRect b = turned(r, o->rotation);
-            w = std::max<long long>(w, static_cast<long long>(r.x) + b.w);
-            h = std::max<long long>(h, static_cast<long long>(r.y) + b.h);
+PageFit LabelPainter::pageSize(const YLabel& label, int& width, int& height) const {
+    const long long limit = std::min(kMaxPagePixels, static_cast<int>(kMaxPageInches * dpi_));
+    long long w = std::llround(label.data.widthInches * dpi_);
+    long long h = std::llround(label.data.lengthInches * dpi_);
+    std::vector<PixelRect> boxes;
+    boxes.reserve(label.objects.size());
+    for (const auto& o : label.objects) {
+        boxes.push_back(pageBox(label, *o));
+        const PixelRect& b = boxes.back();
+        // The page grows for what it can hold of an object, not for an object beyond it.
+        if (label.pageSizeUnlimited && b.x < limit && b.y < limit) {
+            w = std::max(w, static_cast<long long>(b.x) + b.w);
+            h = std::max(h, static_cast<long long>(b.y) + b.h);
         }
     }
     width = static_cast<int>(std::clamp<long long>(w, 1, limit));
     height = static_cast<int>(std::clamp<long long>(h, 1, limit));
+    PageFit fit;
+    for (const PixelRect& b : boxes) {
+        const long long right = static_cast<long long>(b.x) + b.w;
+        const long long bottom = static_cast<long long>(b.y) + b.h;
+        // Edges count as on the page, so that an object of no size at the page's edge is.
+        if (right < 0 || bottom < 0 || b.x > width || b.y > height)
+            ++fit.outside;
+        else if (label.pageSizeUnlimited && (right > limit || bottom > limit))
+            ++fit.beyond;
+    }
+    return fit;
 }
 
 void LabelPainter::paint(cairo_t* cr, const YLabel& label, bool raster) {
@@ -307,7 +373,7 @@ void LabelPainter::paintObject(cairo_t* cr, const YLabel& label, const YDrawObje
 }
 
 void LabelPainter::paintShape(cairo_t* cr, const YDrawObject& object, const PixelRect& r, bool) {
-    const int pen = hundredthsMmToPixels(static_cast<int>(std::lround(object.penWidth * 100)));
+    const int pen = hundredthsMmToPixels(saturatedInt(std::round(object.penWidth * 100.0)));
     const double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0;
     bool fill = object.hatchStyle == kHatchSolid;
     switch (object.type()) {
@@ -333,10 +399,8 @@ void LabelPainter::paintShape(cairo_t* cr, const YDrawObject& object, const Pixe
 
 void LabelPainter::paintLine(cairo_t* cr, const YLabel& label, const YDrawObject& object) {
     const LineRecord& l = object.line;
-    const PixelRect start = pixelRect(label, {static_cast<int>(l.startX), static_cast<int>(l.startY),
-                                              static_cast<int>(l.startX), static_cast<int>(l.startY)});
-    const PixelRect end = pixelRect(label, {static_cast<int>(l.endX), static_cast<int>(l.endY),
-                                            static_cast<int>(l.endX), static_cast<int>(l.endY)});
+    const PixelRect start = pixelRect(label, pointRect(l.startX, l.startY));
+    const PixelRect end = pixelRect(label, pointRect(l.endX, l.endY));
     const int t = hundredthsMmToPixels(l.thickness);
     // A line is centred on its points; axis-parallel lines are filled as whole rows or columns of
     // dots so that no dot lies on the edge of the line.
@@ -357,22 +421,28 @@ void LabelPainter::paintLine(cairo_t* cr, const YLabel& label, const YDrawObject
 
 void LabelPainter::paintText(cairo_t* cr, const YDrawObject& object, const PixelRect& r, bool raster) {
     const TextRecord& t = object.text;
-    const TextPlan plan = planText(object, r);
-    PangoLayout* layout = text_.layout(t.text, plan.style, plan.wrap);
+    const PixelRect a = textArea(object, r);
+    const TextPlan plan = planText(object, a);
+    bool whole = false;
+    PangoLayout* layout = layoutShown(object, plan, a, whole);
     const TextExtent e = TextEngine::extent(layout);
-    if (t.clip) {
-        cairo_rectangle(cr, r.x, r.y, r.w, r.h);
-        cairo_clip(cr);
-    }
     if (t.reverse) {
         cairo_rectangle(cr, r.x, r.y, r.w, r.h);
         cairo_fill(cr);
         usePaper(cr, raster);
     }
-    const int x = t.align == 0 ? r.x : t.align == 2 ? r.x + r.w - e.width : r.x + (r.w - e.width) / 2;
-    const int y = t.fixedFrame ? r.y + (r.h - e.height) / 2 : r.y;
+    cairo_save(cr);
+    // A framed text never reaches its frame, whatever its size.
+    if (t.clip || object.frame.thickness > 0) {
+        cairo_rectangle(cr, a.x, a.y, a.w, a.h);
+        cairo_clip(cr);
+    }
+    const int x = t.align == 0 ? a.x : t.align == 2 ? a.x + a.w - e.width : a.x + (a.w - e.width) / 2;
+    // Only the beginning of a text too long for its box is laid out: it shows from the top.
+    const int y = t.fixedFrame && whole ? a.y + (a.h - e.height) / 2 : a.y;
     cairo_move_to(cr, x, y);
     text_.show(cr, layout);
+    cairo_restore(cr);
     useInk(cr);
 }
 

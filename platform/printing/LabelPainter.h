@@ -6,6 +6,7 @@
 #include "platform/printing/YLabel.h"
 
 typedef struct _cairo cairo_t;
+typedef struct _PangoLayout PangoLayout;
 
 namespace printing {
 
@@ -13,6 +14,13 @@ class TextEngine;
 
 struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
+};
+
+// How the objects of a label sit on its page: how many reach beyond the largest page (and are cut
+// off) and how many lie wholly outside the page (and don't print at all).
+struct PageFit {
+    int beyond = 0;
+    int outside = 0;
 };
 
 struct TextLimits {
@@ -27,25 +35,35 @@ public:
     // The largest page printed, either way; objects beyond it are cut off.
     static constexpr int kMaxPagePixels = 16384;
     static constexpr double kMaxPageInches = 40.0;
+    static constexpr int kPixelLimit = 1 << 28;
 
     LabelPainter(TextEngine& text, int dpi, int unitsPerInch);
 
     int dpi() const { return dpi_; }
-    // Drawing units to dots, rounded and kept within the int range.
+    // Drawing units to dots, rounded and kept within kPixelLimit either way: far beyond any page, yet
+    // sums and differences of a few of them stay within the int range.
     int toPixels(double units) const;
     double toUnits(int pixels) const;
     PixelRect pixelRect(const YLabel& label, const DrawRect& rect) const;
+    // The box of an object on the page in dots, turned as it is drawn; lines by their end points.
+    PixelRect pageBox(const YLabel& label, const YDrawObject& object) const;
 
     void setTextLimits(const TextLimits& limits) { limits_ = limits; }
     // Brings freeform text and auto-sized barcodes to the size of what they show.
     void fitObject(const YLabel& label, YDrawObject& object);
-    // Page size in dots: the label, grown to hold every object when the page size is unlimited.
-    void pageSize(const YLabel& label, int& width, int& height) const;
+    // Page size in dots: the label, grown to hold every object when the page size is unlimited, up
+    // to the largest page.
+    PageFit pageSize(const YLabel& label, int& width, int& height) const;
     void paint(cairo_t* cr, const YLabel& label, bool raster);
 
 private:
     struct TextPlan;
-    TextPlan planText(const YDrawObject& object, const PixelRect& box);
+    // The part of a text's box that its letters may ink: inside the frame, one dot clear of it.
+    PixelRect textArea(const YDrawObject& object, const PixelRect& box) const;
+    int frameInset(const YDrawObject& object) const;
+    TextPlan planText(const YDrawObject& object, const PixelRect& area);
+    // The text laid out as far as it can show in its area; `whole` tells whether all of it was.
+    PangoLayout* layoutShown(const YDrawObject& object, const TextPlan& plan, const PixelRect& area, bool& whole);
     void paintObject(cairo_t* cr, const YLabel& label, const YDrawObject& object, bool raster);
     void paintShape(cairo_t* cr, const YDrawObject& object, const PixelRect& r, bool raster);
     void paintLine(cairo_t* cr, const YLabel& label, const YDrawObject& object);

@@ -40,16 +40,28 @@ public:
     TextEngine(const TextEngine&) = delete;
     TextEngine& operator=(const TextEngine&) = delete;
 
+    // The largest text size and wrap width laid out, in pixels: the side of the largest page.
+    static constexpr double kMaxPixels = 16384;
+
     // Lays the text out; wrapWidth > 0 breaks lines at that many pixels. The layout is the
     // engine's own and stays valid until the next call.
+    PangoLayout* layout(std::string_view utf8, const TextStyle& style, int wrapWidth = 0);
     PangoLayout* layout(const std::wstring& text, const TextStyle& style, int wrapWidth = 0);
+    // Lays out no more of the text than can show in a box of width x height pixels: beginnings of
+    // it, each twice as long as the one before, until one reaches beyond the box; `whole` tells
+    // whether the layout holds all of the text. What a beginning shows, the whole text shows too.
+    PangoLayout* layoutWithin(std::string_view utf8, const TextStyle& style, int wrapWidth, int width, int height,
+                              bool& whole);
     static TextExtent extent(PangoLayout* layout);
     // The largest size in pixels at which the text fits into the box (at least 1).
-    double fitSize(const std::wstring& text, TextStyle style, int boxWidth, int boxHeight);
+    double fitSize(std::string_view utf8, TextStyle style, int boxWidth, int boxHeight);
+    double fitSize(const std::wstring& text, const TextStyle& style, int boxWidth, int boxHeight);
     // Draws the layout so that its logical extent's top-left corner lies at the current point.
     void show(cairo_t* cr, PangoLayout* layout);
 
 private:
+    PangoLayout* layoutPart(std::string_view utf8, const TextStyle& style, int wrapWidth);
+
     PangoContext* context_;
     PangoLayout* layout_;
 };

@@ -32,7 +32,7 @@ struct FrameRecord {
 };
 
 struct TextRecord {
-    std::wstring text;
+    std::string text;  // UTF-8
     std::wstring fontName;
     int fontSize = 9;  // points
     bool bold = false, italic = false, underline = false;

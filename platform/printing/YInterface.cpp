@@ -20,6 +20,21 @@ int normalisedDegrees(int degrees) {
     return d < 0 ? d + 360 : d;
 }
 
+std::string describe(const PageFit& fit, int width, int height) {
+    std::string text;
+    if (fit.beyond > 0)
+        text = "objects cut off at the largest page (" + std::to_string(width) + " x " + std::to_string(height) +
+               " dots): " + std::to_string(fit.beyond);
+    if (fit.outside > 0)
+        text += (text.empty() ? "" : "; ") + std::string("objects wholly outside the page, not printed: ") +
+                std::to_string(fit.outside);
+    return text;
+}
+
+// A bar height beyond the largest page can't be printed: it is kept just beyond it, so that the page
+// still tells that the symbol was cut off.
+float barHeight(float inches) { return std::min(inches, static_cast<float>(2 * LabelPainter::kMaxPageInches)); }
+
 int saturatedUnits(double inches) {
     const double units = std::round(inches * YInterface::kUnitsPerInch);
     return static_cast<int>(std::clamp(units, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
@@ -154,6 +169,7 @@ void YInterface::AddPrintData(const std::wstring& name, int quantity, int, int, 
 
 BOOL YInterface::StartPrint(int, int, int copies, int) {
     printError_.clear();
+    printNotice_.clear();
     if (printData_.empty()) {
         printError_ = "nothing to print: no print data";
         message(2, printError_);
@@ -170,11 +186,15 @@ BOOL YInterface::StartPrint(int, int, int copies, int) {
     PrintPage page;
     page.jobName = printData_.front().name;
     page.copies = printData_.front().quantity * std::max(1, copies);
-    painter_.pageSize(*label_, page.width, page.height);
+    const PageFit fit = painter_.pageSize(*label_, page.width, page.height);
     page.paint = [this](cairo_t* cr, bool raster) { painter_.paint(cr, *label_, raster); };
     if (!printer_->Print(page, printError_)) {
         message(2, printError_);
         return 0;
+    }
+    if (fit.beyond > 0 || fit.outside > 0) {
+        printNotice_ = describe(fit, page.width, page.height);
+        message(1, printNotice_);
     }
     return 1;
 }
@@ -275,7 +295,11 @@ void YInterface::SetObjectAutoSize(YDrawObject* object, int mode) {
         object->barcode.autoSize = mode;
 }
 
-void YInterface::SetTextFromObject(YDrawObject* object, const std::wstring& text, BOOL) {
+void YInterface::SetTextFromObject(YDrawObject* object, const std::wstring& text, BOOL relayout) {
+    SetTextFromObject(object, toUtf8(text), relayout);
+}
+
+void YInterface::SetTextFromObject(YDrawObject* object, const std::string& text, BOOL) {
     if (object)
         object->text.text = text;
 }
@@ -428,7 +452,7 @@ void YInterface::SetBarcodeSymbol(const std::string& typeName, int density, int 
     b.data = data;
     b.symbolWords[9] = w9;
     if (std::isfinite(height) && height >= 0)
-        b.heightInches = height;
+        b.heightInches = barHeight(height);
     if (std::isfinite(ratio) && ratio > 0)
         b.ratio = ratio;
     painter_.fitObject(*label_, *selected_);
@@ -465,7 +489,7 @@ void YInterface::SetBarcodeLayout(int moduleIndex, int w2, int typeNumber, int h
     b.layoutWords[7] = w7;
     b.checkCharacter = check;
     if (std::isfinite(height) && height >= 0)
-        b.heightInches = height;
+        b.heightInches = barHeight(height);
 }
 
 YInterfaceTextProperties* YInterface::GetYInterfaceTextProperties() { return &textProperties_; }

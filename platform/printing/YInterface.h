@@ -117,6 +117,8 @@ public:
     void SetRectangleRoundness(YDrawObject* object, DrawPoint corner);
     void SetObjectAutoSize(YDrawObject* object, int mode);
     void SetTextFromObject(YDrawObject* object, const std::wstring& text, BOOL relayout);
+    // The same with the text in UTF-8, as the library keeps it.
+    void SetTextFromObject(YDrawObject* object, const std::string& text, BOOL relayout);
     void OpenSelected();
     void CloseSelected(int discard);
 
@@ -153,6 +155,9 @@ public:
     const YLabel* currentLabel() const { return label_.get(); }
     YDrawObject* selectedObject() const { return selected_; }
     const std::string& lastPrintError() const { return printError_; }
+    // After a job that was printed: what of the label could not be printed (an object beyond the
+    // largest page or wholly outside the page), or empty when all of it was.
+    const std::string& lastPrintNotice() const { return printNotice_; }
 
 private:
     friend class YInterfaceTextProperties;
@@ -182,6 +187,7 @@ private:
     };
     std::vector<PrintEntry> printData_;
     std::string printError_;
+    std::string printNotice_;
 };
 
 }  // namespace printing
