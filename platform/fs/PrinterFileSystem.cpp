@@ -156,6 +156,25 @@ std::optional<std::filesystem::path> realLocation(const std::filesystem::path& p
     return reached;
 }
 
+bool hasEntry(const std::string& folder, std::string_view name) {
+    struct stat info {};
+    return ::lstat((folder + '/' + std::string(name)).c_str(), &info) == 0;
+}
+
+// The host's spelling of a name in a host folder, compared without letter case: the name as written
+// when it exists so, else the lowercase one (as this file system makes them), else the first of the
+// others in name order; empty when the folder holds no such entry.
+std::string existingEntry(const std::string& folder, const std::string& name) {
+    if (hasEntry(folder, name)) return name;
+    const std::string lower = lowered(name);
+    if (lower != name && hasEntry(folder, lower)) return lower;
+    std::vector<std::string> names = listFolder(folder);
+    std::sort(names.begin(), names.end());
+    for (const std::string& entry : names)
+        if (lowered(entry) == lower) return entry;
+    return {};
+}
+
 bool leadsBelow(const std::filesystem::path& host, const std::filesystem::path& root) {
     const auto real = realLocation(host);
     const auto realRoot = realLocation(root);
@@ -185,10 +204,13 @@ std::optional<std::string> resolveHostPath(std::string_view path) {
     std::string root = printerRoot();
     while (root.size() > 1 && root.back() == '/') root.pop_back();
     std::string resolved = root;
+    bool folderExists = true;
     for (const std::string& name : *segments) {
         if (name.find(':') != std::string::npos) return std::nullopt;
+        const std::string entry = folderExists ? existingEntry(resolved, name) : std::string();
+        folderExists = !entry.empty();
         resolved += '/';
-        resolved += lowered(name);
+        resolved += folderExists ? entry : lowered(name);
     }
     if (isSeparator(path.back()) || path.ends_with("/.") || path.ends_with("\\.")) resolved += '/';
     if (!leadsBelow(resolved, root)) return std::nullopt;

@@ -11,9 +11,11 @@
 // "C:\x.png", or a device), a NUL anywhere (also in a host path, where it would cut the path short)
 // and a symbolic link that leads out of the root are refused.
 //
-// The printer's file system ignores letter case and the host's does not, so the part below the root
-// is lowercased: "/Store/a.ini" is <root>/store/a.ini and "/Hard Disk/Graphics/" is
-// <root>/hard disk/graphics/.
+// The printer's file system ignores letter case and the host's does not: each name below the root
+// is looked up among the entries that exist whatever their case, so a host file "Mixed/Half.png" is
+// found as "/Hard Disk/Graphics/mixed/half.png" and a host file "mixed/half.png" as
+// "/Hard Disk/Graphics/Mixed/Half.png" (ASCII letters). A name that does not exist yet is made in
+// lowercase: "/Store/a.ini" is <root>/store/a.ini and "/Hard Disk/Graphics/" <root>/hard disk/graphics/.
 //
 // Wide paths hold one code point per character; host paths are UTF-8.
 //

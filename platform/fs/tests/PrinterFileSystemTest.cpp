@@ -169,3 +169,27 @@ TEST_F(PrinterRoot, PathsThatLeaveTheRootAreRefused) {
     EXPECT_TRUE(std::filesystem::exists(root_ / "boot" / "e.txt"));
 }
 
+TEST_F(PrinterRoot, ExistingNamesAreFoundWhateverTheirCase) {
+    const std::filesystem::path graphics = root_ / "hard disk" / "graphics";
+    std::filesystem::create_directories(graphics / "Mixed");
+    std::filesystem::create_directories(graphics / "lower");
+    for (const char* name : {"Mixed/Half.png", "lower/file.png", "Twin.png", "twin.png"})
+        std::ofstream(graphics / name) << "x";
+    const std::string g = graphics.string();
+    struct Case {
+        const char* printer;
+        std::string host;
+    } cases[] = {
+        {"/Hard Disk/Graphics/mixed/half.png", g + "/Mixed/Half.png"},
+        {"\\HARD DISK\\GRAPHICS\\MIXED\\HALF.PNG", g + "/Mixed/Half.png"},
+        {"/Hard Disk/Graphics/Mixed/Half.png", g + "/Mixed/Half.png"},
+        {"/Hard Disk/Graphics/Lower/File.png", g + "/lower/file.png"},
+        // A new name is made lowercase, in the folder that exists.
+        {"/Hard Disk/Graphics/MIXED/New.png", g + "/Mixed/new.png"},
+        {"/Hard Disk/Graphics/New Folder/New.png", g + "/new folder/new.png"},
+        // Of names that differ only in case the one written so is taken, else the lowercase one.
+        {"/Hard Disk/Graphics/Twin.png", g + "/Twin.png"},
+        {"/Hard Disk/Graphics/TWIN.png", g + "/twin.png"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(fs::hostPath(std::string_view(c.printer)), c.host) << c.printer;
+}
