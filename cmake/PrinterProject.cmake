@@ -12,8 +12,10 @@ if(PRINTER_SANITIZE)
 endif()
 
 if(PRINTER_BUILD_FUZZ)
-  # Everything a fuzz target links is instrumented for coverage and checked by ASan and UBSan.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # Everything a fuzz target links is instrumented for coverage and checked by ASan and UBSan; any
+  # sanitizer report ends the run as a failure (UBSan would otherwise print and carry on).
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -70,14 +72,18 @@ function(printer_add_benchmark)
   target_compile_definitions(${B_NAME} PRIVATE PRINTER_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endfunction()
 
-# printer_add_fuzzer(NAME name SOURCES s... [LIBS l...] CORPUS dir): a libFuzzer target (clang only).
-# `make fuzz` runs each one over its corpus for a short while.
+# printer_add_fuzzer(NAME name SOURCES s... [LIBS l...] CORPUS dir [MAX_LEN bytes]): a libFuzzer
+# target (clang only). `make fuzz` runs each one over its corpus for a short while, with inputs of up
+# to MAX_LEN bytes (default 65536: frames and label documents of the size they have in use).
 function(printer_add_fuzzer)
-  cmake_parse_arguments(F "" "NAME;CORPUS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "NAME;CORPUS;MAX_LEN" "SOURCES;LIBS" ${ARGN})
+  if(NOT F_MAX_LEN)
+    set(F_MAX_LEN 65536)
+  endif()
   add_executable(${F_NAME} ${F_SOURCES})
   target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer,address,undefined)
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
   set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
-  file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${F_NAME} ${F_CORPUS}\n")
+  file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${F_NAME} ${F_MAX_LEN} ${F_CORPUS}\n")
 endfunction()

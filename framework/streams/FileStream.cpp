@@ -25,6 +25,11 @@ std::ios::openmode modeOf(std::uint8_t flags)
 FileStream::FileStream(const std::wstring& path, std::uint8_t flags) : flags_(flags)
 {
     const std::string hostPath = platform::fs::hostPath(path);
+    // A FIFO or a device is no file: opening one could wait for ever for the other end.
+    if (platform::fs::entryKind(hostPath) == platform::fs::EntryKind::Other) {
+        file_.setstate(std::ios::failbit);
+        return;
+    }
     // The printer's folders come into being with the first file written into them.
     if (flags & Write)
         platform::fs::ensureParentFolder(hostPath);

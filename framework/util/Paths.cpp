@@ -85,9 +85,10 @@ bool fileExists(const std::wstring& path) {
 }
 
 bool isReadableFile(const std::string& path) {
-    // The host opens a folder as a stream; the printer does not.
+    // The host opens a folder as a stream, and a FIFO's open waits for a writer; the printer has
+    // neither among its files.
     const std::string host = fs::hostPath(path);
-    if (fs::entryKind(host) == fs::EntryKind::Directory) return false;
+    if (fs::entryKind(host) != fs::EntryKind::File) return false;
     std::ifstream in(host);
     return in.good();
 }

@@ -67,7 +67,8 @@ template <std::size_t N>
 void copyText(char (&field)[N], std::string_view text)
 {
     std::size_t n = std::min(text.size(), N - 1);
-    std::memcpy(field, text.data(), n);
+    if (n > 0)  // an empty view may hold no address at all, which memcpy must not be given
+        std::memcpy(field, text.data(), n);
     field[n] = '\0';
 }
 

@@ -1,6 +1,7 @@
 #include "platform/fs/PrinterFileSystem.h"
 #include "platform/text/Utf8.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -89,19 +90,135 @@ std::string printerRoot() {
     return (program.parent_path() / "printer-root").string();
 }
 
-std::string hostPath(std::string_view printerPath) {
-    std::string path(printerPath);
-    for (char& c : path)
+namespace {
+
+using Segments = std::vector<std::string>;
+
+// The names of a path between its separators, with "." and empty names dropped and each ".." taking
+// away the name before it; nullopt when a ".." has nothing left to take away.
+std::optional<Segments> normalSegments(std::string_view path) {
+    Segments segments;
+    std::size_t begin = 0;
+    while (begin <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", begin);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view name = path.substr(begin, end - begin);
+        if (name == "..") {
+            if (segments.empty()) return std::nullopt;
+            segments.pop_back();
+        } else if (!name.empty() && name != ".") {
+            segments.emplace_back(name);
+        }
+        begin = end + 1;
+    }
+    return segments;
+}
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool hasDriveLetter(std::string_view path) {
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// Where a host path really leads: every symbolic link on the way followed (also one whose target
+// does not exist, which a write would create), the rest taken by its names; nullopt for a loop.
+std::optional<std::filesystem::path> realLocation(const std::filesystem::path& path) {
+    namespace sfs = std::filesystem;
+    std::error_code ec;
+    const sfs::path absolute = sfs::absolute(path, ec);
+    if (ec) return std::nullopt;
+    const sfs::path names = absolute.relative_path();
+    std::vector<sfs::path> pending(names.begin(), names.end());
+    std::reverse(pending.begin(), pending.end());
+    sfs::path reached = absolute.root_path();
+    int links = 0;
+    while (!pending.empty()) {
+        const sfs::path name = pending.back();
+        pending.pop_back();
+        if (name.empty() || name == ".") continue;
+        if (name == "..") {
+            reached = reached.parent_path();
+            continue;
+        }
+        const sfs::path next = reached / name;
+        if (!sfs::is_symlink(sfs::symlink_status(next, ec))) {
+            reached = next;
+            continue;
+        }
+        if (++links > 40) return std::nullopt;
+        const sfs::path target = sfs::read_symlink(next, ec);
+        if (ec) return std::nullopt;
+        if (target.is_absolute()) reached = target.root_path();
+        const sfs::path rest = target.relative_path();
+        for (auto it = rest.end(); it != rest.begin();) pending.push_back(*--it);
+    }
+    return reached;
+}
+
+bool hasEntry(const std::string& folder, std::string_view name) {
+    struct stat info {};
+    return ::lstat((folder + '/' + std::string(name)).c_str(), &info) == 0;
+}
+
+// The host's spelling of a name in a host folder, compared without letter case: the name as written
+// when it exists so, else the lowercase one (as this file system makes them), else the first of the
+// others in name order; empty when the folder holds no such entry.
+std::string existingEntry(const std::string& folder, const std::string& name) {
+    if (hasEntry(folder, name)) return name;
+    const std::string lower = lowered(name);
+    if (lower != name && hasEntry(folder, lower)) return lower;
+    std::vector<std::string> names = listFolder(folder);
+    std::sort(names.begin(), names.end());
+    for (const std::string& entry : names)
+        if (lowered(entry) == lower) return entry;
+    return {};
+}
+
+bool leadsBelow(const std::filesystem::path& host, const std::filesystem::path& root) {
+    const auto real = realLocation(host);
+    const auto realRoot = realLocation(root);
+    if (!real || !realRoot) return false;
+    return std::mismatch(realRoot->begin(), realRoot->end(), real->begin(), real->end()).first ==
+           realRoot->end();
+}
+
+}  // namespace
+
+std::optional<std::string> resolveHostPath(std::string_view path) {
+    if (path.find('\0') != std::string_view::npos || hasDriveLetter(path)) return std::nullopt;
+    std::string host(path);
+    for (char& c : host)
         if (c == '\\') c = '/';
-    if (path.empty() || path[0] != '/') return path;
-    const auto end = path.find('/', 1);
-    const std::string top = lowered(std::string_view(path).substr(1, end == std::string::npos
-                                                                           ? std::string::npos
-                                                                           : end - 1));
-    if (!isPrinterTopFolder(top)) return path;
+    if (host.empty() || host[0] != '/') return host;
+
+    // Absolute: a printer path when its first name is a printer folder, as written or once "." and
+    // ".." are taken ("/tmp/../store/x" is "/store/x", which the host's own /store never serves).
+    const auto segments = normalSegments(path);
+    if (!segments) return std::nullopt;
+    const auto first = normalSegments(host.substr(0, host.find('/', 1)));
+    const bool printer = (first && !first->empty() && isPrinterTopFolder(lowered(first->front()))) ||
+                         (!segments->empty() && isPrinterTopFolder(lowered(segments->front())));
+    if (!printer) return host;
+
     std::string root = printerRoot();
-    if (!root.empty() && root.back() == '/') root.pop_back();
-    return root + lowered(path);
+    while (root.size() > 1 && root.back() == '/') root.pop_back();
+    std::string resolved = root;
+    bool folderExists = true;
+    for (const std::string& name : *segments) {
+        if (name.find(':') != std::string::npos) return std::nullopt;
+        const std::string entry = folderExists ? existingEntry(resolved, name) : std::string();
+        folderExists = !entry.empty();
+        resolved += '/';
+        resolved += folderExists ? entry : lowered(name);
+    }
+    if (isSeparator(path.back()) || path.ends_with("/.") || path.ends_with("\\.")) resolved += '/';
+    if (!leadsBelow(resolved, root)) return std::nullopt;
+    return resolved;
+}
+
+std::string hostPath(std::string_view printerPath) {
+    return resolveHostPath(printerPath).value_or(std::string(kRefusedHostPath));
 }
 
 std::string hostPath(std::wstring_view printerPath) { return hostPath(toUtf8(printerPath)); }
@@ -109,7 +226,8 @@ std::string hostPath(std::wstring_view printerPath) { return hostPath(toUtf8(pri
 EntryKind entryKind(const std::string& hostPath) {
     struct stat info {};
     if (stat(hostPath.c_str(), &info) != 0) return EntryKind::Missing;
-    return S_ISDIR(info.st_mode) ? EntryKind::Directory : EntryKind::File;
+    if (S_ISDIR(info.st_mode)) return EntryKind::Directory;
+    return S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::Other;
 }
 
 std::vector<std::string> listFolder(const std::string& hostPath) {

@@ -3,16 +3,25 @@
 //
 // The root is PRINTER_ROOT when set (read on every call), else "printer-root" beside the program.
 // A printer path "\Store\x", "/store/x", "/Hard Disk/x", "\boot\x" or "/Storage_Card/x" (either
-// separator, any letter case) maps below the root. The printer's file system ignores letter case
-// and the host's does not, so the part below the root is lowercased: "/Store/a.ini" is
-// <root>/store/a.ini and "/Hard Disk/Graphics/" is <root>/hard disk/graphics/. Any other path is a
-// host path; it only has its backslashes turned into slashes. The host's own /boot, /store or
-// /Storage_Card are never reached.
+// separator, any letter case) maps below the root. Any other path is a host path; it only has its
+// backslashes turned into slashes. The host's own /boot, /store or /Storage_Card are never reached.
+//
+// Every printer path resolves below the root or is refused: "." and ".." are taken as the printer
+// takes them, and a ".." that climbs out of the root, a ":" in a name (a drive letter such as
+// "C:\x.png", or a device), a NUL anywhere (also in a host path, where it would cut the path short)
+// and a symbolic link that leads out of the root are refused.
+//
+// The printer's file system ignores letter case and the host's does not: each name below the root
+// is looked up among the entries that exist whatever their case, so a host file "Mixed/Half.png" is
+// found as "/Hard Disk/Graphics/mixed/half.png" and a host file "mixed/half.png" as
+// "/Hard Disk/Graphics/Mixed/Half.png" (ASCII letters). A name that does not exist yet is made in
+// lowercase: "/Store/a.ini" is <root>/store/a.ini and "/Hard Disk/Graphics/" <root>/hard disk/graphics/.
 //
 // Wide paths hold one code point per character; host paths are UTF-8.
 //
 // Threading contract: no state of its own; any thread may call.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,10 +35,19 @@ std::wstring fromUtf8(std::string_view text);
 std::string programFile();
 std::string printerRoot();
 
+// The host path of a printer path (or of a host path), nullopt when it is refused.
+std::optional<std::string> resolveHostPath(std::string_view path);
+
+// What hostPath gives for a refused path: below /dev/null, which is no folder, so nothing can be
+// opened, made or listed there, also when a caller appends a name to it.
+inline constexpr std::string_view kRefusedHostPath = "/dev/null/refused-printer-path";
+
+// resolveHostPath, with kRefusedHostPath for a refused path.
 std::string hostPath(std::string_view printerPath);
 std::string hostPath(std::wstring_view printerPath);
 
-enum class EntryKind { Missing, File, Directory };
+// Other: a FIFO, a device or a socket, which is never opened as a file (an open could block).
+enum class EntryKind { Missing, File, Directory, Other };
 EntryKind entryKind(const std::string& hostPath);
 
 // Entry names of a host folder in the order the host returns them, without "." and "..";

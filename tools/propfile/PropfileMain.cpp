@@ -3,7 +3,8 @@
 //   propfile verify FILE                             exit 0 when the check value matches and every
 //                                                    line is well-formed, 1 otherwise
 //   propfile set FILE KEY GROUPNAME NAME VALUE       sets or appends one line
-// FILE is a printer path ("\Store\x.txt", mapped below PRINTER_ROOT) or a host path.
+// FILE is a printer path ("\Store\x.txt", mapped below PRINTER_ROOT; one that leads out of it is
+// refused) or a host path.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -93,6 +94,11 @@ int set(const std::wstring& path, const char* name, const std::string& key,
 int main(int argc, char** argv) {
     if (argc < 3) return usage();
     const std::string command = argv[1];
+    if (!platform::fs::resolveHostPath(argv[2])) {
+        std::fprintf(stderr, "propfile: %s: refused: the path leads out of the printer root (\"..\", a link) "
+                             "or holds a drive letter or \":\"\n", argv[2]);
+        return 1;
+    }
     const std::wstring path = platform::fs::fromUtf8(argv[2]);
     if (command == "show" && argc == 3) return show(path, argv[2]);
     if (command == "verify" && argc == 3) return verify(path, argv[2]);

@@ -1,9 +1,15 @@
 #include "framework/streams/FileStream.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -125,4 +131,31 @@ TEST_F(FileStreamTest, WidePathIsTheHostsUtf8Name)
     EXPECT_EQ(file.write("x", 1), 1);
     file.close();
     EXPECT_TRUE(fs::exists(folder_ / "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC.ini"));
+}
+
+TEST_F(FileStreamTest, AFifoOrADeviceIsNoFileAndDoesNotBlockTheOpen)
+{
+    const fs::path fifo = folder_ / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::uint8_t flags : {std::uint8_t(FileStream::Read), std::uint8_t(FileStream::Write | FileStream::Truncate)}) {
+        SCOPED_TRACE(int(flags));
+        auto opening = std::async(std::launch::async, [&] {
+            FileStream file(fifo.wstring(), flags);
+            char byte;
+            return std::make_pair(file.good(), file.read(&byte, 1));
+        });
+        if (opening.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            // Free the blocked open with the other end, so the test ends as a failure.
+            const int other = ::open(fifo.c_str(), (flags & FileStream::Write ? O_RDONLY : O_WRONLY) | O_NONBLOCK);
+            ::close(other);
+            ADD_FAILURE() << "the open waits for the other end of the FIFO";
+            opening.wait();
+            continue;
+        }
+        const auto [good, read] = opening.get();
+        EXPECT_FALSE(good);
+        EXPECT_EQ(read, StreamBroken);
+    }
+    FileStream device(L"/dev/zero", FileStream::Read);
+    EXPECT_FALSE(device.good());
 }

@@ -111,6 +111,15 @@ TEST(Gs2kScanList, DriverListLimits)
     EXPECT_EQ(gs2kParseScanLine(scanList(rows), three), 3u);
 }
 
+TEST(Gs2kScanList, RowShorterThanItsColumnsLeavesTheirFieldsEmpty)
+{
+    std::vector<S2wScanEntry> entries(kGs2kMaxScanEntries);
+    ASSERT_EQ(gs2kParseScanLine(scanList({"00:1a:2b:3c:4d:01\r\n"}), entries), 1u);
+    EXPECT_STREQ(entries[0].bssid, "00:1a:2b:3c:4d:01");
+    EXPECT_STREQ(entries[0].ssid, "");
+    EXPECT_EQ(entries[0].channel, 0);
+}
+
 TEST(Gs2kScanList, ScanReplyTakesLinesOfSixFields)
 {
     std::string reply =

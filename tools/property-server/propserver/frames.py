@@ -62,6 +62,8 @@ def decode_text(text: bytes) -> dict:
                            parse_constant=_refuse_constant)
     except ValueError as err:
         raise FrameError(f"frame text is not JSON: {err}") from None
+    except RecursionError:
+        raise FrameError("frame text nests deeper than the server reads") from None
     if not isinstance(value, dict):
         raise FrameError(f"frame text holds {_KIND.get(type(value), 'a value')}, not an object")
     return value

@@ -272,6 +272,9 @@ class PropertyServer:
             self._log.write("error", conn=conn.number, error=reason)
         except OSError as err:
             reason = f"connection failed: {err.strerror or err}"
+        except Exception as err:  # noqa: BLE001 - whatever a frame does, only its connection ends
+            reason = f"frame not handled: {type(err).__name__}: {err}"
+            self._log.write("error", conn=conn.number, error=reason)
         self._drop(conn, conn.close_reason or reason or "peer closed")
 
     def _drop(self, conn: Connection, reason: str) -> None:

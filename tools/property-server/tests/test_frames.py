@@ -125,9 +125,13 @@ class ServerFramesTest(unittest.TestCase):
                 self.assertEqual(len(self.server.value(fake.guid, "g:big")), padding)
 
     def test_bad_frame_closes_only_its_connection(self):
+        deep = 100_000
         cases = {"length 0": frame(b"", length=0),
                  "length above 4 MiB": frame(b"{}", length=MAX_LENGTH + 1),
-                 "text that is no object": frame(b"[]")}
+                 "text that is no object": frame(b"[]"),
+                 "array nested 100,000 deep": frame(b'{"a": ' + b"[" * deep + b"]" * deep + b"}"),
+                 "object nested 100,000 deep": frame(b'{"a": ' * deep + b"1" + b"}" * deep),
+                 "number of 10,000 digits": frame(b'{"a": ' + b"9" * 10_000 + b"}")}
         for name, data in cases.items():
             with self.subTest(name), FakeComponent.over_unix(self.server.unix_path) as bad, \
                     FakeComponent.over_tcp(self.server.tcp_port) as good:
@@ -138,6 +142,28 @@ class ServerFramesTest(unittest.TestCase):
                 self.assertIsNotNone(self.server.wait_frame(pattern={"still": "served"},
                                                             target="tcp", since=since))
                 self.assertEqual(self.errors_logged(), errors_before + 1)
+        with FakeComponent.over_tcp(self.server.tcp_port) as later:
+            since = self.server.mark()
+            later.send({"new": "connection"})
+            self.assertIsNotNone(self.server.wait_frame(pattern={"new": "connection"}, since=since))
+
+    def test_frame_the_server_fails_on_closes_only_its_connection(self):
+        def fail_on_marker(conn, message, route=self.server._route):
+            if "fail" in message:
+                raise RuntimeError("handling failed")
+            return route(conn, message)
+        self.server._route = fail_on_marker
+        with FakeComponent.over_unix(self.server.unix_path) as bad, \
+                FakeComponent.over_tcp(self.server.tcp_port) as good:
+            errors_before, since = self.errors_logged(), self.server.mark()
+            bad.send({"fail": "now"})
+            self.assertTrue(bad.closed_by_peer())
+            good.send({"still": "served"})
+            self.assertIsNotNone(self.server.wait_frame(pattern={"still": "served"}, since=since))
+            self.assertEqual(self.errors_logged(), errors_before + 1)
+        with FakeComponent.over_tcp(self.server.tcp_port) as later:
+            later.send({"new": "connection"})
+            self.assertIsNotNone(self.server.wait_frame(pattern={"new": "connection"}, since=since))
 
     def test_every_received_frame_is_one_log_line(self):
         with FakeComponent.over_tcp(self.server.tcp_port) as fake:

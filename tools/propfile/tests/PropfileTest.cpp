@@ -7,6 +7,7 @@
 #include <iterator>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,9 +37,10 @@ protected:
     }
 
     // Arguments are single-quoted for the shell; none of the tests' texts holds a quote.
+    // A run that hangs is ended (exit code 124) rather than holding up the suite.
     static ToolRun propfile(const std::string& arguments) {
         const std::string command =
-            std::string(PRINTER_BINARY_DIR "/bin/propfile ") + arguments + " 2>/dev/null";
+            std::string("timeout 60 " PRINTER_BINARY_DIR "/bin/propfile ") + arguments + " 2>/dev/null";
         ToolRun run{-1, {}};
         FILE* pipe = popen(command.c_str(), "r");
         if (pipe == nullptr) return run;
@@ -77,6 +79,23 @@ TEST_F(Propfile, PrinterPathsMapBelowTheRoot) {
     EXPECT_EQ(propfile("set '\\Store\\Props.txt' G:A Group Alpha 1").exitCode, 0);
     EXPECT_TRUE(std::filesystem::exists(root_ / "store" / "props.txt"));
     EXPECT_EQ(propfile("verify /Store/props.txt").exitCode, 0);
+}
+
+TEST_F(Propfile, PathsOutsideTheRootAndFifosAreRefused) {
+    std::filesystem::create_directories(root_ / "store");
+    const std::filesystem::path escaped = root_.parent_path() / "escape.txt";
+    std::filesystem::remove(escaped);
+    for (const char* path : {"'\\Store\\..\\..\\escape.txt'", "/store/../../escape.txt", "'C:\\escape.txt'"}) {
+        EXPECT_EQ(propfile(std::string("set ") + path + " G:A Group Alpha 1").exitCode, 1) << path;
+        EXPECT_EQ(propfile(std::string("show ") + path).exitCode, 1) << path;
+    }
+    EXPECT_FALSE(std::filesystem::exists(escaped));
+    std::filesystem::remove(escaped);
+
+    // A FIFO is refused at once instead of waiting for a writer.
+    ASSERT_EQ(::mkfifo((root_ / "store" / "fifo.txt").c_str(), 0600), 0);
+    for (const char* command : {"show /Store/fifo.txt", "verify /Store/fifo.txt", "set /Store/fifo.txt G:A Group Alpha 1"})
+        EXPECT_EQ(propfile(command).exitCode, 1) << command;
 }
 
 TEST_F(Propfile, VerifyRefusesDamagedFiles) {
