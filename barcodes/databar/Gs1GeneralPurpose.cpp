@@ -30,6 +30,13 @@ std::size_t AlphanumericRun(std::u16string_view t, std::size_t i) {
   return n;
 }
 
+// Whether a character outside the alphanumeric set comes within the next count characters from i.
+bool IsoOnlyWithin(std::u16string_view t, std::size_t i, std::size_t count) {
+  for (std::size_t k = i; k < t.size() && k < i + count; ++k)
+    if (!IsAlphanumericSet(t[k])) return true;
+  return false;
+}
+
 int NumericValue(char16_t c) { return c == kGs1Fnc1 ? 10 : c - u'0'; }
 
 // Table 13 (alphanumeric) and table 14 (ISO/IEC 646) share the digits and FNC1 in 5 bits.
@@ -108,16 +115,16 @@ Gs1Encodation Gs1GeneralPurposeEncode(std::u16string_view t, Gs1Mode start, BitS
         break;
       }
       case Gs1Mode::kIso646: {
-        const std::size_t run = NumericRun(t, i);
-        const std::size_t alnum = AlphanumericRun(t, i);
+        // Leaving ISO/IEC 646 pays only while no character that needs it comes in the next ten.
+        const bool isoAhead = IsoOnlyWithin(t, i, 10);
         if (c == kGs1Fnc1) {
           bits.Append(0x0F, 5);
           mode = Gs1Mode::kNumeric;
           ++i;
-        } else if (run >= 4) {
+        } else if (NumericRun(t, i) >= 4 && !isoAhead) {
           bits.Append(kLatchNumeric, 3);
           mode = Gs1Mode::kNumeric;
-        } else if (alnum >= 10 || (alnum >= 5 && i + alnum == t.size())) {
+        } else if (AlphanumericRun(t, i) >= 5 && !isoAhead) {
           bits.Append(kLatchAlphanumericFromIso646, 5);
           mode = Gs1Mode::kAlphanumeric;
         } else {
