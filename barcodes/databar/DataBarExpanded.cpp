@@ -1,5 +1,6 @@
 #include "barcodes/databar/DataBarExpanded.h"
 
+#include <algorithm>
 #include <string>
 
 #include "barcodes/databar/DataBarWidths.h"
@@ -224,45 +225,55 @@ bool DataBarExpandedCharacters(std::u16string_view data, bool linked, int rowCha
 void DataBarExpandedRows(const std::vector<int>& characters, int rowCharacters, std::vector<DataBarRow>& rows) {
   rows.clear();
   const int total = static_cast<int>(characters.size());
-  const int pairs = PairsOf(total);
-  const int* sequence = kSequences[pairs - 1];
+  const int* sequence = kSequences[PairsOf(total) - 1];
   if (rowCharacters <= 0 || rowCharacters > total) rowCharacters = total;
   const int rowCount = (total + rowCharacters - 1) / rowCharacters;
   for (int r = 0; r < rowCount; ++r) {
     const int first = r * rowCharacters;
     const int last = std::min(total, first + rowCharacters);
-    std::vector<std::uint8_t> w;
+    DataBarRow row;
+    std::vector<std::uint8_t>& w = row.widths;
     w.push_back(1);  // left guard: space, bar
     w.push_back(1);
     for (int i = first; i < last; ++i) {
       int widths[8];
       CharacterWidths(characters[static_cast<std::size_t>(i)], widths);
-      const int pair = i / 2;
       if (i % 2 == 0) {
         // the pair's left character, then its finder; the right character reads backwards
         for (int e = 0; e < 8; ++e) w.push_back(static_cast<std::uint8_t>(widths[e]));
-        const int f = sequence[pair];
+        const int f = sequence[i / 2];
         const std::uint8_t* finder = kFinders[f / 2];
-        if (f % 2 == 0)
-          for (int e = 0; e < 5; ++e) w.push_back(finder[e]);
-        else
-          for (int e = 4; e >= 0; --e) w.push_back(finder[e]);
+        for (int e = 0; e < 5; ++e) w.push_back(finder[f % 2 == 0 ? e : 4 - e]);
       } else {
         for (int e = 7; e >= 0; --e) w.push_back(static_cast<std::uint8_t>(widths[e]));
       }
     }
     w.push_back(1);  // right guard: bar, space
     w.push_back(1);
-    DataBarRow row;
-    row.widths = std::move(w);
-    row.firstIsBar = false;
+    // Every second row of a stacked symbol starts with a bar; with an even number of pairs to a row it
+    // also reads right to left.
+    if (r % 2 == 1) {
+      if (DataBarExpandedRowReversed(r, rowCount, rowCharacters)) std::reverse(w.begin(), w.end());
+      row.firstIsBar = true;
+    }
     rows.push_back(std::move(row));
   }
 }
 
-void DataBarExpandedFinders(const DataBarRow& row, std::vector<FinderSpan>& finders) {
+bool DataBarExpandedRowReversed(int r, int, int rowCharacters) { return r % 2 == 1 && (rowCharacters / 2) % 2 == 0; }
+
+void DataBarExpandedFinders(const DataBarRow& row, bool reversed, std::vector<FinderSpan>& finders) {
   finders.clear();
-  (void)row;
+  const int n = static_cast<int>(row.widths.size());
+  std::vector<int> starts(static_cast<std::size_t>(n) + 1, 0);
+  for (int e = 0; e < n; ++e)
+    starts[static_cast<std::size_t>(e) + 1] = starts[static_cast<std::size_t>(e)] + row.widths[static_cast<std::size_t>(e)];
+  // In reading order: the guard's 2 elements, then per pair a character (8), the finder (5), a character.
+  for (int e = 2 + 8; e + 5 <= n - 2; e += 21) {
+    const int first = reversed ? n - 5 - e : e;
+    finders.push_back({starts[static_cast<std::size_t>(first)],
+                       starts[static_cast<std::size_t>(first) + 5] - starts[static_cast<std::size_t>(first)]});
+  }
 }
 
 }  // namespace barcodes

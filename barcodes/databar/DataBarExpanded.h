@@ -27,12 +27,15 @@ struct DataBarRow {
 // The rows of characters, rowCharacters to a row (every character in one row when 0 or more than the
 // characters), each with its guards, in reading direction and colours as the standard has them.
 void DataBarExpandedRows(const std::vector<int>& characters, int rowCharacters, std::vector<DataBarRow>& rows);
+// Whether row r of those rows reads right to left.
+bool DataBarExpandedRowReversed(int r, int rows, int rowCharacters);
 
 // The positions (first module, modules) of the finder patterns of the rows DataBarExpandedRows made.
 struct FinderSpan {
   int start = 0;
   int modules = 0;
 };
-void DataBarExpandedFinders(const DataBarRow& row, std::vector<FinderSpan>& finders);
+// reversed: the row reads right to left.
+void DataBarExpandedFinders(const DataBarRow& row, bool reversed, std::vector<FinderSpan>& finders);
 
 }  // namespace barcodes
