@@ -9,6 +9,7 @@ namespace barcodes {
 
 class BitStream {
  public:
+  BitStream() { bits_.reserve(256); }
   // Appends the count low bits of value, most significant first; count 0..32.
   void Append(std::uint32_t value, int count) {
     for (int i = count - 1; i >= 0; --i) bits_.push_back(static_cast<std::uint8_t>((value >> i) & 1));

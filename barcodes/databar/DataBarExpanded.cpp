@@ -176,7 +176,8 @@ int WeightRow(int i, int pairs) {
 
 }  // namespace
 
-bool DataBarExpandedCharacters(std::u16string_view data, bool linked, int rowCharacters, std::vector<int>& characters) {
+bool DataBarExpandedCharacters(std::u16string_view data, bool linked, int rowCharacters, std::vector<int>& characters,
+                               bool withCheck) {
   for (char16_t c : data)
     if (!IsGs1Encodable(c)) return false;
   BitStream bits;
@@ -208,6 +209,7 @@ bool DataBarExpandedCharacters(std::u16string_view data, bool linked, int rowCha
   Gs1PadToCapacity(bits, gp.lastDigit >= 0 ? Gs1Mode::kNumeric : gp.mode, dataCharacters * kCharacterBits);
 
   characters.assign(static_cast<std::size_t>(total), 0);
+  if (!withCheck) return true;
   const int pairs = PairsOf(total);
   int checksum = 0;
   for (int i = 1; i < total; ++i) {

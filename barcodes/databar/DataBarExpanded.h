@@ -11,7 +11,9 @@ namespace barcodes {
 // The symbol characters of the data, the check character first; false when the data holds a character
 // the encodation cannot carry or needs more than 22 symbol characters. `rowCharacters` (characters per
 // row of a stacked symbol, 0 for one row) makes sure that no last row holds a single character.
-bool DataBarExpandedCharacters(std::u16string_view data, bool linked, int rowCharacters, std::vector<int>& characters);
+// Without withCheck the check character is left 0 (enough to size the symbol).
+bool DataBarExpandedCharacters(std::u16string_view data, bool linked, int rowCharacters, std::vector<int>& characters,
+                               bool withCheck = true);
 
 // One row of a DataBar symbol: element widths from the left, the first a bar when firstIsBar.
 struct DataBarRow {

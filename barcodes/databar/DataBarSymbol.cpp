@@ -28,6 +28,8 @@ constexpr int kOmniHeight = 33, kTruncatedHeight = 13, kStackedTopHeight = 5, kS
 constexpr int kLimitedHeight = 10, kExpandedHeight = 34, kSeparatorHeight = 1;
 // The Omnidirectional row starts 5 modules in, where a composite component's rows leave it.
 constexpr int kOmniOffset = 5;
+// Modules across: the Omnidirectional row, a Stacked row, the Limited row without its trailing space.
+constexpr int kOmniModules = 96, kStackedModules = 50, kLimitedModules = 74;
 
 void AddRow(DataBarLayout& layout, DataBarRow row, int offset, int height) {
   layout.widthModules = std::max(layout.widthModules, offset + row.Modules());
@@ -57,9 +59,18 @@ std::int64_t NumberOf(std::u16string_view digits) {
 // The human-readable text of the GTIN kinds, unless the caller gave one.
 void SetGtinText(BarcodeContext& c, const std::u16string& digits) {
   if (c.text.Length() != 0) return;
-  std::u16string t = u"(01)" + digits;
-  t.push_back(static_cast<char16_t>(u'0' + Gs1Gtin14CheckDigit(digits)));
-  c.text.Assign(t.c_str());
+  char16_t t[19] = u"(01)";
+  std::copy(digits.begin(), digits.end(), t + 4);
+  t[17] = static_cast<char16_t>(u'0' + Gs1Gtin14CheckDigit(digits));
+  c.text.Assign(t);
+}
+
+// Measuring needs the size only: the fixed sizes of the GTIN kinds, in modules.
+bool SizedOnly(const BarcodeContext& c, DataBarLayout& layout, int width, int height) {
+  if (c.drawing) return false;
+  layout.widthModules = width;
+  layout.heightModules = height;
+  return true;
 }
 
 std::u16string_view LinearPart(const BarcodeContext& c) {
@@ -81,13 +92,16 @@ DataBarRow AlternatingRow(int modules) {
   return RowOfModules(m);
 }
 
-int OmniRow(BarcodeContext& c, bool composite, DataBarOmniRow& row) {
+// The Omnidirectional row of the data; false (with the error or the size set) when no row is needed.
+bool OmniRow(BarcodeContext& c, bool composite, DataBarOmniRow& row, int& error, DataBarLayout& layout, int width,
+             int height) {
   std::u16string digits;
-  const int error = GtinDigits(LinearPart(c), digits);
-  if (error != kNoError) return error;
-  DataBarOmniWidths(NumberOf(digits) + (composite ? kOmniLinkage : 0), row);
+  error = GtinDigits(LinearPart(c), digits);
+  if (error != kNoError) return false;
   SetGtinText(c, digits);
-  return kNoError;
+  if (SizedOnly(c, layout, width, height)) return false;
+  DataBarOmniWidths(NumberOf(digits) + (composite ? kOmniLinkage : 0), row);
+  return true;
 }
 
 // The two rows of the stacked kinds: the left half of the Omnidirectional row over its right half.
@@ -102,8 +116,11 @@ void StackedRows(const DataBarOmniRow& omni, DataBarRow& top, DataBarRow& bottom
 
 // Serialised into the context's pattern, every unit one more than its value (a unit 0 ends the text).
 void StoreLayout(BarString& pattern, const DataBarLayout& layout) {
-  auto put = [&](int v) { pattern.AppendChar(static_cast<char16_t>(v + 1)); };
-  pattern.Assign(u"");
+  std::size_t units = 3;
+  for (const DataBarPlacedRow& r : layout.rows) units += 4 + r.row.widths.size();
+  std::u16string text;
+  text.reserve(units);
+  auto put = [&](int v) { text.push_back(static_cast<char16_t>(v + 1)); };
   put(layout.widthModules);
   put(layout.heightModules);
   put(static_cast<int>(layout.rows.size()));
@@ -114,6 +131,7 @@ void StoreLayout(BarString& pattern, const DataBarLayout& layout) {
     put(static_cast<int>(r.row.widths.size()));
     for (std::uint8_t w : r.row.widths) put(w);
   }
+  pattern.Assign(text.c_str());
 }
 
 // GS1-128 and EAN/UPC composite kinds: wired here to their composite front ends.
@@ -155,16 +173,19 @@ int Gs1Gtin14CheckDigit(std::u16string_view digits13) { return UpcEanCheckDigit(
 
 int DataBarOmni(BarcodeContext& c, bool truncated, bool composite, DataBarLayout& layout) {
   DataBarOmniRow omni;
-  const int error = OmniRow(c, composite, omni);
-  if (error != kNoError) return error;
+  int error;
+  const int height = truncated ? kTruncatedHeight : kOmniHeight;
+  if (!OmniRow(c, composite, omni, error, layout, kOmniOffset + kOmniModules, height)) return error;
   AddRow(layout, FromArray(omni.data(), omni.size(), false), kOmniOffset, truncated ? kTruncatedHeight : kOmniHeight);
   return kNoError;
 }
 
 int DataBarStacked(BarcodeContext& c, bool composite, DataBarLayout& layout) {
   DataBarOmniRow omni;
-  const int error = OmniRow(c, composite, omni);
-  if (error != kNoError) return error;
+  int error;
+  if (!OmniRow(c, composite, omni, error, layout, kStackedModules,
+               kStackedTopHeight + kSeparatorHeight + kStackedBottomHeight))
+    return error;
   DataBarRow top, bottom;
   StackedRows(omni, top, bottom);
   DataBarRow separator = StackedSeparatorOf(top, bottom);
@@ -176,8 +197,8 @@ int DataBarStacked(BarcodeContext& c, bool composite, DataBarLayout& layout) {
 
 int DataBarStackedOmni(BarcodeContext& c, bool composite, DataBarLayout& layout) {
   DataBarOmniRow omni;
-  const int error = OmniRow(c, composite, omni);
-  if (error != kNoError) return error;
+  int error;
+  if (!OmniRow(c, composite, omni, error, layout, kStackedModules, 2 * kOmniHeight + 3 * kSeparatorHeight)) return error;
   DataBarRow top, bottom;
   StackedRows(omni, top, bottom);
   DataBarRow topSeparator = SeparatorOf(top, OmniFinders(top));
@@ -197,11 +218,12 @@ int DataBarLimited(BarcodeContext& c, bool composite, DataBarLayout& layout) {
   if (error != kNoError) return error;
   const std::int64_t value = NumberOf(digits);
   if (value > kLimitedMaximum) return kDataBarCannotEncode;
+  SetGtinText(c, digits);
+  if (SizedOnly(c, layout, kLimitedModules, kLimitedHeight)) return kNoError;
   DataBarLimitedRow limited;
   DataBarLimitedWidths(value + (composite ? kLimitedLinkage : 0), limited);
   // The trailing space of the right guard is quiet zone: the row ends with the guard's bar.
   AddRow(layout, FromArray(limited.data(), limited.size() - 1, false), 0, kLimitedHeight);
-  SetGtinText(c, digits);
   return kNoError;
 }
 
@@ -214,12 +236,25 @@ int DataBarExpanded(BarcodeContext& c, bool composite, DataBarLayout& layout) {
   // Rows hold whole pairs of characters.
   const int rowCharacters = option - option % 2;
   std::vector<int> characters;
-  if (!DataBarExpandedCharacters(linear, composite, rowCharacters, characters)) return kDataBarTooLong;
+  if (!DataBarExpandedCharacters(linear, composite, rowCharacters, characters, c.drawing)) return kDataBarTooLong;
+  if (c.text.Length() == 0) {
+    std::u16string t(linear);
+    std::replace(t.begin(), t.end(), kGs1Fnc1, u' ');
+    c.text.Assign(t.c_str());
+  }
+  const int total = static_cast<int>(characters.size());
+  const int perRow = std::min(rowCharacters, total);
+  const int rowCount = (total + perRow - 1) / perRow;
+  if (!c.drawing) {
+    // Measuring: the first row's guards, characters and finders, and the rows' heights.
+    layout.widthModules = 4 + 17 * perRow + 15 * ((perRow + 1) / 2);
+    layout.heightModules = kExpandedHeight * rowCount + 3 * kSeparatorHeight * (rowCount - 1);
+    return kNoError;
+  }
   std::vector<DataBarRow> rows;
   DataBarExpandedRows(characters, rowCharacters, rows);
   const int width = rows.front().Modules();
   const int count = static_cast<int>(rows.size());
-  const int perRow = std::min(rowCharacters, static_cast<int>(characters.size()));
   auto separator = [&](int r) {
     const bool reversed = DataBarExpandedRowReversed(r, count, perRow);
     std::vector<FinderSpan> finders;
@@ -233,11 +268,6 @@ int DataBarExpanded(BarcodeContext& c, bool composite, DataBarLayout& layout) {
       AddRow(layout, separator(r), 0, kSeparatorHeight);
     }
     AddRow(layout, rows[static_cast<std::size_t>(r)], 0, kExpandedHeight);
-  }
-  if (c.text.Length() == 0) {
-    std::u16string t(linear);
-    std::replace(t.begin(), t.end(), kGs1Fnc1, u' ');
-    c.text.Assign(t.c_str());
   }
   return kNoError;
 }
@@ -300,7 +330,7 @@ void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_
   c.barHeight = static_cast<int>(module);
   c.width = static_cast<int>(width);
   c.height = static_cast<int>(height);
-  StoreLayout(c.pattern, layout);
+  if (c.drawing) StoreLayout(c.pattern, layout);  // measuring needs the size only
 }
 
 DataBarLayout DataBarRowsOf(const BarcodeContext& c) {

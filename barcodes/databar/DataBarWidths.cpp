@@ -4,12 +4,21 @@ namespace barcodes {
 
 namespace {
 
-// n choose r.
+// n choose r for the element counts of DataBar characters (n below 32).
+struct Pascal {
+  int c[32][32] = {};
+  constexpr Pascal() {
+    for (int n = 0; n < 32; ++n) {
+      c[n][0] = 1;
+      for (int r = 1; r <= n; ++r) c[n][r] = c[n - 1][r - 1] + (r < n ? c[n - 1][r] : 0);
+    }
+  }
+};
+constexpr Pascal kPascal;
+
 int Combinations(int n, int r) {
-  if (r < 0 || n < r) return 0;
-  long long result = 1;
-  for (int i = 1; i <= r; ++i) result = result * (n - r + i) / i;
-  return static_cast<int>(result);
+  if (r < 0 || n < r || n >= 32) return 0;
+  return kPascal.c[n][r];
 }
 
 }  // namespace
@@ -46,6 +55,18 @@ void DataBarElementWidths(int value, int n, int elements, int maxWidth, bool noN
 }
 
 int PowerOf3(int exponent, int m) {
+  // The three moduli of the checksums, their powers made once.
+  struct Powers {
+    int m;
+    int p[kMaxPowerOf3] = {};
+    constexpr explicit Powers(int modulus) : m(modulus) {
+      int v = 1;
+      for (int i = 0; i < kMaxPowerOf3; ++i, v = v * 3 % modulus) p[i] = v;
+    }
+  };
+  static constexpr Powers k79(79), k89(89), k211(211);
+  const Powers& t = m == 79 ? k79 : m == 89 ? k89 : k211;
+  if (m == t.m && exponent >= 0 && exponent < kMaxPowerOf3) return t.p[exponent];
   int v = 1;
   for (int i = 0; i < exponent; ++i) v = v * 3 % m;
   return v;

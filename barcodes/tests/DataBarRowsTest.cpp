@@ -58,7 +58,7 @@ struct Encoded {
   int width = 0, height = 0;
 };
 
-Encoded Encode(int variant, const std::u16string& data, int stackedOption = 22) {
+Encoded Encode(int variant, const std::u16string& data, int stackedOption = 22, bool drawing = true) {
   BarcodeSettings s{};
   s.symbology = 43;
   s.variant = variant;
@@ -66,6 +66,7 @@ Encoded Encode(int variant, const std::u16string& data, int stackedOption = 22) 
   s.barHeight = 1;
   s.stackedOption = stackedOption;
   BarcodeContext c;
+  c.drawing = drawing;
   EncodeSymbol(c, s, data.c_str(), u"");
   Encoded e;
   e.error = c.error;
@@ -183,11 +184,15 @@ TEST(DataBarRows, SizesOfEveryKind) {
       {'O', u"12345", 22, 74, 10},
       {'M', u"0198898765432106", 22, 134, 34},
       {'M', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345", 4, 102, 34 * 5 + 3 * 4},
+      {'M', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345", 6, 151, 34 * 4 + 3 * 3},
+      {'M', u"10ABC", 22, 102, 34},
   };
   for (const Size& k : sizes) {
-    const Encoded e = Encode(k.variant, k.data, k.stackedOption);
-    EXPECT_EQ(e.width, k.width) << static_cast<char>(k.variant);
-    EXPECT_EQ(e.height, k.height) << static_cast<char>(k.variant);
+    for (bool drawing : {true, false}) {  // measuring takes a shorter road to the same size
+      const Encoded e = Encode(k.variant, k.data, k.stackedOption, drawing);
+      EXPECT_EQ(e.width, k.width) << static_cast<char>(k.variant);
+      EXPECT_EQ(e.height, k.height) << static_cast<char>(k.variant);
+    }
   }
 }
 

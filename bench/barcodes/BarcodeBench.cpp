@@ -27,6 +27,8 @@ struct Case {
   int symbology;
   int zintSymbology;
   const char* data;
+  int variant = 0;                   // GS1 DataBar kind letter
+  const char* zintData = nullptr;    // libzint's form of the data when it differs (GS1 AIs in brackets)
 };
 
 const Case kCases[] = {
@@ -37,6 +39,9 @@ const Case kCases[] = {
     {"PDF417/30", 16, BARCODE_PDF417, "PDF417 benchmark 0123456789 ab"},
     {"Aztec/40", 30, BARCODE_AZTEC, "Aztec Code bench: 40 characters, mixed."},
     {"QR/40", 54, BARCODE_QRCODE, "https://example.com/label/7?id=1234567890"},
+    {"DataBarOmni/13", 43, BARCODE_DBAR_OMN, "2001234567890", 'E'},
+    {"DataBarLimited/13", 43, BARCODE_DBAR_LTD, "1501234567890", 'O'},
+    {"DataBarExpanded/20", 43, BARCODE_DBAR_EXP, "019889876543210610AB", 'M', "[01]98898765432106[10]AB"},
 };
 
 constexpr int kDpi = 300;
@@ -50,8 +55,9 @@ struct Ours {
         surface(cairo_image_surface_create(CAIRO_FORMAT_A1, 1600, 400)),
         page(surface, kDpi, kDpi) {
     // PDF417 at security level 2, QR Code model 2 at level M: what labels commonly use.
-    handle = api.CreateBarCode(c.symbology, 0, 0, 0, kModule, kHeight, textPlacement, u"DejaVu Sans", -8, 0, 0, 0, 0,
-                               0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDpi, kDpi, 0, 0, 0, 2, 2, 0, 0);
+    // GS1 DataBar Expanded in one row (22 segments a row).
+    handle = api.CreateBarCode(c.symbology, c.variant, 0, 0, kModule, kHeight, textPlacement, u"DejaVu Sans", -8, 0, 0,
+                               0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDpi, kDpi, 0, 0, 22, 2, 2, 0, 0);
   }
   ~Ours() {
     api.DeleteBarCode(handle);
@@ -91,14 +97,16 @@ zint_symbol* ZintSymbol(const Case& c) {
   symbol->symbology = c.zintSymbology;
   symbol->scale = kModule / 2.0f;  // libzint's raster X-dimension is 2 pixels at scale 1
   symbol->height = static_cast<float>(kHeight) / kModule;
+  if (c.zintData != nullptr) symbol->input_mode = GS1_MODE;
   return symbol;
 }
 
 // ZBarcode_Encode, or with toBuffer ZBarcode_Encode_and_Buffer.
 void Zint(benchmark::State& state, const Case* c, bool toBuffer) {
   zint_symbol* symbol = ZintSymbol(*c);
-  const auto* data = reinterpret_cast<const unsigned char*>(c->data);
-  const int length = static_cast<int>(std::strlen(c->data));
+  const char* text = c->zintData != nullptr ? c->zintData : c->data;
+  const auto* data = reinterpret_cast<const unsigned char*>(text);
+  const int length = static_cast<int>(std::strlen(text));
   for (auto _ : state) {
     ZBarcode_Clear(symbol);
     const int result = toBuffer ? ZBarcode_Encode_and_Buffer(symbol, data, length, 0) : ZBarcode_Encode(symbol, data, length);
