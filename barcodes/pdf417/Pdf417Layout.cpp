@@ -1,0 +1,127 @@
+#include "barcodes/pdf417/Pdf417Layout.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "barcodes/core/ReedSolomon.h"
+#include "barcodes/pdf417/Pdf417Codewords.h"
+#include "barcodes/pdf417/Pdf417Patterns.h"
+
+namespace barcodes {
+
+namespace {
+
+constexpr int kRowHeight = 3;  // modules, for choosing by aspect
+constexpr int kTruncatedOverhead = 35;
+constexpr int kFullOverhead = 69;
+
+int Pdf417Width(int columns, bool truncated) {
+  return 17 * columns + (truncated ? kTruncatedOverhead : kFullOverhead);
+}
+
+// The codewords with their padding and check codewords for `slots` places.
+std::vector<int> FillSlots(const std::vector<int>& data, bool lengthDescriptor, int checks, int slots) {
+  std::vector<int> all;
+  all.reserve(static_cast<std::size_t>(slots));
+  const int dataSlots = slots - checks;
+  if (lengthDescriptor) all.push_back(dataSlots);
+  all.insert(all.end(), data.begin(), data.end());
+  all.resize(static_cast<std::size_t>(dataSlots), kTextLatch);  // padding
+  all.resize(static_cast<std::size_t>(slots));
+  ReedSolomonCheck(PrimeField::Gf929(), all.data(), dataSlots, all.data() + dataSlots, checks);
+  return all;
+}
+
+}  // namespace
+
+ModuleRowWriter::ModuleRowWriter(Pdf417Modules& out, int rows, int width) : out_(out) {
+  out_.rows = rows;
+  out_.width = width;
+  out_.bits.assign(static_cast<std::size_t>(rows) * out_.RowBytes(), 0);
+}
+
+void ModuleRowWriter::Put(std::uint32_t bits, int count) {
+  std::uint8_t* row = out_.bits.data() + static_cast<std::size_t>(row_) * out_.RowBytes();
+  for (int i = count - 1; i >= 0 && x_ < out_.width; --i, ++x_)
+    if ((bits >> i) & 1) row[x_ / 8] |= static_cast<std::uint8_t>(0x80 >> (x_ % 8));
+}
+
+int RecommendedSecurityLevel(int dataCodewords) {
+  return dataCodewords <= 40 ? 2 : dataCodewords <= 160 ? 3 : dataCodewords <= 320 ? 4 : 5;
+}
+
+bool LayOutPdf417(const std::vector<int>& data, int securityLevel, int columns, int rows, int aspect,
+                  bool truncated, Pdf417Modules& out) {
+  if (securityLevel < 0 || securityLevel > 8 || columns < 0 || columns > kPdf417MaxColumns || rows < 0 ||
+      rows > kPdf417MaxRows || (rows != 0 && rows < 3))
+    return false;
+  const int checks = 2 << securityLevel;
+  const long long needed = static_cast<long long>(data.size()) + 1 + checks;
+  if (needed > kPdf417MaxCodewords) return false;
+  const int n = static_cast<int>(needed);
+  if (columns == 0 && rows != 0) {
+    columns = (n + rows - 1) / rows;
+  } else if (columns == 0) {
+    double bestDistance = 0;
+    for (int c = 1; c <= kPdf417MaxColumns; ++c) {
+      const int r = std::max(3, (n + c - 1) / c);
+      if (r > kPdf417MaxRows || r * c > kPdf417MaxCodewords) continue;
+      const double distance =
+          std::fabs(std::log(Pdf417Width(c, truncated) / (static_cast<double>(kRowHeight) * r) / aspect));
+      if (columns == 0 || distance < bestDistance) columns = c, bestDistance = distance;
+    }
+  }
+  if (columns < 1 || columns > kPdf417MaxColumns) return false;
+  if (rows == 0) rows = std::max(3, (n + columns - 1) / columns);
+  if (rows > kPdf417MaxRows || rows * columns < n || rows * columns > kPdf417MaxCodewords) return false;
+
+  const std::vector<int> all = FillSlots(data, true, checks, rows * columns);
+  ModuleRowWriter w(out, rows, Pdf417Width(columns, truncated));
+  out.columns = columns;
+  for (int r = 0; r < rows; ++r) {
+    const int cluster = r % 3, base = 30 * (r / 3);
+    const int heightPart = (rows - 1) / 3, levelPart = securityLevel * 3 + (rows - 1) % 3, widthPart = columns - 1;
+    const int left = base + (cluster == 0 ? heightPart : cluster == 1 ? levelPart : widthPart);
+    const int right = base + (cluster == 0 ? widthPart : cluster == 1 ? heightPart : levelPart);
+    w.StartRow(r);
+    w.Put(kPdf417Start, 17);
+    w.Put(CodewordModules(cluster, left), 17);
+    for (int c = 0; c < columns; ++c) w.Put(CodewordModules(cluster, all[static_cast<std::size_t>(r) * columns + c]), 17);
+    if (truncated) {
+      w.Put(1, 1);
+    } else {
+      w.Put(CodewordModules(cluster, right), 17);
+      w.Put(kPdf417Stop, 18);
+    }
+  }
+  return true;
+}
+
+bool LayOutMicroPdf417(const std::vector<int>& data, int columns, int maxRows, Pdf417Modules& out) {
+  for (const MicroPdf417Size& size : kMicroPdf417Sizes) {
+    if (size.columns != columns || size.rows > maxRows) continue;
+    const int slots = size.columns * size.rows;
+    if (static_cast<long long>(data.size()) > slots - size.checkCodewords) continue;
+    const std::vector<int> all = FillSlots(data, false, size.checkCodewords, slots);
+    // Side patterns, a centre one after the first (3 columns) or second (4 columns) data column, and
+    // a closing bar.
+    const int centreAfter = columns == 3 ? 1 : columns == 4 ? 2 : -1;
+    ModuleRowWriter w(out, size.rows, 17 * columns + 10 * (centreAfter > 0 ? 3 : 2) + 1);
+    out.columns = columns;
+    for (int r = 0; r < size.rows; ++r) {
+      const int cluster = (size.cluster + r) % 3;
+      w.StartRow(r);
+      w.Put(SideRapModules(size.leftRap + r), 10);
+      for (int c = 0; c < columns; ++c) {
+        if (c == centreAfter) w.Put(CentreRapModules(size.centreRap + r), 10);
+        w.Put(CodewordModules(cluster, all[static_cast<std::size_t>(r) * columns + c]), 17);
+      }
+      w.Put(SideRapModules(size.rightRap + r), 10);
+      w.Put(1, 1);
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace barcodes

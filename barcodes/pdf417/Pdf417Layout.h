@@ -1,0 +1,53 @@
+#pragma once
+// The rows of PDF417, truncated PDF417 and MicroPDF417 symbols from their data codewords: sizes, padding,
+// check codewords, row indicators, row address patterns and the cluster of each row.
+
+#include <cstdint>
+#include <vector>
+
+namespace barcodes {
+
+// A symbol's modules: rows of packed bits, the first module in the top bit of a row's first byte, 1 dark.
+struct Pdf417Modules {
+  int rows = 0;
+  int width = 0;     // modules across
+  int columns = 0;   // data columns
+  std::vector<std::uint8_t> bits;
+
+  int RowBytes() const { return (width + 7) / 8; }
+  bool Dark(int row, int column) const {
+    return (bits[static_cast<std::size_t>(row) * RowBytes() + column / 8] >> (7 - column % 8)) & 1;
+  }
+};
+
+// Writes modules into the rows of a Pdf417Modules, left to right.
+class ModuleRowWriter {
+ public:
+  ModuleRowWriter(Pdf417Modules& out, int rows, int width);
+  void StartRow(int row) { row_ = row, x_ = 0; }
+  // The count low bits of bits, the most significant first.
+  void Put(std::uint32_t bits, int count);
+
+ private:
+  Pdf417Modules& out_;
+  int row_ = 0, x_ = 0;
+};
+
+constexpr int kPdf417MaxRows = 90;
+constexpr int kPdf417MaxColumns = 30;
+constexpr int kPdf417MaxCodewords = 928;
+
+// The security level ISO/IEC 15438 recommends for the data codewords.
+int RecommendedSecurityLevel(int dataCodewords);
+
+// PDF417 of the data codewords (without the length descriptor) at a security level 0..8. columns and
+// rows 0 are chosen: rows as the columns need; columns as the rows need, or, when neither is given,
+// those whose symbol comes nearest `aspect` (width to height). False when no such symbol holds the data.
+bool LayOutPdf417(const std::vector<int>& data, int securityLevel, int columns, int rows, int aspect,
+                  bool truncated, Pdf417Modules& out);
+
+// MicroPDF417 of the data codewords in the smallest size of `columns` columns with at most `maxRows`
+// rows that holds them.
+bool LayOutMicroPdf417(const std::vector<int>& data, int columns, int maxRows, Pdf417Modules& out);
+
+}  // namespace barcodes
