@@ -79,7 +79,7 @@ int Pdf417Render(Pdf417Job& job, Pdf417Bitmap& bitmap);
 // The Code 39 part of TLC39: its wide-to-narrow ratio as "R:1" and its bar height in hundredths of the
 // module size's inch (see Tlc39EncodeComposite). 1 when accepted.
 int Tlc39SetLinearPart(const char* ratio, int height);
-// The composite: the Code 39 symbol of the linear text, with the link flag after its quiet zone, under
+// The composite: the Code 39 symbol of the six ECI digits, with the link flag after its quiet zone, under
 // the MicroPDF417 symbol of the job's text, both drawn with the rendering module. 1 on success.
 int Tlc39EncodeComposite(std::string_view linear, Pdf417Job& job, int length);
 // The size in dots of the last composite, before its rotation.
