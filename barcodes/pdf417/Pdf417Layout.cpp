@@ -26,9 +26,7 @@ std::vector<int> FillSlots(const std::vector<int>& data, bool lengthDescriptor, 
   const int dataSlots = slots - checks;
   if (lengthDescriptor) all.push_back(dataSlots);
   all.insert(all.end(), data.begin(), data.end());
-  all.resize(static_cast<std::size_t>(dataSlots), kTextLatch);  // padding
-  all.resize(static_cast<std::size_t>(slots));
-  ReedSolomonCheck(PrimeField::Gf929(), all.data(), dataSlots, all.data() + dataSlots, checks);
+  AppendPaddingAndCheck(all, dataSlots, slots);
   return all;
 }
 
@@ -44,6 +42,56 @@ void ModuleRowWriter::Put(std::uint32_t bits, int count) {
   std::uint8_t* row = out_.bits.data() + static_cast<std::size_t>(row_) * out_.RowBytes();
   for (int i = count - 1; i >= 0 && x_ < out_.width; --i, ++x_)
     if ((bits >> i) & 1) row[x_ / 8] |= static_cast<std::uint8_t>(0x80 >> (x_ % 8));
+}
+
+void AppendPaddingAndCheck(std::vector<int>& codewords, int dataSlots, int slots) {
+  codewords.resize(static_cast<std::size_t>(dataSlots), kTextLatch);
+  codewords.resize(static_cast<std::size_t>(slots));
+  ReedSolomonCheck(PrimeField::Gf929(), codewords.data(), dataSlots, codewords.data() + dataSlots, slots - dataSlots);
+}
+
+RapLayout MicroRapLayout(const MicroPdf417Size& size) {
+  return {size.columns, size.rows, size.cluster, size.leftRap, size.centreRap, size.rightRap,
+          size.columns == 3 ? 1 : size.columns == 4 ? 2 : -1};
+}
+
+void LayOutRapRows(const std::vector<int>& codewords, const RapLayout& l, Pdf417Modules& out) {
+  const int raps = (l.leftRap >= 0) + (l.centreAfter >= 0) + 1;
+  ModuleRowWriter w(out, l.rows, 17 * l.columns + 10 * raps + 1);
+  out.columns = l.columns;
+  for (int r = 0; r < l.rows; ++r) {
+    const int cluster = (l.cluster + r) % 3;
+    w.StartRow(r);
+    if (l.leftRap >= 0) w.Put(SideRapModules(l.leftRap + r), 10);
+    for (int c = 0; c < l.columns; ++c) {
+      if (c == l.centreAfter) w.Put(CentreRapModules(l.centreRap + r), 10);
+      w.Put(CodewordModules(cluster, codewords[static_cast<std::size_t>(r) * l.columns + c]), 17);
+    }
+    w.Put(SideRapModules(l.rightRap + r), 10);
+    w.Put(1, 1);
+  }
+}
+
+void LayOutPdf417Rows(const std::vector<int>& all, int columns, int rows, int securityLevel, bool truncated,
+                      Pdf417Modules& out) {
+  ModuleRowWriter w(out, rows, Pdf417Width(columns, truncated));
+  out.columns = columns;
+  for (int r = 0; r < rows; ++r) {
+    const int cluster = r % 3, base = 30 * (r / 3);
+    const int heightPart = (rows - 1) / 3, levelPart = securityLevel * 3 + (rows - 1) % 3, widthPart = columns - 1;
+    const int left = base + (cluster == 0 ? heightPart : cluster == 1 ? levelPart : widthPart);
+    const int right = base + (cluster == 0 ? widthPart : cluster == 1 ? heightPart : levelPart);
+    w.StartRow(r);
+    w.Put(kPdf417Start, 17);
+    w.Put(CodewordModules(cluster, left), 17);
+    for (int c = 0; c < columns; ++c) w.Put(CodewordModules(cluster, all[static_cast<std::size_t>(r) * columns + c]), 17);
+    if (truncated) {
+      w.Put(1, 1);
+    } else {
+      w.Put(CodewordModules(cluster, right), 17);
+      w.Put(kPdf417Stop, 18);
+    }
+  }
 }
 
 int RecommendedSecurityLevel(int dataCodewords) {
@@ -75,25 +123,7 @@ bool LayOutPdf417(const std::vector<int>& data, int securityLevel, int columns, 
   if (rows == 0) rows = std::max(3, (n + columns - 1) / columns);
   if (rows > kPdf417MaxRows || rows * columns < n || rows * columns > kPdf417MaxCodewords) return false;
 
-  const std::vector<int> all = FillSlots(data, true, checks, rows * columns);
-  ModuleRowWriter w(out, rows, Pdf417Width(columns, truncated));
-  out.columns = columns;
-  for (int r = 0; r < rows; ++r) {
-    const int cluster = r % 3, base = 30 * (r / 3);
-    const int heightPart = (rows - 1) / 3, levelPart = securityLevel * 3 + (rows - 1) % 3, widthPart = columns - 1;
-    const int left = base + (cluster == 0 ? heightPart : cluster == 1 ? levelPart : widthPart);
-    const int right = base + (cluster == 0 ? widthPart : cluster == 1 ? heightPart : levelPart);
-    w.StartRow(r);
-    w.Put(kPdf417Start, 17);
-    w.Put(CodewordModules(cluster, left), 17);
-    for (int c = 0; c < columns; ++c) w.Put(CodewordModules(cluster, all[static_cast<std::size_t>(r) * columns + c]), 17);
-    if (truncated) {
-      w.Put(1, 1);
-    } else {
-      w.Put(CodewordModules(cluster, right), 17);
-      w.Put(kPdf417Stop, 18);
-    }
-  }
+  LayOutPdf417Rows(FillSlots(data, true, checks, rows * columns), columns, rows, securityLevel, truncated, out);
   return true;
 }
 
@@ -102,23 +132,7 @@ bool LayOutMicroPdf417(const std::vector<int>& data, int columns, int maxRows, P
     if (size.columns != columns || size.rows > maxRows) continue;
     const int slots = size.columns * size.rows;
     if (static_cast<long long>(data.size()) > slots - size.checkCodewords) continue;
-    const std::vector<int> all = FillSlots(data, false, size.checkCodewords, slots);
-    // Side patterns, a centre one after the first (3 columns) or second (4 columns) data column, and
-    // a closing bar.
-    const int centreAfter = columns == 3 ? 1 : columns == 4 ? 2 : -1;
-    ModuleRowWriter w(out, size.rows, 17 * columns + 10 * (centreAfter > 0 ? 3 : 2) + 1);
-    out.columns = columns;
-    for (int r = 0; r < size.rows; ++r) {
-      const int cluster = (size.cluster + r) % 3;
-      w.StartRow(r);
-      w.Put(SideRapModules(size.leftRap + r), 10);
-      for (int c = 0; c < columns; ++c) {
-        if (c == centreAfter) w.Put(CentreRapModules(size.centreRap + r), 10);
-        w.Put(CodewordModules(cluster, all[static_cast<std::size_t>(r) * columns + c]), 17);
-      }
-      w.Put(SideRapModules(size.rightRap + r), 10);
-      w.Put(1, 1);
-    }
+    LayOutRapRows(FillSlots(data, false, size.checkCodewords, slots), MicroRapLayout(size), out);
     return true;
   }
   return false;

@@ -46,6 +46,30 @@ int RecommendedSecurityLevel(int dataCodewords);
 bool LayOutPdf417(const std::vector<int>& data, int securityLevel, int columns, int rows, int aspect,
                   bool truncated, Pdf417Modules& out);
 
+// Rows framed by row address patterns, as MicroPDF417 and the composite components CC-A and CC-B lay
+// them out: a left pattern (none when leftRap is -1), the data columns with a centre pattern after
+// column `centreAfter` (none when -1), a right pattern and a closing bar. Row r has cluster
+// (cluster + r) mod 3 and the patterns that follow the first row's in their cycle.
+struct RapLayout {
+  int columns = 0, rows = 0;
+  int cluster = 0;
+  int leftRap = -1, centreRap = -1, rightRap = 0;
+  int centreAfter = -1;
+};
+struct MicroPdf417Size;
+// The layout of a MicroPDF417 size: side patterns, a centre one after the first (3 columns) or second
+// (4 columns) data column.
+RapLayout MicroRapLayout(const MicroPdf417Size& size);
+// codewords: rows x columns of them, data and check codewords.
+void LayOutRapRows(const std::vector<int>& codewords, const RapLayout& layout, Pdf417Modules& out);
+
+// Appends the padding (900) up to dataSlots and the check codewords that make `slots` codewords.
+void AppendPaddingAndCheck(std::vector<int>& codewords, int dataSlots, int slots);
+
+// PDF417 rows of codewords already padded and checked, with the row indicators of `securityLevel`.
+void LayOutPdf417Rows(const std::vector<int>& codewords, int columns, int rows, int securityLevel, bool truncated,
+                      Pdf417Modules& out);
+
 // MicroPDF417 of the data codewords in the smallest size of `columns` columns with at most `maxRows`
 // rows that holds them.
 bool LayOutMicroPdf417(const std::vector<int>& data, int columns, int maxRows, Pdf417Modules& out);
