@@ -40,10 +40,12 @@ const GaloisField& GaloisField::Gf256Qr() {
   return field;
 }
 
-PrimeField::PrimeField(int prime, int alpha) : size_(prime), exp_(static_cast<std::size_t>(prime - 1)) {
+PrimeField::PrimeField(int prime, int alpha)
+    : size_(prime), exp_(2 * static_cast<std::size_t>(prime)), log_(static_cast<std::size_t>(prime)) {
   long x = 1;
   for (int i = 0; i < prime - 1; ++i) {
-    exp_[i] = static_cast<std::uint16_t>(x);
+    exp_[i] = exp_[i + prime - 1] = static_cast<std::uint16_t>(x);
+    log_[x] = static_cast<std::uint16_t>(i);
     x = x * alpha % prime;
   }
 }

@@ -46,7 +46,7 @@ class PrimeField {
   PrimeField(int prime, int alpha);
 
   int Size() const { return size_; }
-  int Multiply(int a, int b) const { return static_cast<int>(static_cast<long>(a) * b % size_); }
+  int Multiply(int a, int b) const { return a == 0 || b == 0 ? 0 : exp_[log_[a] + log_[b]]; }
   int Power(int i) const { return exp_[i % (size_ - 1)]; }
   int Add(int a, int b) const { return a + b >= size_ ? a + b - size_ : a + b; }
   int Subtract(int a, int b) const { return a >= b ? a - b : a - b + size_; }
@@ -57,7 +57,8 @@ class PrimeField {
 
  private:
   int size_;
-  std::vector<std::uint16_t> exp_;
+  std::vector<std::uint16_t> exp_;  // twice over, as in GaloisField
+  std::vector<std::uint16_t> log_;
 };
 
 // Writes the checkCount check codewords of data[0..dataCount) into check. Every value must be a field

@@ -118,6 +118,22 @@ class TurnedCanvas {
     out_.bits.assign(static_cast<std::size_t>(out_.stride) * out_.height, 0xFF);
   }
 
+  // Unturned, one dot a module, from the origin: the rows are the modules' bytes inverted, each
+  // written rowHeight times. False when the symbol cannot be copied so.
+  bool CopyRows(const Pdf417Modules& z, int m, int rowHeight, int x0, int y0) {
+    if (quarter_ != 0 || m != 1 || x0 != 0 || y0 != 0 || z.width > width_ || z.rows * rowHeight > height_) return false;
+    const int bytes = z.RowBytes();
+    const int spare = z.width % 8;  // the bits past the symbol in its last byte stay white
+    for (int r = 0; r < z.rows; ++r) {
+      std::uint8_t* line = out_.bits.data() + static_cast<std::size_t>(r) * rowHeight * out_.stride;
+      const std::uint8_t* modules = z.bits.data() + static_cast<std::size_t>(r) * bytes;
+      for (int b = 0; b < bytes; ++b) line[b] = static_cast<std::uint8_t>(~modules[b]);
+      if (spare != 0) line[bytes - 1] |= static_cast<std::uint8_t>(0xFF >> spare);
+      for (int k = 1; k < rowHeight; ++k) std::memcpy(line + static_cast<std::size_t>(k) * out_.stride, line, bytes);
+    }
+    return true;
+  }
+
   void Dark(int x, int y, int w, int h) {
     switch (quarter_) {
       case 1: Fill(y, width_ - x - w, h, w); break;
@@ -149,6 +165,7 @@ class TurnedCanvas {
 // The dark modules of the symbol, one run at a time, each module `m` dots wide and `rowHeight` modules
 // high, from (x0, y0).
 void PaintSymbol(const Pdf417Modules& z, int m, int rowHeight, int x0, int y0, TurnedCanvas& canvas) {
+  if (canvas.CopyRows(z, m, rowHeight, x0, y0)) return;
   for (int row = 0; row < z.rows; ++row) {
     for (int column = 0; column < z.width;) {
       if (!z.Dark(row, column)) {

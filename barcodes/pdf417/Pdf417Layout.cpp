@@ -40,8 +40,15 @@ ModuleRowWriter::ModuleRowWriter(Pdf417Modules& out, int rows, int width) : out_
 
 void ModuleRowWriter::Put(std::uint32_t bits, int count) {
   std::uint8_t* row = out_.bits.data() + static_cast<std::size_t>(row_) * out_.RowBytes();
-  for (int i = count - 1; i >= 0 && x_ < out_.width; --i, ++x_)
-    if ((bits >> i) & 1) row[x_ / 8] |= static_cast<std::uint8_t>(0x80 >> (x_ % 8));
+  count = std::min(count, out_.width - x_);
+  // A byte's worth at a time: the part of the pattern that fills the current byte.
+  while (count > 0) {
+    const int free = 8 - x_ % 8, take = std::min(count, free);
+    const unsigned chunk = (bits >> (count - take)) & ((1u << take) - 1);
+    row[x_ / 8] |= static_cast<std::uint8_t>(chunk << (free - take));
+    x_ += take;
+    count -= take;
+  }
 }
 
 void AppendPaddingAndCheck(std::vector<int>& codewords, int dataSlots, int slots) {

@@ -208,7 +208,7 @@ void EncodeMicroPdf417(BarcodeContext& c, BarcodeSettings& record, const char16_
 void DrawPdf417(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
   std::string bytes;
   Pdf417Job job;
-  Pdf417Bitmap bitmap;
+  thread_local Pdf417Bitmap bitmap;  // reused: fresh memory costs more than the drawing
   if (!ToBytes(c.data.view(), bytes) || Pdf417InitJob(job, kPdf417RenderJob, bytes) == 0 ||
       Pdf417Render(job, bitmap) != 0)
     return;

@@ -27,7 +27,16 @@ struct Case {
   int symbology;
   int zintSymbology;
   const char* data;
+  int microPdfMode = 0;  // and libzint's columns: MicroPDF417 size mode 33 is 4 columns
+  int zintColumns = 0;
 };
+
+// 1000 characters of label text for the large PDF417 row.
+const std::string kText1000 = [] {
+  std::string s;
+  for (int i = 0; s.size() < 1000; ++i) s += "Lot " + std::to_string(1000 + i * 37) + " item, ";
+  return s.substr(0, 1000);
+}();
 
 const Case kCases[] = {
     {"Code128/12", 8, BARCODE_CODE128, "ABC123def456"},
@@ -35,6 +44,8 @@ const Case kCases[] = {
     {"ITF/14", 7, BARCODE_C25INTER, "12345678901234"},
     {"DataMatrix/24", 28, BARCODE_DATAMATRIX, "DATA MATRIX 0123456789AB"},
     {"PDF417/30", 16, BARCODE_PDF417, "PDF417 benchmark 0123456789 ab"},
+    {"PDF417/1000", 16, BARCODE_PDF417, kText1000.c_str()},
+    {"MicroPDF/40", 44, BARCODE_MICROPDF417, "MicroPDF417 bench: forty characters, 4c", 33, 4},
     {"Aztec/40", 30, BARCODE_AZTEC, "Aztec Code bench: 40 characters, mixed."},
     {"QR/40", 54, BARCODE_QRCODE, "https://example.com/label/7?id=1234567890"},
 };
@@ -51,7 +62,7 @@ struct Ours {
         page(surface, kDpi, kDpi) {
     // PDF417 at security level 2, QR Code model 2 at level M: what labels commonly use.
     handle = api.CreateBarCode(c.symbology, 0, 0, 0, kModule, kHeight, textPlacement, u"DejaVu Sans", -8, 0, 0, 0, 0,
-                               0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDpi, kDpi, 0, 0, 0, 2, 2, 0, 0);
+                               0, 0, 0, 2, 0, 0, 0, 0, c.microPdfMode, 0, 0, 0, 0, kDpi, kDpi, 0, 0, 0, 2, 2, 0, 0);
   }
   ~Ours() {
     api.DeleteBarCode(handle);
@@ -89,6 +100,7 @@ void OursDraw(benchmark::State& state, const Case* c) {
 zint_symbol* ZintSymbol(const Case& c) {
   zint_symbol* symbol = ZBarcode_Create();
   symbol->symbology = c.zintSymbology;
+  symbol->option_2 = c.zintColumns;
   symbol->scale = kModule / 2.0f;  // libzint's raster X-dimension is 2 pixels at scale 1
   symbol->height = static_cast<float>(kHeight) / kModule;
   return symbol;

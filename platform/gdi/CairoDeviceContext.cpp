@@ -519,7 +519,12 @@ bool CairoDeviceContext::stretchDirect(const RECT& dst, const Bitmap& source, co
       stretchRow_.assign(static_cast<std::size_t>(words), 0);
       forEachRun([&](int x0, int x1, bool white) {
         if (!IsDark(white ? one : zero)) return;
-        for (int x = x0; x < x1; ++x) stretchRow_[x / 32 - firstWord] |= 1u << (x % 32);
+        // Whole words at a time: a run covers many dots at 300 dpi.
+        for (int x = x0; x < x1;) {
+          const int bit = x % 32, take = std::min(x1 - x, 32 - bit);
+          stretchRow_[x / 32 - firstWord] |= (take == 32 ? 0xFFFFFFFFu : ((1u << take) - 1)) << bit;
+          x += take;
+        }
       });
       beginDirect();
       unsigned char* data = cairo_image_surface_get_data(surface_);
