@@ -111,6 +111,66 @@ int EncodeCcAB(std::u16string_view text, int columns, CompositeRows& out) {
   return 0;
 }
 
+bool IsUpper(char16_t c) { return c >= u'A' && c <= u'Z'; }
+
+// The AI 90 method: AI 90 data of up to three digits (no leading zero) and a capital letter, the rest
+// of its field, and an AI 21 or AI 8004 that follows it, in a compressed field; the rest of the text
+// in the general field. Nothing is written when the text does not start so.
+bool Ai90Encodation(std::u16string_view t, BitStream& bits, Gs1Encodation& result) {
+  if (t.size() < 3 || t[0] != u'9' || t[1] != u'0') return false;
+  const std::size_t fieldEnd = std::min(t.find(kGs1Fnc1, 2), t.size());
+  std::size_t digits = 0;
+  while (2 + digits < fieldEnd && digits < 4 && IsDigits(t, 2 + digits, 1)) ++digits;
+  if (digits > 3 || (digits > 0 && t[2] == u'0') || 2 + digits >= fieldEnd || !IsUpper(t[2 + digits])) return false;
+  const int number = digits == 0 ? 0 : Number(t, 2, digits);
+  const char16_t letter = t[2 + digits];
+  const std::u16string_view rest = t.substr(3 + digits, fieldEnd - 3 - digits);
+  std::u16string_view after = fieldEnd < t.size() ? t.substr(fieldEnd + 1) : std::u16string_view();
+  const bool follows = fieldEnd < t.size();
+
+  // How the rest of the field is written: capitals in 5 bits each, digits from numeric mode, the
+  // others from alphanumeric mode.
+  const bool capitals = !rest.empty() && std::all_of(rest.begin(), rest.end(), IsUpper);
+  const bool numeric = IsDigits(rest, 0, rest.size());
+  bits.Append(0x3, 2);
+  if (capitals) bits.Append(0x3, 2);
+  else if (numeric) bits.Append(0x2, 2);
+  else bits.Append(0, 1);
+  // An AI 21 or AI 8004 straight after the field is implied.
+  if (follows && after.size() >= 2 && after[0] == u'2' && after[1] == u'1') {
+    bits.Append(0x2, 2);
+    after = after.substr(2);
+  } else if (follows && after.size() >= 4 && after.substr(0, 4) == u"8004") {
+    bits.Append(0x3, 2);
+    after = after.substr(4);
+  } else {
+    bits.Append(0, 1);
+  }
+  constexpr std::u16string_view kShortLetters = u"BDHIJKLNPQRSTVWZ";
+  if (const std::size_t index = kShortLetters.find(letter); index != std::u16string_view::npos && number <= 30) {
+    bits.Append(static_cast<std::uint32_t>(number), 5);
+    bits.Append(static_cast<std::uint32_t>(index), 4);
+  } else {
+    bits.Append(0x1F, 5);
+    bits.Append(static_cast<std::uint32_t>(number), 10);
+    bits.Append(static_cast<std::uint32_t>(letter - u'A'), 5);
+  }
+  std::u16string general;
+  if (capitals) {
+    for (char16_t c : rest) bits.Append(static_cast<std::uint32_t>(c - u'A'), 5);
+    bits.Append(0x1F, 5);  // the end of the field
+    general.assign(after);
+  } else {
+    general.assign(rest);
+    if (follows) {
+      general += kGs1Fnc1;
+      general.append(after);
+    }
+  }
+  result = Gs1GeneralPurposeEncode(general, numeric || capitals ? Gs1Mode::kNumeric : Gs1Mode::kAlphanumeric, bits);
+  return true;
+}
+
 }  // namespace
 
 Gs1Encodation CcEncodation(std::u16string_view t, BitStream& bits) {
@@ -129,6 +189,7 @@ Gs1Encodation CcEncodation(std::u16string_view t, BitStream& bits) {
     general.append(rest);
     return Gs1GeneralPurposeEncode(general, bits);
   }
+  if (Gs1Encodation ai90; Ai90Encodation(t, bits, ai90)) return ai90;
   if (t.size() >= 2 && t[0] == u'1' && t[1] == u'0') {
     bits.Append(0xB, 4);  // the compressed method without a date
     return Gs1GeneralPurposeEncode(t.substr(2), bits);

@@ -121,6 +121,10 @@ TEST(CompositeComponent, CcAAndCcBRowsMatchLibzint) {
       "[21]A1B2C3D4E5F6G7",
       "[21]ABC123456789DEF",
       "[10]ABC[21]X12",
+      "[90]A", "[90]B", "[90]Z", "[90]1A", "[90]123A", "[90]30B", "[90]31B", "[90]999Z",  // AI 90
+      "[90]AB", "[90]ABCDEFGH", "[90]A1", "[90]A12345", "[90]Aabc", "[90]A-B", "[90]AB12345",
+      "[90]A[21]X", "[90]A[8004]X", "[90]B[21]X", "[90]AB[21]X", "[90]AB[10]X", "[90]A[10]X",
+      "[90]0A", "[90]1234A", "[90]12",  // not the AI 90 method
       "[91]1",                      // one digit left at the end
       "[91]123",
       "[91]12345",
@@ -176,6 +180,7 @@ TEST(CompositeComponent, TextLimitsAndCharactersOutsideTheSet) {
   EXPECT_EQ(CcEncodeCcC(u"91" + std::u16string(2358, u'1'), 29, out), 32);
   EXPECT_EQ(CcEncodeCcC(u"91" + std::u16string(2359, u'1'), 29, out), 0);
   EXPECT_EQ(CcEncodeCcC(u"91" + std::u16string(2359, u'A'), 29, out), 0);
+  EXPECT_EQ(CcEncode4Col(u"", out), 3);  // an empty composite text still makes the smallest CC-A
   EXPECT_EQ(CcEncode4Col(u"21A\u00E9", out), 0);
   EXPECT_EQ(CcEncode2Col(u"21A~", out), 0);
   EXPECT_EQ(CcEncodeCcC(u"21A$", 5, out), 0);
