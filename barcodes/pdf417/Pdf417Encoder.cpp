@@ -49,8 +49,10 @@ struct Composite {
 
 struct EncoderState {
   Options options;
-  Pdf417Modules symbol;
   std::vector<int> codewords;  // kept between calls: no allocation per symbol
+  Pdf417Plan plan;
+  Pdf417Modules symbol;        // laid out from the plan when it is first drawn
+  bool laidOut = false;
   bool encoded = false;
   int encodedKind = 0;
   std::string encodedText;
@@ -70,21 +72,28 @@ __attribute__((noinline)) EncoderState& State() {
 bool IsMicro(int kind) { return (kind & 0xFF) == kMicroPdf417Kind; }
 int MicroMode(int kind) { return kind >> 8; }
 
-bool EncodePdf417Symbol(EncoderState& s) {
+bool PlanPdf417Symbol(EncoderState& s) {
   const Options& o = s.options;
-  const int level = o.securityLevel < 0 ? RecommendedSecurityLevel(static_cast<int>(s.codewords.size()) + 1)
-                                        : o.securityLevel;
+  const int count = static_cast<int>(s.codewords.size());
+  const int level = o.securityLevel < 0 ? RecommendedSecurityLevel(count + 1) : o.securityLevel;
   const int columns = o.autoSize ? 0 : o.columns, rows = o.autoSize ? 0 : o.rows;
-  return LayOutPdf417(s.codewords, level, columns, rows, o.aspect, o.kind == kPdf417TruncatedKind, s.symbol);
+  return PlanPdf417(count, level, columns, rows, o.aspect, o.kind == kPdf417TruncatedKind, s.plan);
 }
 
-bool EncodeMicroSymbol(EncoderState& s) {
+bool PlanMicroSymbol(EncoderState& s) {
   const int mode = MicroMode(s.options.kind);
   if (mode < 0 || mode >= kMicroPdf417SizeModes) return false;
   // The size mode names the symbol's columns and the most rows it may have; the encoder uses as few
   // rows of those columns as the data needs.
   const MicroPdf417Size& size = kMicroPdf417Sizes[mode];
-  return LayOutMicroPdf417(s.codewords, size.columns, size.rows, s.symbol);
+  return PlanMicroPdf417(static_cast<int>(s.codewords.size()), size.columns, size.rows, s.plan);
+}
+
+// The modules of the encoded symbol: measuring needs only its size, so they are made when first drawn.
+const Pdf417Modules& Symbol(EncoderState& s) {
+  if (!s.laidOut) LayOutPlanned(s.codewords, s.plan, s.symbol);
+  s.laidOut = true;
+  return s.symbol;
 }
 
 bool EncodeText(EncoderState& s, std::string_view text) {
@@ -95,11 +104,12 @@ bool EncodeText(EncoderState& s, std::string_view text) {
   const bool micro = IsMicro(s.options.kind);
   s.codewords.clear();
   AppendDataCodewords(text, micro, s.codewords);
-  if (!(micro ? EncodeMicroSymbol(s) : EncodePdf417Symbol(s))) return false;
-  s.size.rows = s.symbol.rows;
-  s.size.columns = s.symbol.columns;
-  s.size.widthModules = s.symbol.width;
-  s.size.heightModules = s.symbol.rows * (micro ? kMicroRowHeight : kPdf417RowHeight);
+  s.laidOut = false;
+  if (!(micro ? PlanMicroSymbol(s) : PlanPdf417Symbol(s))) return false;
+  s.size.rows = s.plan.rows;
+  s.size.columns = s.plan.columns;
+  s.size.widthModules = s.plan.width;
+  s.size.heightModules = s.plan.rows * (micro ? kMicroRowHeight : kPdf417RowHeight);
   s.encoded = true;
   s.encodedKind = s.options.kind;
   s.encodedText.assign(text);
@@ -265,7 +275,7 @@ int Pdf417Render(Pdf417Job& job, Pdf417Bitmap& bitmap) {
   // the page gets the same dots from a bitmap a module's size squared smaller.
   const int rowHeight = IsMicro(s.encodedKind) ? kMicroRowHeight : kPdf417RowHeight;
   TurnedCanvas canvas(s.size.widthModules, s.size.heightModules, s.options.rotation, bitmap);
-  PaintSymbol(s.symbol, 1, rowHeight, 0, 0, canvas);
+  PaintSymbol(Symbol(s), 1, rowHeight, 0, 0, canvas);
   return 0;
 }
 
@@ -327,7 +337,7 @@ int Tlc39Render(Pdf417Bitmap& bitmap) {
   const Composite& c = s.composite;
   if (!c.made || !s.encoded) return 1;
   TurnedCanvas canvas(c.width, c.height, s.options.rotation, bitmap);
-  PaintSymbol(s.symbol, c.narrow, kMicroRowHeight, 0, 0, canvas);
+  PaintSymbol(Symbol(s), c.narrow, kMicroRowHeight, 0, 0, canvas);
   auto bars = [&](const std::vector<char>& elements, int x) {
     for (std::size_t i = 0; i < elements.size(); ++i) {
       const int w = elements[i] == 'w' ? c.wide : c.narrow;

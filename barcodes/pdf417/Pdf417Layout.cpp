@@ -1,7 +1,6 @@
 #include "barcodes/pdf417/Pdf417Layout.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "barcodes/core/ReedSolomon.h"
 #include "barcodes/pdf417/Pdf417Codewords.h"
@@ -105,44 +104,70 @@ int RecommendedSecurityLevel(int dataCodewords) {
   return dataCodewords <= 40 ? 2 : dataCodewords <= 160 ? 3 : dataCodewords <= 320 ? 4 : 5;
 }
 
-bool LayOutPdf417(const std::vector<int>& data, int securityLevel, int columns, int rows, int aspect,
-                  bool truncated, Pdf417Modules& out) {
+bool PlanPdf417(int dataCodewords, int securityLevel, int columns, int rows, int aspect, bool truncated,
+                Pdf417Plan& plan) {
   if (securityLevel < 0 || securityLevel > 8 || columns < 0 || columns > kPdf417MaxColumns || rows < 0 ||
-      rows > kPdf417MaxRows || (rows != 0 && rows < 3))
+      rows > kPdf417MaxRows || (rows != 0 && rows < 3) || aspect < 1)
     return false;
   const int checks = 2 << securityLevel;
-  const long long needed = static_cast<long long>(data.size()) + 1 + checks;
+  const long long needed = static_cast<long long>(dataCodewords) + 1 + checks;
   if (needed > kPdf417MaxCodewords) return false;
   const int n = static_cast<int>(needed);
   if (columns == 0 && rows != 0) {
     columns = (n + rows - 1) / rows;
   } else if (columns == 0) {
-    double bestDistance = 0;
+    // The shape nearest the aspect: the smallest of width / height / aspect and its inverse.
+    double best = 0;
     for (int c = 1; c <= kPdf417MaxColumns; ++c) {
       const int r = std::max(3, (n + c - 1) / c);
       if (r > kPdf417MaxRows || r * c > kPdf417MaxCodewords) continue;
-      const double distance =
-          std::fabs(std::log(Pdf417Width(c, truncated) / (static_cast<double>(kRowHeight) * r) / aspect));
-      if (columns == 0 || distance < bestDistance) columns = c, bestDistance = distance;
+      const double ratio = Pdf417Width(c, truncated) / (static_cast<double>(kRowHeight) * r) / aspect;
+      const double distance = ratio >= 1 ? ratio : 1 / ratio;
+      if (columns == 0 || distance < best) columns = c, best = distance;
     }
   }
   if (columns < 1 || columns > kPdf417MaxColumns) return false;
   if (rows == 0) rows = std::max(3, (n + columns - 1) / columns);
   if (rows > kPdf417MaxRows || rows * columns < n || rows * columns > kPdf417MaxCodewords) return false;
+  plan = {columns, rows, Pdf417Width(columns, truncated), securityLevel, truncated, -1};
+  return true;
+}
 
-  LayOutPdf417Rows(FillSlots(data, true, checks, rows * columns), columns, rows, securityLevel, truncated, out);
+bool PlanMicroPdf417(int dataCodewords, int columns, int maxRows, Pdf417Plan& plan) {
+  for (int i = 0; i < kMicroPdf417SizeCount; ++i) {
+    const MicroPdf417Size& size = kMicroPdf417Sizes[i];
+    if (size.columns != columns || size.rows > maxRows || dataCodewords > size.columns * size.rows - size.checkCodewords)
+      continue;
+    plan = {columns, size.rows, 17 * columns + 10 * (columns >= 3 ? 3 : 2) + 1, 0, false, i};
+    return true;
+  }
+  return false;
+}
+
+void LayOutPlanned(const std::vector<int>& data, const Pdf417Plan& plan, Pdf417Modules& out) {
+  const int slots = plan.columns * plan.rows;
+  if (plan.microSize >= 0) {
+    const MicroPdf417Size& size = kMicroPdf417Sizes[plan.microSize];
+    LayOutRapRows(FillSlots(data, false, size.checkCodewords, slots), MicroRapLayout(size), out);
+    return;
+  }
+  LayOutPdf417Rows(FillSlots(data, true, 2 << plan.securityLevel, slots), plan.columns, plan.rows, plan.securityLevel,
+                   plan.truncated, out);
+}
+
+bool LayOutPdf417(const std::vector<int>& data, int securityLevel, int columns, int rows, int aspect,
+                  bool truncated, Pdf417Modules& out) {
+  Pdf417Plan plan;
+  if (!PlanPdf417(static_cast<int>(data.size()), securityLevel, columns, rows, aspect, truncated, plan)) return false;
+  LayOutPlanned(data, plan, out);
   return true;
 }
 
 bool LayOutMicroPdf417(const std::vector<int>& data, int columns, int maxRows, Pdf417Modules& out) {
-  for (const MicroPdf417Size& size : kMicroPdf417Sizes) {
-    if (size.columns != columns || size.rows > maxRows) continue;
-    const int slots = size.columns * size.rows;
-    if (static_cast<long long>(data.size()) > slots - size.checkCodewords) continue;
-    LayOutRapRows(FillSlots(data, false, size.checkCodewords, slots), MicroRapLayout(size), out);
-    return true;
-  }
-  return false;
+  Pdf417Plan plan;
+  if (!PlanMicroPdf417(static_cast<int>(data.size()), columns, maxRows, plan)) return false;
+  LayOutPlanned(data, plan, out);
+  return true;
 }
 
 }  // namespace barcodes

@@ -40,6 +40,20 @@ constexpr int kPdf417MaxCodewords = 928;
 // The security level ISO/IEC 15438 recommends for the data codewords.
 int RecommendedSecurityLevel(int dataCodewords);
 
+// A symbol's size chosen for its data codewords, before anything is laid out: measuring needs only this.
+struct Pdf417Plan {
+  int columns = 0, rows = 0, width = 0;  // width in modules
+  int securityLevel = 0;
+  bool truncated = false;
+  int microSize = -1;  // index into kMicroPdf417Sizes for MicroPDF417
+};
+// The arguments of LayOutPdf417 and LayOutMicroPdf417, with the count of data codewords.
+bool PlanPdf417(int dataCodewords, int securityLevel, int columns, int rows, int aspect, bool truncated,
+                Pdf417Plan& plan);
+bool PlanMicroPdf417(int dataCodewords, int columns, int maxRows, Pdf417Plan& plan);
+// The symbol of the planned size.
+void LayOutPlanned(const std::vector<int>& data, const Pdf417Plan& plan, Pdf417Modules& out);
+
 // PDF417 of the data codewords (without the length descriptor) at a security level 0..8. columns and
 // rows 0 are chosen: rows as the columns need; columns as the rows need, or, when neither is given,
 // those whose symbol comes nearest `aspect` (width to height). False when no such symbol holds the data.
