@@ -27,9 +27,18 @@ struct Case {
   int symbology;
   int zintSymbology;
   const char* data;
+  int microPdfMode = 0;  // and libzint's columns: MicroPDF417 size mode 33 is 4 columns
+  int zintColumns = 0;
   int variant = 0;                   // GS1 DataBar kind letter
   const char* zintData = nullptr;    // libzint's form of the data when it differs (GS1 AIs in brackets)
 };
+
+// 1000 characters of label text for the large PDF417 row.
+const std::string kText1000 = [] {
+  std::string s;
+  for (int i = 0; s.size() < 1000; ++i) s += "Lot " + std::to_string(1000 + i * 37) + " item, ";
+  return s.substr(0, 1000);
+}();
 
 const Case kCases[] = {
     {"Code128/12", 8, BARCODE_CODE128, "ABC123def456"},
@@ -37,11 +46,13 @@ const Case kCases[] = {
     {"ITF/14", 7, BARCODE_C25INTER, "12345678901234"},
     {"DataMatrix/24", 28, BARCODE_DATAMATRIX, "DATA MATRIX 0123456789AB"},
     {"PDF417/30", 16, BARCODE_PDF417, "PDF417 benchmark 0123456789 ab"},
+    {"PDF417/1000", 16, BARCODE_PDF417, kText1000.c_str()},
+    {"MicroPDF/40", 44, BARCODE_MICROPDF417, "MicroPDF417 bench: forty characters, 4c", 33, 4},
     {"Aztec/40", 30, BARCODE_AZTEC, "Aztec Code bench: 40 characters, mixed."},
     {"QR/40", 54, BARCODE_QRCODE, "https://example.com/label/7?id=1234567890"},
-    {"DataBarOmni/13", 43, BARCODE_DBAR_OMN, "2001234567890", 'E'},
-    {"DataBarLimited/13", 43, BARCODE_DBAR_LTD, "1501234567890", 'O'},
-    {"DataBarExpanded/20", 43, BARCODE_DBAR_EXP, "019889876543210610AB", 'M', "[01]98898765432106[10]AB"},
+    {"DataBarOmni/13", 43, BARCODE_DBAR_OMN, "2001234567890", 0, 0, 'E'},
+    {"DataBarLimited/13", 43, BARCODE_DBAR_LTD, "1501234567890", 0, 0, 'O'},
+    {"DataBarExpanded/20", 43, BARCODE_DBAR_EXP, "019889876543210610AB", 0, 0, 'M', "[01]98898765432106[10]AB"},
 };
 
 constexpr int kDpi = 300;
@@ -57,7 +68,8 @@ struct Ours {
     // PDF417 at security level 2, QR Code model 2 at level M: what labels commonly use.
     // GS1 DataBar Expanded in one row (22 segments a row).
     handle = api.CreateBarCode(c.symbology, c.variant, 0, 0, kModule, kHeight, textPlacement, u"DejaVu Sans", -8, 0, 0,
-                               0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDpi, kDpi, 0, 0, 22, 2, 2, 0, 0);
+                               0, 0, 0, 0, 0, 2, 0, 0, 0, 0, c.microPdfMode, 0, 0, 0, 0, kDpi, kDpi, 0, 0, 22, 2, 2, 0,
+                               0);
   }
   ~Ours() {
     api.DeleteBarCode(handle);
@@ -95,6 +107,7 @@ void OursDraw(benchmark::State& state, const Case* c) {
 zint_symbol* ZintSymbol(const Case& c) {
   zint_symbol* symbol = ZBarcode_Create();
   symbol->symbology = c.zintSymbology;
+  symbol->option_2 = c.zintColumns;
   symbol->scale = kModule / 2.0f;  // libzint's raster X-dimension is 2 pixels at scale 1
   symbol->height = static_cast<float>(kHeight) / kModule;
   if (c.zintData != nullptr) symbol->input_mode = GS1_MODE;
