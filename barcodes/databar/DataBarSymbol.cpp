@@ -6,6 +6,7 @@
 
 #include "barcodes/BarcodeError.h"
 #include "barcodes/core/CheckDigits.h"
+#include "barcodes/composite/CompositeComponent.h"
 #include "barcodes/core/Placement.h"
 #include "barcodes/databar/DataBarOmni.h"
 #include "barcodes/databar/DataBarSeparators.h"
@@ -137,8 +138,52 @@ void StoreLayout(BarString& pattern, const DataBarLayout& layout) {
 // GS1-128 and EAN/UPC composite kinds: wired here to their composite front ends.
 int EncodeOtherComposite(BarcodeContext&, DataBarLayout&) { return kDataBarCannotEncode; }
 
-// The composite component over a DataBar kind: wired here to the composite component encoders.
-int AddCompositeComponent(BarcodeContext&, DataBarKind, DataBarLayout&) { return kDataBarCannotEncode; }
+// The composite component over a DataBar kind: its rows on top, then the separator of the linear
+// symbol's first row, 1 module high. The component sits where its rows line up with the linear rows'
+// finders: 4 modules left of the Omnidirectional row, 1 right of the stacked and Limited rows, 2 right
+// of an Expanded row.
+int AddCompositeComponent(BarcodeContext& c, DataBarKind kind, DataBarLayout& layout) {
+  const std::u16string_view data = c.data.view();
+  const std::size_t bar = data.find(u'|');
+  const std::u16string_view text = bar == std::u16string_view::npos ? std::u16string_view() : data.substr(bar + 1);
+  CompositeRows cc;
+  int rows = 0, offset = 0;
+  switch (kind) {
+    case DataBarKind::kOmni: case DataBarKind::kTruncated:
+      rows = CcEncode4Col(text, cc), offset = kOmniOffset - 4;
+      break;
+    case DataBarKind::kExpanded: rows = CcEncode4Col(text, cc), offset = 2; break;
+    case DataBarKind::kLimited: rows = CcEncode3Col(text, cc), offset = 1; break;
+    case DataBarKind::kStacked: case DataBarKind::kStackedOmni: rows = CcEncode2Col(text, cc), offset = 1; break;
+    default: break;
+  }
+  if (rows <= 0) return kDataBarCannotEncode;
+  const int rowHeight = cc.ccC ? 3 : 2;
+  DataBarLayout top;
+  for (const std::vector<std::uint8_t>& widths : cc.rows) {
+    DataBarRow row;
+    row.widths = widths;
+    row.firstIsBar = true;
+    AddRow(top, std::move(row), offset, rowHeight);
+  }
+  top.widthModules = std::max(top.widthModules, offset + cc.rowWidth);
+  if (!layout.rows.empty()) {
+    const DataBarPlacedRow& linear = layout.rows.front();
+    std::vector<FinderSpan> finders;
+    if (kind == DataBarKind::kExpanded)
+      DataBarExpandedFinders(linear.row, false, finders);
+    else if (kind != DataBarKind::kLimited)
+      finders = OmniFinders(linear.row);
+    AddRow(top, SeparatorOf(linear.row, finders), linear.offset, kSeparatorHeight);
+    for (DataBarPlacedRow& r : layout.rows) top.rows.push_back(std::move(r));
+    top.heightModules += layout.heightModules;
+  } else {
+    top.heightModules += kSeparatorHeight + layout.heightModules;  // measuring: the sizes only
+  }
+  top.widthModules = std::max(top.widthModules, layout.widthModules);
+  layout = std::move(top);
+  return kNoError;
+}
 
 }  // namespace
 

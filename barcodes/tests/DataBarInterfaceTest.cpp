@@ -26,6 +26,7 @@ struct DecodeCase {
   std::string expected;  // the element string with its AIs, as the readers give it
   int stackedOption = 22;
   bool zxingReads = true;
+  const char* zbarReads = nullptr;  // what zbar gives when it differs
 };
 
 TEST(DataBarDecode, ReadersGetTheElementStringInEveryOrientation) {
@@ -37,6 +38,11 @@ TEST(DataBarDecode, ReadersGetTheElementStringInEveryOrientation) {
       {'M', u"0198898765432106", Family::DataBarExpanded, "0198898765432106", 22, false},
       {'M', u"0198898765432106320201234515991231", Family::DataBarExpanded, "0198898765432106320201234515991231"},
       {'1', u"019889876543210610ABC-12#2199", Family::DataBarExpanded, "019889876543210610ABC-12\x1d" "2199"},
+      // the linear part of composites
+      // zbar counts the composite's linkage flag into an Omnidirectional number (10^13 more, its own check)
+      {'F', u"12345|10ABC", Family::DataBar, "0100000000123457", 22, true, "01100000000123456"},
+      {'N', u"0198898765432106320201234515991231|10ABC", Family::DataBarExpanded,
+       "0198898765432106320201234515991231"},
   };
   for (const DecodeCase& k : cases) {
     for (int orientation = 0; orientation < 4; ++orientation) {
@@ -65,7 +71,7 @@ TEST(DataBarDecode, ReadersGetTheElementStringInEveryOrientation) {
       std::string withoutGs = k.expected;
       std::erase(withoutGs, '\x1d');
       if (zxing) EXPECT_EQ((k.family == Family::DataBar ? "01" : "") + plain(*zxing), withoutGs);
-      EXPECT_EQ(*zbar, k.expected);
+      EXPECT_EQ(*zbar, k.zbarReads != nullptr ? k.zbarReads : k.expected);
     }
   }
 }
@@ -76,6 +82,8 @@ struct ErrorCase {
   const char16_t* data;
   long expected;
 };
+
+const std::u16string kLongComposite = u"12345|10" + std::u16string(400, u'A');
 
 TEST(DataBarErrors, BadInputGetsItsCodeAndNothingIsDrawn) {
   const ErrorCase cases[] = {
@@ -92,6 +100,9 @@ TEST(DataBarErrors, BadInputGetsItsCodeAndNothingIsDrawn) {
       {"Expanded character", [](BarcodeSettings& s) { s.variant = 'M'; }, u"10AB~", -62},
       {"Expanded too long", [](BarcodeSettings& s) { s.variant = 'M'; },
        u"900123456789012345678901234567890123456789#9101234567890123456789012345678901234567890123", -60},
+      {"composite character", [](BarcodeSettings& s) { s.variant = 'F'; }, u"12345|10AB~", -62},
+      {"composite no CC-A or CC-B holds", [](BarcodeSettings& s) { s.variant = 'P'; }, kLongComposite.c_str(), -62},
+      {"GS1-128 composite, not wired here", [](BarcodeSettings& s) { s.variant = '!'; }, u"0195012345678903|10ABC", -62},
       {"symbol past 16 bits", [](BarcodeSettings& s) { s.moduleWidth = 700; }, u"12345", -9},
   };
   YBarcodeInterface api;
@@ -114,7 +125,9 @@ TEST(DataBarDrawing, EveryKindInksOnlyInsideItsMeasuredSize) {
     int variant;
     const char16_t* data;
   } kinds[] = {{'E', u"12345"}, {'G', u"12345"}, {'I', u"12345"}, {'K', u"12345"}, {'O', u"12345"},
-               {'M', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345"}};
+               {'M', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345"}, {'F', u"12345|10ABC"},
+               {'H', u"12345|10ABC"}, {'J', u"12345|10ABC"}, {'L', u"12345|10ABC"}, {'P', u"12345|10ABC"},
+               {'N', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345|10ABC"}};
   YBarcodeInterface api;
   for (const auto& k : kinds) {
     for (int orientation = 0; orientation < 4; ++orientation) {

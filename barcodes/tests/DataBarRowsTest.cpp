@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,75 @@ TEST(DataBarSeparators, ExportedBuildersMakeTheSymbolsSeparators) {
   for (std::size_t i = 0; i < modules.size(); ++i)
     expected += (i < 4 || i + 4 >= modules.size()) ? '0' : (modules[i] == '1' ? '0' : '1');
   EXPECT_EQ(Modules(sep), expected);
+}
+
+}  // namespace
+}  // namespace barcodes
+
+namespace barcodes {
+namespace {
+
+// libzint's rows of a composite symbol: the linear data as its primary, the component's as its data.
+std::vector<std::string> ZintCompositeRows(int symbology, const std::string& primary, const std::string& cc,
+                                           int option2 = 0) {
+  std::vector<std::string> rows;
+  zint_symbol* z = ZBarcode_Create();
+  z->symbology = symbology;
+  z->option_2 = option2;
+  z->input_mode = GS1_MODE;
+  std::snprintf(z->primary, sizeof z->primary, "%s", primary.c_str());
+  if (ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(cc.data()), static_cast<int>(cc.size())) < 5) {
+    for (int r = 0; r < z->rows; ++r) {
+      std::string row;
+      for (int x = 0; x < z->width; ++x) row += ((z->encoded_data[r][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
+      rows.push_back(Trimmed(row));
+    }
+  }
+  ZBarcode_Delete(z);
+  return rows;
+}
+
+struct CompositeCase {
+  int variant;
+  std::u16string data;
+  std::string primary, cc;
+  int zintSymbology;
+  int stackedOption = 22;
+  int shift = 0;  // modules our rows start further right than libzint's
+  int notCompared = -1;  // a row where libzint's differs (below)
+};
+
+// Named differences: the Omnidirectional row starts 5 modules in (4 in libzint), so every row of an
+// Omnidirectional or Truncated composite is one module further right. In a Stacked composite libzint's
+// middle separator does not follow the rows it lies between (where they differ it does not alternate);
+// ours is made from them as in the Stacked symbol without a component, where it equals libzint's, and
+// that row is not compared.
+TEST(DataBarRows, WithACompositeComponentEqualLibzint) {
+  const CompositeCase cases[] = {
+      {'F', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_OMN_CC, 22, 1},
+      {'\'', u"2001234567890|10ABC123#21XYZ", "2001234567890", "[10]ABC123[21]XYZ", BARCODE_DBAR_OMN_CC, 22, 1},
+      {'J', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_STK_CC, 22, 0, 7},
+      {'L', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_OMNSTK_CC},
+      {'P', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_LTD_CC},
+      {'N', u"0198898765432106|10ABC", "[01]98898765432106", "[10]ABC", BARCODE_DBAR_EXP_CC},
+      {'N', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345|10ABC", "[01]98898765432106[10]ABCDEFGHIJKLMNOPQRST[21]12345",
+       "[10]ABC", BARCODE_DBAR_EXPSTK_CC, 4},
+  };
+  for (const CompositeCase& k : cases) {
+    SCOPED_TRACE(k.primary + " | " + k.cc);
+    const Encoded e = Encode(k.variant, k.data, k.stackedOption);
+    ASSERT_EQ(e.error, 0);
+    std::vector<std::string> ours;
+    for (const DataBarPlacedRow& r : e.layout.rows)
+      ours.push_back(Trimmed((std::string(static_cast<std::size_t>(r.offset), '0') + Modules(r.row)).substr(
+          static_cast<std::size_t>(k.shift))));
+    const int columns = k.zintSymbology == BARCODE_DBAR_EXPSTK_CC ? k.stackedOption / 2 : 0;
+    std::vector<std::string> zint = ZintCompositeRows(k.zintSymbology, k.primary, k.cc, columns);
+    if (k.notCompared >= 0 && k.notCompared < static_cast<int>(zint.size()) &&
+        k.notCompared < static_cast<int>(ours.size()))
+      zint[static_cast<std::size_t>(k.notCompared)] = ours[static_cast<std::size_t>(k.notCompared)];
+    EXPECT_EQ(ours, zint);
+  }
 }
 
 }  // namespace
