@@ -26,7 +26,7 @@ struct DecodeCase {
   std::string expected;  // the element string with its AIs, as the readers give it
   int stackedOption = 22;
   bool zxingReads = true;
-  const char* zbarReads = nullptr;  // what zbar gives when it differs
+  const char* zxingGives = nullptr;  // what zxing-cpp gives when it differs
 };
 
 TEST(DataBarDecode, ReadersGetTheElementStringInEveryOrientation) {
@@ -39,7 +39,7 @@ TEST(DataBarDecode, ReadersGetTheElementStringInEveryOrientation) {
       {'M', u"0198898765432106320201234515991231", Family::DataBarExpanded, "0198898765432106320201234515991231"},
       {'1', u"019889876543210610ABC-12#2199", Family::DataBarExpanded, "019889876543210610ABC-12\x1d" "2199"},
       // the linear part of composites
-      // zbar counts the composite's linkage flag into an Omnidirectional number (10^13 more, its own check)
+      // zxing-cpp counts the composite's linkage flag into an Omnidirectional number (10^13 more)
       {'F', u"12345|10ABC", Family::DataBar, "0100000000123457", 22, true, "01100000000123456"},
       {'N', u"0198898765432106320201234515991231|10ABC", Family::DataBarExpanded,
        "0198898765432106320201234515991231"},
@@ -70,8 +70,10 @@ TEST(DataBarDecode, ReadersGetTheElementStringInEveryOrientation) {
       // without the GS after a variable-length field
       std::string withoutGs = k.expected;
       std::erase(withoutGs, '\x1d');
-      if (zxing) EXPECT_EQ((k.family == Family::DataBar ? "01" : "") + plain(*zxing), withoutGs);
-      EXPECT_EQ(*zbar, k.zbarReads != nullptr ? k.zbarReads : k.expected);
+      if (zxing)
+        EXPECT_EQ((k.family == Family::DataBar ? "01" : "") + plain(*zxing),
+                  k.zxingGives != nullptr ? std::string(k.zxingGives) : withoutGs);
+      EXPECT_EQ(*zbar, k.expected);
     }
   }
 }

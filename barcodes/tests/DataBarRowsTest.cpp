@@ -34,13 +34,16 @@ std::string Modules(const DataBarRow& row) {
   return s;
 }
 
-// libzint's rows, trailing light modules cut.
-std::vector<std::string> ZintRows(int symbology, const std::string& data, int option2 = 0) {
+// libzint's rows, trailing light modules cut; with a primary, of a composite symbol (the linear data as
+// its primary, the component's as its data).
+std::vector<std::string> ZintRows(int symbology, const std::string& data, int option2 = 0,
+                                  const std::string& primary = "") {
   std::vector<std::string> rows;
   zint_symbol* z = ZBarcode_Create();
   z->symbology = symbology;
   z->option_2 = option2;
   if (data.find('[') != std::string::npos) z->input_mode = GS1_MODE;
+  std::snprintf(z->primary, sizeof z->primary, "%s", primary.c_str());
   if (ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size())) < 5) {
     for (int r = 0; r < z->rows; ++r) {
       std::string row;
@@ -256,26 +259,6 @@ TEST(DataBarSeparators, ExportedBuildersMakeTheSymbolsSeparators) {
 namespace barcodes {
 namespace {
 
-// libzint's rows of a composite symbol: the linear data as its primary, the component's as its data.
-std::vector<std::string> ZintCompositeRows(int symbology, const std::string& primary, const std::string& cc,
-                                           int option2 = 0) {
-  std::vector<std::string> rows;
-  zint_symbol* z = ZBarcode_Create();
-  z->symbology = symbology;
-  z->option_2 = option2;
-  z->input_mode = GS1_MODE;
-  std::snprintf(z->primary, sizeof z->primary, "%s", primary.c_str());
-  if (ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(cc.data()), static_cast<int>(cc.size())) < 5) {
-    for (int r = 0; r < z->rows; ++r) {
-      std::string row;
-      for (int x = 0; x < z->width; ++x) row += ((z->encoded_data[r][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
-      rows.push_back(Trimmed(row));
-    }
-  }
-  ZBarcode_Delete(z);
-  return rows;
-}
-
 struct CompositeCase {
   int variant;
   std::u16string data;
@@ -311,7 +294,7 @@ TEST(DataBarRows, WithACompositeComponentEqualLibzint) {
       ours.push_back(Trimmed((std::string(static_cast<std::size_t>(r.offset), '0') + Modules(r.row)).substr(
           static_cast<std::size_t>(k.shift))));
     const int columns = k.zintSymbology == BARCODE_DBAR_EXPSTK_CC ? k.stackedOption / 2 : 0;
-    std::vector<std::string> zint = ZintCompositeRows(k.zintSymbology, k.primary, k.cc, columns);
+    std::vector<std::string> zint = ZintRows(k.zintSymbology, k.cc, columns, k.primary);
     if (k.notCompared >= 0 && k.notCompared < static_cast<int>(zint.size()) &&
         k.notCompared < static_cast<int>(ours.size()))
       zint[static_cast<std::size_t>(k.notCompared)] = ours[static_cast<std::size_t>(k.notCompared)];
