@@ -158,6 +158,13 @@ int AddCompositeComponent(BarcodeContext& c, DataBarKind kind, DataBarLayout& la
     default: break;
   }
   if (rows <= 0) return kDataBarCannotEncode;
+  // Over Limited the wider CC-B (45-element rows) starts at 0 and moves the linear rows 10 modules in.
+  constexpr int kLimitedNarrowComponent = 78;
+  if (kind == DataBarKind::kLimited && cc.rowWidth > kLimitedNarrowComponent) {
+    offset = 0;
+    for (DataBarPlacedRow& r : layout.rows) r.offset += 10;
+    layout.widthModules += 10;
+  }
   const int rowHeight = cc.ccC ? 3 : 2;
   DataBarLayout top;
   for (const std::vector<std::uint8_t>& widths : cc.rows) {

@@ -267,13 +267,14 @@ struct CompositeCase {
   int stackedOption = 22;
   int shift = 0;  // modules our rows start further right than libzint's
   int notCompared = -1;  // a row where libzint's differs (below)
+  int linearShift = 0;   // modules our linear rows (those not at 0) start further right than libzint's
 };
 
 // Named differences: the Omnidirectional row starts 5 modules in (4 in libzint), so every row of an
 // Omnidirectional or Truncated composite is one module further right. In a Stacked composite libzint's
 // middle separator does not follow the rows it lies between (where they differ it does not alternate);
 // ours is made from them as in the Stacked symbol without a component, where it equals libzint's, and
-// that row is not compared.
+// that row is not compared. Under a wide CC-B a Limited row starts 10 modules in (9 in libzint).
 TEST(DataBarRows, WithACompositeComponentEqualLibzint) {
   const CompositeCase cases[] = {
       {'F', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_OMN_CC, 22, 1},
@@ -281,6 +282,9 @@ TEST(DataBarRows, WithACompositeComponentEqualLibzint) {
       {'J', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_STK_CC, 22, 0, 7},
       {'L', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_OMNSTK_CC},
       {'P', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_LTD_CC},
+      // a CC-B of 45-element rows moves the Limited row 10 modules in
+      {'P', u"12345|10ABCDEFGHIJKLMNOPQRST#21ABCDEFGHIJKLMNOPQRST#22ABCDEFGHIJ", "0000000012345",
+       "[10]ABCDEFGHIJKLMNOPQRST[21]ABCDEFGHIJKLMNOPQRST[22]ABCDEFGHIJ", BARCODE_DBAR_LTD_CC, 22, 0, -1, 1},
       {'N', u"0198898765432106|10ABC", "[01]98898765432106", "[10]ABC", BARCODE_DBAR_EXP_CC},
       {'N', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345|10ABC", "[01]98898765432106[10]ABCDEFGHIJKLMNOPQRST[21]12345",
        "[10]ABC", BARCODE_DBAR_EXPSTK_CC, 4},
@@ -292,7 +296,7 @@ TEST(DataBarRows, WithACompositeComponentEqualLibzint) {
     std::vector<std::string> ours;
     for (const DataBarPlacedRow& r : e.layout.rows)
       ours.push_back(Trimmed((std::string(static_cast<std::size_t>(r.offset), '0') + Modules(r.row)).substr(
-          static_cast<std::size_t>(k.shift))));
+          static_cast<std::size_t>(k.shift + (r.offset > 0 ? k.linearShift : 0)))));
     const int columns = k.zintSymbology == BARCODE_DBAR_EXPSTK_CC ? k.stackedOption / 2 : 0;
     std::vector<std::string> zint = ZintRows(k.zintSymbology, k.cc, columns, k.primary);
     if (k.notCompared >= 0 && k.notCompared < static_cast<int>(zint.size()) &&
