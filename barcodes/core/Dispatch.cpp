@@ -4,6 +4,7 @@
 #include "barcodes/SymbologyId.h"
 #include "barcodes/aztec/AztecSymbology.h"
 #include "barcodes/core/Placement.h"
+#include "barcodes/databar/DataBarSymbol.h"
 #include "barcodes/datamatrix/DataMatrixSymbol.h"
 #include "barcodes/linear/LinearSymbol.h"
 #include "barcodes/maxicode/MaxiCodeSymbology.h"
@@ -61,13 +62,6 @@ bool IsRoutedElsewhere(int id) {
   }
 }
 
-// A symbology whose encoder this library does not have.
-void EncodeUnsupported(BarcodeContext& c, const BarcodeSettings& settings) {
-  c.settings = settings;
-  c.symbology = settings.symbology;
-  c.error = kUnknownSymbology;
-}
-
 // The 16-bit halves of the size report; a symbol that does not fit them cannot be reported.
 constexpr long long kMaxReportedExtent = 0xFFFF;
 
@@ -90,12 +84,10 @@ void EncodeSymbol(BarcodeContext& c, BarcodeSettings& settings, const char16_t* 
     case kMaxiCode: EncodeMaxiCode(c, settings, data); return;
     case kCode49: case 23: case 24: case 25: case kCode16K3: EncodeStackedCode(c, settings, data); return;
     case kQrCode: EncodeQrCode(c, settings, data); return;
+    case kGs1DataBar: EncodeGs1DataBar(c, settings, data, text); return;
     default: break;
   }
-  if (IsRoutedElsewhere(settings.symbology))
-    EncodeUnsupported(c, settings);
-  else
-    EncodeLinear(c, settings, data, text);
+  EncodeLinear(c, settings, data, text);
 }
 
 void EncodeSymbol(BarcodeContext& c, const BarcodeSettings& settings, const char16_t* data, const char16_t* text) {
@@ -124,6 +116,7 @@ void DrawSymbol(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
       return;
     case kMaxiCode: DrawMaxiCode(c, dc, x, y, anchor); return;
     case kCode49: case 23: case 24: case 25: case kCode16K3: DrawStackedCode(c, dc, x, y, anchor); return;
+    case kGs1DataBar: DrawGs1DataBar(c, dc, x, y, anchor); return;
     case kQrCode:
       PlaceSymbol(c, x, y, anchor);
       DrawQrCode(c, dc, c.module, c.module);  // square modules: the same along and across

@@ -1,7 +1,8 @@
 #pragma once
-// Reed-Solomon check codewords over GF(2^m), as the matrix symbologies use them: the generator's roots
-// are alpha^1 ... alpha^n (alpha^0 ... alpha^(n-1) for QR Code), and the check codewords follow the
-// data, highest degree first.
+// Reed-Solomon check codewords over GF(2^m), as the matrix symbologies use them, and over the prime
+// field GF(929) of PDF417 and the composite components: the generator's roots are alpha^1 ... alpha^n
+// (alpha^0 ... alpha^(n-1) for QR Code), and the check codewords follow the data, highest degree
+// first, so that data and check codewords together are a multiple of the generator.
 
 #include <cstdint>
 #include <vector>
@@ -21,6 +22,8 @@ class GaloisField {
   int Log(int a) const { return log_[a]; }  // a > 0
   // alpha^(i + j) for two logarithms (each below Size() - 1).
   int ExpOfSum(int i, int j) const { return exp_[i + j]; }
+  static int Add(int a, int b) { return a ^ b; }
+  static int Subtract(int a, int b) { return a ^ b; }
 
   // The fields the library's symbologies use, built once.
   static const GaloisField& Gf16();    // x^4 + x + 1: Aztec mode messages
@@ -40,9 +43,35 @@ class GaloisField {
   std::vector<std::uint16_t> log_;
 };
 
+// GF(p) for a prime p with the primitive element alpha.
+class PrimeField {
+ public:
+  PrimeField(int prime, int alpha);
+
+  int Size() const { return size_; }
+  int Multiply(int a, int b) const { return a == 0 || b == 0 ? 0 : exp_[log_[a] + log_[b]]; }
+  int Power(int i) const { return exp_[i % (size_ - 1)]; }
+  int Add(int a, int b) const { return a + b >= size_ ? a + b - size_ : a + b; }
+  int Subtract(int a, int b) const { return a >= b ? a - b : a - b + size_; }
+  int Log(int a) const { return log_[a]; }  // a > 0
+  int ExpOfSum(int i, int j) const { return exp_[i + j]; }  // as in GaloisField
+
+  static const PrimeField& Gf929();  // alpha = 3: PDF417, MicroPDF417, the composite components
+
+  // As GaloisField::Generator.
+  const std::vector<int>& Generator(int n, int firstRoot = 1) const;
+
+ private:
+  int size_;
+  std::vector<std::uint16_t> exp_;  // twice over, as in GaloisField
+  std::vector<std::uint16_t> log_;
+};
+
 // Writes the checkCount check codewords of data[0..dataCount) into check. Every value must be a field
 // element (0 .. size - 1).
 void ReedSolomonCheck(const GaloisField& field, const int* data, int dataCount, int* check, int checkCount,
+                      int firstRoot = 1);
+void ReedSolomonCheck(const PrimeField& field, const int* data, int dataCount, int* check, int checkCount,
                       int firstRoot = 1);
 
 }  // namespace barcodes

@@ -1,7 +1,5 @@
 #include "barcodes/pdf417/Pdf417Encoder.h"
 
-#include <zint.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +8,9 @@
 
 #include "barcodes/core/BarcodeContext.h"
 #include "barcodes/linear/LinearEncoders.h"
+#include "barcodes/pdf417/Pdf417Codewords.h"
+#include "barcodes/pdf417/Pdf417Layout.h"
+#include "barcodes/pdf417/Pdf417Patterns.h"
 
 namespace barcodes {
 
@@ -17,23 +18,8 @@ namespace {
 
 // PDF417 holds at most 2710 digits; nothing longer is handed to the encoder.
 constexpr std::size_t kMaxInput = 2710;
-constexpr int kMaxRows = 90;
-constexpr int kMaxColumns = 30;
-constexpr int kMaxCodewords = 928;
 constexpr int kPdf417RowHeight = 3;  // modules, the smallest the standard allows
 constexpr int kMicroRowHeight = 2;
-
-// ISO/IEC 24728 table 1: the 34 MicroPDF417 sizes, by columns and then rows.
-struct MicroSize {
-  int columns, rows;
-};
-constexpr MicroSize kMicroSizes[kMicroPdf417SizeModes] = {
-    {1, 11}, {1, 14}, {1, 17}, {1, 20}, {1, 24}, {1, 28},
-    {2, 8}, {2, 11}, {2, 14}, {2, 17}, {2, 20}, {2, 23}, {2, 26},
-    {3, 6}, {3, 8}, {3, 10}, {3, 12}, {3, 15}, {3, 20}, {3, 26}, {3, 32}, {3, 38}, {3, 44},
-    {4, 4}, {4, 6}, {4, 8}, {4, 10}, {4, 12}, {4, 15}, {4, 20}, {4, 26}, {4, 32}, {4, 38}, {4, 44},
-};
-constexpr int kMicroWidths[5] = {0, 38, 55, 82, 99};  // modules, by columns
 
 struct Options {
   int kind = kPdf417Kind;
@@ -62,13 +48,11 @@ struct Composite {
 };
 
 struct EncoderState {
-  EncoderState() : symbol(ZBarcode_Create()) {}
-  ~EncoderState() { ZBarcode_Delete(symbol); }
-  EncoderState(const EncoderState&) = delete;
-  EncoderState& operator=(const EncoderState&) = delete;
-
   Options options;
-  zint_symbol* symbol;
+  std::vector<int> codewords;  // kept between calls: no allocation per symbol
+  Pdf417Plan plan;
+  Pdf417Modules symbol;        // laid out from the plan when it is first drawn
+  bool laidOut = false;
   bool encoded = false;
   int encodedKind = 0;
   std::string encodedText;
@@ -88,79 +72,28 @@ __attribute__((noinline)) EncoderState& State() {
 bool IsMicro(int kind) { return (kind & 0xFF) == kMicroPdf417Kind; }
 int MicroMode(int kind) { return kind >> 8; }
 
-// One libzint encoding with the given columns and rows (0: chosen by libzint). Any warning counts as a
-// failure: a symbol that differs from what was asked for is not the one the caller measured.
-bool ZintEncode(EncoderState& s, std::string_view text, int columns, int rows) {
-  zint_symbol* z = s.symbol;
-  if (z == nullptr) return false;
-  ZBarcode_Clear(z);
-  const int kind = s.options.kind;
-  z->symbology = IsMicro(kind) ? BARCODE_MICROPDF417
-                 : kind == kPdf417TruncatedKind ? BARCODE_PDF417COMP
-                                                : BARCODE_PDF417;
-  z->input_mode = DATA_MODE;
-  z->eci = 0;
-  z->output_options = 0;
-  z->structapp.count = 0;
-  z->warn_level = WARN_FAIL_ALL;
-  z->height = 0;  // the encoder writes the last symbol's height here; 0 asks for the standard one
-  z->option_1 = IsMicro(kind) ? -1 : s.options.securityLevel;
-  z->option_2 = columns;
-  z->option_3 = IsMicro(kind) ? 0 : rows;
-  const int result =
-      ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-  return result == 0 && z->rows > 0 && z->width > 0;
-}
-
-int ColumnsOf(const zint_symbol* z, int kind) {
-  if (IsMicro(kind)) {
-    for (int c = 1; c <= 4; ++c)
-      if (kMicroWidths[c] == z->width) return c;
-    return 0;
-  }
-  const int overhead = kind == kPdf417TruncatedKind ? 35 : 69;  // start, row indicators, stop
-  return (z->width - overhead) / 17;
-}
-
-// The columns whose symbol comes nearest the aspect, for about `codewords` codewords.
-int ColumnsForAspect(int codewords, int aspect, bool truncated) {
-  int best = 0;
-  double bestDistance = 0;
-  for (int c = 1; c <= kMaxColumns; ++c) {
-    const int rows = std::max(3, (codewords + c - 1) / c);
-    if (rows > kMaxRows || rows * c > kMaxCodewords) continue;
-    const double width = 17.0 * c + (truncated ? 35 : 69), height = static_cast<double>(kPdf417RowHeight) * rows;
-    const double distance = std::fabs(std::log(width / height / aspect));
-    if (best == 0 || distance < bestDistance) {
-      best = c;
-      bestDistance = distance;
-    }
-  }
-  return best;
-}
-
-bool EncodePdf417Symbol(EncoderState& s, std::string_view text) {
+bool PlanPdf417Symbol(EncoderState& s) {
   const Options& o = s.options;
-  if (!o.autoSize) {
-    if ((o.rows != 0 && (o.rows < 3 || o.rows > kMaxRows)) || o.columns < 0 || o.columns > kMaxColumns) return false;
-    return ZintEncode(s, text, o.columns, o.rows);
-  }
-  if (!ZintEncode(s, text, 0, 0)) return false;
-  const int columns = ColumnsOf(s.symbol, o.kind);
-  const int wanted = ColumnsForAspect(s.symbol->rows * columns, o.aspect, o.kind == kPdf417TruncatedKind);
-  if (wanted == 0 || wanted == columns) return true;
-  // The codeword count was estimated from the first symbol; if it was short, keep that symbol.
-  return ZintEncode(s, text, wanted, 0) || ZintEncode(s, text, 0, 0);
+  const int count = static_cast<int>(s.codewords.size());
+  const int level = o.securityLevel < 0 ? RecommendedSecurityLevel(count + 1) : o.securityLevel;
+  const int columns = o.autoSize ? 0 : o.columns, rows = o.autoSize ? 0 : o.rows;
+  return PlanPdf417(count, level, columns, rows, o.aspect, o.kind == kPdf417TruncatedKind, s.plan);
 }
 
-bool EncodeMicroSymbol(EncoderState& s, std::string_view text) {
+bool PlanMicroSymbol(EncoderState& s) {
   const int mode = MicroMode(s.options.kind);
   if (mode < 0 || mode >= kMicroPdf417SizeModes) return false;
   // The size mode names the symbol's columns and the most rows it may have; the encoder uses as few
   // rows of those columns as the data needs.
-  const MicroSize size = kMicroSizes[mode];
-  return ZintEncode(s, text, size.columns, 0) && ColumnsOf(s.symbol, s.options.kind) == size.columns &&
-         s.symbol->rows <= size.rows;
+  const MicroPdf417Size& size = kMicroPdf417Sizes[mode];
+  return PlanMicroPdf417(static_cast<int>(s.codewords.size()), size.columns, size.rows, s.plan);
+}
+
+// The modules of the encoded symbol: measuring needs only its size, so they are made when first drawn.
+const Pdf417Modules& Symbol(EncoderState& s) {
+  if (!s.laidOut) LayOutPlanned(s.codewords, s.plan, s.symbol);
+  s.laidOut = true;
+  return s.symbol;
 }
 
 bool EncodeText(EncoderState& s, std::string_view text) {
@@ -169,20 +102,18 @@ bool EncodeText(EncoderState& s, std::string_view text) {
   s.composite.made = false;
   if (text.empty() || text.size() > kMaxInput) return false;
   const bool micro = IsMicro(s.options.kind);
-  if (!(micro ? EncodeMicroSymbol(s, text) : EncodePdf417Symbol(s, text))) return false;
-  const zint_symbol* z = s.symbol;
-  s.size.rows = z->rows;
-  s.size.columns = ColumnsOf(z, s.options.kind);
-  s.size.widthModules = z->width;
-  s.size.heightModules = z->rows * (micro ? kMicroRowHeight : kPdf417RowHeight);
+  s.codewords.clear();
+  AppendDataCodewords(text, micro, s.codewords);
+  s.laidOut = false;
+  if (!(micro ? PlanMicroSymbol(s) : PlanPdf417Symbol(s))) return false;
+  s.size.rows = s.plan.rows;
+  s.size.columns = s.plan.columns;
+  s.size.widthModules = s.plan.width;
+  s.size.heightModules = s.plan.rows * (micro ? kMicroRowHeight : kPdf417RowHeight);
   s.encoded = true;
   s.encodedKind = s.options.kind;
   s.encodedText.assign(text);
   return true;
-}
-
-bool ZintModule(const zint_symbol* z, int row, int column) {
-  return (z->encoded_data[row][column >> 3] >> (column & 7)) & 1;
 }
 
 // Paints dark rectangles given before the turn into a white bitmap after it.
@@ -195,6 +126,22 @@ class TurnedCanvas {
     out_.height = across ? width : height;
     out_.stride = (out_.width + 15) / 16 * 2;
     out_.bits.assign(static_cast<std::size_t>(out_.stride) * out_.height, 0xFF);
+  }
+
+  // Unturned, one dot a module, from the origin: the rows are the modules' bytes inverted, each
+  // written rowHeight times. False when the symbol cannot be copied so.
+  bool CopyRows(const Pdf417Modules& z, int m, int rowHeight, int x0, int y0) {
+    if (quarter_ != 0 || m != 1 || x0 != 0 || y0 != 0 || z.width > width_ || z.rows * rowHeight > height_) return false;
+    const int bytes = z.RowBytes();
+    const int spare = z.width % 8;  // the bits past the symbol in its last byte stay white
+    for (int r = 0; r < z.rows; ++r) {
+      std::uint8_t* line = out_.bits.data() + static_cast<std::size_t>(r) * rowHeight * out_.stride;
+      const std::uint8_t* modules = z.bits.data() + static_cast<std::size_t>(r) * bytes;
+      for (int b = 0; b < bytes; ++b) line[b] = static_cast<std::uint8_t>(~modules[b]);
+      if (spare != 0) line[bytes - 1] |= static_cast<std::uint8_t>(0xFF >> spare);
+      for (int k = 1; k < rowHeight; ++k) std::memcpy(line + static_cast<std::size_t>(k) * out_.stride, line, bytes);
+    }
+    return true;
   }
 
   void Dark(int x, int y, int w, int h) {
@@ -225,17 +172,18 @@ class TurnedCanvas {
   Pdf417Bitmap& out_;
 };
 
-// The dark modules of the last libzint symbol, one run at a time, each module `m` dots wide and
-// `rowHeight` modules high, from (x0, y0).
-void PaintSymbol(const zint_symbol* z, int m, int rowHeight, int x0, int y0, TurnedCanvas& canvas) {
-  for (int row = 0; row < z->rows; ++row) {
-    for (int column = 0; column < z->width;) {
-      if (!ZintModule(z, row, column)) {
+// The dark modules of the symbol, one run at a time, each module `m` dots wide and `rowHeight` modules
+// high, from (x0, y0).
+void PaintSymbol(const Pdf417Modules& z, int m, int rowHeight, int x0, int y0, TurnedCanvas& canvas) {
+  if (canvas.CopyRows(z, m, rowHeight, x0, y0)) return;
+  for (int row = 0; row < z.rows; ++row) {
+    for (int column = 0; column < z.width;) {
+      if (!z.Dark(row, column)) {
         ++column;
         continue;
       }
       int end = column + 1;
-      while (end < z->width && ZintModule(z, row, end)) ++end;
+      while (end < z.width && z.Dark(row, end)) ++end;
       canvas.Dark(x0 + column * m, y0 + row * rowHeight * m, (end - column) * m, rowHeight * m);
       column = end;
     }
@@ -327,7 +275,7 @@ int Pdf417Render(Pdf417Job& job, Pdf417Bitmap& bitmap) {
   // the page gets the same dots from a bitmap a module's size squared smaller.
   const int rowHeight = IsMicro(s.encodedKind) ? kMicroRowHeight : kPdf417RowHeight;
   TurnedCanvas canvas(s.size.widthModules, s.size.heightModules, s.options.rotation, bitmap);
-  PaintSymbol(s.symbol, 1, rowHeight, 0, 0, canvas);
+  PaintSymbol(Symbol(s), 1, rowHeight, 0, 0, canvas);
   return 0;
 }
 
@@ -389,7 +337,7 @@ int Tlc39Render(Pdf417Bitmap& bitmap) {
   const Composite& c = s.composite;
   if (!c.made || !s.encoded) return 1;
   TurnedCanvas canvas(c.width, c.height, s.options.rotation, bitmap);
-  PaintSymbol(s.symbol, c.narrow, kMicroRowHeight, 0, 0, canvas);
+  PaintSymbol(Symbol(s), c.narrow, kMicroRowHeight, 0, 0, canvas);
   auto bars = [&](const std::vector<char>& elements, int x) {
     for (std::size_t i = 0; i < elements.size(); ++i) {
       const int w = elements[i] == 'w' ? c.wide : c.narrow;

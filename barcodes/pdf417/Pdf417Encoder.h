@@ -1,7 +1,7 @@
 #pragma once
 // The PDF417 encoder (ISO/IEC 15438, with its truncated form), MicroPDF417 (ISO/IEC 24728) and the TLC39
-// composite of a Code 39 symbol and a MicroPDF417 symbol, on libzint. Like the encoder it stands in for,
-// it keeps its options and its last symbol per thread: set the options, start a job, encode, read the size,
+// composite of a Code 39 symbol and a MicroPDF417 symbol. It keeps its options and its last symbol per
+// thread: set the options, start a job, encode, read the size,
 // render. The Code 39 part of TLC39 is the library's own Code 39.
 
 #include <cstdint>
@@ -56,8 +56,8 @@ void Pdf417SetRowsColumns(int rows, int columns);
 bool Pdf417SetAspect(const char* aspect);
 // 0..8, or -1 for the level the encoder chooses by the amount of data.
 void Pdf417SetSecurityLevel(int level);
-// The two MicroPDF417 options (index 1 or 2) and the alternative-mode flag. libzint has no counterpart
-// for them: they are kept with the options and leave the symbol as it is.
+// The two MicroPDF417 options (index 1 or 2) and the alternative-mode flag: kept with the options; they
+// leave the symbol as it is.
 void Pdf417SetMicroOption(int index, int value);
 int Pdf417MicroOption(int index);
 void Pdf417SetAlternativeMode(bool on);
@@ -79,7 +79,7 @@ int Pdf417Render(Pdf417Job& job, Pdf417Bitmap& bitmap);
 // The Code 39 part of TLC39: its wide-to-narrow ratio as "R:1" and its bar height in hundredths of the
 // module size's inch (see Tlc39EncodeComposite). 1 when accepted.
 int Tlc39SetLinearPart(const char* ratio, int height);
-// The composite: the Code 39 symbol of the linear text, with the link flag after its quiet zone, under
+// The composite: the Code 39 symbol of the six ECI digits, with the link flag after its quiet zone, under
 // the MicroPDF417 symbol of the job's text, both drawn with the rendering module. 1 on success.
 int Tlc39EncodeComposite(std::string_view linear, Pdf417Job& job, int length);
 // The size in dots of the last composite, before its rotation.

@@ -208,7 +208,7 @@ void EncodeMicroPdf417(BarcodeContext& c, BarcodeSettings& record, const char16_
 void DrawPdf417(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
   std::string bytes;
   Pdf417Job job;
-  Pdf417Bitmap bitmap;
+  thread_local Pdf417Bitmap bitmap;  // reused: fresh memory costs more than the drawing
   if (!ToBytes(c.data.view(), bytes) || Pdf417InitJob(job, kPdf417RenderJob, bytes) == 0 ||
       Pdf417Render(job, bitmap) != 0)
     return;
@@ -246,7 +246,8 @@ void EncodeTlc39(BarcodeContext& c, BarcodeSettings& record, const char16_t* dat
   // The bar height in hundredths of the module's inch; far beyond any label, it makes no symbol. The
   // inch is a single-precision quotient: a height that divides exactly must not lose a unit to it.
   const float height = s.barHeight / (100.0f * module.inches) + 1e-3f;
-  const std::string linearBytes(linear.begin(), linear.end());
+  // The Code 39 part carries the ECI number; the characters after it only qualify the data.
+  const std::string linearBytes(linear.begin(), linear.begin() + 6);
   Pdf417Job job;
   int width = 0, symbolHeight = 0;
   if (!(height >= 1 && height <= 1e7f) || Tlc39SetLinearPart(Tlc39Ratio(s.ratio).c_str(), static_cast<int>(height)) != 1 ||

@@ -428,11 +428,17 @@ TEST(Tlc39, TheLinearPartIsCode39WithItsLinkFlagAfterTheQuietZone) {
     o.orientation = orientation;
     o.moduleWidth = 3;
     o.barHeight = 90;
-    o.microPdfMode = 26;
-    const DrawnSymbol drawn = DrawSymbol(o, u"123456AB|SERIAL 1");
-    ASSERT_EQ(drawn.error, 0);
-    EXPECT_EQ(DecodeWithZxing(drawn.image, Family::Code39), std::optional<std::string>("123456AB"));
-    EXPECT_EQ(DecodeWithZbar(drawn.image, Family::Code39), std::optional<std::string>("123456AB"));
+    // The Code 39 part carries the six ECI digits only, whatever Code 39 characters follow them.
+    for (const int mode : {23, 26}) {
+      o.microPdfMode = mode;
+      for (const std::u16string data : {u"123456ABC|DATA", u"123456|SERIAL 1"}) {
+        SCOPED_TRACE(gdi::ToUtf8(data) + " mode " + std::to_string(mode));
+        const DrawnSymbol drawn = DrawSymbol(o, data);
+        ASSERT_EQ(drawn.error, 0);
+        EXPECT_EQ(DecodeWithZxing(drawn.image, Family::Code39), std::optional<std::string>("123456"));
+        EXPECT_EQ(DecodeWithZbar(drawn.image, Family::Code39), std::optional<std::string>("123456"));
+      }
+    }
   }
   // Below the 2-D part: the Code 39 bars of "*123456*", ten narrow modules of space, then the link flag,
   // the nine elements of "T".

@@ -37,6 +37,10 @@ struct Case {
   // Measuring that sizes the symbol without the work libzint's encoding does in full (check codewords,
   // placement, masks) is not comparable with it.
   bool measureComparable = true;
+  int microPdfMode = 0;  // and libzint's columns: MicroPDF417 size mode 33 is 4 columns
+  int zintColumns = 0;
+  int variant = 0;       // GS1 DataBar kind letter
+  bool zintGs1 = false;  // libzint takes the data with its AIs in brackets
 };
 
 constexpr bool kSizesOnly = false;
@@ -49,6 +53,13 @@ const char* Text(int length) {
   s.resize(static_cast<std::size_t>(length));
   return s.c_str();
 }
+
+// 1000 characters of label text for the large PDF417 row.
+const std::string kText1000 = [] {
+  std::string s;
+  for (int i = 0; s.size() < 1000; ++i) s += "Lot " + std::to_string(1000 + i * 37) + " item, ";
+  return s.substr(0, 1000);
+}();
 
 const std::vector<Case>& Cases() {
   static const std::vector<Case> cases = {
@@ -66,12 +77,21 @@ const std::vector<Case>& Cases() {
       {"DataMatrix/24", 28, BARCODE_DATAMATRIX, "DATA MATRIX 0123456789AB", nullptr, -1, nullptr, 0, kSizesOnly},
       {"DataMatrix/500", 28, BARCODE_DATAMATRIX, Text(500), nullptr, -1, nullptr, 0, kSizesOnly},
       {"PDF417/30", 16, BARCODE_PDF417, "PDF417 benchmark 0123456789 ab"},
+      {"PDF417/1000", 16, BARCODE_PDF417, kText1000.c_str()},
+      {.name = "MicroPDF/40", .symbology = 44, .zintSymbology = BARCODE_MICROPDF417,
+       .data = "MicroPDF417 bench: forty characters, 4c", .microPdfMode = 33, .zintColumns = 4},
       {"Aztec/40", 30, BARCODE_AZTEC, "Aztec Code bench: 40 characters, mixed."},
       {"Aztec/1000", 30, BARCODE_AZTEC, Text(1000)},
       // Mode 2: the postal code, country and service in the primary message.
       {"MaxiCode", 27, BARCODE_MAXICODE, "12345 6789 840 001 MaxiCode bench", "MaxiCode bench", 2, "123456789840001"},
       {"QR/40", 54, BARCODE_QRCODE, "https://example.com/label/7?id=1234567890", nullptr, -1, nullptr, 0, kSizesOnly},
       {"QR/1000", 54, BARCODE_QRCODE, Text(1000), nullptr, -1, nullptr, 0, kSizesOnly},
+      {.name = "DataBarOmni/13", .symbology = 43, .zintSymbology = BARCODE_DBAR_OMN, .data = "2001234567890",
+       .variant = 'E'},
+      {.name = "DataBarLimited/13", .symbology = 43, .zintSymbology = BARCODE_DBAR_LTD, .data = "1501234567890",
+       .variant = 'O'},
+      {.name = "DataBarExpanded/20", .symbology = 43, .zintSymbology = BARCODE_DBAR_EXP,
+       .data = "019889876543210610AB", .zintData = "[01]98898765432106[10]AB", .variant = 'M', .zintGs1 = true},
   };
   return cases;
 }
@@ -87,9 +107,10 @@ struct Ours {
         surface(cairo_image_surface_create(CAIRO_FORMAT_A1, 1600, 800)),
         page(surface, kDpi, kDpi) {
     // PDF417 at security level 2, QR Code model 2 at level M: what labels commonly use.
-    handle = api.CreateBarCode(c.symbology, 0, 0, 0, kModule, c.rowModules > 0 ? c.rowModules * kModule : kHeight,
-                               textPlacement, u"DejaVu Sans", -8, 0, 0, 0, 0,
-                               0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, kDpi, kDpi, 0, 0, 0, 2, 2, 0, 0);
+    // GS1 DataBar Expanded in one row (22 segments a row).
+    handle = api.CreateBarCode(c.symbology, c.variant, 0, 0, kModule, c.rowModules > 0 ? c.rowModules * kModule : kHeight,
+                               textPlacement, u"DejaVu Sans", -8, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, c.microPdfMode, 0,
+                               0, 0, 0, kDpi, kDpi, 0, 0, 22, 2, 2, 0, 0);
   }
   ~Ours() {
     api.DeleteBarCode(handle);
@@ -128,9 +149,11 @@ zint_symbol* ZintSymbol(const Case& c) {
   zint_symbol* symbol = ZBarcode_Create();
   symbol->symbology = c.zintSymbology;
   if (c.zintOption1 >= 0) symbol->option_1 = c.zintOption1;
+  symbol->option_2 = c.zintColumns;
   if (c.zintPrimary != nullptr) std::strncpy(symbol->primary, c.zintPrimary, sizeof symbol->primary - 1);
   symbol->scale = kModule / 2.0f;  // libzint's raster X-dimension is 2 pixels at scale 1
   if (c.rowModules == 0) symbol->height = static_cast<float>(kHeight) / kModule;
+  if (c.zintGs1) symbol->input_mode = GS1_MODE;
   return symbol;
 }
 

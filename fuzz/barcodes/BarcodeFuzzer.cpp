@@ -44,7 +44,10 @@ class Input {
 constexpr int kSymbologies[] = {5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 19, 20, 21, 60, 62, 65, 86,
                                 1, 10, 16, 27, 30, 32, 54, 87, 0, -1,
                                 2, 3, 4, 17, 18, 55, 57, 58, 59, 63, 64, 81, 82, 85,
-                                29, 61, 84, 28, 83, 44, 53, 31, 22, 23, 24, 25, 26};
+                                29, 61, 84, 28, 83, 44, 53, 31, 22, 23, 24, 25, 26, 43, 66};
+
+// GS1 DataBar and composite variant letters, and one that names no kind.
+constexpr char kDataBarVariants[] = ".E'F/G(H0I)J8K*L3O4P1M2N!C\"D#$%&Z";
 
 void Check(const gdi::DeviceContext& dc, const gdi::DcSnapshot& before) {
   if (!dc.changesSince(before).empty()) std::abort();
@@ -68,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const int ratio = in.Byte() < 200 ? in.Range(0, 30) : in.Word();
   const int checkDigitMode = in.Range(-1, 3);
   const int spaceAdjust = in.Range(-4, 4), barAdjust = in.Range(-4, 4);
-  const int variant = in.Range(-2, 30);
+  int variant = in.Range(-2, 30);
   const int anchor = in.Range(-1, 25);
   const int x = in.Word(), y = in.Word();
   // Two-dimensional symbols: sizes, security and modes a little beyond their ranges.
@@ -81,6 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
   const int resolution = in.Byte() < 240 ? 300 : in.Range(-1, 1200);
   std::u16string data, text;
   in.Texts(data, text);
+  const bool dataBar = symbology == 43 || symbology == 66;
+  if (dataBar) variant = kDataBarVariants[(variant + 2) % (std::size(kDataBarVariants) - 1)];
 
   YBarcodeInterface api;
   const long handle = api.CreateBarCode(symbology, variant, orientation, 0, moduleWidth, barHeight, placement,
@@ -93,6 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     record->dataMatrixFormat = dataMatrixFormat;
     record->dataMatrixParameter = dataMatrixParameter;
     record->dataMatrixEcc = dataMatrixEcc;
+    if (dataBar) record->stackedOption = microPdfMode;  // segments per row, a little beyond 4..22
   }
   gdi::RecordingDeviceContext recording;
   const gdi::DcSnapshot before = recording.snapshot();

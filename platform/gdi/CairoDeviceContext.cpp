@@ -495,10 +495,13 @@ bool CairoDeviceContext::stretchDirect(const RECT& dst, const Bitmap& source, co
   if (left >= right || top >= bottom) return true;
   // Each destination pixel takes the source pixel under its centre: source column s covers the
   // destination columns from firstColumn(s) to firstColumn(s + 1).
-  auto firstColumn = [&](long long s) {
-    const long long n = 2 * dw * (s - src.left) - sw, d = 2 * sw;
-    return dst.left + (n >= 0 ? (n + d - 1) / d : -(-n / d));
-  };
+  // Worked out once a call: the divisions cost more than the rest of a row.
+  stretchColumns_.resize(static_cast<std::size_t>(sw) + 1);
+  for (long long s = 0; s <= sw; ++s) {
+    const long long n = 2 * dw * s - sw, d = 2 * sw;
+    stretchColumns_[static_cast<std::size_t>(s)] = dst.left + (n >= 0 ? (n + d - 1) / d : -(-n / d));
+  }
+  auto firstColumn = [&](long long s) { return stretchColumns_[static_cast<std::size_t>(s - src.left)]; };
   auto sourceRow = [&](int y) { return src.top + static_cast<int>(((y - dst.top) * 2LL + 1) * sh / (2 * dh)); };
   const std::uint8_t* bits = source.bits().data();
   const std::size_t stride = static_cast<std::size_t>(source.stride());
@@ -527,7 +530,12 @@ bool CairoDeviceContext::stretchDirect(const RECT& dst, const Bitmap& source, co
       stretchRow_.assign(static_cast<std::size_t>(words), 0);
       forEachRun([&](int x0, int x1, bool white) {
         if (!IsDark(white ? one : zero)) return;
-        for (int x = x0; x < x1; ++x) stretchRow_[x / 32 - firstWord] |= 1u << (x % 32);
+        // Whole words at a time: a run covers many dots at 300 dpi.
+        for (int x = x0; x < x1;) {
+          const int bit = x % 32, take = std::min(x1 - x, 32 - bit);
+          stretchRow_[x / 32 - firstWord] |= (take == 32 ? 0xFFFFFFFFu : ((1u << take) - 1)) << bit;
+          x += take;
+        }
       });
       beginDirect();
       unsigned char* data = cairo_image_surface_get_data(surface_);

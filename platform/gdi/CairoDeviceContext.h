@@ -111,6 +111,7 @@ class CairoDeviceContext final : public DeviceContext {
   Glyph otherGlyph_;  // a character outside Latin-1, measured each time
   std::vector<cairo_glyph_t> glyphRun_;
   std::vector<std::uint32_t> stretchRow_;  // one row of a stretch on a one-bit page
+  std::vector<long long> stretchColumns_;  // the first page column of each source column of a stretch
   std::string utf8_;
   mutable bool cairoDrew_ = true;
   mutable RECT dirty_{0, 0, 0, 0};  // pixels written directly that Cairo has not been told of

@@ -29,6 +29,9 @@ struct SymbolOptions {
   int microPdfMode = 0;
   int qrModel = 2;
   int qrLevel = 2;
+  // GS1 DataBar: the variant letter and the segments per row of Expanded Stacked.
+  int variant = 0;
+  int stackedOption = 0;
 };
 
 struct GreyImage {

@@ -18,6 +18,8 @@ zbar::zbar_symbol_type_t TypeOf(Family family) {
     case Family::UpcA: return zbar::ZBAR_UPCA;
     case Family::UpcE: return zbar::ZBAR_UPCE;
     case Family::QrCode: return zbar::ZBAR_QRCODE;
+    case Family::DataBar: return zbar::ZBAR_DATABAR;
+    case Family::DataBarExpanded: return zbar::ZBAR_DATABAR_EXP;
     case Family::DataMatrix: case Family::Pdf417: return zbar::ZBAR_NONE;
   }
   return zbar::ZBAR_NONE;

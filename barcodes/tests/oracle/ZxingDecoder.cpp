@@ -24,6 +24,8 @@ std::optional<std::string> DecodeWithZxing(const GreyImage& image, Family family
     case Family::DataMatrix: hints.setFormats(ZXing::BarcodeFormat::DataMatrix); break;
     case Family::Pdf417: hints.setFormats(ZXing::BarcodeFormat::PDF417); break;
     case Family::QrCode: hints.setFormats(ZXing::BarcodeFormat::QRCode); break;
+    case Family::DataBar: hints.setFormats(ZXing::BarcodeFormat::DataBar); break;
+    case Family::DataBarExpanded: hints.setFormats(ZXing::BarcodeFormat::DataBarExpanded); break;
   }
   hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
   hints.setCharacterSet("ISO-8859-1");

@@ -1,0 +1,26 @@
+#pragma once
+// The composite components of GS1 composite symbols (ISO/IEC 24723): CC-A and CC-B above a linear
+// symbol of 2, 3 or 4 columns' width, and CC-C above GS1-128.
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+namespace barcodes {
+
+// One composite component: rows of element widths (modules), top row first; each row starts with a bar.
+struct CompositeRows {
+  std::vector<std::vector<std::uint8_t>> rows;
+  int rowWidth = 0;   // modules across one row; every row is this wide
+  bool ccC = false;   // CC-C rows are 3 modules high, CC-A/CC-B rows 2
+};
+
+// Composite text (GS1 element string, "#" = FNC1) in the smallest CC-A, else CC-B, of 2, 3 or 4 columns.
+// Return the number of rows; 0 when no size holds it or it has characters outside the encodable set.
+int CcEncode2Col(std::u16string_view text, CompositeRows& out);
+int CcEncode3Col(std::u16string_view text, CompositeRows& out);
+int CcEncode4Col(std::u16string_view text, CompositeRows& out);
+// CC-C with `dataColumns` data columns; 0 on failure.
+int CcEncodeCcC(std::u16string_view text, int dataColumns, CompositeRows& out);
+
+}  // namespace barcodes

@@ -1,0 +1,26 @@
+#pragma once
+// The separator rows of GS1 DataBar (ISO/IEC 24724): between the rows of a stacked symbol and between a
+// linear row and its composite component. A separator is the complement of the row beside it, light for
+// four modules at each end, with the modules opposite a finder pattern alternating.
+
+#include <cstdint>
+#include <vector>
+
+#include "barcodes/databar/DataBarExpanded.h"
+
+namespace barcodes {
+
+// The separator of a row whose finder patterns cover the given module spans; fromRight for a row that
+// reads right to left.
+DataBarRow SeparatorOf(const DataBarRow& row, const std::vector<FinderSpan>& finders, bool fromRight = false);
+// The separator between the two rows of a Stacked symbol: where the rows differ it alternates.
+DataBarRow StackedSeparatorOf(const DataBarRow& top, const DataBarRow& bottom);
+
+// The finder spans of a 46-element Omnidirectional row or of a 25-element Stacked row.
+std::vector<FinderSpan> OmniFinders(const DataBarRow& row);
+
+// Module colours of a row, true dark; and back to element widths.
+std::vector<bool> RowModules(const DataBarRow& row);
+DataBarRow RowOfModules(const std::vector<bool>& modules);
+
+}  // namespace barcodes
