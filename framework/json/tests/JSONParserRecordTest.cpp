@@ -5,6 +5,7 @@
 //   JSON_PARSER_RECORD=1 build/tests/framework_json_tests --gtest_filter='JSONParserRecord.*'
 
 #include "framework/json/JSONParser.h"
+#include "framework/json/tests/NestedText.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -95,17 +96,6 @@ std::string resultLine(const std::string& text)
     std::string line = digest;
     line += ' ' + std::to_string(dumped.size()) + ' ' + messages;
     return line;
-}
-
-std::string nested(int depth, const std::string& open, const std::string& close, const std::string& inner)
-{
-    std::string text;
-    for (int i = 0; i < depth; ++i)
-        text += open;
-    text += inner;
-    for (int i = 0; i < depth; ++i)
-        text += close;
-    return text;
 }
 
 // Random texts built from the pieces the scanner and the grammar care about.
