@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 bool jsonScanInPlace(char* text, std::size_t size, yyscan_t* scanner);
 void jsonScanEnd(yyscan_t scanner);
@@ -121,11 +122,15 @@ void appendDoubleQuoted(std::string& out, std::string_view body)
 
 JSONValue parseJSONString(const char* text)
 {
+    // The scanner writes into what it scans: a copy, in a buffer each thread keeps, as fresh
+    // memory costs more to touch than the copy itself.
+    thread_local std::vector<char> copy;
     std::size_t length = std::strlen(text);
-    auto copy = std::make_unique_for_overwrite<char[]>(length + 2);
-    std::memcpy(copy.get(), text, length);
+    if (copy.size() < length + 2)
+        copy.resize(length + 2);
+    std::memcpy(copy.data(), text, length);
     copy[length] = copy[length + 1] = '\0';
-    return parse(copy.get(), length + 2);
+    return parse(copy.data(), length + 2);
 }
 
 JSONValue parseJSONInPlace(char* text, std::size_t length)
