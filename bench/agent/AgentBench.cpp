@@ -325,7 +325,7 @@ void RemoteGetFromTablePeer(benchmark::State& state) {
     static int next = 0;
     remoteGets(state, *tableRig->agent, next, "get-table");
 }
-BENCHMARK(RemoteGetFromTablePeer)->Iterations(kGetsPerRun * 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RemoteGetFromTablePeer)->Iterations(kGetsPerRun * 4)->Unit(benchmark::kMicrosecond);
 
 // Request and answer frames of the sizes the two measurements above move.
 std::pair<std::string, std::string> getFrames() {
