@@ -26,41 +26,59 @@ namespace {
 
 const char* const recordPath = PRINTER_SOURCE_DIR "/framework/json/tests/parser-results.txt";
 
-// Every kind, every byte and every float bit of the value.
-void dump(std::string& out, const JSONValue& value)
+// Every kind, every byte and every float bit of the value; without recursion, as values nest
+// thousands deep here.
+void dump(std::string& out, const JSONValue& root)
 {
-    char buffer[40];
-    switch (value.type) {
-    case JSONValueType::Integer:
-        std::snprintf(buffer, sizeof buffer, "i%" PRId64, value.integerValue);
-        out += buffer;
-        break;
-    case JSONValueType::Float:
-        std::snprintf(buffer, sizeof buffer, "f%a", value.floatValue);
-        out += buffer;
-        break;
-    case JSONValueType::Bool: out += value.boolValue ? "T" : "F"; break;
-    case JSONValueType::Null: out += 'N'; break;
-    case JSONValueType::String:
-        out += 's' + std::to_string(value.stringValue.size()) + ':' + value.stringValue;
-        break;
-    case JSONValueType::Array:
-        out += '[';
-        for (const JSONValue& element : value.arrayValue) {
-            dump(out, element);
-            out += ',';
+    struct Open {
+        const JSONValue* value;
+        std::size_t next;
+    };
+    std::vector<Open> open;
+    // Writes a scalar whole, or opens a container; true for a container.
+    auto enter = [&](const JSONValue& value) {
+        char buffer[40];
+        switch (value.type) {
+        case JSONValueType::Integer:
+            std::snprintf(buffer, sizeof buffer, "i%" PRId64, value.integerValue);
+            out += buffer;
+            return false;
+        case JSONValueType::Float:
+            std::snprintf(buffer, sizeof buffer, "f%a", value.floatValue);
+            out += buffer;
+            return false;
+        case JSONValueType::Bool: out += value.boolValue ? "T" : "F"; return false;
+        case JSONValueType::Null: out += 'N'; return false;
+        case JSONValueType::String:
+            out += 's' + std::to_string(value.stringValue.size()) + ':' + value.stringValue;
+            return false;
+        case JSONValueType::Array: out += '['; break;
+        case JSONValueType::Object: out += '{'; break;
         }
-        out += ']';
-        break;
-    case JSONValueType::Object:
-        out += '{';
-        for (const auto& [key, member] : value.objectValue) {
+        open.push_back({&value, 0});
+        return true;
+    };
+    enter(root);
+    while (!open.empty()) {
+        const JSONValue& value = *open.back().value;
+        const std::size_t at = open.back().next++;
+        if (at == (value.isArray() ? value.arrayValue.size() : value.objectValue.size())) {
+            out += value.isArray() ? ']' : '}';
+            open.pop_back();
+            if (!open.empty())
+                out += ',';
+            continue;
+        }
+        const JSONValue* child = nullptr;
+        if (value.isArray()) {
+            child = &value.arrayValue[at];
+        } else {
+            const auto& [key, member] = *(value.objectValue.begin() + static_cast<std::ptrdiff_t>(at));
             out += 'k' + std::to_string(key.size()) + ':' + key + '=';
-            dump(out, member);
-            out += ',';
+            child = &member;
         }
-        out += '}';
-        break;
+        if (!enter(*child))
+            out += ',';
     }
 }
 
@@ -98,7 +116,8 @@ std::string resultLine(const std::string& text)
     return line;
 }
 
-// Random texts built from the pieces the scanner and the grammar care about.
+// Random texts built from the pieces the scanner and the grammar care about. One draw a statement,
+// so that every compiler makes the same texts.
 class TextGenerator {
 public:
     explicit TextGenerator(unsigned seed) : random_(seed) {}
@@ -110,8 +129,14 @@ public:
         case 1: return doubleQuoted();
         case 2: return singleQuoted();
         case 3: return pickOf({"true", "false", "null", "TRUE", "nul", "truefalse", "nullx"});
-        case 4: return doubleQuoted() + noise();
-        case 5: return noise() + number();
+        case 4: {
+            std::string text = doubleQuoted();
+            return text + noise();
+        }
+        case 5: {
+            std::string text = noise();
+            return text + number();
+        }
         case 6: return pickOf({"", ",", "[", "]", "{", "}", ":"});
         case 7:
         case 8: return array(depth + 1);
@@ -168,11 +193,18 @@ private:
 
     std::string array(int depth)
     {
-        std::string text = "[" + space();
+        std::string text = "[";
+        text += space();
         if (pick(8) == 0)
             text += ",";
-        for (unsigned n = pick(5), i = 0; i < n; ++i)
-            text += (i ? separator() + space() : "") + value(depth) + space();
+        for (unsigned n = pick(5), i = 0; i < n; ++i) {
+            if (i) {
+                text += separator();
+                text += space();
+            }
+            text += value(depth);
+            text += space();
+        }
         if (pick(10) == 0)
             text += ",";
         if (pick(20) != 0)
@@ -182,7 +214,8 @@ private:
 
     std::string object(int depth)
     {
-        std::string text = "{" + space();
+        std::string text = "{";
+        text += space();
         if (pick(8) == 0)
             text += ",";
         for (unsigned n = pick(5), i = 0; i < n; ++i) {
@@ -190,8 +223,17 @@ private:
                                                                            : "\"" + pickOf({"a", "b", "a", ""}) + "\"";
             if (pick(30) == 0)
                 key = number();
-            text += (i ? separator() + space() : "") + key + space() + (pick(25) ? ":" : "") + space()
-                  + value(depth) + space();
+            if (i) {
+                text += separator();
+                text += space();
+            }
+            text += key;
+            text += space();
+            if (pick(25))
+                text += ':';
+            text += space();
+            text += value(depth);
+            text += space();
         }
         if (pick(10) == 0)
             text += ",";
