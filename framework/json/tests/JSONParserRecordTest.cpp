@@ -191,6 +191,15 @@ private:
         return text;
     }
 
+    // Before every entry but the first of a container.
+    void separate(std::string& text, unsigned entry)
+    {
+        if (entry == 0)
+            return;
+        text += separator();
+        text += space();
+    }
+
     std::string array(int depth)
     {
         std::string text = "[";
@@ -198,10 +207,7 @@ private:
         if (pick(8) == 0)
             text += ",";
         for (unsigned n = pick(5), i = 0; i < n; ++i) {
-            if (i) {
-                text += separator();
-                text += space();
-            }
+            separate(text, i);
             text += value(depth);
             text += space();
         }
@@ -223,10 +229,7 @@ private:
                                                                            : "\"" + pickOf({"a", "b", "a", ""}) + "\"";
             if (pick(30) == 0)
                 key = number();
-            if (i) {
-                text += separator();
-                text += space();
-            }
+            separate(text, i);
             text += key;
             text += space();
             if (pick(25))
