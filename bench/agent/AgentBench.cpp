@@ -1,7 +1,9 @@
-// The agent through the property-server simulator over the PRN0 socket: how long a set request
-// takes to come back as the component's publication, and how many remote gets go round per
-// second; beside each, a bare ping-pong of frames of the same sizes on a Unix socket pair, the
-// ceiling of the transport. Prints the ratios at the end.
+// The agent over the PRN0 socket: how many remote gets go round per second against a peer of the
+// bench's own (on the framework's frame codec, answering gets and subscriptions from a table, so
+// the figure is the agent's), and against the property-server simulator; how long a set request
+// takes to come back as the component's publication through the simulator. Beside each, a bare
+// ping-pong of frames of the same sizes on a Unix socket pair, the ceiling of the transport.
+// Prints the ratios at the end.
 
 #include <benchmark/benchmark.h>
 
@@ -10,10 +12,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 
 #include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "framework/agent/PICLReaderThread.h"
@@ -135,7 +139,130 @@ struct Rig {
     }
 };
 
+// A stream over one accepted connection.
+class ConnectionStream : public Stream {
+public:
+    explicit ConnectionStream(int fd) { connection_.adopt(fd); }
+    int read(void* buffer, int count) override {
+        const auto t = connection_.receiveAll(buffer, static_cast<std::size_t>(count));
+        return t.bytes == 0 && count > 0 ? StreamBroken : static_cast<int>(t.bytes);
+    }
+    int write(const void* data, int count) override {
+        const auto t = connection_.sendAll(data, static_cast<std::size_t>(count));
+        return t.bytes == 0 && count > 0 ? StreamBroken : static_cast<int>(t.bytes);
+    }
+    void close() override { connection_.close(); }
+
+private:
+    platform::socket::Connection connection_;
+};
+
+// The agent connected through PRN0 to a peer that does no more than the ping-pong: it reads each
+// frame with the framework's codec and answers its gets and subscriptions from a table, one
+// answer for a property asked for both ways, as the simulator does. Frames the agent sends of
+// its own (its properties, publications) are read and dropped.
+struct TablePeerRig {
+    std::filesystem::path root = std::filesystem::temp_directory_path() /
+                                 ("agent-bench-table-" + std::to_string(::getpid()));
+    std::map<std::string, PropertyGetResponse> table;  // by GUID, all of the peer component
+    int listener = -1;
+    std::thread peerThread;
+    std::shared_ptr<ConnectionStream> peerStream;
+    std::shared_ptr<ThreadFactory> factory = std::make_shared<ThreadFactory>(253);
+    std::shared_ptr<PublishingPropertyManager> manager;
+    std::shared_ptr<StringProperty> component = makeStringProperty(
+        "bench", kComponent, "Agent Bench", "ADC1E631-2C12-4267-B128-95830EC9857D", "Components");
+    std::shared_ptr<Stream> stream;
+    std::shared_ptr<PICLServerAgent> agent;
+    std::unique_ptr<PICLReaderThread> reader;
+    std::string error;
+
+    bool up() {
+        for (int i = 0; i < kHeld; ++i)
+            table.emplace(heldGuid(i), PropertyGetResponse(kPeer, "Bench Peer", kPeerGroup, "Peer Group",
+                                                           heldGuid(i), "Held " + std::to_string(i),
+                                                           std::to_string(i)));
+        std::filesystem::create_directories(root);
+        const std::string path = (root / "PRN0").string();
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+        listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            ::listen(listener, 1) != 0)
+            return fail("the table peer could not listen on " + path);
+        peerThread = std::thread([this] { serve(); });
+
+        setenv("PRINTER_ROOT", root.c_str(), 1);
+        setenv("PRINTER_DEVICE_DIR", root.c_str(), 1);
+        manager = std::make_shared<PublishingPropertyManager>(factory, 251, 251, L"\\Store\\TableBench.txt",
+                                                              L"\\Store\\TableBenchOverride.txt");
+        stream = std::make_shared<OMTAStreamDriverInterface>(L"PRN0:");
+        agent = std::make_shared<PICLServerAgent>(manager, factory, 251, component);
+        manager->setPublisher(agent);
+        agent->attachStream(stream);
+        agent->startPublisher();
+        reader = std::make_unique<PICLReaderThread>(factory, 251);
+        if (!reader->start(agent, stream)) return fail("no reader");
+        return true;
+    }
+
+    void serve() {
+        const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) return;
+        peerStream = std::make_shared<ConnectionStream>(fd);
+        JSONPICL message;
+        while (message.importFrame(*peerStream)) {
+            PropertyGetRequestList gets;
+            message.readGetRequests(gets);
+            PropertyGetRequestList subscriptions;
+            if (const auto it = message.document().find(keyPropertySubscribeRequests);
+                it != message.document().end()) {
+                // Subscriptions carry the members of get requests.
+                JSONPICL asGets;
+                asGets.document()[keyPropertyGetRequests] = it->second;
+                asGets.readGetRequests(subscriptions);
+            }
+            auto answers = std::make_unique<PropertyGetResponseList>();
+            std::set<std::string> answered;
+            const auto answer = [&](const PropertyGetRequest& request, bool reportMissing) {
+                if (!answered.insert(request.GUID).second) return;
+                const auto held = request.componentGUID == kPeer ? table.find(request.GUID) : table.end();
+                if (held != table.end())
+                    answers->push_back(held->second);
+                else if (reportMissing)
+                    answers->emplace_back(request.componentGUID, request.groupGUID, request.GUID,
+                                          statusPropertyNotFound);
+            };
+            for (const auto& request : gets) answer(request, true);
+            for (const auto& request : subscriptions) answer(request, false);
+            message.clearDocument();
+            if (answers->empty()) continue;
+            JSONPICL reply;
+            reply.addGetResponses(std::move(answers));
+            if (!reply.exportFrame(*peerStream)) return;
+        }
+    }
+
+    bool fail(std::string why) {
+        error = std::move(why);
+        return false;
+    }
+
+    void down() {
+        agent.reset();
+        if (reader) reader->stop();
+        if (peerStream) peerStream->close();
+        if (listener >= 0) ::shutdown(listener, SHUT_RDWR);
+        if (peerThread.joinable()) peerThread.join();
+        if (listener >= 0) ::close(listener);
+        manager.reset();
+        std::filesystem::remove_all(root);
+    }
+};
+
 Rig* rig = nullptr;
+TablePeerRig* tableRig = nullptr;
 std::map<std::string, double> results;  // seconds per round trip, by benchmark
 
 void record(benchmark::State& state, const std::string& name, Clock::duration total) {
@@ -171,24 +298,34 @@ void SetToPublication(benchmark::State& state) {
 }
 BENCHMARK(SetToPublication)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
-void RemoteGet(benchmark::State& state) {
-    static int next = 0;
+// Each get fetches a property the agent holds no copy of yet.
+void remoteGets(benchmark::State& state, PICLServerAgent& agent, int& next, const char* name) {
     const auto started = Clock::now();
     for (auto _ : state) {
         if (next == kHeld) {
             state.SkipWithError("every held property has been fetched");
             return;
         }
-        const auto copy = rig->agent->getRemoteProperty<StringProperty>(kPeer, kPeerGroup,
-                                                                        heldGuid(next++), 1000);
+        const auto copy = agent.getRemoteProperty<StringProperty>(kPeer, kPeerGroup, heldGuid(next++), 1000);
         if (copy.expired()) {
             state.SkipWithError("a remote get was not answered");
             return;
         }
     }
-    record(state, "get", Clock::now() - started);
+    record(state, name, Clock::now() - started);
+}
+
+void RemoteGet(benchmark::State& state) {
+    static int next = 0;
+    remoteGets(state, *rig->agent, next, "get");
 }
 BENCHMARK(RemoteGet)->Iterations(kGetsPerRun)->Unit(benchmark::kMicrosecond);
+
+void RemoteGetFromTablePeer(benchmark::State& state) {
+    static int next = 0;
+    remoteGets(state, *tableRig->agent, next, "get-table");
+}
+BENCHMARK(RemoteGetFromTablePeer)->Iterations(kGetsPerRun * 4)->Unit(benchmark::kMicrosecond);
 
 // Request and answer frames of the sizes the two measurements above move.
 std::pair<std::string, std::string> getFrames() {
@@ -249,18 +386,32 @@ BENCHMARK_CAPTURE(BarePingPong, set, std::string("bare-set"), setFrames)->Unit(b
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    TablePeerRig tableSetup;
+    tableRig = &tableSetup;
+    if (!tableSetup.up()) {
+        std::fprintf(stderr, "agent_bench: %s\n", tableSetup.error.c_str());
+        tableSetup.down();
+        return 1;
+    }
     Rig setup;
     rig = &setup;
     if (!setup.up()) {
         std::fprintf(stderr, "agent_bench: %s\n", setup.error.c_str());
         setup.down();
+        tableSetup.down();
         return 1;
     }
     benchmark::RunSpecifiedBenchmarks();
     setup.down();
+    tableSetup.down();
     benchmark::Shutdown();
 
     const auto has = [](const char* name) { return results.count(name) != 0; };
+    if (has("get-table") && has("bare-get"))
+        std::printf("remote get: %.0f round trips/s against the table peer, %.0f/s bare ping-pong: "
+                    "%.2f of the ceiling\n",
+                    1.0 / results["get-table"], 1.0 / results["bare-get"],
+                    results["bare-get"] / results["get-table"]);
     if (has("get") && has("bare-get"))
         std::printf("remote get: %.0f round trips/s through the simulator, %.0f/s bare ping-pong: "
                     "%.1f%% of the ceiling (%.1fx slower)\n",

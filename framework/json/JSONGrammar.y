@@ -1,10 +1,13 @@
 /* The grammar of PICL frame texts. The semantic values of the rules live in JSONParseContext; the
-   parser's own stacks hold only states and token values, so their limits count nesting alone. */
+   parser's own stacks hold only states and token values, so their limits count nesting alone. A key
+   stays a token (its place in the text) until its member is complete, and is made a string there. */
 
 %code requires {
 #include <cstddef>
 #include <cstdint>
 struct JSONParseContext;
+// A string's body where it lies in the text; single-quoted strings are never escaped.
+struct JSONStringToken { const char* text; std::size_t length; bool escaped; };
 typedef void* yyscan_t;
 }
 
@@ -31,7 +34,7 @@ static void json_error(yyscan_t, JSONParseContext&, const char* message)
     std::int64_t integer;
     double number;
     bool boolean;
-    struct { const char* text; std::size_t length; bool escaped; } token;
+    JSONStringToken token;
 }
 
 %token COMMA COLON LEFT_BRACKET RIGHT_BRACKET LEFT_BRACE RIGHT_BRACE
@@ -52,17 +55,10 @@ value
     | FLOAT { ctx.values.emplace_back($1); }
     | BOOLEAN { ctx.values.emplace_back($1); }
     | NULL_LITERAL { ctx.values.emplace_back(); }
-    | string { ctx.valueFromString(); }
+    | DOUBLE_QUOTED_STRING { ctx.pushString($1); }
+    | SINGLE_QUOTED_STRING { ctx.pushString($1); }
     | object
     | array
-    ;
-
-string
-    : DOUBLE_QUOTED_STRING {
-          std::string_view body($1.text, $1.length);
-          ctx.pushString($1.escaped ? decodeDoubleQuoted(body) : std::string(body));
-      }
-    | SINGLE_QUOTED_STRING { ctx.pushString(std::string($1.text, $1.length)); }
     ;
 
 object
@@ -71,8 +67,10 @@ object
 
 members
     : %empty { ctx.openObject(); }
-    | string COLON value { ctx.openObject(); ctx.addMember(); }
-    | members COMMA string COLON value { ctx.addMember(); }
+    | DOUBLE_QUOTED_STRING COLON value { ctx.openObject(); ctx.addMember($1); }
+    | SINGLE_QUOTED_STRING COLON value { ctx.openObject(); ctx.addMember($1); }
+    | members COMMA DOUBLE_QUOTED_STRING COLON value { ctx.addMember($3); }
+    | members COMMA SINGLE_QUOTED_STRING COLON value { ctx.addMember($3); }
     ;
 
 array

@@ -4,8 +4,10 @@
 #include "framework/json/JSONParseContext.h"
 #include "JSONGrammar.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 bool jsonScanInPlace(char* text, std::size_t size, yyscan_t* scanner);
 void jsonScanEnd(yyscan_t scanner);
@@ -43,7 +45,8 @@ JSONValue parse(char* text, std::size_t sizeWithZeros)
     yyscan_t scanner = nullptr;
     if (!jsonScanInPlace(text, sizeWithZeros, &scanner))
         return JSONValue();
-    JSONParseContext context;
+    thread_local JSONParseContext context;
+    context.clear();
     int failed = json_parse(scanner, context);
     jsonScanEnd(scanner);
     return failed ? JSONValue() : std::move(context.result);
@@ -51,20 +54,22 @@ JSONValue parse(char* text, std::size_t sizeWithZeros)
 
 }  // namespace
 
-std::string unescapeJSONString(std::string_view text)
+namespace {
+
+void appendUnescaped(std::string& out, std::string_view text)
 {
     std::size_t backslash = text.find('\\');
-    if (backslash == std::string_view::npos)
-        return std::string(text);
-    std::string out;
-    out.reserve(text.size());
+    if (backslash == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
+    out.reserve(out.size() + text.size());
     out.append(text, 0, backslash);
     for (std::size_t i = backslash; i < text.size(); ++i) {
-        char c = text[i];
-        if (c != '\\') {
-            out += c;
-            continue;
-        }
+        std::size_t plain = std::min(text.find('\\', i), text.size());
+        out.append(text, i, plain - i);
+        if ((i = plain) == text.size())
+            break;
         if (++i == text.size())
             break;
         switch (text[i]) {
@@ -94,26 +99,38 @@ std::string unescapeJSONString(std::string_view text)
         default: break;
         }
     }
+}
+
+}  // namespace
+
+std::string unescapeJSONString(std::string_view text)
+{
+    std::string out;
+    appendUnescaped(out, text);
     return out;
 }
 
-std::string decodeDoubleQuoted(std::string_view body)
+void appendDoubleQuoted(std::string& out, std::string_view body)
 {
-    std::string text = unescapeJSONString(body);
+    std::size_t start = out.size();
+    appendUnescaped(out, body);
     // Strings are zero-terminated on their way into values: a decoded zero byte ends one.
-    std::size_t zero = text.find('\0');
+    std::size_t zero = out.find('\0', start);
     if (zero != std::string::npos)
-        text.resize(zero);
-    return text;
+        out.resize(zero);
 }
 
 JSONValue parseJSONString(const char* text)
 {
+    // The scanner writes into what it scans: a copy, in a buffer each thread keeps, as fresh
+    // memory costs more to touch than the copy itself.
+    thread_local std::vector<char> copy;
     std::size_t length = std::strlen(text);
-    auto copy = std::make_unique_for_overwrite<char[]>(length + 2);
-    std::memcpy(copy.get(), text, length);
+    if (copy.size() < length + 2)
+        copy.resize(length + 2);
+    std::memcpy(copy.data(), text, length);
     copy[length] = copy[length + 1] = '\0';
-    return parse(copy.get(), length + 2);
+    return parse(copy.data(), length + 2);
 }
 
 JSONValue parseJSONInPlace(char* text, std::size_t length)

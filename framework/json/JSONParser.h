@@ -5,7 +5,8 @@
 //
 // Every failure (syntax error, nesting too deep, scanner failure) gives a null value and writes its
 // message ("error: syntax error", "error: memory exhausted", or the scanner's) to stderr. The parse
-// keeps no state between calls; the frame codec still serialises parsing under jsonLock.
+// keeps no state between calls, only room: each thread keeps the parser's stacks and its copy of
+// a const text for the next parse. The frame codec still serialises parsing under jsonLock.
 
 #include "framework/json/JSONValue.h"
 

@@ -73,11 +73,6 @@ JSONValue::JSONValue(const JSONValue& other)
     }
 }
 
-JSONValue::JSONValue(JSONValue&& other) noexcept
-{
-    takeSelected(std::move(other));
-}
-
 JSONValue& JSONValue::operator=(const JSONValue& other)
 {
     if (this != &other)
@@ -94,20 +89,6 @@ JSONValue& JSONValue::operator=(JSONValue&& other) noexcept
         takeSelected(std::move(taken));
     }
     return *this;
-}
-
-void JSONValue::takeSelected(JSONValue&& other) noexcept
-{
-    floatValue = other.floatValue;
-    integerValue = other.integerValue;
-    boolValue = other.boolValue;
-    type = other.type;
-    switch (type) {
-    case JSONValueType::String: stringValue = std::move(other.stringValue); break;
-    case JSONValueType::Object: objectValue = std::move(other.objectValue); break;
-    case JSONValueType::Array: arrayValue = std::move(other.arrayValue); break;
-    default: break;
-    }
 }
 
 void JSONValue::releaseSelected() noexcept

@@ -107,6 +107,26 @@ private:
     void releaseSelected() noexcept;
 };
 
+// Moves are inline: parsing moves every value several times on its way into its container.
+inline JSONValue::JSONValue(JSONValue&& other) noexcept
+{
+    takeSelected(std::move(other));
+}
+
+inline void JSONValue::takeSelected(JSONValue&& other) noexcept
+{
+    floatValue = other.floatValue;
+    integerValue = other.integerValue;
+    boolValue = other.boolValue;
+    type = other.type;
+    switch (type) {
+    case JSONValueType::String: stringValue = std::move(other.stringValue); break;
+    case JSONValueType::Object: objectValue = std::move(other.objectValue); break;
+    case JSONValueType::Array: arrayValue = std::move(other.arrayValue); break;
+    default: break;
+    }
+}
+
 // The members of an object are complete from here on.
 inline std::size_t JSONObject::size() const { return members_.size(); }
 inline bool JSONObject::empty() const { return members_.empty(); }

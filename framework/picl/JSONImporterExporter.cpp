@@ -20,12 +20,11 @@ constexpr std::size_t prefixSize = headerSize + 4;
 
 bool JSONImporterExporter::importFrame(Stream& stream)
 {
-    std::uint8_t header[headerSize];
-    if (stream.read(header, static_cast<int>(headerSize)) != static_cast<int>(headerSize))
+    // The header and the length in one read: every read is a system call on a connection.
+    std::uint8_t prefix[prefixSize];
+    if (stream.read(prefix, static_cast<int>(prefixSize)) != static_cast<int>(prefixSize))
         return false;
-    std::uint8_t lengthBytes[4];
-    if (stream.read(lengthBytes, 4) != 4)
-        return false;
+    const std::uint8_t* lengthBytes = prefix + headerSize;
     std::uint32_t length = static_cast<std::uint32_t>(lengthBytes[0])
                            | static_cast<std::uint32_t>(lengthBytes[1]) << 8
                            | static_cast<std::uint32_t>(lengthBytes[2]) << 16

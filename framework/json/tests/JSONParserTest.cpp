@@ -1,4 +1,5 @@
 #include "framework/json/JSONParser.h"
+#include "framework/json/tests/NestedText.h"
 #include "framework/json/JSONWriter.h"
 
 #include <string>
@@ -13,17 +14,6 @@ std::string reparsed(const std::string& text)
     std::string out;
     appendJSON(out, parseJSONString(text.c_str()));
     return out;
-}
-
-std::string nested(int depth, const char* open, const char* close, const char* inner = "")
-{
-    std::string text;
-    for (int i = 0; i < depth; ++i)
-        text += open;
-    text += inner;
-    for (int i = 0; i < depth; ++i)
-        text += close;
-    return text;
 }
 
 }  // namespace
