@@ -6,6 +6,7 @@
 
 #include "barcodes/BarcodeError.h"
 #include "barcodes/core/CheckDigits.h"
+#include "barcodes/composite/CompositeSymbol.h"
 #include "barcodes/core/Placement.h"
 #include "barcodes/databar/DataBarOmni.h"
 #include "barcodes/databar/DataBarSeparators.h"
@@ -134,8 +135,8 @@ void StoreLayout(BarString& pattern, const DataBarLayout& layout) {
   pattern.Assign(text.c_str());
 }
 
-// GS1-128 and EAN/UPC composite kinds: wired here to their composite front ends.
-int EncodeOtherComposite(BarcodeContext&, DataBarLayout&) { return kDataBarCannotEncode; }
+// GS1-128 and EAN/UPC composite kinds: their composite front ends.
+int EncodeOtherComposite(BarcodeContext& c, DataBarLayout& layout) { return EncodeCompositeKind(c, layout); }
 
 // The composite component over a DataBar kind: wired here to the composite component encoders.
 int AddCompositeComponent(BarcodeContext&, DataBarKind, DataBarLayout&) { return kDataBarCannotEncode; }
