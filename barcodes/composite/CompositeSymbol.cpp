@@ -8,6 +8,7 @@
 #include "barcodes/databar/DataBarSeparators.h"
 #include "barcodes/databar/Gs1GeneralPurpose.h"
 #include "barcodes/linear/LinearEncoders.h"
+#include "barcodes/upcean/UpcEanEncoders.h"
 
 namespace barcodes {
 
@@ -15,6 +16,9 @@ namespace {
 
 constexpr std::size_t kGs1128LinearLimit = 48;
 constexpr int kAbRowHeight = 2, kCcCRowHeight = 3, kSeparatorHeight = 1;
+// EAN/UPC: three separator rows, 2 modules high, marking the guards; the guard's first bar stands
+// 6 modules in, 3 right of a 4-column or 2-column component and 4 right of a 3-column CC-A.
+constexpr int kEanSeparatorHeight = 2, kEanLinearOffset = 6;
 
 std::u16string_view LinearData(const BarcodeContext& c) {
   const std::u16string_view data = c.data.view();
@@ -81,7 +85,88 @@ int Gs1128Row(BarcodeContext& c, bool ccC, DataBarRow& row, int& characters) {
   return CompositeGs1128Encode(linear, ccC, row, characters) ? kNoError : kCompositeCannotEncode;
 }
 
+enum class EanKind { kEan8, kEan13, kUpcA, kUpcE };
+
+// The EAN/UPC row with its add-on, from the linear data (digits, left-padded with "0").
+int EanRow(BarcodeContext& c, EanKind kind, DataBarRow& row) {
+  const std::size_t addOn = c.settings.addOn == 2 || c.settings.addOn == 5 ? static_cast<std::size_t>(c.settings.addOn) : 0;
+  const std::size_t main = kind == EanKind::kEan8 ? 7 : kind == EanKind::kEan13 ? 12 : 11;
+  const std::u16string_view linear = LinearData(c);
+  if (linear.size() > main + addOn) return kCompositeLinearTooLong;
+  for (char16_t ch : linear)
+    if (ch < u'0' || ch > u'9') return kCompositeCannotEncode;
+  std::u16string digits(main + addOn - linear.size(), u'0');
+  digits.append(linear);
+  const std::u16string_view d(digits);
+  BarcodeContext scratch;
+  std::u16string upcE;
+  bool ok = false;
+  switch (kind) {
+    case EanKind::kEan8: ok = EncodeEan8(scratch, d.substr(0, main)); break;
+    case EanKind::kEan13: ok = EncodeEan13(scratch, d.substr(0, main)); break;
+    case EanKind::kUpcA: ok = EncodeUpcA(scratch, d.substr(0, main)); break;
+    case EanKind::kUpcE: ok = EncodeUpcEFromUpcA(scratch, d.substr(0, main), upcE); break;
+  }
+  if (ok && addOn == 2) ok = EncodeAddOn2(scratch, d.substr(main));
+  if (ok && addOn == 5) ok = EncodeAddOn5(scratch, d.substr(main));
+  if (!ok) return kCompositeCannotEncode;
+  if (c.text.Length() == 0) {
+    std::u16string t = kind == EanKind::kUpcE ? std::u16string(d.substr(0, 1)) + upcE : std::u16string(d.substr(0, main));
+    t += scratch.checkCharacter;
+    if (addOn != 0) t += u' ' + std::u16string(d.substr(main));
+    c.text.Assign(t.c_str());
+  }
+  row = RowOfModules(ModulesOf(scratch));
+  return kNoError;
+}
+
+// Bars at `at` modules from the left edge, in a separator row of `width` modules.
+DataBarRow Marks(int width, std::initializer_list<int> at) {
+  std::vector<bool> m(static_cast<std::size_t>(width), false);
+  for (int a : at) m[static_cast<std::size_t>(a)] = true;
+  return RowOfModules(m);
+}
+
+int CompositeEan(BarcodeContext& c, EanKind kind, DataBarLayout& layout) {
+  DataBarRow linear;
+  if (const int error = EanRow(c, kind, linear); error != kNoError) return error;
+  CompositeRows component;
+  const int rows = kind == EanKind::kEan8   ? CcEncode3Col(CompositeText(c), component)
+                   : kind == EanKind::kUpcE ? CcEncode2Col(CompositeText(c), component)
+                                            : CcEncode4Col(CompositeText(c), component);
+  if (rows == 0) return kCompositeCannotEncode;
+  // A 3-column CC-A stands 2 in; every other component 3 in.
+  const int offset = kind != EanKind::kEan8 ? 3 : rows >= 9 ? 0 : 2;
+  DrawCompositeRows(component, offset, layout);
+  // The guards' ends: the first bar and the main symbol's last bar (the add-on is not marked).
+  const int mainModules = kind == EanKind::kEan8 ? 67 : kind == EanKind::kUpcE ? 51 : 95;
+  const int left = kEanLinearOffset, right = kEanLinearOffset + mainModules - 1;
+  const int width = right + 2;
+  Place(layout, Marks(width, {left, right}), 0, kEanSeparatorHeight);
+  Place(layout, Marks(width, {left - 1, right + 1}), 0, kEanSeparatorHeight);
+  Place(layout, Marks(width, {left, right}), 0, kEanSeparatorHeight);
+  Place(layout, linear, kEanLinearOffset, LinearHeightModules(c));
+  layout.widthModules = std::max(layout.widthModules, component.rowWidth + 8);
+  return kNoError;
+}
+
 }  // namespace
+
+int CompositeEan8(BarcodeContext& c, DataBarLayout& layout) { return CompositeEan(c, EanKind::kEan8, layout); }
+int CompositeEan13UpcA(BarcodeContext& c, bool upcA, DataBarLayout& layout) {
+  return CompositeEan(c, upcA ? EanKind::kUpcA : EanKind::kEan13, layout);
+}
+int CompositeUpcE(BarcodeContext& c, DataBarLayout& layout) { return CompositeEan(c, EanKind::kUpcE, layout); }
+
+int CompositeLinearEncoders(BarcodeContext& c, DataBarLayout& layout) {
+  switch (c.variant) {
+    case '#': return CompositeEan8(c, layout);
+    case '$': return CompositeEan13UpcA(c, false, layout);
+    case '%': return CompositeEan13UpcA(c, true, layout);
+    case '&': return CompositeUpcE(c, layout);
+    default: return kCompositeCannotEncode;
+  }
+}
 
 bool CompositeGs1128Encode(std::u16string_view linear, bool ccC, DataBarRow& row, int& characters) {
   if (!linear.empty() && linear.front() == kGs1Fnc1) linear.remove_prefix(1);
@@ -148,7 +233,7 @@ int EncodeCompositeKind(BarcodeContext& c, DataBarLayout& layout) {
       return CompositeGs1128CcC(c, layout);
     }
     case '"': case 'D': return CompositeGs1128CcC(c, layout);
-    default: return kCompositeCannotEncode;
+    default: return CompositeLinearEncoders(c, layout);
   }
 }
 

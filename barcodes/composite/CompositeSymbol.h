@@ -26,6 +26,14 @@ bool CompositeGs1128Encode(std::u16string_view linear, bool ccC, DataBarRow& row
 int CompositeGs1128(BarcodeContext& context, DataBarLayout& layout);
 int CompositeGs1128CcC(BarcodeContext& context, DataBarLayout& layout);
 
+// EAN-8, EAN-13 or UPC-A, and UPC-E (from 11 UPC-A digits) with the settings' add-on, under a CC-A/CC-B
+// of 3, 4 and 2 columns.
+int CompositeEan8(BarcodeContext& context, DataBarLayout& layout);
+int CompositeEan13UpcA(BarcodeContext& context, bool upcA, DataBarLayout& layout);
+int CompositeUpcE(BarcodeContext& context, DataBarLayout& layout);
+// The EAN/UPC kind of the variant letter ("#", "$", "%", "&").
+int CompositeLinearEncoders(BarcodeContext& context, DataBarLayout& layout);
+
 // The component rows appended to the layout at offset modules from the left edge.
 void DrawCompositeRows(const CompositeRows& component, int offset, DataBarLayout& layout);
 

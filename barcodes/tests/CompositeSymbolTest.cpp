@@ -8,6 +8,8 @@
 // further left (7 when that character is the stop character). A CC-C component stands 1 module in from
 // the GS1-128 row; libzint's stands there or, for some GS1-128 lengths, 7 modules left of it. Rows are
 // compared from their first bar; the CC-A/CC-B offset is compared with libzint's plus that difference.
+// An EAN/UPC add-on stands 9 modules after the main symbol, as it does without a composite; libzint's
+// EAN and UPC-E composites put it 7 after.
 
 #include <gtest/gtest.h>
 #include <zint.h>
@@ -20,6 +22,7 @@
 #include "barcodes/core/Dispatch.h"
 #include "barcodes/databar/DataBarSeparators.h"
 #include "barcodes/databar/DataBarSymbol.h"
+#include "barcodes/upcean/UpcEanEncoders.h"
 
 namespace barcodes {
 namespace {
@@ -67,12 +70,13 @@ struct Encoded {
   bool inkInside = true;
 };
 
-Encoded Encode(int variant, const std::u16string& data, bool drawing = true) {
+Encoded Encode(int variant, const std::u16string& data, bool drawing = true, int addOn = 0) {
   BarcodeSettings s{};
   s.symbology = 43;
   s.variant = variant;
   s.moduleWidth = 1;
   s.barHeight = 20;
+  s.addOn = addOn;
   BarcodeContext c;
   c.drawing = drawing;
   EncodeSymbol(c, s, data.c_str(), u"");
@@ -211,6 +215,69 @@ TEST(CompositeGs1128Rows, MeasuringGivesTheDrawnSize) {
   }
 }
 
+struct EanCase {
+  const char* why;
+  int variant;
+  std::string linear;  // ours
+  int addOn;
+  std::string composite;  // ours
+  int zintSymbology;
+  std::string zintPrimary;
+  std::string zintComposite;
+};
+
+// libzint's UPC-E composite takes the number system and the six UPC-E digits; ours the 11 UPC-A digits.
+std::string UpcA(const std::string& upcE) {
+  const std::u16string a = ExpandUpcE(static_cast<char16_t>(upcE[0]), Wide(upcE.substr(1)));
+  return std::string(a.begin(), a.end());
+}
+
+TEST(CompositeEanUpcRows, EqualLibzint) {
+  const EanCase cases[] = {
+      {"EAN-13, 4-column CC-A", '$', "123456789012", 0, "10ABC", BARCODE_EANX_CC, "123456789012", "[10]ABC"},
+      {"EAN-13 left-padded", '$', "12345", 0, "10ABC", BARCODE_EANX_CC, "000000012345", "[10]ABC"},
+      {"EAN-13 with a 5-digit add-on", '$', "12345678901212345", 5, "10ABC", BARCODE_EANX_CC,
+       "123456789012+12345", "[10]ABC"},
+      {"EAN-13 with a 2-digit add-on", '$', "12345678901212", 2, "10ABC", BARCODE_EANX_CC, "123456789012+12",
+       "[10]ABC"},
+      {"EAN-13, CC-B", '$', "123456789012", 0, "10" + Repeat("ABCDEF1234", 10) + "#21" + Repeat("xyz", 6),
+       BARCODE_EANX_CC, "123456789012", "[10]" + Repeat("ABCDEF1234", 10) + "[21]" + Repeat("xyz", 6)},
+      {"EAN-13, longest CC-B", '$', "123456789012", 0, "90" + Repeat("1234567890", 335), BARCODE_EANX_CC,
+       "123456789012", "[90]" + Repeat("1234567890", 335)},
+      {"UPC-A", '%', "01234567890", 0, "10ABC", BARCODE_UPCA_CC, "01234567890", "[10]ABC"},
+      {"UPC-A with a 2-digit add-on", '%', "0123456789012", 2, "21X", BARCODE_UPCA_CC, "01234567890+12", "[21]X"},
+      {"EAN-8, 3-column CC-A", '#', "1234567", 0, "10ABC", BARCODE_EANX_CC, "1234567", "[10]ABC"},
+      {"EAN-8, CC-B", '#', "1234567", 0, "10" + Repeat("ABCDEF1234", 5), BARCODE_EANX_CC, "1234567",
+       "[10]" + Repeat("ABCDEF1234", 5)},
+      {"EAN-8 with a 5-digit add-on", '#', "123456712345", 5, "21X", BARCODE_EANX_CC, "1234567+12345", "[21]X"},
+      {"UPC-E, 2-column CC-A", '&', UpcA("0123456"), 0, "10ABC", BARCODE_UPCE_CC, "0123456", "[10]ABC"},
+      {"UPC-E with 11 digits and a 5-digit add-on", '&', UpcA("0123456") + "12345", 5, "10ABC", BARCODE_UPCE_CC,
+       "0123456+12345", "[10]ABC"},
+      {"UPC-E, CC-B", '&', UpcA("1654321"), 0, "10" + Repeat("ABCDEF1234", 5), BARCODE_UPCE_CC, "1654321",
+       "[10]" + Repeat("ABCDEF1234", 5)},
+  };
+  for (const EanCase& k : cases) {
+    SCOPED_TRACE(k.why);
+    const Encoded ours = Encode(k.variant, Wide(k.linear + "|" + k.composite), true, k.addOn);
+    EXPECT_EQ(ours.error, 0);
+    if (ours.error != 0) continue;
+    const std::vector<Row> zint = ZintRows(k.zintSymbology, k.zintPrimary, k.zintComposite, 1);
+    EXPECT_EQ(ours.rows.size(), zint.size());
+    if (ours.rows.size() != zint.size()) continue;
+    std::vector<Row> expected = zint;
+    if (k.addOn != 0 && k.zintSymbology != BARCODE_UPCA_CC) {  // libzint puts it 7 after, save over UPC-A
+      std::string& linear = expected.back().modules;
+      linear.insert(linear.rfind("00000001011"), "00");
+    }
+    for (std::size_t r = 0; r < ours.rows.size(); ++r) {
+      SCOPED_TRACE("row " + std::to_string(r));
+      EXPECT_EQ(ours.rows[r].modules, expected[r].modules);
+      EXPECT_EQ(ours.rows[r].first - ours.rows.back().first, zint[r].first - zint.back().first);
+    }
+    EXPECT_TRUE(ours.inkInside);
+  }
+}
+
 struct ErrorCase {
   const char* why;
   int variant;
@@ -234,6 +301,13 @@ TEST(CompositeGs1128Errors, BadInputGetsItsCode) {
       {"composite character outside the set", '!', gtin + u"|21A\u00e9", -62},
       {"composite control character", '!', gtin + u"|21A\x01", -62},
       {"linear character outside the set", '!', u"10\u00e9|21X", -62},
+      {"EAN-8 of 8 digits", '#', u"12345670|21X", -60},
+      {"EAN-13 of 13 digits", '$', u"1234567890128|21X", -60},
+      {"UPC-A of 12 digits", '%', u"012345678905|21X", -60},
+      {"UPC-E of 12 digits", '&', u"012345678905|21X", -60},
+      {"UPC-A digits without a UPC-E form", '&', u"01234567890|21X", -62},
+      {"EAN-13 letter", '$', u"12345A|21X", -62},
+      {"EAN-13 composite that no CC-B holds", '$', u"123456789012|90" + Wide(Repeat("1234567890", 336)), -62},
   };
   for (const ErrorCase& k : cases) {
     SCOPED_TRACE(k.why);
@@ -241,6 +315,9 @@ TEST(CompositeGs1128Errors, BadInputGetsItsCode) {
     EXPECT_EQ(e.error, k.expected);
     EXPECT_TRUE(e.rows.empty());
   }
+  // the add-on's digits count: UPC-E with 11 digits and a 5-digit add-on takes 16 digits, not 17
+  EXPECT_EQ(Encode('&', Wide(UpcA("0123456")) + u"12345|21X", true, 5).error, 0);
+  EXPECT_EQ(Encode('&', Wide(UpcA("0123456")) + u"123456|21X", true, 5).error, -60);
 }
 
 }  // namespace
