@@ -1,0 +1,64 @@
+// The linear part of the GS1 composite symbols through the exported interface: drawn at 300 dpi in
+// every orientation and read back by zxing-cpp and zbar, with the component above it.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "barcodes/tests/oracle/Decoders.h"
+#include "barcodes/tests/oracle/SymbolImage.h"
+
+using namespace barcodes::testing;
+
+namespace {
+
+struct DecodeCase {
+  int variant;
+  std::u16string data;
+  int addOn;
+  Family family;
+  std::string expected;  // the linear part as the readers give it
+};
+
+// What a reader gives without the symbology's marks: zxing-cpp may bracket the AIs, and a GS1-128
+// may come with the GS after a variable-length field or without it.
+std::string Plain(std::string s) {
+  std::string out;
+  for (char ch : s)
+    if (ch != '(' && ch != ')' && ch != '\x1d') out += ch;
+  return out;
+}
+
+TEST(CompositeDecode, ReadersGetTheLinearPartInEveryOrientation) {
+  const DecodeCase cases[] = {
+      {'!', u"0103312345678903|10ABC", 0, Family::Code128, "0103312345678903"},
+      {'C', u"0103312345678903#10AB12|21" + std::u16string(60, u'X'), 0, Family::Code128, "0103312345678903" "10AB12"},
+      {'"', u"0103312345678903|10ABC", 0, Family::Code128, "0103312345678903"},
+      {'$', u"123456789012|10ABC", 0, Family::Ean13, "1234567890128"},
+      {'%', u"01234567890|10ABC", 0, Family::UpcA, "012345678905"},
+      {'#', u"1234567|21XYZ", 0, Family::Ean8, "12345670"},
+      {'&', u"01234500006|10ABC", 0, Family::UpcE, "01234565"},
+  };
+  for (const DecodeCase& k : cases) {
+    for (int orientation = 0; orientation < 4; ++orientation) {
+      SCOPED_TRACE(k.expected + " orientation " + std::to_string(orientation));
+      SymbolOptions o;
+      o.symbology = 66;
+      o.variant = k.variant;
+      o.orientation = orientation;
+      o.moduleWidth = 3;
+      o.addOn = k.addOn;
+      const DrawnSymbol drawn = DrawSymbol(o, k.data);
+      ASSERT_EQ(drawn.error, 0);
+      const std::optional<std::string> zxing = DecodeWithZxing(drawn.image, k.family);
+      const std::optional<std::string> zbar = DecodeWithZbar(drawn.image, k.family);
+      ASSERT_TRUE(zxing.has_value());
+      ASSERT_TRUE(zbar.has_value());
+      EXPECT_EQ(Plain(*zxing), k.expected);
+      EXPECT_EQ(Plain(*zbar), k.expected);
+    }
+  }
+}
+
+}  // namespace
