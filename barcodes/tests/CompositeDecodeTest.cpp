@@ -1,13 +1,16 @@
-// The linear part of the GS1 composite symbols through the exported interface: drawn at 300 dpi in
-// every orientation and read back by zxing-cpp and zbar, with the component above it.
+// The GS1 composite symbols through the exported interface: the linear part drawn at 300 dpi in every
+// orientation and read back by zxing-cpp and zbar with the component above it, and nothing drawn on
+// error. Their ink inside the measured size: DataBarDrawing in barcodes_databar_interface_tests.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "barcodes/YBarcodeInterface.h"
 #include "barcodes/tests/oracle/Decoders.h"
 #include "barcodes/tests/oracle/SymbolImage.h"
+#include "platform/gdi/RecordingDeviceContext.h"
 
 using namespace barcodes::testing;
 
@@ -58,6 +61,34 @@ TEST(CompositeDecode, ReadersGetTheLinearPartInEveryOrientation) {
       EXPECT_EQ(Plain(*zxing), k.expected);
       EXPECT_EQ(Plain(*zbar), k.expected);
     }
+  }
+}
+
+long Create(YBarcodeInterface& api, int variant, int orientation, int placement, int addOn) {
+  return api.CreateBarCode(66, variant, orientation, 0, 2, 60, placement, u"DejaVu Sans", -8, 0, addOn, 0, 0, 0, 0, 0,
+                           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0, 0, 0);
+}
+
+TEST(CompositeErrors, NothingIsDrawnOnError) {
+  const struct {
+    int variant;
+    std::u16string data;
+    long expected;
+  } cases[] = {{'!', u"10" + std::u16string(47, u'A') + u"|21X", -60},
+               {'"', u"10|21X", -61},
+               {'!', u"0103312345678903|90" + std::u16string(2359, u'1'), -62},
+               {'$', u"1234567890128|21X", -60},
+               {'&', u"01234567890|21X", -62}};
+  YBarcodeInterface api;
+  for (const auto& k : cases) {
+    const long handle = Create(api, k.variant, 0, 2, 0);
+    gdi::RecordingDeviceContext dc;
+    const gdi::DcSnapshot before = dc.snapshot();
+    EXPECT_EQ(static_cast<long>(api.GetBarCodeSize(&dc, handle, k.data.c_str(), u"")), k.expected);
+    EXPECT_EQ(api.DrawBarCodeToHDC(&dc, 500, 500, 12, handle, k.data.c_str(), u""), k.expected);
+    EXPECT_TRUE(dc.calls().empty());
+    EXPECT_TRUE(dc.changesSince(before).empty());
+    api.DeleteBarCode(handle);
   }
 }
 

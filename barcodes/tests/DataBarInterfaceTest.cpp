@@ -113,14 +113,20 @@ TEST(DataBarDrawing, EveryKindInksOnlyInsideItsMeasuredSize) {
   const struct {
     int variant;
     const char16_t* data;
+    int addOn = 0;
   } kinds[] = {{'E', u"12345"}, {'G', u"12345"}, {'I', u"12345"}, {'K', u"12345"}, {'O', u"12345"},
-               {'M', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345"}};
+               {'M', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345"},
+               // the GS1-128 and EAN/UPC composites; a short GS1-128 puts the component's offset below 0
+               {'!', u"1012|21X"}, {'C', u"0103312345678903|10ABC"}, {'"', u"0103312345678903|10ABC"},
+               {'D', u"0103312345678903#10ABCDEFGHIJ|90ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"},
+               {'#', u"1234567|21X"}, {'#', u"123456712|21X", 2}, {'$', u"12345678901212345|21X", 5},
+               {'%', u"01234567890|21X"}, {'&', u"0123450000612345|21X", 5}};
   YBarcodeInterface api;
   for (const auto& k : kinds) {
     for (int orientation = 0; orientation < 4; ++orientation) {
       for (int placement : {0, 2, 5}) {
         const long handle = api.CreateBarCode(43, k.variant, orientation, 0, 2, 60, placement, u"DejaVu Sans", -8, 0,
-                                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 4, 0, 0,
+                                              k.addOn, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 4, 0, 0,
                                               0, 0);
         gdi::RecordingDeviceContext dc;
         const unsigned long size = api.GetBarCodeSize(&dc, handle, k.data, u"");

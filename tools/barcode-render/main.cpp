@@ -16,6 +16,7 @@ namespace {
 const char kUsage[] =
     "usage: barcode-render --symbology ID --data TEXT [--orientation 0-3] [--dpi 300]\n"
     "                      [--module-width DOTS] [--height DOTS] [--human-readable top|bottom|none]\n"
+    "                      [--variant LETTER] [--add-on 0|2|5]\n"
     "                      -o OUT.png\n";
 
 struct Options {
@@ -27,6 +28,8 @@ struct Options {
   int moduleWidth = 0;  // 0: a hundredth of an inch
   int height = 0;       // 0: half an inch
   int textPlacement = 2;
+  int variant = 0;  // the kind of ids 43 and 66, by its letter
+  int addOn = 0;
   std::string output;
 };
 
@@ -73,6 +76,8 @@ int Parse(int argc, char** argv, Options& o) {
     else if (arg == "--dpi") ok = ParseInt(value, 50, 2400, o.dpi);
     else if (arg == "--module-width") ok = ParseInt(value, 1, 1000, o.moduleWidth);
     else if (arg == "--height") ok = ParseInt(value, 1, 30000, o.height);
+    else if (arg == "--variant") ok = std::strlen(value) == 1, o.variant = static_cast<unsigned char>(value[0]);
+    else if (arg == "--add-on") ok = ParseInt(value, 0, 5, o.addOn);
     else if (arg == "--human-readable") {
       const std::string v = value;
       ok = v == "top" || v == "bottom" || v == "none";
@@ -103,8 +108,8 @@ int main(int argc, char** argv) {
   const int height = o.height > 0 ? o.height : o.dpi / 2;
 
   YBarcodeInterface api;
-  const long handle = api.CreateBarCode(o.symbology, 0, o.orientation, 0x000000, module, height, o.textPlacement,
-                                        u"", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, o.dpi, o.dpi, 0,
+  const long handle = api.CreateBarCode(o.symbology, o.variant, o.orientation, 0x000000, module, height, o.textPlacement,
+                                        u"", 0, 0, o.addOn, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, o.dpi, o.dpi, 0,
                                         0, 0, 0, 0, 0, 0);
   if (handle == 0) {
     std::fprintf(stderr, "barcode-render: out of memory\n");
