@@ -32,10 +32,18 @@ std::u16string_view CompositeText(const BarcodeContext& c) {
   return bar == std::u16string_view::npos ? std::u16string_view{} : data.substr(bar + 1);
 }
 
-std::vector<bool> ModulesOf(const BarcodeContext& c) {
-  std::vector<bool> m(static_cast<std::size_t>(c.modules.Count()));
-  for (int i = 0; i < c.modules.Count(); ++i) m[static_cast<std::size_t>(i)] = c.modules.Module(i);
-  return m;
+// The linear encoders write into a context's module buffer; one per thread, made once.
+BarcodeContext& Scratch() {
+  thread_local BarcodeContext scratch;
+  return scratch;
+}
+
+// The runs of a module buffer as a row of elements.
+DataBarRow RowOf(const ModuleBuffer& modules) {
+  DataBarRow row;
+  row.firstIsBar = modules.Count() > 0 && modules.Module(0);
+  modules.ForEachRun(0, modules.Count(), [&](int length) { row.widths.push_back(static_cast<std::uint8_t>(length)); });
+  return row;
 }
 
 void Place(DataBarLayout& layout, DataBarRow row, int offset, int height) {
@@ -64,14 +72,9 @@ int StackGs1128(BarcodeContext& c, const CompositeRows& component, int component
                 int width, DataBarLayout& layout) {
   const int shift = std::max(0, -componentOffset);
   DrawCompositeRows(component, componentOffset + shift, layout);
-  std::vector<bool> m;
-  bool bar = linear.firstIsBar;
-  for (std::uint8_t w : linear.widths) {
-    m.insert(m.end(), w, bar);
-    bar = !bar;
-  }
-  m.flip();
-  Place(layout, RowOfModules(m), shift, kSeparatorHeight);
+  DataBarRow separator = linear;  // the same elements in the other colours
+  separator.firstIsBar = !linear.firstIsBar;
+  Place(layout, std::move(separator), shift, kSeparatorHeight);
   Place(layout, linear, shift, LinearHeightModules(c));
   layout.widthModules = std::max(layout.widthModules, width + shift);
   return kNoError;
@@ -98,7 +101,8 @@ int EanRow(BarcodeContext& c, EanKind kind, DataBarRow& row) {
   std::u16string digits(main + addOn - linear.size(), u'0');
   digits.append(linear);
   const std::u16string_view d(digits);
-  BarcodeContext scratch;
+  BarcodeContext& scratch = Scratch();
+  scratch.checkCharacter = 0;
   std::u16string upcE;
   bool ok = false;
   switch (kind) {
@@ -116,15 +120,16 @@ int EanRow(BarcodeContext& c, EanKind kind, DataBarRow& row) {
     if (addOn != 0) t += u' ' + std::u16string(d.substr(main));
     c.text.Assign(t.c_str());
   }
-  row = RowOfModules(ModulesOf(scratch));
+  row = RowOf(scratch.modules);
   return kNoError;
 }
 
-// Bars at `at` modules from the left edge, in a separator row of `width` modules.
-DataBarRow Marks(int width, std::initializer_list<int> at) {
-  std::vector<bool> m(static_cast<std::size_t>(width), false);
-  for (int a : at) m[static_cast<std::size_t>(a)] = true;
-  return RowOfModules(m);
+// A separator row of `width` modules with one-module bars at `left` and `right` (0 < left < right).
+DataBarRow Marks(int width, int left, int right) {
+  DataBarRow row;
+  row.widths = {static_cast<std::uint8_t>(left), 1, static_cast<std::uint8_t>(right - left - 1), 1,
+                static_cast<std::uint8_t>(width - right - 1)};
+  return row;
 }
 
 int CompositeEan(BarcodeContext& c, EanKind kind, DataBarLayout& layout) {
@@ -142,9 +147,9 @@ int CompositeEan(BarcodeContext& c, EanKind kind, DataBarLayout& layout) {
   const int mainModules = kind == EanKind::kEan8 ? 67 : kind == EanKind::kUpcE ? 51 : 95;
   const int left = kEanLinearOffset, right = kEanLinearOffset + mainModules - 1;
   const int width = right + 2;
-  Place(layout, Marks(width, {left, right}), 0, kEanSeparatorHeight);
-  Place(layout, Marks(width, {left - 1, right + 1}), 0, kEanSeparatorHeight);
-  Place(layout, Marks(width, {left, right}), 0, kEanSeparatorHeight);
+  Place(layout, Marks(width, left, right), 0, kEanSeparatorHeight);
+  Place(layout, Marks(width, left - 1, right + 1), 0, kEanSeparatorHeight);
+  Place(layout, Marks(width, left, right), 0, kEanSeparatorHeight);
   Place(layout, linear, kEanLinearOffset, LinearHeightModules(c));
   layout.widthModules = std::max(layout.widthModules, component.rowWidth + 8);
   return kNoError;
@@ -172,13 +177,13 @@ bool CompositeGs1128Encode(std::u16string_view linear, bool ccC, DataBarRow& row
   if (!linear.empty() && linear.front() == kGs1Fnc1) linear.remove_prefix(1);
   std::u16string text(linear);
   std::replace(text.begin(), text.end(), kGs1Fnc1, kFnc1);
-  BarcodeContext scratch;
+  BarcodeContext& scratch = Scratch();
   if (!EncodeCode128(scratch, text, Code128Mode::Gs1, 0, Code128Set::Automatic,
                      ccC ? Code128Linkage::CcC : Code128Linkage::CcAB))
     return false;
   // Every symbol character is 11 modules; the stop character has 2 more.
   characters = (scratch.modules.Count() - 2) / 11;
-  row = RowOfModules(ModulesOf(scratch));
+  row = RowOf(scratch.modules);
   return true;
 }
 

@@ -31,6 +31,7 @@ struct Case {
   int zintColumns = 0;
   int variant = 0;                   // GS1 DataBar kind letter
   const char* zintData = nullptr;    // libzint's form of the data when it differs (GS1 AIs in brackets)
+  const char* zintPrimary = nullptr; // libzint's linear data of a composite (zintData its composite)
 };
 
 // 1000 characters of label text for the large PDF417 row.
@@ -53,6 +54,10 @@ const Case kCases[] = {
     {"DataBarOmni/13", 43, BARCODE_DBAR_OMN, "2001234567890", 0, 0, 'E'},
     {"DataBarLimited/13", 43, BARCODE_DBAR_LTD, "1501234567890", 0, 0, 'O'},
     {"DataBarExpanded/20", 43, BARCODE_DBAR_EXP, "019889876543210610AB", 0, 0, 'M', "[01]98898765432106[10]AB"},
+    {"GS1-128+CC-A", 43, BARCODE_GS1_128_CC, "0103312345678903|10ABC123", 0, 0, '!', "[10]ABC123",
+     "[01]03312345678903"},
+    {"EAN-13+CC-B", 43, BARCODE_EANX_CC, "123456789012|10ABCDEF1234ABCDEF1234#21xyzxyzxyz0123456789#240ABCDEFGHIJ",
+     0, 0, '$', "[10]ABCDEF1234ABCDEF1234[21]xyzxyzxyz0123456789[240]ABCDEFGHIJ", "123456789012"},
 };
 
 constexpr int kDpi = 300;
@@ -111,6 +116,7 @@ zint_symbol* ZintSymbol(const Case& c) {
   symbol->scale = kModule / 2.0f;  // libzint's raster X-dimension is 2 pixels at scale 1
   symbol->height = static_cast<float>(kHeight) / kModule;
   if (c.zintData != nullptr) symbol->input_mode = GS1_MODE;
+  if (c.zintPrimary != nullptr) std::strcpy(symbol->primary, c.zintPrimary);
   return symbol;
 }
 
