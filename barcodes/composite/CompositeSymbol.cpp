@@ -68,10 +68,10 @@ void SetGs1128Text(BarcodeContext& c, std::u16string_view linear) {
 
 // The component, the separator (the GS1-128 row's complement) and the GS1-128 row, placed, the component shifted right by `shift` modules when its offset is
 // negative, the linear rows by the same amount otherwise left.
-int StackGs1128(BarcodeContext& c, const CompositeRows& component, int componentOffset, const DataBarRow& linear,
+int StackGs1128(BarcodeContext& c, CompositeRows&& component, int componentOffset, const DataBarRow& linear,
                 int width, DataBarLayout& layout) {
   const int shift = std::max(0, -componentOffset);
-  DrawCompositeRows(component, componentOffset + shift, layout);
+  DrawCompositeRows(std::move(component), componentOffset + shift, layout);
   DataBarRow separator = linear;  // the same elements in the other colours
   separator.firstIsBar = !linear.firstIsBar;
   Place(layout, std::move(separator), shift, kSeparatorHeight);
@@ -142,7 +142,8 @@ int CompositeEan(BarcodeContext& c, EanKind kind, DataBarLayout& layout) {
   if (rows == 0) return kCompositeCannotEncode;
   // A 3-column CC-A stands 2 in; every other component 3 in.
   const int offset = kind != EanKind::kEan8 ? 3 : rows >= 9 ? 0 : 2;
-  DrawCompositeRows(component, offset, layout);
+  const int rowWidth = component.rowWidth;
+  DrawCompositeRows(std::move(component), offset, layout);
   // The guards' ends: the first bar and the main symbol's last bar (the add-on is not marked).
   const int mainModules = kind == EanKind::kEan8 ? 67 : kind == EanKind::kUpcE ? 51 : 95;
   const int left = kEanLinearOffset, right = kEanLinearOffset + mainModules - 1;
@@ -151,7 +152,7 @@ int CompositeEan(BarcodeContext& c, EanKind kind, DataBarLayout& layout) {
   Place(layout, Marks(width, left - 1, right + 1), 0, kEanSeparatorHeight);
   Place(layout, Marks(width, left, right), 0, kEanSeparatorHeight);
   Place(layout, linear, kEanLinearOffset, LinearHeightModules(c));
-  layout.widthModules = std::max(layout.widthModules, component.rowWidth + 8);
+  layout.widthModules = std::max(layout.widthModules, rowWidth + 8);
   return kNoError;
 }
 
@@ -187,11 +188,11 @@ bool CompositeGs1128Encode(std::u16string_view linear, bool ccC, DataBarRow& row
   return true;
 }
 
-void DrawCompositeRows(const CompositeRows& component, int offset, DataBarLayout& layout) {
+void DrawCompositeRows(CompositeRows&& component, int offset, DataBarLayout& layout) {
   const int height = component.ccC ? kCcCRowHeight : kAbRowHeight;
-  for (const auto& widths : component.rows) {
+  for (auto& widths : component.rows) {
     DataBarRow row;
-    row.widths = widths;
+    row.widths = std::move(widths);
     row.firstIsBar = true;
     Place(layout, std::move(row), offset, height);
   }
@@ -206,7 +207,7 @@ int CompositeGs1128(BarcodeContext& c, DataBarLayout& layout) {
   // The component ends over the last space of the symbol character (c - 9) div 2 from the right.
   const int offset = 11 * (characters - (characters - 9) / 2) - 91;
   const int width = std::max(linear.Modules(), component.rowWidth + 11 * characters - 79);
-  return StackGs1128(c, component, offset, linear, width, layout);
+  return StackGs1128(c, std::move(component), offset, linear, width, layout);
 }
 
 int CompositeGs1128CcC(BarcodeContext& c, DataBarLayout& layout) {
@@ -219,7 +220,7 @@ int CompositeGs1128CcC(BarcodeContext& c, DataBarLayout& layout) {
   CompositeRows component;
   if (CcEncodeCcC(CompositeText(c), columns, component) == 0) return kCompositeCannotEncode;
   const int width = std::max(linear.Modules(), component.rowWidth + 11 * characters - 17 * columns - 51);
-  return StackGs1128(c, component, 1, linear, width, layout);
+  return StackGs1128(c, std::move(component), 1, linear, width, layout);
 }
 
 int EncodeCompositeKind(BarcodeContext& c, DataBarLayout& layout) {
