@@ -224,10 +224,21 @@ void CcRows(const Pdf417Modules& m, bool ccC, CompositeRows& out) {
   out.ccC = ccC;
   for (int r = 0; r < m.rows; ++r) {
     std::vector<std::uint8_t>& row = out.rows[static_cast<std::size_t>(r)];
+    row.reserve(static_cast<std::size_t>(m.width / 2));
+    const std::uint8_t* bytes = m.bits.data() + static_cast<std::size_t>(r) * m.RowBytes();
     for (int c = 0; c < m.width;) {
-      const bool dark = m.Dark(r, c);
+      const bool dark = (bytes[c / 8] >> (7 - c % 8)) & 1;
+      const std::uint8_t whole = dark ? 0xFF : 0x00;
       int end = c + 1;
-      while (end < m.width && m.Dark(r, end) == dark) ++end;
+      while (end < m.width) {
+        // a whole byte of the run's colour at once
+        if (end % 8 == 0 && end + 8 <= m.width && bytes[end / 8] == whole) {
+          end += 8;
+          continue;
+        }
+        if (((bytes[end / 8] >> (7 - end % 8)) & 1) != dark) break;
+        ++end;
+      }
       row.push_back(static_cast<std::uint8_t>(end - c));
       c = end;
     }

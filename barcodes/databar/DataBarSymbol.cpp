@@ -7,6 +7,7 @@
 #include "barcodes/BarcodeError.h"
 #include "barcodes/core/CheckDigits.h"
 #include "barcodes/composite/CompositeComponent.h"
+#include "barcodes/composite/CompositeSymbol.h"
 #include "barcodes/core/Placement.h"
 #include "barcodes/databar/DataBarOmni.h"
 #include "barcodes/databar/DataBarSeparators.h"
@@ -135,8 +136,8 @@ void StoreLayout(BarString& pattern, const DataBarLayout& layout) {
   pattern.Assign(text.c_str());
 }
 
-// GS1-128 and EAN/UPC composite kinds: wired here to their composite front ends.
-int EncodeOtherComposite(BarcodeContext&, DataBarLayout&) { return kDataBarCannotEncode; }
+// GS1-128 and EAN/UPC composite kinds: their composite front ends.
+int EncodeOtherComposite(BarcodeContext& c, DataBarLayout& layout) { return EncodeCompositeKind(c, layout); }
 
 // The composite component over a DataBar kind: its rows on top, then the separator of the linear
 // symbol's first row, 1 module high. The component sits where its rows line up with the linear rows'

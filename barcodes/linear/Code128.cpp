@@ -105,7 +105,7 @@ int SwitchValue(Set set) {
   return set == Set::A ? kCode128CodeA : set == Set::C ? kCode128CodeC : kCode128CodeB;
 }
 
-bool EncodeValues(std::u16string_view text, Set forced, Values& values) {
+bool EncodeValues(std::u16string_view text, Set forced, Values& values, Set& last) {
   if (text.size() > Lookahead::kMaxText) return false;
   const Lookahead t(text);
   Set current = t.size() == 2 ? Set::C : Set::Automatic;  // a text of two characters starts as if in C
@@ -138,12 +138,23 @@ bool EncodeValues(std::u16string_view text, Set forced, Values& values) {
     }
     if (!values.Push(v)) return false;
   }
-  return started || values.Push(StartValue(forced == Set::Automatic ? Set::B : forced));
+  last = current;
+  if (started) return true;
+  last = forced == Set::Automatic ? Set::B : forced;
+  return values.Push(StartValue(last));
+}
+
+// The linkage flag: for CC-A/CC-B the set after the last one in the cycle A, B, C; for CC-C the one before.
+int LinkageValue(Set last, Code128Linkage linkage) {
+  if (linkage == Code128Linkage::CcAB)
+    return last == Set::A ? kCode128CodeB : last == Set::B ? kCode128CodeC : kCode128CodeA;
+  return last == Set::A ? kCode128CodeC : last == Set::B ? kCode128CodeA : kCode128CodeB;
 }
 
 }  // namespace
 
-bool EncodeCode128(BarcodeContext& c, std::u16string& text, Code128Mode mode, int check, Code128Set set) {
+bool EncodeCode128(BarcodeContext& c, std::u16string& text, Code128Mode mode, int check, Code128Set set,
+                   Code128Linkage linkage) {
   if (mode == Code128Mode::Coupon)
     c.modules.AppendRun(false, 11);
   else
@@ -162,7 +173,9 @@ bool EncodeCode128(BarcodeContext& c, std::u16string& text, Code128Mode mode, in
   }
 
   Values values;
-  if (!EncodeValues(text, set, values)) return false;
+  Set last = Set::B;
+  if (!EncodeValues(text, set, values, last)) return false;
+  if (linkage != Code128Linkage::None && !values.Push(LinkageValue(last, linkage))) return false;
   // Every Code 128 symbol carries its check character; scanners refuse one without it.
   const int checksum = values.Checksum();
   if (!values.Push(checksum) || !values.Push(kCode128Stop)) return false;

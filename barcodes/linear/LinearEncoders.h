@@ -35,7 +35,11 @@ bool EncodeCode39(BarcodeContext& c, std::u16string& text, int check);
 bool EncodeCode39FullAscii(BarcodeContext& c, std::u16string& text, int check);
 bool EncodeCode93(BarcodeContext& c, std::u16string& text, int check);
 bool EncodeCode93FullAscii(BarcodeContext& c, std::u16string& text, int check);
-bool EncodeCode128(BarcodeContext& c, std::u16string& text, Code128Mode mode, int check, Code128Set set);
+// A GS1-128 symbol under a composite component carries, after its data, the code set character that
+// tells a reader which component to look for above it.
+enum class Code128Linkage { None, CcAB, CcC };
+bool EncodeCode128(BarcodeContext& c, std::u16string& text, Code128Mode mode, int check, Code128Set set,
+                   Code128Linkage linkage = Code128Linkage::None);
 bool EncodeCodabar(BarcodeContext& c, std::u16string& text, int check);
 bool EncodeMsiPlessey(BarcodeContext& c, std::u16string& text, int check);
 bool EncodeInterleaved2of5(BarcodeContext& c, std::u16string& text, int check);

@@ -105,7 +105,6 @@ TEST(DataBarErrors, BadInputGetsItsCodeAndNothingIsDrawn) {
        u"900123456789012345678901234567890123456789#9101234567890123456789012345678901234567890123", -60},
       {"composite character", [](BarcodeSettings& s) { s.variant = 'F'; }, u"12345|10AB~", -62},
       {"composite no CC-A or CC-B holds", [](BarcodeSettings& s) { s.variant = 'P'; }, kLongComposite.c_str(), -62},
-      {"GS1-128 composite, not wired here", [](BarcodeSettings& s) { s.variant = '!'; }, u"0195012345678903|10ABC", -62},
       {"symbol past 16 bits", [](BarcodeSettings& s) { s.moduleWidth = 700; }, u"12345", -9},
   };
   YBarcodeInterface api;
@@ -127,16 +126,22 @@ TEST(DataBarDrawing, EveryKindInksOnlyInsideItsMeasuredSize) {
   const struct {
     int variant;
     const char16_t* data;
+    int addOn = 0;
   } kinds[] = {{'E', u"12345"}, {'G', u"12345"}, {'I', u"12345"}, {'K', u"12345"}, {'O', u"12345"},
                {'M', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345"}, {'F', u"12345|10ABC"},
                {'H', u"12345|10ABC"}, {'J', u"12345|10ABC"}, {'L', u"12345|10ABC"}, {'P', u"12345|10ABC"},
-               {'N', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345|10ABC"}};
+               {'N', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345|10ABC"},
+               // the GS1-128 and EAN/UPC composites; a short GS1-128 puts the component's offset below 0
+               {'!', u"1012|21X"}, {'C', u"0103312345678903|10ABC"}, {'"', u"0103312345678903|10ABC"},
+               {'D', u"0103312345678903#10ABCDEFGHIJ|90ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"},
+               {'#', u"1234567|21X"}, {'#', u"123456712|21X", 2}, {'$', u"12345678901212345|21X", 5},
+               {'%', u"01234567890|21X"}, {'&', u"0123450000612345|21X", 5}};
   YBarcodeInterface api;
   for (const auto& k : kinds) {
     for (int orientation = 0; orientation < 4; ++orientation) {
       for (int placement : {0, 2, 5}) {
         const long handle = api.CreateBarCode(43, k.variant, orientation, 0, 2, 60, placement, u"DejaVu Sans", -8, 0,
-                                              0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 4, 0, 0,
+                                              k.addOn, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 4, 0, 0,
                                               0, 0);
         gdi::RecordingDeviceContext dc;
         const unsigned long size = api.GetBarCodeSize(&dc, handle, k.data, u"");

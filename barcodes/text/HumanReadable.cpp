@@ -15,10 +15,10 @@ namespace {
 
 constexpr std::u16string_view kDigits = u"0123456789";
 
-// DataBar composite variants whose linear component is EAN-8, EAN-13, UPC-A or UPC-E.
-bool HasUpcEanComponent(const BarcodeContext& c) {
-  return CanonicalSymbology(c.symbology) == kGs1DataBar && c.variant >= '#' && c.variant <= '&';
-}
+// DataBar composite variants whose linear component is EAN-8, EAN-13, UPC-A or UPC-E take the EAN/UPC
+// digit layout once their stack draws the linear symbol at the left edge with shortened bars; until
+// then their digits go on one line under the stack, clear of the component.
+bool HasUpcEanComponent(const BarcodeContext&) { return false; }
 
 // Symbologies whose text, if any, is not this Part's plain line.
 bool HasOwnOrNoText(int id) {

@@ -30,7 +30,7 @@ struct Case {
   const char* data;
   const char* zintData = nullptr;  // where libzint takes the same message in another form
   int zintOption1 = -1;
-  const char* zintPrimary = nullptr;
+  const char* zintPrimary = nullptr;  // libzint's primary message (MaxiCode) or linear data (a composite)
   // Stacked symbols: the height of each row in modules on both sides (libzint's default), instead of
   // half an inch for the whole symbol.
   int rowModules = 0;
@@ -92,6 +92,13 @@ const std::vector<Case>& Cases() {
        .variant = 'O'},
       {.name = "DataBarExpanded/20", .symbology = 43, .zintSymbology = BARCODE_DBAR_EXP,
        .data = "019889876543210610AB", .zintData = "[01]98898765432106[10]AB", .variant = 'M', .zintGs1 = true},
+      {.name = "GS1-128+CC-A", .symbology = 43, .zintSymbology = BARCODE_GS1_128_CC,
+       .data = "0103312345678903|10ABC123", .zintData = "[10]ABC123", .zintPrimary = "[01]03312345678903",
+       .variant = '!', .zintGs1 = true},
+      {.name = "EAN-13+CC-B", .symbology = 43, .zintSymbology = BARCODE_EANX_CC,
+       .data = "123456789012|10ABCDEF1234ABCDEF1234#21xyzxyzxyz0123456789#240ABCDEFGHIJ",
+       .zintData = "[10]ABCDEF1234ABCDEF1234[21]xyzxyzxyz0123456789[240]ABCDEFGHIJ", .zintPrimary = "123456789012",
+       .variant = '$', .zintGs1 = true},
   };
   return cases;
 }
