@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "framework/tests/props/TempPrinterRoot.h"
 #include "platform/ipc/testing/ScopedIpcPrefix.h"
@@ -66,6 +68,24 @@ protected:
         return tool.wait(30s);
     }
 
+    // The first line a command prints (the display is the test's own, in DISPLAY).
+    static std::string firstLineOf(const std::string& command) {
+        std::string line;
+        if (FILE* out = ::popen((command + " 2>/dev/null").c_str(), "r")) {
+            for (int c; (c = std::fgetc(out)) != EOF && c != '\n';) line += static_cast<char>(c);
+            ::pclose(out);
+        }
+        return line;
+    }
+
+    // Whether the window comes to have the keyboard within the time-out, nobody focusing it.
+    static bool takesTheKeyboard(const std::string& window, std::chrono::milliseconds timeout) {
+        for (const auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;
+             std::this_thread::sleep_for(100ms))
+            if (firstLineOf("xdotool getwindowfocus") == window) return true;
+        return false;
+    }
+
     platform::ipc::testing::ScopedIpcPrefix prefix_;
     std::unique_ptr<ChildProcess> server_;
     std::string display_;
@@ -79,7 +99,11 @@ TEST_F(SkiffpaneX11Test, ReturnPressesTheFocusedButtonOfAWindowNobodyFocused) {
     ASSERT_TRUE(sim.step("post UpgradeFileFound"));
     // Shown once the window is mapped; nothing here clicks or focuses it.
     ASSERT_EQ(xdotool({"search", "--sync", "--onlyvisible", "--classname", "skiffpane"}), 0) << logText();
-    ASSERT_TRUE(sim.step("sleep 500"));
+    const std::string window = firstLineOf("xdotool search --onlyvisible --classname skiffpane");
+    ASSERT_FALSE(window.empty()) << logText();
+    ASSERT_TRUE(takesTheKeyboard(window, 30s)) << logText();
+    // The screen of the posted code follows on the GUI thread; a slow (sanitizer) build needs a while.
+    ASSERT_TRUE(sim.step("sleep 1500"));
     ASSERT_EQ(xdotool({"key", "Return"}), 0) << logText();
     EXPECT_TRUE(sim.step("expect-command StartUpgrade 10000", 20s)) << logText();
 }
