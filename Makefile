@@ -3,7 +3,7 @@ JOBS      ?= $(shell nproc)
 BUILD     ?= build
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps configure build test run asan tsan fuzz clean screenshots
+.PHONY: all deps configure build test run asan tsan fuzz clean screenshots format format-check
 
 all: build
 
@@ -54,3 +54,12 @@ fuzz: deps
 	  -DPRINTER_BUILD_FUZZ=ON -DPRINTER_BUILD_TESTS=OFF -DPRINTER_BUILD_BENCH=OFF >/dev/null
 	@cmake --build build-fuzz -j $(JOBS)
 	@bash scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
+
+# Every C++ source and header of ours in the house style (.clang-format); format-check changes nothing and
+# fails on a file that format would change.
+FORMATTED = git ls-files '*.cpp' '*.h'
+format: deps
+	@$(FORMATTED) | xargs clang-format -i
+
+format-check: deps
+	@$(FORMATTED) | xargs clang-format --dry-run -Werror
