@@ -12,7 +12,9 @@ using barcodes::BarcodeSettings;
 
 namespace {
 
-BarcodeSettings* Settings(long handle) { return reinterpret_cast<BarcodeSettings*>(handle); }
+BarcodeSettings* Settings(long handle) {
+    return reinterpret_cast<BarcodeSettings*>(handle);
+}
 
 constexpr char16_t kDigits[] = u"0123456789";
 constexpr char16_t kCode39Set[] = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
@@ -30,102 +32,113 @@ long YBarcodeInterface::CreateBarCode(int symbology, int variant, int orientatio
                                       int fontSize, int fontStyle, int addOn, int ratio, int checkDigitMode,
                                       int encoderOption, int rightMark, int leftMark, int pdfSecurity, int rows,
                                       int columns, int pdfTruncated, int pdfAspect, int microPdfMode,
-                                      int microPdfAspect, int microPdfOption1, int microPdfOption2,
-                                      int spareOption, int resolutionX, int resolutionY, int mesaOption1,
-                                      int mesaOption2, int stackedOption, int qrModel, int qrLevel,
-                                      int spaceAdjust, int barAdjust) {
-  auto* s = new (std::nothrow) BarcodeSettings{};
-  if (s == nullptr) return 0;
-  s->symbology = symbology;
-  s->variant = variant;
-  s->orientation = orientation;
-  s->colour = static_cast<std::uint32_t>(colour);
-  s->moduleWidth = moduleWidth;
-  s->barHeight = barHeight;
-  s->textPlacement = textPlacement;
-  for (int i = 0; fontFace != nullptr && i < barcodes::kFontFaceUnits - 1 && fontFace[i] != 0; ++i)
-    s->fontFace[i] = fontFace[i];
-  s->fontSize = fontSize;
-  s->fontStyle = fontStyle;
-  s->addOn = addOn;
-  s->ratio = ratio;
-  s->checkDigitMode = checkDigitMode;
-  s->encoderOption = encoderOption;
-  s->rightMark = rightMark;
-  s->leftMark = leftMark;
-  s->pdfSecurity = pdfSecurity;
-  s->rows = rows;
-  s->columns = columns;
-  s->pdfTruncated = pdfTruncated;
-  s->pdfAspect = pdfAspect;
-  s->microPdfMode = microPdfMode;
-  s->microPdfAspect = microPdfAspect;
-  s->microPdfOption1 = microPdfOption1;
-  s->microPdfOption2 = microPdfOption2;
-  s->spareOption = spareOption;
-  s->resolutionX = resolutionX;
-  s->resolutionY = resolutionY;
-  if (symbology == barcodes::kMaxiCode) s->resolutionX = s->resolutionY = 300;
-  s->mesaOption1 = mesaOption1;
-  s->mesaOption2 = mesaOption2;
-  s->stackedOption = stackedOption;
-  s->qrModel = qrModel;
-  s->qrLevel = qrLevel;
-  s->spaceAdjust = spaceAdjust;
-  s->barAdjust = barAdjust;
-  s->dataMatrixFormat = 6;
-  s->dataMatrixParameter = 1;
-  s->dataMatrixEcc = 26;
-  s->dataMatrixRectangle = 0;
-  return reinterpret_cast<long>(s);
+                                      int microPdfAspect, int microPdfOption1, int microPdfOption2, int spareOption,
+                                      int resolutionX, int resolutionY, int mesaOption1, int mesaOption2,
+                                      int stackedOption, int qrModel, int qrLevel, int spaceAdjust, int barAdjust) {
+    auto* s = new (std::nothrow) BarcodeSettings{};
+    if (s == nullptr) return 0;
+    s->symbology = symbology;
+    s->variant = variant;
+    s->orientation = orientation;
+    s->colour = static_cast<std::uint32_t>(colour);
+    s->moduleWidth = moduleWidth;
+    s->barHeight = barHeight;
+    s->textPlacement = textPlacement;
+    for (int i = 0; fontFace != nullptr && i < barcodes::kFontFaceUnits - 1 && fontFace[i] != 0; ++i)
+        s->fontFace[i] = fontFace[i];
+    s->fontSize = fontSize;
+    s->fontStyle = fontStyle;
+    s->addOn = addOn;
+    s->ratio = ratio;
+    s->checkDigitMode = checkDigitMode;
+    s->encoderOption = encoderOption;
+    s->rightMark = rightMark;
+    s->leftMark = leftMark;
+    s->pdfSecurity = pdfSecurity;
+    s->rows = rows;
+    s->columns = columns;
+    s->pdfTruncated = pdfTruncated;
+    s->pdfAspect = pdfAspect;
+    s->microPdfMode = microPdfMode;
+    s->microPdfAspect = microPdfAspect;
+    s->microPdfOption1 = microPdfOption1;
+    s->microPdfOption2 = microPdfOption2;
+    s->spareOption = spareOption;
+    s->resolutionX = resolutionX;
+    s->resolutionY = resolutionY;
+    if (symbology == barcodes::kMaxiCode) s->resolutionX = s->resolutionY = 300;
+    s->mesaOption1 = mesaOption1;
+    s->mesaOption2 = mesaOption2;
+    s->stackedOption = stackedOption;
+    s->qrModel = qrModel;
+    s->qrLevel = qrLevel;
+    s->spaceAdjust = spaceAdjust;
+    s->barAdjust = barAdjust;
+    s->dataMatrixFormat = 6;
+    s->dataMatrixParameter = 1;
+    s->dataMatrixEcc = 26;
+    s->dataMatrixRectangle = 0;
+    return reinterpret_cast<long>(s);
 }
 
-unsigned long YBarcodeInterface::GetBarCodeSize(gdi::HDC dc, long handle, const char16_t* data,
-                                                const char16_t* text) {
-  long result;
-  try {
-    result = barcodes::GetSymbolSize(dc, Settings(handle), data, text);
-  } catch (const std::bad_alloc&) {
-    result = barcodes::kCannotEncode;
-  }
-  return static_cast<unsigned long>(result);
+unsigned long YBarcodeInterface::GetBarCodeSize(gdi::HDC dc, long handle, const char16_t* data, const char16_t* text) {
+    long result;
+    try {
+        result = barcodes::GetSymbolSize(dc, Settings(handle), data, text);
+    } catch (const std::bad_alloc&) {
+        result = barcodes::kCannotEncode;
+    }
+    return static_cast<unsigned long>(result);
 }
 
 int YBarcodeInterface::DrawBarCodeToHDC(gdi::HDC dc, int x, int y, int anchor, long handle, const char16_t* data,
                                         const char16_t* text) {
-  try {
-    return barcodes::DrawSymbolToDC(dc, Settings(handle), x, y, anchor, data, text);
-  } catch (const std::bad_alloc&) {
-    return barcodes::kCannotEncode;
-  }
+    try {
+        return barcodes::DrawSymbolToDC(dc, Settings(handle), x, y, anchor, data, text);
+    } catch (const std::bad_alloc&) {
+        return barcodes::kCannotEncode;
+    }
 }
 
-void YBarcodeInterface::DeleteBarCode(long handle) { delete Settings(handle); }
+void YBarcodeInterface::DeleteBarCode(long handle) {
+    delete Settings(handle);
+}
 
 int YBarcodeInterface::AreTheseCharactersValid(std::u16string str, int symbology, int upcase) {
-  const char16_t* set = nullptr;
-  switch (symbology) {
-    case barcodes::kUpcA: case barcodes::kUpcEFromUpcA: case barcodes::kEan13: case barcodes::kEan8:
-    case barcodes::kInterleaved2of5: case barcodes::kUpcE0: case barcodes::kUpcE1:
-      set = kDigits;
-      break;
-    case barcodes::kCode39: case barcodes::kHibc: set = kCode39Set; break;
-    case barcodes::kCodabar: set = kCodabarSet; break;
-    default: break;
-  }
-  const bool upper = upcase != 0 && (symbology == barcodes::kCode39 || symbology == barcodes::kHibc);
-  for (char16_t c : str) {
-    if (upper) c = barcodes::UpperAscii(c);
-    const bool valid = set != nullptr                      ? c != 0 && findchr(set, c) != nullptr
-                       : symbology == barcodes::kCode128 ? c >= 0x20 && c <= 0x7E
-                                                           : c <= 0x7F;
-    if (!valid) return 0;
-  }
-  return 1;
+    const char16_t* set = nullptr;
+    switch (symbology) {
+        case barcodes::kUpcA:
+        case barcodes::kUpcEFromUpcA:
+        case barcodes::kEan13:
+        case barcodes::kEan8:
+        case barcodes::kInterleaved2of5:
+        case barcodes::kUpcE0:
+        case barcodes::kUpcE1:
+            set = kDigits;
+            break;
+        case barcodes::kCode39:
+        case barcodes::kHibc:
+            set = kCode39Set;
+            break;
+        case barcodes::kCodabar:
+            set = kCodabarSet;
+            break;
+        default:
+            break;
+    }
+    const bool upper = upcase != 0 && (symbology == barcodes::kCode39 || symbology == barcodes::kHibc);
+    for (char16_t c : str) {
+        if (upper) c = barcodes::UpperAscii(c);
+        const bool valid = set != nullptr                    ? c != 0 && findchr(set, c) != nullptr
+                           : symbology == barcodes::kCode128 ? c >= 0x20 && c <= 0x7E
+                                                             : c <= 0x7F;
+        if (!valid) return 0;
+    }
+    return 1;
 }
 
 const char16_t* YBarcodeInterface::findchr(const char16_t* s, char16_t c) {
-  for (; *s != 0; ++s)
-    if (*s == c) return s;
-  return nullptr;
+    for (; *s != 0; ++s)
+        if (*s == c) return s;
+    return nullptr;
 }

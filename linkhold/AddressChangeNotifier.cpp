@@ -23,16 +23,13 @@ WindowsAddressChangeNotifier::WindowsAddressChangeNotifier(std::shared_ptr<Threa
     monitor_->stopEvent = makeEvent(true);
     // Opened here, on the constructing thread, whose network namespace the monitor thread shares.
     monitor_->watch = platform::net::openAddressChangeWatch();
-    monitorThread_ = threadFactory->createThread(&WindowsAddressChangeNotifier::threadProcedure,
-                                                 kMonitorPriority, 0);
-    if (!startWithSharedState(*monitorThread_, monitor_))
-        monitor_->stopEvent->setBits(kEndedBit);
+    monitorThread_ = threadFactory->createThread(&WindowsAddressChangeNotifier::threadProcedure, kMonitorPriority, 0);
+    if (!startWithSharedState(*monitorThread_, monitor_)) monitor_->stopEvent->setBits(kEndedBit);
 }
 
 WindowsAddressChangeNotifier::~WindowsAddressChangeNotifier() {
     monitor_->stopEvent->setBits(kStopBit);
-    if (monitor_->watch)
-        monitor_->watch->interrupt();
+    if (monitor_->watch) monitor_->watch->interrupt();
     monitor_->stopEvent->waitAnyFor(kEndedBit, kEndWaitMs);
     // Deleting the thread object waits its grace period once more and then leaves a thread that
     // still runs to end by itself; it keeps the monitor alive until then.
@@ -59,21 +56,16 @@ std::uint32_t WindowsAddressChangeNotifier::threadProcedure(void* argument) {
 
 void WindowsAddressChangeNotifier::monitorLoop(Monitor& monitor) {
     // Without a watch no change is ever reported; the service then only knows what it changes itself.
-    if (!monitor.watch)
-        return;
-    if (monitor.stopEvent->waitAnyFor(kStopBit, kStopCheckMs) != 0)
-        return;
+    if (!monitor.watch) return;
+    if (monitor.stopEvent->waitAnyFor(kStopBit, kStopCheckMs) != 0) return;
     for (;;) {
         platform::net::WatchResult result = monitor.watch->waitForChange(kChangeWaitMs);
-        if (result == platform::net::WatchResult::Failed)
-            return;
+        if (result == platform::net::WatchResult::Failed) return;
         if (result == platform::net::WatchResult::Changed) {
             std::lock_guard guard(monitor.callbackLock);
-            if (monitor.callback)
-                monitor.callback();
+            if (monitor.callback) monitor.callback();
         }
-        if (monitor.stopEvent->waitAnyFor(kStopBit, kStopCheckMs) != 0)
-            return;
+        if (monitor.stopEvent->waitAnyFor(kStopBit, kStopCheckMs) != 0) return;
     }
 }
 

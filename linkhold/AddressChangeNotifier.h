@@ -48,7 +48,7 @@ private:
     struct Monitor {
         VorneMutex callbackLock;
         Callback callback;
-        std::unique_ptr<Event> stopEvent;  // bit 1: stop; bit 2: the loop has ended
+        std::unique_ptr<Event> stopEvent;                          // bit 1: stop; bit 2: the loop has ended
         std::unique_ptr<platform::net::AddressChangeWatch> watch;  // empty when it could not be had
     };
 

@@ -64,8 +64,7 @@ void AsyncStreamWriter::writerLoop(State& state) {
     while (state.running) {
         std::uint32_t bits = state.wakeEvent->waitAny(kStopBit | kQueuedBit);
         writeQueued(state);
-        if (bits & kStopBit)
-            state.running = false;
+        if (bits & kStopBit) state.running = false;
     }
     // A text queued just before the stop is written, not dropped.
     writeQueued(state);

@@ -12,8 +12,7 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr std::array<std::int8_t, 256> makeValues() {
     std::array<std::int8_t, 256> values{};
     values.fill(-1);
-    for (int i = 0; i < 64; ++i)
-        values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
+    for (int i = 0; i < 64; ++i) values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::int8_t>(i);
     return values;
 }
 constexpr std::array<std::int8_t, 256> kValues = makeValues();
@@ -34,8 +33,7 @@ std::string base64Encode(const void* bytes, std::size_t length) {
     }
     if (std::size_t rest = length - i; rest != 0) {
         std::uint32_t group = in[i] << 16;
-        if (rest == 2)
-            group |= in[i + 1] << 8;
+        if (rest == 2) group |= in[i + 1] << 8;
         out += kAlphabet[group >> 18];
         out += kAlphabet[(group >> 12) & 63];
         out += rest == 2 ? kAlphabet[(group >> 6) & 63] : '=';
@@ -51,8 +49,7 @@ std::string base64Decode(const std::string& text) {
     int count = 0;
     for (char c : text) {
         std::int8_t value = kValues[static_cast<unsigned char>(c)];
-        if (value < 0)
-            break;
+        if (value < 0) break;
         group = (group << 6) | static_cast<std::uint32_t>(value);
         if (++count == 4) {
             out += static_cast<char>(group >> 16);

@@ -23,16 +23,14 @@ bool protect(std::string& plainText, std::string& protectedText) {
     Bytes blob;
     bool ok = platform::crypt::DataProtector().protect(bytesOf(plainText), blob);
     wipe(plainText);
-    if (ok)
-        protectedText = base64Encode(blob.data(), blob.size());
+    if (ok) protectedText = base64Encode(blob.data(), blob.size());
     return ok;
 }
 
 bool unprotect(const std::string& protectedText, std::string& plainText) {
     std::string blob = base64Decode(protectedText);
     Bytes plain;
-    if (!platform::crypt::DataProtector().unprotect(bytesOf(blob), plain))
-        return false;
+    if (!platform::crypt::DataProtector().unprotect(bytesOf(blob), plain)) return false;
     plainText.assign(plain.begin(), plain.end());
     wipe(plain);
     return true;
@@ -43,22 +41,20 @@ bool unprotect(const std::string& protectedText, std::string& plainText) {
 template <typename Transform>
 bool transformFile(const std::wstring& sourcePath, const std::wstring& targetPath, Transform transform) {
     FileStream source(sourcePath, FileStream::Read);
-    if (!source.good())
-        return false;
+    if (!source.good()) return false;
     unsigned size = source.size();
-    if (size > static_cast<unsigned>(INT_MAX))
-        return false;
+    if (size > static_cast<unsigned>(INT_MAX)) return false;
     std::string input(size, '\0');
     int n = size == 0 ? 0 : source.read(input.data(), static_cast<int>(size));
     source.close();
     std::string output;
-    bool ok = n == static_cast<int>(size) && transform(input, output) &&
-              output.size() <= static_cast<std::size_t>(INT_MAX);
+    bool ok =
+        n == static_cast<int>(size) && transform(input, output) && output.size() <= static_cast<std::size_t>(INT_MAX);
     wipe(input);
     if (ok) {
         FileStream target(targetPath, FileStream::Write | FileStream::Truncate);
-        ok = target.good() && target.write(output.data(), static_cast<int>(output.size())) ==
-                                  static_cast<int>(output.size());
+        ok = target.good() &&
+             target.write(output.data(), static_cast<int>(output.size())) == static_cast<int>(output.size());
     }
     wipe(output);
     return ok;
@@ -83,8 +79,7 @@ bool WindowsCredentialProtector::protectFile(const std::wstring& sourcePath, con
 }
 
 bool WindowsCredentialProtector::unprotectFile(const std::wstring& sourcePath, const std::wstring& targetPath) {
-    return transformFile(sourcePath, targetPath,
-                         [](std::string& in, std::string& out) { return unprotect(in, out); });
+    return transformFile(sourcePath, targetPath, [](std::string& in, std::string& out) { return unprotect(in, out); });
 }
 
 }  // namespace linkhold

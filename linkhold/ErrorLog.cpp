@@ -22,13 +22,12 @@ ErrorLog::ErrorLog(const std::shared_ptr<PropertyTable>& propertyManager, std::s
 
     auto stream = std::make_unique<FileStream>(logPath, FileStream::Write | FileStream::Append);
     if (stream->good())
-        writers_.push_back(std::make_unique<AsyncStreamWriter>(std::move(stream), std::move(threadFactory),
-                                                               writerPriority));
+        writers_.push_back(
+            std::make_unique<AsyncStreamWriter>(std::move(stream), std::move(threadFactory), writerPriority));
 }
 
 ErrorLog::~ErrorLog() {
-    for (auto& writer : writers_)
-        writer->stop();
+    for (auto& writer : writers_) writer->stop();
     writers_.clear();
 }
 

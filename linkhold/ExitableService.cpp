@@ -15,16 +15,18 @@ ExitableService::ExitableService(const std::string& displayName, const std::stri
     propertyManager->addProperty(exit);
 }
 
-ExitableService::~ExitableService() { exitEvent.reset(); }
+ExitableService::~ExitableService() {
+    exitEvent.reset();
+}
 
-void ExitableService::run() { exitEvent->wait(); }
+void ExitableService::run() {
+    exitEvent->wait();
+}
 
 void ExitableService::onExit(const std::weak_ptr<SimpleEvent>& exitEvent, const std::shared_ptr<Property>& exit) {
     const auto flag = std::dynamic_pointer_cast<BoolProperty>(exit);
-    if (!flag || !flag->getValue())
-        return;
-    if (auto event = exitEvent.lock())
-        event->set();
+    if (!flag || !flag->getValue()) return;
+    if (auto event = exitEvent.lock()) event->set();
 }
 
 }  // namespace linkhold

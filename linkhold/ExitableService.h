@@ -15,10 +15,9 @@ inline constexpr const char* kExit = "3C558DC5-7B75-4BA0-9BE1-9E67EAEC351F";
 
 class ExitableService : public ServiceBase {
 public:
-    ExitableService(const std::string& displayName, const std::string& componentGuid,
-                    const std::string& componentName, const std::wstring& deviceName,
-                    const std::wstring& propertyFile, const std::wstring& overrideFile, const std::wstring& logFile,
-                    std::shared_ptr<ThreadFactory> threadFactory);
+    ExitableService(const std::string& displayName, const std::string& componentGuid, const std::string& componentName,
+                    const std::wstring& deviceName, const std::wstring& propertyFile, const std::wstring& overrideFile,
+                    const std::wstring& logFile, std::shared_ptr<ThreadFactory> threadFactory);
     ~ExitableService() override;
 
     // Blocks the calling thread until "Exit" becomes true.

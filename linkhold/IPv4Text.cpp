@@ -11,8 +11,7 @@ std::string dotted(std::uint32_t address) {
     std::memcpy(bytes, &address, sizeof bytes);
     std::string text;
     for (int i = 0; i < 4; ++i) {
-        if (i > 0)
-            text += '.';
+        if (i > 0) text += '.';
         text += std::to_string(bytes[i]);
     }
     return text;
@@ -20,8 +19,12 @@ std::string dotted(std::uint32_t address) {
 
 }  // namespace
 
-IPv4Address ipv4FromValue(std::uint32_t address) { return IPv4Address(dotted(address)); }
+IPv4Address ipv4FromValue(std::uint32_t address) {
+    return IPv4Address(dotted(address));
+}
 
-std::string toString(const IPv4Address& address) { return dotted(address.address()); }
+std::string toString(const IPv4Address& address) {
+    return dotted(address.address());
+}
 
 }  // namespace linkhold

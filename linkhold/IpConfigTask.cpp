@@ -19,8 +19,7 @@ bool StaticIpConfigTask::execute(const std::string& adapterName, NetworkAdapterS
     const IPv4Address address(ipAddress_->getValue());
     const IPv4Address mask(subnetMask_->getValue());
     // Writing 0.0.0.0 for a mistyped address would take the adapter off the network.
-    if (!address.isValid() || !mask.isValid())
-        return false;
+    if (!address.isValid() || !mask.isValid()) return false;
     const IPv4Address primary(primaryDns_->getValue());
     const std::string secondaryText = secondaryDns_->getValue();
     const bool dnsSet = secondaryText.empty() ? system.setPrimaryDns(adapterName, primary)

@@ -24,8 +24,7 @@ constexpr const char* kEncryptedPassphraseGuid = "DE8EB34C-ECE1-4071-80C1-D13CE5
 
 }  // namespace
 
-std::shared_ptr<LinkholdService> LinkholdService::create(const std::string& displayName,
-                                                         const std::wstring& deviceName,
+std::shared_ptr<LinkholdService> LinkholdService::create(const std::string& displayName, const std::wstring& deviceName,
                                                          const std::wstring& propertyFile,
                                                          const std::wstring& overrideFile, const std::wstring& logFile,
                                                          std::shared_ptr<ThreadFactory> threadFactory) {
@@ -37,15 +36,13 @@ std::shared_ptr<LinkholdService> LinkholdService::create(const std::string& disp
                          "network namespace made with `ip netns add`)\n");
             return nullptr;
         }
-        std::shared_ptr<LinkholdService> service(new LinkholdService(displayName, deviceName, propertyFile,
-                                                                     overrideFile, logFile, std::move(threadFactory),
-                                                                     std::move(system)));
+        std::shared_ptr<LinkholdService> service(new LinkholdService(
+            displayName, deviceName, propertyFile, overrideFile, logFile, std::move(threadFactory), std::move(system)));
         std::shared_ptr<Guard> guard = service->guard_;
         service->addressChangeNotifier->setCallback(
             [guard] { whileAlive(guard, [](LinkholdService& s) { s.onAddressChange(); }); });
         service->watchHostNameSource();
-        for (const std::string& group : service->wirelessGroups)
-            service->addTestProperties(group);
+        for (const std::string& group : service->wirelessGroups) service->addTestProperties(group);
         return service;
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -91,10 +88,10 @@ LinkholdService::~LinkholdService() {
     adapterSystem.reset();
 }
 
-void LinkholdService::whileAlive(const std::shared_ptr<Guard>& guard, const std::function<void(LinkholdService&)>& call) {
+void LinkholdService::whileAlive(const std::shared_ptr<Guard>& guard,
+                                 const std::function<void(LinkholdService&)>& call) {
     std::lock_guard lock(guard->lock);
-    if (guard->service != nullptr)
-        call(*guard->service);
+    if (guard->service != nullptr) call(*guard->service);
 }
 
 void LinkholdService::enumerateAdapters() {
@@ -109,8 +106,7 @@ void LinkholdService::enumerateAdapters() {
 }
 
 void LinkholdService::onAddressChange() {
-    for (const auto& adapter : adapters)
-        adapter->update();
+    for (const auto& adapter : adapters) adapter->update();
     updateAdvertisement();
 }
 
@@ -120,9 +116,9 @@ void LinkholdService::addTestProperties(const std::string& group) {
         const char* name;
         void (LinkholdService::*handler)(const std::shared_ptr<Property>&);
     };
-    for (const TestProperty& t : {TestProperty{kPlainKeyGuid, kPlainKeyName, &LinkholdService::onPlainKeyChanged},
-                                  TestProperty{kPlainPassphraseGuid, kPlainPassphraseName,
-                                               &LinkholdService::onPlainApPassphraseChanged}}) {
+    for (const TestProperty& t :
+         {TestProperty{kPlainKeyGuid, kPlainKeyName, &LinkholdService::onPlainKeyChanged},
+          TestProperty{kPlainPassphraseGuid, kPlainPassphraseName, &LinkholdService::onPlainApPassphraseChanged}}) {
         auto property = makeStringProperty("", t.guid, t.name, group, group);
         std::shared_ptr<Guard> guard = guard_;
         auto handler = t.handler;
@@ -145,9 +141,9 @@ void storeProtectedText(PropertyTable& table, const std::shared_ptr<Property>& p
     std::string plain = plainText->getValueString();
     plainText->loadValueString("");
     const std::string protectedText = WindowsCredentialProtector().protectText(plain);
-    if (protectedText.empty())
-        return;  // a failed protection keeps the stored secret
-    if (auto target = std::dynamic_pointer_cast<StringProperty>(table.findProperty(targetGuid, plainText->getGroupGUID())))
+    if (protectedText.empty()) return;  // a failed protection keeps the stored secret
+    if (auto target =
+            std::dynamic_pointer_cast<StringProperty>(table.findProperty(targetGuid, plainText->getGroupGUID())))
         target->setValue(protectedText);
 }
 

@@ -11,13 +11,19 @@ namespace {
 constexpr const char* kAllAdaptersGroupName = "All Adapters Group";
 
 // A DNS server of address 0 is shown as the empty text.
-std::string dnsText(const IPv4Address& address) { return address.address() == 0 ? std::string() : toString(address); }
+std::string dnsText(const IPv4Address& address) {
+    return address.address() == 0 ? std::string() : toString(address);
+}
 
 }  // namespace
 
-std::string adapterGroupText(const std::string& adapterName) { return "Adapter" + adapterName; }
+std::string adapterGroupText(const std::string& adapterName) {
+    return "Adapter" + adapterName;
+}
 
-bool isWirelessAdapterName(const std::string& adapterName) { return platform::net::isModuleAdapterName(adapterName); }
+bool isWirelessAdapterName(const std::string& adapterName) {
+    return platform::net::isModuleAdapterName(adapterName);
+}
 
 std::shared_ptr<NetworkAdapter> NetworkAdapter::make(const std::string& name, std::shared_ptr<PropertyManager> manager,
                                                      const std::string& groupText,
@@ -68,8 +74,7 @@ NetworkAdapter::NetworkAdapter(const std::string& name, const std::shared_ptr<Pr
 void NetworkAdapter::registerHandlers(const std::shared_ptr<NetworkAdapter>& self) {
     std::weak_ptr<NetworkAdapter> weak = self;
     submitConfig_->addSubscriber([weak](const std::shared_ptr<Property>&) {
-        if (auto adapter = weak.lock())
-            adapter->onSubmitConfig();
+        if (auto adapter = weak.lock()) adapter->onSubmitConfig();
     });
 }
 
@@ -92,10 +97,8 @@ void NetworkAdapter::update() {
 bool NetworkAdapter::isConfigurationCurrent() {
     NetworkAdapterSystem& system = *adapterSystem_;
     const bool actualDhcp = system.isDhcpEnabled(name_);
-    if (isDhcpEnable_->getValue())
-        return actualDhcp;
-    if (actualDhcp)
-        return false;
+    if (isDhcpEnable_->getValue()) return actualDhcp;
+    if (actualDhcp) return false;
     const IPv4Address primary = system.primaryDns(name_);
     const IPv4Address secondary = system.secondaryDns(name_);
     return toString(system.ipAddress(name_)) == ipAddress_->getValue() &&
@@ -137,16 +140,15 @@ EnumeratedAdapters enumerateAdapters(const std::shared_ptr<PropertyManager>& man
     EnumeratedAdapters result;
     for (const std::string& name : adapterSystem->adapterNames()) {
         const std::string group = adapterGroupText(name);
-        manager->addProperty(makeStringProperty(group, group, group, adapter_guid::kAllAdaptersGroup, kAllAdaptersGroupName));
+        manager->addProperty(
+            makeStringProperty(group, group, group, adapter_guid::kAllAdaptersGroup, kAllAdaptersGroupName));
         const bool wireless = isWirelessAdapterName(name);
         manager->addProperty(makeBoolProperty(wireless, adapter_guid::kIsWireless, "Is Wireless", group, group));
-        std::shared_ptr<NetworkAdapter> adapter =
-            wireless && makeWireless ? makeWireless(name, manager, group, adapterSystem)
-                                     : NetworkAdapter::make(name, manager, group, adapterSystem);
-        if (adapter)
-            result.adapters.push_back(std::move(adapter));
-        if (wireless)
-            result.wirelessGroups.push_back(group);
+        std::shared_ptr<NetworkAdapter> adapter = wireless && makeWireless
+                                                      ? makeWireless(name, manager, group, adapterSystem)
+                                                      : NetworkAdapter::make(name, manager, group, adapterSystem);
+        if (adapter) result.adapters.push_back(std::move(adapter));
+        if (wireless) result.wirelessGroups.push_back(group);
     }
     return result;
 }

@@ -91,9 +91,9 @@ protected:
 };
 
 // Makes the adapter object of a wireless adapter (name, manager, group text, adapter system).
-using WirelessAdapterMaker = std::function<std::shared_ptr<NetworkAdapter>(
-    const std::string&, const std::shared_ptr<PropertyManager>&, const std::string&,
-    const std::shared_ptr<NetworkAdapterSystem>&)>;
+using WirelessAdapterMaker =
+    std::function<std::shared_ptr<NetworkAdapter>(const std::string&, const std::shared_ptr<PropertyManager>&,
+                                                  const std::string&, const std::shared_ptr<NetworkAdapterSystem>&)>;
 
 struct EnumeratedAdapters {
     std::vector<std::shared_ptr<NetworkAdapter>> adapters;  // in the operating system's order

@@ -24,26 +24,22 @@ const IPv4Address kNoAddress = ipv4FromValue(0);
 
 std::optional<platform::net::AdapterInfo> findAdapter(platform::net::NetworkStack* stack, const std::string& name) {
     std::vector<platform::net::AdapterInfo> list;
-    if (stack == nullptr || !stack->adapters(list))
-        return std::nullopt;
+    if (stack == nullptr || !stack->adapters(list)) return std::nullopt;
     for (auto& entry : list)
-        if (entry.name == name)
-            return std::move(entry);
+        if (entry.name == name) return std::move(entry);
     return std::nullopt;
 }
 
 IPv4Address dnsAt(platform::net::NetworkStack* stack, const std::string& name, std::size_t position) {
     const auto adapter = findAdapter(stack, name);
-    if (!adapter || adapter->dnsServers.size() <= position)
-        return kNoAddress;
+    if (!adapter || adapter->dnsServers.size() <= position) return kNoAddress;
     return IPv4Address(adapter->dnsServers[position]);
 }
 
 // Opens the adapter's key for writing (never creating it), writes one value, flushes and closes.
 template <class Write>
 bool writeTcpIpValue(const std::shared_ptr<registry::Database>& db, const std::string& adapter, Write write) {
-    if (!db)
-        return false;
+    if (!db) return false;
     Key key;
     if (Key::open(db, Hive::LocalMachine, platform::net::tcpIpKeyPath(adapter), Access::Write, key) != Status::Ok)
         return false;
@@ -53,7 +49,9 @@ bool writeTcpIpValue(const std::shared_ptr<registry::Database>& db, const std::s
     return set && flushed;
 }
 
-std::wstring wideText(const IPv4Address& address) { return fromUtf8(toString(address)); }
+std::wstring wideText(const IPv4Address& address) {
+    return fromUtf8(toString(address));
+}
 
 // The text form of a DNS server: none for address 0.
 std::wstring dnsText(const IPv4Address& address) {
@@ -75,34 +73,29 @@ std::vector<std::string> WindowsNetworkAdapterSystem::adapterNames() {
     std::vector<platform::net::AdapterInfo> list;
     std::vector<std::string> names;
     if (stack_ && stack_->adapters(list))
-        for (const auto& entry : list)
-            names.push_back(entry.name);
+        for (const auto& entry : list) names.push_back(entry.name);
     return names;
 }
 
 std::string WindowsNetworkAdapterSystem::macAddress(const std::string& name) {
     const auto adapter = findAdapter(stack_.get(), name);
     std::string text;
-    if (!adapter)
-        return text;
+    if (!adapter) return text;
     for (std::uint8_t byte : adapter->hardwareAddress) {
         char part[4];
         std::snprintf(part, sizeof part, "%.2X-", byte);
         text += part;
     }
-    if (!text.empty())
-        text.pop_back();
+    if (!text.empty()) text.pop_back();
     return text;
 }
 
 bool WindowsNetworkAdapterSystem::isConnected(const std::string& name) {
     const auto adapter = findAdapter(stack_.get(), name);
     std::vector<platform::net::AddressRow> rows;
-    if (!adapter || !stack_->addressTable(rows))
-        return false;
+    if (!adapter || !stack_->addressTable(rows)) return false;
     for (const auto& row : rows)
-        if (row.index == adapter->index)
-            return !row.disconnected;
+        if (row.index == adapter->index) return !row.disconnected;
     return false;
 }
 
@@ -113,28 +106,29 @@ bool WindowsNetworkAdapterSystem::isDhcpEnabled(const std::string& name) {
 
 IPv4Address WindowsNetworkAdapterSystem::ipAddress(const std::string& name) {
     const auto adapter = findAdapter(stack_.get(), name);
-    if (!adapter || !adapter->hasCurrentAddress || adapter->addresses.empty())
-        return kNoAddress;
+    if (!adapter || !adapter->hasCurrentAddress || adapter->addresses.empty()) return kNoAddress;
     return IPv4Address(adapter->addresses.front().address);
 }
 
 IPv4Address WindowsNetworkAdapterSystem::subnetMask(const std::string& name) {
     const auto adapter = findAdapter(stack_.get(), name);
-    if (!adapter || !adapter->hasCurrentAddress || adapter->addresses.empty())
-        return kNoAddress;
+    if (!adapter || !adapter->hasCurrentAddress || adapter->addresses.empty()) return kNoAddress;
     return IPv4Address(adapter->addresses.front().mask);
 }
 
 IPv4Address WindowsNetworkAdapterSystem::gateway(const std::string& name) {
     const auto adapter = findAdapter(stack_.get(), name);
-    if (!adapter || adapter->gateways.empty())
-        return kNoAddress;
+    if (!adapter || adapter->gateways.empty()) return kNoAddress;
     return IPv4Address(adapter->gateways.front());
 }
 
-IPv4Address WindowsNetworkAdapterSystem::primaryDns(const std::string& name) { return dnsAt(stack_.get(), name, 0); }
+IPv4Address WindowsNetworkAdapterSystem::primaryDns(const std::string& name) {
+    return dnsAt(stack_.get(), name, 0);
+}
 
-IPv4Address WindowsNetworkAdapterSystem::secondaryDns(const std::string& name) { return dnsAt(stack_.get(), name, 1); }
+IPv4Address WindowsNetworkAdapterSystem::secondaryDns(const std::string& name) {
+    return dnsAt(stack_.get(), name, 1);
+}
 
 bool WindowsNetworkAdapterSystem::enableDhcp(const std::string& name) {
     return writeTcpIpValue(registry_, name, [](Key& key) { return key.setDword(L"EnableDHCP", 1); });
@@ -148,15 +142,15 @@ bool WindowsNetworkAdapterSystem::setStaticAddress(const std::string& name, cons
 }
 
 bool WindowsNetworkAdapterSystem::setGateway(const std::string& name, const IPv4Address& gateway) {
-    return writeTcpIpValue(registry_, name, [&](Key& key) { return key.setString(L"DefaultGateway", wideText(gateway)); });
+    return writeTcpIpValue(registry_, name,
+                           [&](Key& key) { return key.setString(L"DefaultGateway", wideText(gateway)); });
 }
 
 bool WindowsNetworkAdapterSystem::setDnsServers(const std::string& name, const IPv4Address& primary,
                                                 const IPv4Address& secondary) {
     std::vector<std::wstring> servers;
     for (const IPv4Address* server : {&primary, &secondary})
-        if (server->address() != 0)
-            servers.push_back(wideText(*server));
+        if (server->address() != 0) servers.push_back(wideText(*server));
     return writeTcpIpValue(registry_, name, [&](Key& key) { return key.setMultiString(L"DNS", servers); });
 }
 
@@ -170,16 +164,12 @@ bool WindowsNetworkAdapterSystem::rebind(const std::string& name) {
 
 void WindowsNetworkAdapterSystem::setHostName(const std::string& hostName) {
     // An empty name would leave the device without one.
-    if (!registry_ || hostName.empty() || hostName.size() > kMaxHostName)
-        return;
+    if (!registry_ || hostName.empty() || hostName.size() > kMaxHostName) return;
     Key key;
-    if (Key::open(registry_, Hive::LocalMachine, L"Ident", Access::Write, key) != Status::Ok)
-        return;
+    if (Key::open(registry_, Hive::LocalMachine, L"Ident", Access::Write, key) != Status::Ok) return;
     std::wstring stored;
-    if (key.queryString(L"Name", stored) != Status::Ok || toUtf8(stored) == hostName)
-        return;
-    if (key.setString(L"Name", fromUtf8(hostName)) == Status::Ok)
-        key.flush();
+    if (key.queryString(L"Name", stored) != Status::Ok || toUtf8(stored) == hostName) return;
+    if (key.setString(L"Name", fromUtf8(hostName)) == Status::Ok) key.flush();
 }
 
 }  // namespace linkhold

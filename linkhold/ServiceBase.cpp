@@ -19,8 +19,8 @@ ServiceBase::ServiceBase(const std::string& displayName, const std::string& comp
     receiveThread = std::make_shared<PICLReaderThread>(threadFactory, kReceivePriority);
     propertyManager = std::make_shared<PublishingPropertyManager>(threadFactory, kManagerPriority, kManagerPriority,
                                                                   propertyFile, overrideFile);
-    auto component = makeStringProperty(displayName, componentGuid, componentName, kComponentsGroupGuid,
-                                        kComponentsGroupName);
+    auto component =
+        makeStringProperty(displayName, componentGuid, componentName, kComponentsGroupGuid, kComponentsGroupName);
     agent = std::make_shared<PICLServerAgent>(propertyManager, threadFactory, kAgentPriority, component);
     errorLog = std::make_shared<ErrorLog>(propertyManager, threadFactory, kErrorLogPriority, logFile);
     propertyManager->setPublisher(agent);

@@ -15,14 +15,17 @@
 
 namespace linkhold {
 
-void DnsServiceAdvertiserDeleter::operator()(DnsServiceAdvertiser* advertiser) const { delete advertiser; }
+void DnsServiceAdvertiserDeleter::operator()(DnsServiceAdvertiser* advertiser) const {
+    delete advertiser;
+}
 
-std::shared_ptr<GS2KWirelessRadio> makeWirelessRadio() { return std::make_shared<GS2KWirelessRadio>(); }
+std::shared_ptr<GS2KWirelessRadio> makeWirelessRadio() {
+    return std::make_shared<GS2KWirelessRadio>();
+}
 
 std::optional<std::chrono::milliseconds> configuredConnectTimeout() {
     const char* text = std::getenv(kConnectTimeoutVariable);
-    if (text == nullptr || *text == '\0')
-        return std::nullopt;
+    if (text == nullptr || *text == '\0') return std::nullopt;
     char* end = nullptr;
     errno = 0;
     const unsigned long long ms = std::strtoull(text, &end, 10);
@@ -35,14 +38,14 @@ std::optional<std::chrono::milliseconds> configuredConnectTimeout() {
     return std::chrono::milliseconds(ms);
 }
 
-std::shared_ptr<NetworkAdapter> makeWirelessAdapter(const std::string& name, const std::shared_ptr<PropertyManager>& manager,
+std::shared_ptr<NetworkAdapter> makeWirelessAdapter(const std::string& name,
+                                                    const std::shared_ptr<PropertyManager>& manager,
                                                     const std::string& groupText,
                                                     const std::shared_ptr<NetworkAdapterSystem>& adapterSystem,
                                                     const std::shared_ptr<GS2KWirelessRadio>& radio,
                                                     const std::shared_ptr<ThreadFactory>& threadFactory) {
     auto adapter = WirelessNetworkAdapter::make(name, manager, groupText, adapterSystem, radio, threadFactory);
-    if (const auto timeout = configuredConnectTimeout())
-        adapter->setConnectTimeout(*timeout);
+    if (const auto timeout = configuredConnectTimeout()) adapter->setConnectTimeout(*timeout);
     return adapter;
 }
 
@@ -53,19 +56,19 @@ DnsServiceAdvertiserOwner makeDnsServiceAdvertiser() {
     return advertiser;
 }
 
-void LinkholdService::createVersionProperties() { addVersionProperties(*propertyManager); }
+void LinkholdService::createVersionProperties() {
+    addVersionProperties(*propertyManager);
+}
 
 void LinkholdService::createHostNameProperty() {
-    hostNameProperty =
-        linkhold::createHostNameProperty(*propertyManager, *adapterSystem,
-                                         registry::Database::open(registry::Database::defaultFile()),
-                                         composeHostName(productNameProperty, hostNameSourceProperty));
+    hostNameProperty = linkhold::createHostNameProperty(*propertyManager, *adapterSystem,
+                                                        registry::Database::open(registry::Database::defaultFile()),
+                                                        composeHostName(productNameProperty, hostNameSourceProperty));
 }
 
 void LinkholdService::watchHostNameSource() {
     const auto source = hostNameSourceProperty.lock();
-    if (!source)
-        return;
+    if (!source) return;
     std::shared_ptr<Guard> guard = guard_;
     source->addSubscriber([guard](const std::shared_ptr<Property>&) {
         whileAlive(guard, [](LinkholdService& s) {
@@ -83,11 +86,9 @@ void LinkholdService::watchHostNameSource() {
 }
 
 void LinkholdService::updateAdvertisement() {
-    if (!advertiser)
-        return;
+    if (!advertiser) return;
     std::vector<std::string> names;
-    for (const auto& adapter : adapters)
-        names.push_back(adapter->adapterName());
+    for (const auto& adapter : adapters) names.push_back(adapter->adapterName());
     linkhold::updateAdvertisement(*advertiser, *propertyManager, names, getPropertyText(productNameProperty, ""));
 }
 

@@ -28,7 +28,8 @@ inline constexpr const char* kConnectTimeoutVariable = "LINKHOLD_CONNECT_TIMEOUT
 std::optional<std::chrono::milliseconds> configuredConnectTimeout();
 
 std::shared_ptr<GS2KWirelessRadio> makeWirelessRadio();
-std::shared_ptr<NetworkAdapter> makeWirelessAdapter(const std::string& name, const std::shared_ptr<PropertyManager>& manager,
+std::shared_ptr<NetworkAdapter> makeWirelessAdapter(const std::string& name,
+                                                    const std::shared_ptr<PropertyManager>& manager,
                                                     const std::string& groupText,
                                                     const std::shared_ptr<NetworkAdapterSystem>& adapterSystem,
                                                     const std::shared_ptr<GS2KWirelessRadio>& radio,

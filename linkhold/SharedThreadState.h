@@ -13,8 +13,7 @@ namespace linkhold {
 template <typename State>
 bool startWithSharedState(Thread& thread, const std::shared_ptr<State>& state) {
     auto* share = new std::shared_ptr<State>(state);
-    if (thread.start(share))
-        return true;
+    if (thread.start(share)) return true;
     delete share;
     return false;
 }

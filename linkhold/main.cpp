@@ -14,12 +14,13 @@ int wmain() {
     auto threadFactory = std::make_shared<ThreadFactory>(kReaperPriority);
     auto service = linkhold::LinkholdService::create(id::kDisplayName, id::kDevice, id::kPropertyFile,
                                                      id::kOverrideFile, id::kLogFile, threadFactory);
-    if (!service)
-        return -1;
+    if (!service) return -1;
     service->run();
     service.reset();
     return 0;
 }
 
 // Command-line arguments are not used.
-int main() { return wmain(); }
+int main() {
+    return wmain();
+}

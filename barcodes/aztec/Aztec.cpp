@@ -9,41 +9,41 @@
 namespace barcodes {
 
 std::string NarrowText(const char16_t* text) {
-  std::string narrow;
-  for (; text != nullptr && (*text & 0xFF) != 0; ++text) narrow += static_cast<char>(*text & 0xFF);
-  return narrow;
+    std::string narrow;
+    for (; text != nullptr && (*text & 0xFF) != 0; ++text) narrow += static_cast<char>(*text & 0xFF);
+    return narrow;
 }
 
 int AztecSymbolEntry(const char16_t* text, unsigned char* matrix, int* rows, int* columns, int option) {
-  *rows = *columns = 0;
-  try {
-    const std::string narrow = NarrowText(text);
-    AztecRequest request;
-    request.text = reinterpret_cast<const std::uint8_t*>(narrow.data());
-    request.count = static_cast<int>(narrow.size());
-    request.readerInit = option != 0;
-    AztecWork work;
-    if (!AztecEncode(request, work, matrix != nullptr)) return 1;
-    const int size = work.geometry.size;
-    if (matrix != nullptr) {
-      const std::size_t bytes = static_cast<std::size_t>(size) * PackedRowBytes(size);
-      PackModuleRows(work.modules.data(), size, size, matrix);
-      std::fill(matrix + bytes, matrix + 2 * bytes, 0);
+    *rows = *columns = 0;
+    try {
+        const std::string narrow = NarrowText(text);
+        AztecRequest request;
+        request.text = reinterpret_cast<const std::uint8_t*>(narrow.data());
+        request.count = static_cast<int>(narrow.size());
+        request.readerInit = option != 0;
+        AztecWork work;
+        if (!AztecEncode(request, work, matrix != nullptr)) return 1;
+        const int size = work.geometry.size;
+        if (matrix != nullptr) {
+            const std::size_t bytes = static_cast<std::size_t>(size) * PackedRowBytes(size);
+            PackModuleRows(work.modules.data(), size, size, matrix);
+            std::fill(matrix + bytes, matrix + 2 * bytes, 0);
+        }
+        *rows = *columns = size;
+        return 0;
+    } catch (const std::bad_alloc&) {
+        return 2;
     }
-    *rows = *columns = size;
-    return 0;
-  } catch (const std::bad_alloc&) {
-    return 2;
-  }
 }
 
 }  // namespace barcodes
 
 extern "C" int Aztec(const char16_t* text, unsigned char* matrix, int, int, int* rows, int* columns, int option) {
-  if (rows == nullptr || columns == nullptr) return 1;
-  if (matrix == nullptr) {
-    *rows = *columns = 0;
-    return 1;
-  }
-  return barcodes::AztecSymbolEntry(text, matrix, rows, columns, option);
+    if (rows == nullptr || columns == nullptr) return 1;
+    if (matrix == nullptr) {
+        *rows = *columns = 0;
+        return 1;
+    }
+    return barcodes::AztecSymbolEntry(text, matrix, rows, columns, option);
 }

@@ -13,5 +13,4 @@ extern "C" {
 // are then 0. option non-zero asks for a reader-initialisation symbol; the resolutions are not used.
 BARCODES_EXPORT int Aztec(const char16_t* text, unsigned char* matrix, int resolutionX, int resolutionY, int* rows,
                           int* columns, int option);
-
 }

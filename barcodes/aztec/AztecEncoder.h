@@ -16,36 +16,36 @@ enum AztecMode : int { kAztecUpper, kAztecLower, kAztecMixed, kAztecPunct, kAzte
 
 // What the core encodes: bytes 1..255 (the low bytes of the caller's UTF-16 units).
 struct AztecRequest {
-  const std::uint8_t* text = nullptr;
-  int count = 0;
-  bool readerInit = false;
+    const std::uint8_t* text = nullptr;
+    int count = 0;
+    bool readerInit = false;
 };
 
 struct AztecGeometry {
-  bool compact = false;
-  int layers = 0;
-  int size = 0;            // modules a side
-  int capacityBits = 0;    // bits the data layers hold
-  int codewordBits = 0;    // 6, 8, 10 or 12
-  int totalCodewords = 0;  // capacityBits / codewordBits
-  const GaloisField* field = nullptr;
+    bool compact = false;
+    int layers = 0;
+    int size = 0;            // modules a side
+    int capacityBits = 0;    // bits the data layers hold
+    int codewordBits = 0;    // 6, 8, 10 or 12
+    int totalCodewords = 0;  // capacityBits / codewordBits
+    const GaloisField* field = nullptr;
 };
 
 struct AztecWork {
-  // The plan: "U", "L", "M", "P", "D" latch, "B" opens a binary shift, "u" and "p" shift one
-  // character, a number counts the characters that follow in the current mode; after a binary run
-  // its count is followed by the letter of the mode the run returns to.
-  std::string plan;
-  int dataBits = 0;  // what the plan costs
-  AztecGeometry geometry;
-  // Data codewords, then the check codewords once they are appended.
-  std::vector<int> codewords;
-  int dataCodewords = 0;
-  // The codeword being filled and how many of its bits are set.
-  int pendingValue = 0;
-  int pendingBits = 0;
-  // The finished symbol: geometry.size rows of geometry.size modules, 1 dark.
-  std::vector<std::uint8_t> modules;
+    // The plan: "U", "L", "M", "P", "D" latch, "B" opens a binary shift, "u" and "p" shift one
+    // character, a number counts the characters that follow in the current mode; after a binary run
+    // its count is followed by the letter of the mode the run returns to.
+    std::string plan;
+    int dataBits = 0;  // what the plan costs
+    AztecGeometry geometry;
+    // Data codewords, then the check codewords once they are appended.
+    std::vector<int> codewords;
+    int dataCodewords = 0;
+    // The codeword being filled and how many of its bits are set.
+    int pendingValue = 0;
+    int pendingBits = 0;
+    // The finished symbol: geometry.size rows of geometry.size modules, 1 dark.
+    std::vector<std::uint8_t> modules;
 };
 
 constexpr int kAztecPlanLimitBits = 20000;
@@ -88,6 +88,8 @@ bool AztecEncode(const AztecRequest& request, AztecWork& work, bool place = true
 
 // Packs size x size modules into rows of ceil(columns / 8) bytes, first module in the top bit.
 void PackModuleRows(const std::uint8_t* modules, int rows, int columns, std::uint8_t* out);
-inline int PackedRowBytes(int columns) { return (columns + 7) / 8; }
+inline int PackedRowBytes(int columns) {
+    return (columns + 7) / 8;
+}
 
 }  // namespace barcodes

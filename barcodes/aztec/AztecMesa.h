@@ -19,5 +19,4 @@ extern "C" {
 BARCODES_EXPORT int AztecMesa(const char16_t* twoDText, const char16_t* linearText, unsigned char* matrix,
                               int reserved1, int reserved2, int* rows, int* columns, int split, int referenceRows,
                               int subtype, int option);
-
 }

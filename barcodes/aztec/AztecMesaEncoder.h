@@ -11,23 +11,23 @@
 namespace barcodes {
 
 struct MesaParams {
-  char kind = 0;
-  std::string linearText;
-  int referenceRows = 0;
-  int split = 0;
-  bool readerInit = false;
+    char kind = 0;
+    std::string linearText;
+    int referenceRows = 0;
+    int split = 0;
+    bool readerInit = false;
 };
 
 enum class MesaResult { Ok = 0, CannotEncode = 1, NoMemory = 2, SplitTooShort = 3, LinearTooLong = 4 };
 
 struct MesaSymbol {
-  MesaLinear linear;
-  AztecWork work;  // plan, geometry (codeword size, field, total codewords) and codewords
-  int layers = 0;
-  int capacityBits = 0;
-  int rows = 0;
-  int columns = 0;
-  std::vector<std::uint8_t> modules;  // rows x columns, 1 dark
+    MesaLinear linear;
+    AztecWork work;  // plan, geometry (codeword size, field, total codewords) and codewords
+    int layers = 0;
+    int capacityBits = 0;
+    int rows = 0;
+    int columns = 0;
+    std::vector<std::uint8_t> modules;  // rows x columns, 1 dark
 };
 
 constexpr std::size_t kMesaMaxLinearCharacters = 48;
@@ -35,8 +35,8 @@ constexpr std::size_t kMesaMaxLinearCharacters = 48;
 constexpr std::size_t kMesaMaxMatrixBytes = 151 * 151;
 
 // Layers and codeword size for c data bits beside a linear part of width W with R reference columns.
-bool MesaSymbolSize(int dataBits, const MesaLinear& linear, const MesaParams& params, int& layers,
-                    int& capacityBits, AztecGeometry& geometry);
+bool MesaSymbolSize(int dataBits, const MesaLinear& linear, const MesaParams& params, int& layers, int& capacityBits,
+                    AztecGeometry& geometry);
 
 MesaResult AztecMesaEncode(const AztecRequest& request, const MesaParams& params, MesaSymbol& symbol);
 

@@ -12,214 +12,220 @@ namespace {
 constexpr int kMaxFullLayers = 32;
 constexpr int kMaxReaderInitLayers = 22;
 
-int LayerBits(bool compact, int layer) { return compact ? 32 * layer + 72 : 32 * (layer + 3); }
+int LayerBits(bool compact, int layer) {
+    return compact ? 32 * layer + 72 : 32 * (layer + 3);
+}
 
 // The largest data codeword count the mode message can carry; a reader-initialisation symbol spends
 // the field's top bit on its flag.
 int MaxDataCodewords(const AztecGeometry& g, bool readerInit) {
-  const int field = g.compact ? 64 : 2048;
-  return std::min(g.totalCodewords, readerInit ? field / 2 : field);
+    const int field = g.compact ? 64 : 2048;
+    return std::min(g.totalCodewords, readerInit ? field / 2 : field);
 }
 
 // The next larger symbol, when a stuffed stream did not fit the first choice.
 bool NextLayout(AztecGeometry& g, bool readerInit) {
-  if (g.compact && g.layers < 4 && !readerInit) {
-    g = AztecLayout(true, g.layers + 1);
+    if (g.compact && g.layers < 4 && !readerInit) {
+        g = AztecLayout(true, g.layers + 1);
+        return true;
+    }
+    int layers = g.compact ? 1 : g.layers + 1;
+    const int capacity = g.capacityBits;
+    while (layers <= kMaxFullLayers && AztecLayout(false, layers).capacityBits <= capacity) ++layers;
+    if (layers > (readerInit ? kMaxReaderInitLayers : kMaxFullLayers)) return false;
+    g = AztecLayout(false, layers);
     return true;
-  }
-  int layers = g.compact ? 1 : g.layers + 1;
-  const int capacity = g.capacityBits;
-  while (layers <= kMaxFullLayers && AztecLayout(false, layers).capacityBits <= capacity) ++layers;
-  if (layers > (readerInit ? kMaxReaderInitLayers : kMaxFullLayers)) return false;
-  g = AztecLayout(false, layers);
-  return true;
 }
 
 class ModuleGrid {
- public:
-  explicit ModuleGrid(AztecWork& work) : size_(work.geometry.size), m_(work.modules) {
-    m_.assign(static_cast<std::size_t>(size_) * size_, 0);
-  }
-  void Set(int x, int y) { m_[static_cast<std::size_t>(y) * size_ + x] = 1; }
-  int Size() const { return size_; }
+public:
+    explicit ModuleGrid(AztecWork& work) : size_(work.geometry.size), m_(work.modules) {
+        m_.assign(static_cast<std::size_t>(size_) * size_, 0);
+    }
+    void Set(int x, int y) { m_[static_cast<std::size_t>(y) * size_ + x] = 1; }
+    int Size() const { return size_; }
 
- private:
-  int size_;
-  std::vector<std::uint8_t>& m_;
+private:
+    int size_;
+    std::vector<std::uint8_t>& m_;
 };
 
 // The mode message: layers and data codeword count, with six (full) or five (compact) check words
 // over GF(16), as bits.
 std::vector<bool> ModeMessage(const AztecGeometry& g, int dataCodewords, bool readerInit) {
-  int value, words, checks;
-  if (g.compact) {
-    value = ((g.layers - 1) << 6) | (dataCodewords - 1) | (readerInit ? 0x20 : 0);
-    words = 2, checks = 5;
-  } else {
-    value = ((g.layers - 1) << 11) | (dataCodewords - 1) | (readerInit ? 0x400 : 0);
-    words = 4, checks = 6;
-  }
-  std::vector<int> message(static_cast<std::size_t>(words + checks));
-  for (int i = 0; i < words; ++i) message[i] = (value >> (4 * (words - 1 - i))) & 15;
-  ReedSolomonCheck(GaloisField::Gf16(), message.data(), words, message.data() + words, checks);
-  std::vector<bool> bits;
-  for (int word : message)
-    for (int b = 3; b >= 0; --b) bits.push_back((word >> b) & 1);
-  return bits;
+    int value, words, checks;
+    if (g.compact) {
+        value = ((g.layers - 1) << 6) | (dataCodewords - 1) | (readerInit ? 0x20 : 0);
+        words = 2, checks = 5;
+    } else {
+        value = ((g.layers - 1) << 11) | (dataCodewords - 1) | (readerInit ? 0x400 : 0);
+        words = 4, checks = 6;
+    }
+    std::vector<int> message(static_cast<std::size_t>(words + checks));
+    for (int i = 0; i < words; ++i) message[i] = (value >> (4 * (words - 1 - i))) & 15;
+    ReedSolomonCheck(GaloisField::Gf16(), message.data(), words, message.data() + words, checks);
+    std::vector<bool> bits;
+    for (int word : message)
+        for (int b = 3; b >= 0; --b) bits.push_back((word >> b) & 1);
+    return bits;
 }
 
 }  // namespace
 
 const GaloisField& AztecField(int codewordBits) {
-  switch (codewordBits) {
-    case 6: return GaloisField::Gf64();
-    case 8: return GaloisField::Gf256();
-    case 10: return GaloisField::Gf1024();
-    default: return GaloisField::Gf4096();
-  }
+    switch (codewordBits) {
+        case 6:
+            return GaloisField::Gf64();
+        case 8:
+            return GaloisField::Gf256();
+        case 10:
+            return GaloisField::Gf1024();
+        default:
+            return GaloisField::Gf4096();
+    }
 }
 
 AztecGeometry AztecLayout(bool compact, int layers) {
-  AztecGeometry g;
-  g.compact = compact;
-  g.layers = layers;
-  for (int layer = 1; layer <= layers; ++layer) g.capacityBits += LayerBits(compact, layer);
-  g.size = compact ? 11 + 4 * layers : 15 + 4 * layers + 2 * ((4 * layers + 13) / 30);
-  g.codewordBits = layers <= 2 ? 6 : layers <= 8 ? 8 : layers <= 22 ? 10 : 12;
-  g.totalCodewords = g.capacityBits / g.codewordBits;
-  g.field = &AztecField(g.codewordBits);
-  return g;
+    AztecGeometry g;
+    g.compact = compact;
+    g.layers = layers;
+    for (int layer = 1; layer <= layers; ++layer) g.capacityBits += LayerBits(compact, layer);
+    g.size = compact ? 11 + 4 * layers : 15 + 4 * layers + 2 * ((4 * layers + 13) / 30);
+    g.codewordBits = layers <= 2 ? 6 : layers <= 8 ? 8 : layers <= 22 ? 10 : 12;
+    g.totalCodewords = g.capacityBits / g.codewordBits;
+    g.field = &AztecField(g.codewordBits);
+    return g;
 }
 
 bool AztecSymbolSize(int dataBits, bool readerInit, AztecGeometry& g) {
-  if (dataBits < 0) return false;
-  // About 23 % of the symbol is kept for check codewords and stuffing.
-  const int required = static_cast<int>((dataBits + 18) / 0.77);
-  const bool compact = (!readerInit && dataBits <= 512 && required <= 608) || required <= 102;
-  const int maxLayers = compact ? 4 : readerInit ? kMaxReaderInitLayers : kMaxFullLayers;
-  int layers = 1, capacity = LayerBits(compact, 1);
-  while (capacity < required) {
-    if (++layers > maxLayers) return false;
-    capacity += LayerBits(compact, layers);
-  }
-  g = AztecLayout(compact, layers);
-  return true;
+    if (dataBits < 0) return false;
+    // About 23 % of the symbol is kept for check codewords and stuffing.
+    const int required = static_cast<int>((dataBits + 18) / 0.77);
+    const bool compact = (!readerInit && dataBits <= 512 && required <= 608) || required <= 102;
+    const int maxLayers = compact ? 4 : readerInit ? kMaxReaderInitLayers : kMaxFullLayers;
+    int layers = 1, capacity = LayerBits(compact, 1);
+    while (capacity < required) {
+        if (++layers > maxLayers) return false;
+        capacity += LayerBits(compact, layers);
+    }
+    g = AztecLayout(compact, layers);
+    return true;
 }
 
 void AztecPlaceModules(const AztecRequest& request, AztecWork& work) {
-  const AztecGeometry& g = work.geometry;
-  ModuleGrid grid(work);
-  const int size = g.size, centre = size / 2;
-  const int base = (g.compact ? 11 : 14) + 4 * g.layers;  // the symbol without its reference grid lines
+    const AztecGeometry& g = work.geometry;
+    ModuleGrid grid(work);
+    const int size = g.size, centre = size / 2;
+    const int base = (g.compact ? 11 : 14) + 4 * g.layers;  // the symbol without its reference grid lines
 
-  // Where each position of the gridless symbol lies once the reference grid lines are put in.
-  std::vector<int> at(static_cast<std::size_t>(base));
-  if (g.compact) {
-    for (int i = 0; i < base; ++i) at[i] = i;
-  } else {
-    const int half = base / 2;
-    for (int i = 0; i < half; ++i) {
-      const int offset = i + i / 15;
-      at[half - i - 1] = centre - offset - 1;
-      at[half + i] = centre + offset + 1;
+    // Where each position of the gridless symbol lies once the reference grid lines are put in.
+    std::vector<int> at(static_cast<std::size_t>(base));
+    if (g.compact) {
+        for (int i = 0; i < base; ++i) at[i] = i;
+    } else {
+        const int half = base / 2;
+        for (int i = 0; i < half; ++i) {
+            const int offset = i + i / 15;
+            at[half - i - 1] = centre - offset - 1;
+            at[half + i] = centre + offset + 1;
+        }
     }
-  }
 
-  // The message: pad bits, then every codeword, most significant bit first.
-  const int pad = g.capacityBits % g.codewordBits, wordBits = g.codewordBits;
-  const int* words = work.codewords.data();
-  const int wordCount = static_cast<int>(work.codewords.size());
-  auto bit = [&](std::size_t n) {
-    const int m = static_cast<int>(n) - pad;
-    if (m < 0 || m / wordBits >= wordCount) return false;
-    return ((words[m / wordBits] >> (wordBits - 1 - m % wordBits)) & 1) != 0;
-  };
+    // The message: pad bits, then every codeword, most significant bit first.
+    const int pad = g.capacityBits % g.codewordBits, wordBits = g.codewordBits;
+    const int* words = work.codewords.data();
+    const int wordCount = static_cast<int>(work.codewords.size());
+    auto bit = [&](std::size_t n) {
+        const int m = static_cast<int>(n) - pad;
+        if (m < 0 || m / wordBits >= wordCount) return false;
+        return ((words[m / wordBits] >> (wordBits - 1 - m % wordBits)) & 1) != 0;
+    };
 
-  // Layer by layer from the outside: down the left, along the bottom, up the right, back along the
-  // top, two modules deep, outer module first.
-  std::size_t offset = 0;
-  for (int i = 0; i < g.layers; ++i) {
-    const int side = (g.layers - i) * 4 + (g.compact ? 9 : 12);
-    const int low = 2 * i, high = base - 1 - low;
-    for (int j = 0; j < side; ++j) {
-      for (int k = 0; k < 2; ++k) {
-        const std::size_t n = offset + 2 * j + k;
-        if (bit(n)) grid.Set(at[low + k], at[low + j]);
-        if (bit(n + 2 * side)) grid.Set(at[low + j], at[high - k]);
-        if (bit(n + 4 * side)) grid.Set(at[high - k], at[high - j]);
-        if (bit(n + 6 * side)) grid.Set(at[high - j], at[low + k]);
-      }
+    // Layer by layer from the outside: down the left, along the bottom, up the right, back along the
+    // top, two modules deep, outer module first.
+    std::size_t offset = 0;
+    for (int i = 0; i < g.layers; ++i) {
+        const int side = (g.layers - i) * 4 + (g.compact ? 9 : 12);
+        const int low = 2 * i, high = base - 1 - low;
+        for (int j = 0; j < side; ++j) {
+            for (int k = 0; k < 2; ++k) {
+                const std::size_t n = offset + 2 * j + k;
+                if (bit(n)) grid.Set(at[low + k], at[low + j]);
+                if (bit(n + 2 * side)) grid.Set(at[low + j], at[high - k]);
+                if (bit(n + 4 * side)) grid.Set(at[high - k], at[high - j]);
+                if (bit(n + 6 * side)) grid.Set(at[high - j], at[low + k]);
+            }
+        }
+        offset += 8 * static_cast<std::size_t>(side);
     }
-    offset += 8 * static_cast<std::size_t>(side);
-  }
 
-  // Mode message around the finder, clockwise from the top left; full symbols skip the centre line.
-  const std::vector<bool> mode = ModeMessage(g, work.dataCodewords, request.readerInit);
-  const int ring = g.compact ? 5 : 7, perSide = g.compact ? 7 : 10;
-  for (int i = 0; i < perSide; ++i) {
-    const int p = g.compact ? centre - 3 + i : centre - 5 + i + i / 5;
-    if (mode[i]) grid.Set(p, centre - ring);
-    if (mode[i + perSide]) grid.Set(centre + ring, p);
-    if (mode[3 * perSide - 1 - i]) grid.Set(p, centre + ring);
-    if (mode[4 * perSide - 1 - i]) grid.Set(centre - ring, p);
-  }
-
-  // Bull's-eye: dark square rings at even distances from the centre.
-  for (int d = 0; d < ring; d += 2) {
-    for (int j = centre - d; j <= centre + d; ++j) {
-      grid.Set(j, centre - d);
-      grid.Set(j, centre + d);
-      grid.Set(centre - d, j);
-      grid.Set(centre + d, j);
+    // Mode message around the finder, clockwise from the top left; full symbols skip the centre line.
+    const std::vector<bool> mode = ModeMessage(g, work.dataCodewords, request.readerInit);
+    const int ring = g.compact ? 5 : 7, perSide = g.compact ? 7 : 10;
+    for (int i = 0; i < perSide; ++i) {
+        const int p = g.compact ? centre - 3 + i : centre - 5 + i + i / 5;
+        if (mode[i]) grid.Set(p, centre - ring);
+        if (mode[i + perSide]) grid.Set(centre + ring, p);
+        if (mode[3 * perSide - 1 - i]) grid.Set(p, centre + ring);
+        if (mode[4 * perSide - 1 - i]) grid.Set(centre - ring, p);
     }
-  }
-  // Orientation marks: three modules top left, two top right, one bottom right.
-  grid.Set(centre - ring, centre - ring);
-  grid.Set(centre - ring + 1, centre - ring);
-  grid.Set(centre - ring, centre - ring + 1);
-  grid.Set(centre + ring, centre - ring);
-  grid.Set(centre + ring, centre - ring + 1);
-  grid.Set(centre + ring, centre + ring - 1);
 
-  // Reference grid: lines through the centre and every 16 modules out, dark at even distances.
-  if (!g.compact) {
-    for (int i = 0, j = 0; i < base / 2 - 1; i += 15, j += 16) {
-      for (int k = centre & 1; k < size; k += 2) {
-        grid.Set(centre - j, k);
-        grid.Set(centre + j, k);
-        grid.Set(k, centre - j);
-        grid.Set(k, centre + j);
-      }
+    // Bull's-eye: dark square rings at even distances from the centre.
+    for (int d = 0; d < ring; d += 2) {
+        for (int j = centre - d; j <= centre + d; ++j) {
+            grid.Set(j, centre - d);
+            grid.Set(j, centre + d);
+            grid.Set(centre - d, j);
+            grid.Set(centre + d, j);
+        }
     }
-  }
+    // Orientation marks: three modules top left, two top right, one bottom right.
+    grid.Set(centre - ring, centre - ring);
+    grid.Set(centre - ring + 1, centre - ring);
+    grid.Set(centre - ring, centre - ring + 1);
+    grid.Set(centre + ring, centre - ring);
+    grid.Set(centre + ring, centre - ring + 1);
+    grid.Set(centre + ring, centre + ring - 1);
+
+    // Reference grid: lines through the centre and every 16 modules out, dark at even distances.
+    if (!g.compact) {
+        for (int i = 0, j = 0; i < base / 2 - 1; i += 15, j += 16) {
+            for (int k = centre & 1; k < size; k += 2) {
+                grid.Set(centre - j, k);
+                grid.Set(centre + j, k);
+                grid.Set(k, centre - j);
+                grid.Set(k, centre + j);
+            }
+        }
+    }
 }
 
 bool AztecEncode(const AztecRequest& request, AztecWork& work, bool place) {
-  if (request.count <= 0) return false;  // no data codeword: the mode message could not count it
-  if (!AztecPlanModes(request, work)) return false;
-  if (!AztecSymbolSize(work.dataBits, request.readerInit, work.geometry)) return false;
-  for (;;) {
-    if (!AztecWriteBits(request, work)) return false;
-    if (work.dataCodewords >= 1 && work.dataCodewords <= MaxDataCodewords(work.geometry, request.readerInit)) break;
-    if (!NextLayout(work.geometry, request.readerInit)) return false;
-  }
-  if (!place) return true;
-  if (!AztecReedSolomon(work)) return false;
-  AztecPlaceModules(request, work);
-  return true;
+    if (request.count <= 0) return false;  // no data codeword: the mode message could not count it
+    if (!AztecPlanModes(request, work)) return false;
+    if (!AztecSymbolSize(work.dataBits, request.readerInit, work.geometry)) return false;
+    for (;;) {
+        if (!AztecWriteBits(request, work)) return false;
+        if (work.dataCodewords >= 1 && work.dataCodewords <= MaxDataCodewords(work.geometry, request.readerInit)) break;
+        if (!NextLayout(work.geometry, request.readerInit)) return false;
+    }
+    if (!place) return true;
+    if (!AztecReedSolomon(work)) return false;
+    AztecPlaceModules(request, work);
+    return true;
 }
 
 void PackModuleRows(const std::uint8_t* modules, int rows, int columns, std::uint8_t* out) {
-  const int rowBytes = PackedRowBytes(columns);
-  for (int r = 0; r < rows; ++r) {
-    const std::uint8_t* row = modules + static_cast<std::size_t>(r) * columns;
-    std::uint8_t* packed = out + static_cast<std::size_t>(r) * rowBytes;
-    for (int b = 0; b < rowBytes; ++b) {
-      unsigned byte = 0;
-      for (int k = 0, c = 8 * b; k < 8; ++k, ++c) byte = (byte << 1) | (c < columns && row[c] != 0 ? 1u : 0u);
-      packed[b] = static_cast<std::uint8_t>(byte);
+    const int rowBytes = PackedRowBytes(columns);
+    for (int r = 0; r < rows; ++r) {
+        const std::uint8_t* row = modules + static_cast<std::size_t>(r) * columns;
+        std::uint8_t* packed = out + static_cast<std::size_t>(r) * rowBytes;
+        for (int b = 0; b < rowBytes; ++b) {
+            unsigned byte = 0;
+            for (int k = 0, c = 8 * b; k < 8; ++k, ++c) byte = (byte << 1) | (c < columns && row[c] != 0 ? 1u : 0u);
+            packed[b] = static_cast<std::uint8_t>(byte);
+        }
     }
-  }
 }
 
 }  // namespace barcodes

@@ -14,43 +14,44 @@ constexpr long long kMaxExtent = 0xFFFF;
 }  // namespace
 
 void StartMatrixSymbol(BarcodeContext& c, const BarcodeSettings& s, const char16_t* data) {
-  c.error = kNoError;
-  c.settings = s;
-  c.symbology = s.symbology;
-  c.variant = s.variant;
-  c.orientation = s.orientation;
-  c.rightMark = s.rightMark;
-  c.leftMark = s.leftMark;
-  c.matrix.clear();
-  c.matrixRows = c.matrixColumns = 0;
-  c.width = c.height = 0;
-  // The data is kept with the error too: an encoder that goes on may report a later error instead.
-  c.data.Assign(data);
-  if (s.orientation < 0 || s.orientation > 3) c.error = kBadOrientation;
+    c.error = kNoError;
+    c.settings = s;
+    c.symbology = s.symbology;
+    c.variant = s.variant;
+    c.orientation = s.orientation;
+    c.rightMark = s.rightMark;
+    c.leftMark = s.leftMark;
+    c.matrix.clear();
+    c.matrixRows = c.matrixColumns = 0;
+    c.width = c.height = 0;
+    // The data is kept with the error too: an encoder that goes on may report a later error instead.
+    c.data.Assign(data);
+    if (s.orientation < 0 || s.orientation > 3) c.error = kBadOrientation;
 }
 
 bool SizeMatrixSymbol(BarcodeContext& c, int moduleWidth, int moduleHeight) {
-  const long long width = static_cast<long long>(c.matrixColumns) * moduleWidth;
-  const long long height = static_cast<long long>(c.matrixRows) * moduleHeight;
-  if (moduleWidth < 1 || moduleHeight < 1 || width > kMaxExtent || height > kMaxExtent) return false;
-  c.module = moduleWidth;
-  c.width = static_cast<int>(width);
-  c.height = static_cast<int>(height);
-  return true;
+    const long long width = static_cast<long long>(c.matrixColumns) * moduleWidth;
+    const long long height = static_cast<long long>(c.matrixRows) * moduleHeight;
+    if (moduleWidth < 1 || moduleHeight < 1 || width > kMaxExtent || height > kMaxExtent) return false;
+    c.module = moduleWidth;
+    c.width = static_cast<int>(width);
+    c.height = static_cast<int>(height);
+    return true;
 }
 
 void DrawModuleMatrix(BarcodeContext& c, gdi::HDC dc, int moduleWidth, int moduleHeight) {
-  if (c.matrix.empty()) return;
-  gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
-  gdi::HGDIOBJ previous = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
-  const int rowBytes = PackedRowBytes(c.matrixColumns);
-  for (int r = 0; r < c.matrixRows; ++r) {
-    const std::uint8_t* row = c.matrix.data() + static_cast<std::size_t>(r) * rowBytes;
-    for (int k = 0; k < c.matrixColumns; ++k)
-      if (row[k / 8] & (0x80 >> (k % 8))) FillBar(c, dc, k * moduleWidth, r * moduleHeight, moduleWidth, moduleHeight);
-  }
-  if (previous != nullptr) gdi::SelectObject(dc, previous);
-  if (brush != nullptr) gdi::DeleteObject(brush);
+    if (c.matrix.empty()) return;
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
+    gdi::HGDIOBJ previous = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
+    const int rowBytes = PackedRowBytes(c.matrixColumns);
+    for (int r = 0; r < c.matrixRows; ++r) {
+        const std::uint8_t* row = c.matrix.data() + static_cast<std::size_t>(r) * rowBytes;
+        for (int k = 0; k < c.matrixColumns; ++k)
+            if (row[k / 8] & (0x80 >> (k % 8)))
+                FillBar(c, dc, k * moduleWidth, r * moduleHeight, moduleWidth, moduleHeight);
+    }
+    if (previous != nullptr) gdi::SelectObject(dc, previous);
+    if (brush != nullptr) gdi::DeleteObject(brush);
 }
 
 }  // namespace barcodes

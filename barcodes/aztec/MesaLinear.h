@@ -8,17 +8,17 @@
 namespace barcodes {
 
 struct MesaReference {
-  int column;
-  int flag;  // 1: the outer row of a layer is dark there, 0: the inner row
+    int column;
+    int flag;  // 1: the outer row of a layer is dark there, 0: the inner row
 };
 
 struct MesaLinear {
-  int width = 0;  // W, one light module on each side of the bars included
-  std::vector<MesaReference> references;  // in increasing column order
-  std::vector<unsigned char> barRow;      // W modules, 1 dark; bars from column 1
-  std::vector<unsigned char> referenceRow;
-  std::vector<unsigned char> notchedBearer;  // kind "B" only
-  std::vector<unsigned char> solidBearer;
+    int width = 0;                          // W, one light module on each side of the bars included
+    std::vector<MesaReference> references;  // in increasing column order
+    std::vector<unsigned char> barRow;      // W modules, 1 dark; bars from column 1
+    std::vector<unsigned char> referenceRow;
+    std::vector<unsigned char> notchedBearer;  // kind "B" only
+    std::vector<unsigned char> solidBearer;
 };
 
 constexpr int kMesaMaxWidth = 640;

@@ -10,9 +10,9 @@ namespace barcodes {
 
 // One composite component: rows of element widths (modules), top row first; each row starts with a bar.
 struct CompositeRows {
-  std::vector<std::vector<std::uint8_t>> rows;
-  int rowWidth = 0;   // modules across one row; every row is this wide
-  bool ccC = false;   // CC-C rows are 3 modules high, CC-A/CC-B rows 2
+    std::vector<std::vector<std::uint8_t>> rows;
+    int rowWidth = 0;  // modules across one row; every row is this wide
+    bool ccC = false;  // CC-C rows are 3 modules high, CC-A/CC-B rows 2
 };
 
 // Composite text (GS1 element string, "#" = FNC1) in the smallest CC-A, else CC-B, of 2, 3 or 4 columns.

@@ -21,226 +21,250 @@ constexpr int kAbRowHeight = 2, kCcCRowHeight = 3, kSeparatorHeight = 1;
 constexpr int kEanSeparatorHeight = 2, kEanLinearOffset = 6;
 
 std::u16string_view LinearData(const BarcodeContext& c) {
-  const std::u16string_view data = c.data.view();
-  return data.substr(0, data.find(u'|'));
+    const std::u16string_view data = c.data.view();
+    return data.substr(0, data.find(u'|'));
 }
 
 // Without a "|" the composite text is empty.
 std::u16string_view CompositeText(const BarcodeContext& c) {
-  const std::u16string_view data = c.data.view();
-  const std::size_t bar = data.find(u'|');
-  return bar == std::u16string_view::npos ? std::u16string_view{} : data.substr(bar + 1);
+    const std::u16string_view data = c.data.view();
+    const std::size_t bar = data.find(u'|');
+    return bar == std::u16string_view::npos ? std::u16string_view{} : data.substr(bar + 1);
 }
 
 // The linear encoders write into a context's module buffer; one per thread, made once.
 BarcodeContext& Scratch() {
-  thread_local BarcodeContext scratch;
-  return scratch;
+    thread_local BarcodeContext scratch;
+    return scratch;
 }
 
 // The runs of a module buffer as a row of elements.
 DataBarRow RowOf(const ModuleBuffer& modules) {
-  DataBarRow row;
-  row.firstIsBar = modules.Count() > 0 && modules.Module(0);
-  modules.ForEachRun(0, modules.Count(), [&](int length) { row.widths.push_back(static_cast<std::uint8_t>(length)); });
-  return row;
+    DataBarRow row;
+    row.firstIsBar = modules.Count() > 0 && modules.Module(0);
+    modules.ForEachRun(0, modules.Count(),
+                       [&](int length) { row.widths.push_back(static_cast<std::uint8_t>(length)); });
+    return row;
 }
 
 void Place(DataBarLayout& layout, DataBarRow row, int offset, int height) {
-  layout.widthModules = std::max(layout.widthModules, offset + row.Modules());
-  layout.heightModules += height;
-  layout.rows.push_back(DataBarPlacedRow{std::move(row), offset, height});
+    layout.widthModules = std::max(layout.widthModules, offset + row.Modules());
+    layout.heightModules += height;
+    layout.rows.push_back(DataBarPlacedRow{std::move(row), offset, height});
 }
 
 int LinearHeightModules(const BarcodeContext& c) {
-  const int module = std::max(1, c.settings.moduleWidth);
-  return std::max(1, (std::max(c.settings.barHeight, 1) + module - 1) / module);
+    const int module = std::max(1, c.settings.moduleWidth);
+    return std::max(1, (std::max(c.settings.barHeight, 1) + module - 1) / module);
 }
 
 // The human-readable text of a GS1-128 composite, unless the caller gave one: the linear data with a
 // space for each FNC1.
 void SetGs1128Text(BarcodeContext& c, std::u16string_view linear) {
-  if (c.text.Length() != 0) return;
-  std::u16string t(linear.substr(!linear.empty() && linear.front() == kGs1Fnc1 ? 1 : 0));
-  std::replace(t.begin(), t.end(), kGs1Fnc1, u' ');
-  c.text.Assign(t.c_str());
+    if (c.text.Length() != 0) return;
+    std::u16string t(linear.substr(!linear.empty() && linear.front() == kGs1Fnc1 ? 1 : 0));
+    std::replace(t.begin(), t.end(), kGs1Fnc1, u' ');
+    c.text.Assign(t.c_str());
 }
 
-// The component, the separator (the GS1-128 row's complement) and the GS1-128 row, placed, the component shifted right by `shift` modules when its offset is
-// negative, the linear rows by the same amount otherwise left.
-int StackGs1128(BarcodeContext& c, CompositeRows&& component, int componentOffset, const DataBarRow& linear,
-                int width, DataBarLayout& layout) {
-  const int shift = std::max(0, -componentOffset);
-  DrawCompositeRows(std::move(component), componentOffset + shift, layout);
-  DataBarRow separator = linear;  // the same elements in the other colours
-  separator.firstIsBar = !linear.firstIsBar;
-  Place(layout, std::move(separator), shift, kSeparatorHeight);
-  Place(layout, linear, shift, LinearHeightModules(c));
-  layout.widthModules = std::max(layout.widthModules, width + shift);
-  return kNoError;
+// The component, the separator (the GS1-128 row's complement) and the GS1-128 row, placed, the component shifted right
+// by `shift` modules when its offset is negative, the linear rows by the same amount otherwise left.
+int StackGs1128(BarcodeContext& c, CompositeRows&& component, int componentOffset, const DataBarRow& linear, int width,
+                DataBarLayout& layout) {
+    const int shift = std::max(0, -componentOffset);
+    DrawCompositeRows(std::move(component), componentOffset + shift, layout);
+    DataBarRow separator = linear;  // the same elements in the other colours
+    separator.firstIsBar = !linear.firstIsBar;
+    Place(layout, std::move(separator), shift, kSeparatorHeight);
+    Place(layout, linear, shift, LinearHeightModules(c));
+    layout.widthModules = std::max(layout.widthModules, width + shift);
+    return kNoError;
 }
 
 // The GS1-128 row, or the error that refuses the linear data.
 int Gs1128Row(BarcodeContext& c, bool ccC, DataBarRow& row, int& characters) {
-  const std::u16string_view linear = LinearData(c);
-  if (linear.size() > kGs1128LinearLimit) return kCompositeLinearTooLong;
-  SetGs1128Text(c, linear);
-  return CompositeGs1128Encode(linear, ccC, row, characters) ? kNoError : kCompositeCannotEncode;
+    const std::u16string_view linear = LinearData(c);
+    if (linear.size() > kGs1128LinearLimit) return kCompositeLinearTooLong;
+    SetGs1128Text(c, linear);
+    return CompositeGs1128Encode(linear, ccC, row, characters) ? kNoError : kCompositeCannotEncode;
 }
 
 enum class EanKind { kEan8, kEan13, kUpcA, kUpcE };
 
 // The EAN/UPC row with its add-on, from the linear data (digits, left-padded with "0").
 int EanRow(BarcodeContext& c, EanKind kind, DataBarRow& row) {
-  const std::size_t addOn = c.settings.addOn == 2 || c.settings.addOn == 5 ? static_cast<std::size_t>(c.settings.addOn) : 0;
-  const std::size_t main = kind == EanKind::kEan8 ? 7 : kind == EanKind::kEan13 ? 12 : 11;
-  const std::u16string_view linear = LinearData(c);
-  if (linear.size() > main + addOn) return kCompositeLinearTooLong;
-  for (char16_t ch : linear)
-    if (ch < u'0' || ch > u'9') return kCompositeCannotEncode;
-  std::u16string digits(main + addOn - linear.size(), u'0');
-  digits.append(linear);
-  const std::u16string_view d(digits);
-  BarcodeContext& scratch = Scratch();
-  scratch.checkCharacter = 0;
-  std::u16string upcE;
-  bool ok = false;
-  switch (kind) {
-    case EanKind::kEan8: ok = EncodeEan8(scratch, d.substr(0, main)); break;
-    case EanKind::kEan13: ok = EncodeEan13(scratch, d.substr(0, main)); break;
-    case EanKind::kUpcA: ok = EncodeUpcA(scratch, d.substr(0, main)); break;
-    case EanKind::kUpcE: ok = EncodeUpcEFromUpcA(scratch, d.substr(0, main), upcE); break;
-  }
-  if (ok && addOn == 2) ok = EncodeAddOn2(scratch, d.substr(main));
-  if (ok && addOn == 5) ok = EncodeAddOn5(scratch, d.substr(main));
-  if (!ok) return kCompositeCannotEncode;
-  if (c.text.Length() == 0) {
-    std::u16string t = kind == EanKind::kUpcE ? std::u16string(d.substr(0, 1)) + upcE : std::u16string(d.substr(0, main));
-    t += scratch.checkCharacter;
-    if (addOn != 0) t += u' ' + std::u16string(d.substr(main));
-    c.text.Assign(t.c_str());
-  }
-  row = RowOf(scratch.modules);
-  return kNoError;
+    const std::size_t addOn =
+        c.settings.addOn == 2 || c.settings.addOn == 5 ? static_cast<std::size_t>(c.settings.addOn) : 0;
+    const std::size_t main = kind == EanKind::kEan8 ? 7 : kind == EanKind::kEan13 ? 12 : 11;
+    const std::u16string_view linear = LinearData(c);
+    if (linear.size() > main + addOn) return kCompositeLinearTooLong;
+    for (char16_t ch : linear)
+        if (ch < u'0' || ch > u'9') return kCompositeCannotEncode;
+    std::u16string digits(main + addOn - linear.size(), u'0');
+    digits.append(linear);
+    const std::u16string_view d(digits);
+    BarcodeContext& scratch = Scratch();
+    scratch.checkCharacter = 0;
+    std::u16string upcE;
+    bool ok = false;
+    switch (kind) {
+        case EanKind::kEan8:
+            ok = EncodeEan8(scratch, d.substr(0, main));
+            break;
+        case EanKind::kEan13:
+            ok = EncodeEan13(scratch, d.substr(0, main));
+            break;
+        case EanKind::kUpcA:
+            ok = EncodeUpcA(scratch, d.substr(0, main));
+            break;
+        case EanKind::kUpcE:
+            ok = EncodeUpcEFromUpcA(scratch, d.substr(0, main), upcE);
+            break;
+    }
+    if (ok && addOn == 2) ok = EncodeAddOn2(scratch, d.substr(main));
+    if (ok && addOn == 5) ok = EncodeAddOn5(scratch, d.substr(main));
+    if (!ok) return kCompositeCannotEncode;
+    if (c.text.Length() == 0) {
+        std::u16string t =
+            kind == EanKind::kUpcE ? std::u16string(d.substr(0, 1)) + upcE : std::u16string(d.substr(0, main));
+        t += scratch.checkCharacter;
+        if (addOn != 0) t += u' ' + std::u16string(d.substr(main));
+        c.text.Assign(t.c_str());
+    }
+    row = RowOf(scratch.modules);
+    return kNoError;
 }
 
 // A separator row of `width` modules with one-module bars at `left` and `right` (0 < left < right).
 DataBarRow Marks(int width, int left, int right) {
-  DataBarRow row;
-  row.widths = {static_cast<std::uint8_t>(left), 1, static_cast<std::uint8_t>(right - left - 1), 1,
-                static_cast<std::uint8_t>(width - right - 1)};
-  return row;
+    DataBarRow row;
+    row.widths = {static_cast<std::uint8_t>(left), 1, static_cast<std::uint8_t>(right - left - 1), 1,
+                  static_cast<std::uint8_t>(width - right - 1)};
+    return row;
 }
 
 int CompositeEan(BarcodeContext& c, EanKind kind, DataBarLayout& layout) {
-  DataBarRow linear;
-  if (const int error = EanRow(c, kind, linear); error != kNoError) return error;
-  CompositeRows component;
-  const int rows = kind == EanKind::kEan8   ? CcEncode3Col(CompositeText(c), component)
-                   : kind == EanKind::kUpcE ? CcEncode2Col(CompositeText(c), component)
-                                            : CcEncode4Col(CompositeText(c), component);
-  if (rows == 0) return kCompositeCannotEncode;
-  // A 3-column CC-A stands 2 in; every other component 3 in.
-  const int offset = kind != EanKind::kEan8 ? 3 : rows >= 9 ? 0 : 2;
-  const int rowWidth = component.rowWidth;
-  DrawCompositeRows(std::move(component), offset, layout);
-  // The guards' ends: the first bar and the main symbol's last bar (the add-on is not marked).
-  const int mainModules = kind == EanKind::kEan8 ? 67 : kind == EanKind::kUpcE ? 51 : 95;
-  const int left = kEanLinearOffset, right = kEanLinearOffset + mainModules - 1;
-  const int width = right + 2;
-  Place(layout, Marks(width, left, right), 0, kEanSeparatorHeight);
-  Place(layout, Marks(width, left - 1, right + 1), 0, kEanSeparatorHeight);
-  Place(layout, Marks(width, left, right), 0, kEanSeparatorHeight);
-  Place(layout, linear, kEanLinearOffset, LinearHeightModules(c));
-  layout.widthModules = std::max(layout.widthModules, rowWidth + 8);
-  return kNoError;
+    DataBarRow linear;
+    if (const int error = EanRow(c, kind, linear); error != kNoError) return error;
+    CompositeRows component;
+    const int rows = kind == EanKind::kEan8   ? CcEncode3Col(CompositeText(c), component)
+                     : kind == EanKind::kUpcE ? CcEncode2Col(CompositeText(c), component)
+                                              : CcEncode4Col(CompositeText(c), component);
+    if (rows == 0) return kCompositeCannotEncode;
+    // A 3-column CC-A stands 2 in; every other component 3 in.
+    const int offset = kind != EanKind::kEan8 ? 3 : rows >= 9 ? 0 : 2;
+    const int rowWidth = component.rowWidth;
+    DrawCompositeRows(std::move(component), offset, layout);
+    // The guards' ends: the first bar and the main symbol's last bar (the add-on is not marked).
+    const int mainModules = kind == EanKind::kEan8 ? 67 : kind == EanKind::kUpcE ? 51 : 95;
+    const int left = kEanLinearOffset, right = kEanLinearOffset + mainModules - 1;
+    const int width = right + 2;
+    Place(layout, Marks(width, left, right), 0, kEanSeparatorHeight);
+    Place(layout, Marks(width, left - 1, right + 1), 0, kEanSeparatorHeight);
+    Place(layout, Marks(width, left, right), 0, kEanSeparatorHeight);
+    Place(layout, linear, kEanLinearOffset, LinearHeightModules(c));
+    layout.widthModules = std::max(layout.widthModules, rowWidth + 8);
+    return kNoError;
 }
 
 }  // namespace
 
-int CompositeEan8(BarcodeContext& c, DataBarLayout& layout) { return CompositeEan(c, EanKind::kEan8, layout); }
-int CompositeEan13UpcA(BarcodeContext& c, bool upcA, DataBarLayout& layout) {
-  return CompositeEan(c, upcA ? EanKind::kUpcA : EanKind::kEan13, layout);
+int CompositeEan8(BarcodeContext& c, DataBarLayout& layout) {
+    return CompositeEan(c, EanKind::kEan8, layout);
 }
-int CompositeUpcE(BarcodeContext& c, DataBarLayout& layout) { return CompositeEan(c, EanKind::kUpcE, layout); }
+int CompositeEan13UpcA(BarcodeContext& c, bool upcA, DataBarLayout& layout) {
+    return CompositeEan(c, upcA ? EanKind::kUpcA : EanKind::kEan13, layout);
+}
+int CompositeUpcE(BarcodeContext& c, DataBarLayout& layout) {
+    return CompositeEan(c, EanKind::kUpcE, layout);
+}
 
 int CompositeLinearEncoders(BarcodeContext& c, DataBarLayout& layout) {
-  switch (c.variant) {
-    case '#': return CompositeEan8(c, layout);
-    case '$': return CompositeEan13UpcA(c, false, layout);
-    case '%': return CompositeEan13UpcA(c, true, layout);
-    case '&': return CompositeUpcE(c, layout);
-    default: return kCompositeCannotEncode;
-  }
+    switch (c.variant) {
+        case '#':
+            return CompositeEan8(c, layout);
+        case '$':
+            return CompositeEan13UpcA(c, false, layout);
+        case '%':
+            return CompositeEan13UpcA(c, true, layout);
+        case '&':
+            return CompositeUpcE(c, layout);
+        default:
+            return kCompositeCannotEncode;
+    }
 }
 
 bool CompositeGs1128Encode(std::u16string_view linear, bool ccC, DataBarRow& row, int& characters) {
-  if (!linear.empty() && linear.front() == kGs1Fnc1) linear.remove_prefix(1);
-  std::u16string text(linear);
-  std::replace(text.begin(), text.end(), kGs1Fnc1, kFnc1);
-  BarcodeContext& scratch = Scratch();
-  if (!EncodeCode128(scratch, text, Code128Mode::Gs1, 0, Code128Set::Automatic,
-                     ccC ? Code128Linkage::CcC : Code128Linkage::CcAB))
-    return false;
-  // Every symbol character is 11 modules; the stop character has 2 more.
-  characters = (scratch.modules.Count() - 2) / 11;
-  row = RowOf(scratch.modules);
-  return true;
+    if (!linear.empty() && linear.front() == kGs1Fnc1) linear.remove_prefix(1);
+    std::u16string text(linear);
+    std::replace(text.begin(), text.end(), kGs1Fnc1, kFnc1);
+    BarcodeContext& scratch = Scratch();
+    if (!EncodeCode128(scratch, text, Code128Mode::Gs1, 0, Code128Set::Automatic,
+                       ccC ? Code128Linkage::CcC : Code128Linkage::CcAB))
+        return false;
+    // Every symbol character is 11 modules; the stop character has 2 more.
+    characters = (scratch.modules.Count() - 2) / 11;
+    row = RowOf(scratch.modules);
+    return true;
 }
 
 void DrawCompositeRows(CompositeRows&& component, int offset, DataBarLayout& layout) {
-  const int height = component.ccC ? kCcCRowHeight : kAbRowHeight;
-  for (auto& widths : component.rows) {
-    DataBarRow row;
-    row.widths = std::move(widths);
-    row.firstIsBar = true;
-    Place(layout, std::move(row), offset, height);
-  }
+    const int height = component.ccC ? kCcCRowHeight : kAbRowHeight;
+    for (auto& widths : component.rows) {
+        DataBarRow row;
+        row.widths = std::move(widths);
+        row.firstIsBar = true;
+        Place(layout, std::move(row), offset, height);
+    }
 }
 
 int CompositeGs1128(BarcodeContext& c, DataBarLayout& layout) {
-  DataBarRow linear;
-  int characters = 0;
-  if (const int error = Gs1128Row(c, false, linear, characters); error != kNoError) return error;
-  CompositeRows component;
-  if (CcEncode4Col(CompositeText(c), component) == 0) return kCompositeCannotEncode;
-  // The component ends over the last space of the symbol character (c - 9) div 2 from the right.
-  const int offset = 11 * (characters - (characters - 9) / 2) - 91;
-  const int width = std::max(linear.Modules(), component.rowWidth + 11 * characters - 79);
-  return StackGs1128(c, std::move(component), offset, linear, width, layout);
+    DataBarRow linear;
+    int characters = 0;
+    if (const int error = Gs1128Row(c, false, linear, characters); error != kNoError) return error;
+    CompositeRows component;
+    if (CcEncode4Col(CompositeText(c), component) == 0) return kCompositeCannotEncode;
+    // The component ends over the last space of the symbol character (c - 9) div 2 from the right.
+    const int offset = 11 * (characters - (characters - 9) / 2) - 91;
+    const int width = std::max(linear.Modules(), component.rowWidth + 11 * characters - 79);
+    return StackGs1128(c, std::move(component), offset, linear, width, layout);
 }
 
 int CompositeGs1128CcC(BarcodeContext& c, DataBarLayout& layout) {
-  DataBarRow linear;
-  int characters = 0;
-  if (const int error = Gs1128Row(c, true, linear, characters); error != kNoError) return error;
-  const int across = (11 * characters + 16) / 17;
-  if (across < 5) return kCompositeGs1128TooShort;
-  const int columns = across - 4;
-  CompositeRows component;
-  if (CcEncodeCcC(CompositeText(c), columns, component) == 0) return kCompositeCannotEncode;
-  const int width = std::max(linear.Modules(), component.rowWidth + 11 * characters - 17 * columns - 51);
-  return StackGs1128(c, std::move(component), 1, linear, width, layout);
+    DataBarRow linear;
+    int characters = 0;
+    if (const int error = Gs1128Row(c, true, linear, characters); error != kNoError) return error;
+    const int across = (11 * characters + 16) / 17;
+    if (across < 5) return kCompositeGs1128TooShort;
+    const int columns = across - 4;
+    CompositeRows component;
+    if (CcEncodeCcC(CompositeText(c), columns, component) == 0) return kCompositeCannotEncode;
+    const int width = std::max(linear.Modules(), component.rowWidth + 11 * characters - 17 * columns - 51);
+    return StackGs1128(c, std::move(component), 1, linear, width, layout);
 }
 
 int EncodeCompositeKind(BarcodeContext& c, DataBarLayout& layout) {
-  const std::size_t length = CompositeText(c).size();
-  if (length >= kCompositeTextLimit) return kCompositeCannotEncode;
-  switch (c.variant) {
-    case '!': case 'C': {
-      if (length < kCompositeCcCFrom) {
-        DataBarLayout ab;
-        const int error = CompositeGs1128(c, ab);
-        if (error == kNoError || error == kCompositeLinearTooLong) {
-          layout = std::move(ab);
-          return error;
+    const std::size_t length = CompositeText(c).size();
+    if (length >= kCompositeTextLimit) return kCompositeCannotEncode;
+    switch (c.variant) {
+        case '!':
+        case 'C': {
+            if (length < kCompositeCcCFrom) {
+                DataBarLayout ab;
+                const int error = CompositeGs1128(c, ab);
+                if (error == kNoError || error == kCompositeLinearTooLong) {
+                    layout = std::move(ab);
+                    return error;
+                }
+            }
+            return CompositeGs1128CcC(c, layout);
         }
-      }
-      return CompositeGs1128CcC(c, layout);
+        case '"':
+        case 'D':
+            return CompositeGs1128CcC(c, layout);
+        default:
+            return CompositeLinearEncoders(c, layout);
     }
-    case '"': case 'D': return CompositeGs1128CcC(c, layout);
-    default: return CompositeLinearEncoders(c, layout);
-  }
 }
 
 }  // namespace barcodes

@@ -5,198 +5,204 @@
 
 namespace barcodes {
 
-BarString::BarString() { inline_[0] = u'\0'; }
-
-BarString::BarString(const char16_t* text) : BarString() { Assign(text); }
-
-BarString::BarString(const BarString& other) : BarString() {
-  Grow(other.capacity_);
-  std::copy_n(other.buffer_, other.capacity_, buffer_);
-  length_ = other.length_;
-  lengthKnown_ = other.lengthKnown_;
+BarString::BarString() {
+    inline_[0] = u'\0';
 }
 
-BarString::BarString(BarString&& other) noexcept : BarString() { *this = std::move(other); }
+BarString::BarString(const char16_t* text) : BarString() {
+    Assign(text);
+}
+
+BarString::BarString(const BarString& other) : BarString() {
+    Grow(other.capacity_);
+    std::copy_n(other.buffer_, other.capacity_, buffer_);
+    length_ = other.length_;
+    lengthKnown_ = other.lengthKnown_;
+}
+
+BarString::BarString(BarString&& other) noexcept : BarString() {
+    *this = std::move(other);
+}
 
 BarString& BarString::operator=(const BarString& other) {
-  if (this != &other) Assign(other.view());
-  return *this;
+    if (this != &other) Assign(other.view());
+    return *this;
 }
 
 BarString& BarString::operator=(BarString&& other) noexcept {
-  if (this == &other) return *this;
-  if (other.IsInline()) {
-    heap_.reset();
-    buffer_ = inline_;
-    std::copy_n(other.inline_, other.capacity_, inline_);
-  } else {
-    heap_ = std::move(other.heap_);
-    buffer_ = heap_.get();
-    other.buffer_ = other.inline_;
-  }
-  capacity_ = other.capacity_;
-  length_ = other.length_;
-  lengthKnown_ = other.lengthKnown_;
-  other.inline_[0] = u'\0';
-  other.capacity_ = 1;
-  other.length_ = 0;
-  other.lengthKnown_ = true;
-  return *this;
+    if (this == &other) return *this;
+    if (other.IsInline()) {
+        heap_.reset();
+        buffer_ = inline_;
+        std::copy_n(other.inline_, other.capacity_, inline_);
+    } else {
+        heap_ = std::move(other.heap_);
+        buffer_ = heap_.get();
+        other.buffer_ = other.inline_;
+    }
+    capacity_ = other.capacity_;
+    length_ = other.length_;
+    lengthKnown_ = other.lengthKnown_;
+    other.inline_[0] = u'\0';
+    other.capacity_ = 1;
+    other.length_ = 0;
+    other.lengthKnown_ = true;
+    return *this;
 }
 
 void BarString::Grow(std::size_t capacity) {
-  if (capacity <= capacity_) return;
-  if (IsInline() && capacity <= kInline) {
-    std::fill(inline_ + capacity_, inline_ + capacity, u'\0');
+    if (capacity <= capacity_) return;
+    if (IsInline() && capacity <= kInline) {
+        std::fill(inline_ + capacity_, inline_ + capacity, u'\0');
+        capacity_ = capacity;
+        return;
+    }
+    std::unique_ptr<char16_t[]> grown(new char16_t[capacity]());
+    std::copy_n(buffer_, capacity_, grown.get());
+    heap_ = std::move(grown);
+    buffer_ = heap_.get();
     capacity_ = capacity;
-    return;
-  }
-  std::unique_ptr<char16_t[]> grown(new char16_t[capacity]());
-  std::copy_n(buffer_, capacity_, grown.get());
-  heap_ = std::move(grown);
-  buffer_ = heap_.get();
-  capacity_ = capacity;
 }
 
 std::size_t BarString::Length() const {
-  if (!lengthKnown_) {
-    length_ = static_cast<std::size_t>(std::find(buffer_, buffer_ + capacity_, u'\0') - buffer_);
-    lengthKnown_ = true;
-  }
-  return length_;
+    if (!lengthKnown_) {
+        length_ = static_cast<std::size_t>(std::find(buffer_, buffer_ + capacity_, u'\0') - buffer_);
+        lengthKnown_ = true;
+    }
+    return length_;
 }
 
 void BarString::Assign(const char16_t* text) {
-  Assign(text == nullptr ? std::u16string_view() : std::u16string_view(text, CountChars(text)));
+    Assign(text == nullptr ? std::u16string_view() : std::u16string_view(text, CountChars(text)));
 }
 
 void BarString::Assign(std::u16string_view text) {
-  text = text.substr(0, std::min(text.size(), text.find(u'\0')));
-  Grow(text.size() + 1);
-  std::copy(text.begin(), text.end(), buffer_);
-  std::fill(buffer_ + text.size(), buffer_ + capacity_, u'\0');
-  length_ = text.size();
-  lengthKnown_ = true;
+    text = text.substr(0, std::min(text.size(), text.find(u'\0')));
+    Grow(text.size() + 1);
+    std::copy(text.begin(), text.end(), buffer_);
+    std::fill(buffer_ + text.size(), buffer_ + capacity_, u'\0');
+    length_ = text.size();
+    lengthKnown_ = true;
 }
 
 BarString BarString::Concat(const char16_t* text) const {
-  BarString joined(*this);
-  joined.Append(text);
-  return joined;
+    BarString joined(*this);
+    joined.Append(text);
+    return joined;
 }
 
 void BarString::AppendChar(char16_t unit) {
-  const std::size_t length = Length();
-  Grow(length + 2);
-  buffer_[length] = unit;
-  buffer_[length + 1] = u'\0';
-  length_ = unit == u'\0' ? length : length + 1;
+    const std::size_t length = Length();
+    Grow(length + 2);
+    buffer_[length] = unit;
+    buffer_[length + 1] = u'\0';
+    length_ = unit == u'\0' ? length : length + 1;
 }
 
 void BarString::Append(const char16_t* text) {
-  if (text != nullptr) Append(std::u16string_view(text, CountChars(text)));
+    if (text != nullptr) Append(std::u16string_view(text, CountChars(text)));
 }
 
 void BarString::Append(std::u16string_view text) {
-  text = text.substr(0, std::min(text.size(), text.find(u'\0')));
-  const std::size_t length = Length();
-  Grow(length + text.size() + 1);
-  std::copy(text.begin(), text.end(), buffer_ + length);
-  buffer_[length + text.size()] = u'\0';
-  length_ = length + text.size();
+    text = text.substr(0, std::min(text.size(), text.find(u'\0')));
+    const std::size_t length = Length();
+    Grow(length + text.size() + 1);
+    std::copy(text.begin(), text.end(), buffer_ + length);
+    buffer_[length + text.size()] = u'\0';
+    length_ = length + text.size();
 }
 
 char16_t* BarString::At(std::size_t index) {
-  Grow(index + 1);
-  lengthKnown_ = false;
-  return buffer_ + index;
+    Grow(index + 1);
+    lengthKnown_ = false;
+    return buffer_ + index;
 }
 
 BarString BarString::Substring(std::size_t start, std::size_t count) const {
-  BarString cut;
-  CopySubstring(cut, start, count);
-  return cut;
+    BarString cut;
+    CopySubstring(cut, start, count);
+    return cut;
 }
 
 void BarString::CopySubstring(BarString& target, std::size_t start, std::size_t count) const {
-  const std::u16string_view all = view();
-  start = std::min(start, all.size());
-  const std::u16string_view piece = all.substr(start, std::min(count, all.size() - start));
-  if (&target == this) {
-    const std::u16string copy(piece);
-    target.Assign(copy);
-  } else {
-    target.Assign(piece);
-  }
+    const std::u16string_view all = view();
+    start = std::min(start, all.size());
+    const std::u16string_view piece = all.substr(start, std::min(count, all.size() - start));
+    if (&target == this) {
+        const std::u16string copy(piece);
+        target.Assign(copy);
+    } else {
+        target.Assign(piece);
+    }
 }
 
 char16_t* BarString::Reserve(std::size_t capacity) {
-  Grow(capacity);
-  lengthKnown_ = false;
-  return buffer_;
+    Grow(capacity);
+    lengthKnown_ = false;
+    return buffer_;
 }
 
 void BarString::Resize(std::size_t n, char16_t fill) {
-  const std::size_t length = Length();
-  Grow(n + 1);
-  if (n > length) std::fill(buffer_ + length, buffer_ + n, fill);
-  std::fill(buffer_ + n, buffer_ + capacity_, u'\0');
-  length_ = fill == u'\0' ? std::min(n, length) : n;
-  lengthKnown_ = true;
+    const std::size_t length = Length();
+    Grow(n + 1);
+    if (n > length) std::fill(buffer_ + length, buffer_ + n, fill);
+    std::fill(buffer_ + n, buffer_ + capacity_, u'\0');
+    length_ = fill == u'\0' ? std::min(n, length) : n;
+    lengthKnown_ = true;
 }
 
 void BarString::PadLeftZeros(std::size_t n) {
-  const std::size_t length = Length();
-  if (length >= n) {
-    Resize(n, u'0');
-    return;
-  }
-  Grow(n + 1);
-  const std::size_t pad = n - length;
-  std::copy_backward(buffer_, buffer_ + length, buffer_ + n);
-  std::fill(buffer_, buffer_ + pad, u'0');
-  buffer_[n] = u'\0';
-  length_ = n;
-  lengthKnown_ = true;
+    const std::size_t length = Length();
+    if (length >= n) {
+        Resize(n, u'0');
+        return;
+    }
+    Grow(n + 1);
+    const std::size_t pad = n - length;
+    std::copy_backward(buffer_, buffer_ + length, buffer_ + n);
+    std::fill(buffer_, buffer_ + pad, u'0');
+    buffer_[n] = u'\0';
+    length_ = n;
+    lengthKnown_ = true;
 }
 
 void BarString::NormalizeDigits(std::size_t n, std::size_t m) {
-  const std::size_t t = n + m;
-  if (Length() < t) Resize(t, u'0');
-  const std::u16string all(view());
-  const std::size_t length = all.size();
-  std::u16string main, addOn;
-  if (length == t) {
-    return;
-  } else if (length == t + 1) {  // a check digit follows the main digits
-    main = all.substr(0, n);
-    addOn = all.substr(n + 1, m);
-  } else if (length == m + 13 && n <= 12) {  // inside a GTIN-13: check digit at unit 12
-    main = all.substr(12 - n, n);
-    addOn = all.substr(13, m);
-  } else if (length == m + 14 && n <= 13) {  // inside a GTIN-14: check digit at unit 13
-    main = all.substr(13 - n, n);
-    addOn = all.substr(14, m);
-  } else {
-    main = all.substr(length - t);
-  }
-  Assign(main + addOn);
+    const std::size_t t = n + m;
+    if (Length() < t) Resize(t, u'0');
+    const std::u16string all(view());
+    const std::size_t length = all.size();
+    std::u16string main, addOn;
+    if (length == t) {
+        return;
+    } else if (length == t + 1) {  // a check digit follows the main digits
+        main = all.substr(0, n);
+        addOn = all.substr(n + 1, m);
+    } else if (length == m + 13 && n <= 12) {  // inside a GTIN-13: check digit at unit 12
+        main = all.substr(12 - n, n);
+        addOn = all.substr(13, m);
+    } else if (length == m + 14 && n <= 13) {  // inside a GTIN-14: check digit at unit 13
+        main = all.substr(13 - n, n);
+        addOn = all.substr(14, m);
+    } else {
+        main = all.substr(length - t);
+    }
+    Assign(main + addOn);
 }
 
 std::size_t CountChars(const char16_t* text) {
-  if (text == nullptr) return 0;
-  std::size_t n = 0;
-  while (text[n] != u'\0') ++n;
-  return n;
+    if (text == nullptr) return 0;
+    std::size_t n = 0;
+    while (text[n] != u'\0') ++n;
+    return n;
 }
 
 void CopyDigitsPadded(char16_t* target, const char16_t* source, std::size_t n) {
-  const std::size_t length = CountChars(source);
-  std::size_t written = 0;
-  if (length < n)
-    for (; written < n - length; ++written) target[written] = u'0';
-  for (std::size_t i = 0; i < length && written < n; ++i)
-    if (source[i] >= u'0' && source[i] <= u'9') target[written++] = source[i];
+    const std::size_t length = CountChars(source);
+    std::size_t written = 0;
+    if (length < n)
+        for (; written < n - length; ++written) target[written] = u'0';
+    for (std::size_t i = 0; i < length && written < n; ++i)
+        if (source[i] >= u'0' && source[i] <= u'9') target[written++] = source[i];
 }
 
 }  // namespace barcodes

@@ -15,73 +15,73 @@ namespace barcodes {
 
 // A font the call created; deleted when replaced or when the call ends (never while selected).
 class OwnedFont {
- public:
-  OwnedFont() = default;
-  OwnedFont(const OwnedFont&) = delete;
-  OwnedFont& operator=(const OwnedFont&) = delete;
-  ~OwnedFont() { reset(); }
-  void reset(gdi::HFONT font = nullptr) {
-    if (font_ != nullptr) gdi::DeleteObject(font_);
-    font_ = font;
-  }
-  gdi::HFONT get() const { return font_; }
+public:
+    OwnedFont() = default;
+    OwnedFont(const OwnedFont&) = delete;
+    OwnedFont& operator=(const OwnedFont&) = delete;
+    ~OwnedFont() { reset(); }
+    void reset(gdi::HFONT font = nullptr) {
+        if (font_ != nullptr) gdi::DeleteObject(font_);
+        font_ = font;
+    }
+    gdi::HFONT get() const { return font_; }
 
- private:
-  gdi::HFONT font_ = nullptr;
+private:
+    gdi::HFONT font_ = nullptr;
 };
 
 struct BarcodeContext {
-  int symbology = 0;
-  int variant = 0;
-  int orientation = 0;
-  int ratio = 30;
-  BarcodeSettings settings{};
-  BarString data;
-  BarString text;
-  BarString pattern;
-  int width = 0;
-  int height = 0;
-  int module = 0;
-  int barHeight = 1;
-  int originX = 0;
-  int originY = 0;
-  int penX = 0;
-  int penY = 0;
-  int textGap = 0;
-  int marginLeft = 0;
-  int marginTop = 0;
-  int marginRight = 0;
-  int marginBottom = 0;
-  OwnedFont font;
-  bool plainText = false;
-  int error = 0;
-  int rightMark = 0;
-  int leftMark = 0;
-  // Measuring needs the symbol's width only; the element pattern is read when the symbol is drawn.
-  bool drawing = false;
+    int symbology = 0;
+    int variant = 0;
+    int orientation = 0;
+    int ratio = 30;
+    BarcodeSettings settings{};
+    BarString data;
+    BarString text;
+    BarString pattern;
+    int width = 0;
+    int height = 0;
+    int module = 0;
+    int barHeight = 1;
+    int originX = 0;
+    int originY = 0;
+    int penX = 0;
+    int penY = 0;
+    int textGap = 0;
+    int marginLeft = 0;
+    int marginTop = 0;
+    int marginRight = 0;
+    int marginBottom = 0;
+    OwnedFont font;
+    bool plainText = false;
+    int error = 0;
+    int rightMark = 0;
+    int leftMark = 0;
+    // Measuring needs the symbol's width only; the element pattern is read when the symbol is drawn.
+    bool drawing = false;
 
-  // While set, the human-readable text is laid out without drawing, and the box it would ink (symbol
-  // coordinates: along from the start, across from the top edge) is gathered here.
-  struct TextBox {
-    long long left, top, right, bottom;
-  };
-  TextBox* textBox = nullptr;
+    // While set, the human-readable text is laid out without drawing, and the box it would ink (symbol
+    // coordinates: along from the start, across from the top edge) is gathered here.
+    struct TextBox {
+        long long left, top, right, bottom;
+    };
+    TextBox* textBox = nullptr;
 
-  // The face and height the human-readable font was made from, before any fitting.
-  char16_t fontFace[gdi::LF_FACESIZE] = {};
-  int fontHeight = 0;
+    // The face and height the human-readable font was made from, before any fitting.
+    char16_t fontFace[gdi::LF_FACESIZE] = {};
+    int fontHeight = 0;
 
-  // Linear encoding state: the modules, the work text and the stored check characters.
-  ModuleBuffer modules;
-  std::u16string workText;
-  char16_t checkCharacter = 0;
-  char16_t secondCheckCharacter = 0;
+    // Linear encoding state: the modules, the work text and the stored check characters.
+    ModuleBuffer modules;
+    std::u16string workText;
+    char16_t checkCharacter = 0;
+    char16_t secondCheckCharacter = 0;
 
-  // The module matrix of a two-dimensional symbol, rows of packed module bits (first module in the top
-  // bit, 1 dark), and its size in modules; empty when the encoder made none.
-  std::vector<std::uint8_t> matrix;
-  int matrixRows = 0;
-  int matrixColumns = 0;
+    // The module matrix of a two-dimensional symbol, rows of packed module bits (first module in the top
+    // bit, 1 dark), and its size in modules; empty when the encoder made none.
+    std::vector<std::uint8_t> matrix;
+    int matrixRows = 0;
+    int matrixColumns = 0;
 };
 
 }  // namespace barcodes

@@ -11,8 +11,7 @@ namespace barcodes {
 // The record is the caller's: the PDF417 family writes the symbol's rows and columns and replaced aspects
 // back into it. The const form encodes a copy.
 void EncodeSymbol(BarcodeContext& context, BarcodeSettings& settings, const char16_t* data, const char16_t* text);
-void EncodeSymbol(BarcodeContext& context, const BarcodeSettings& settings, const char16_t* data,
-                  const char16_t* text);
+void EncodeSymbol(BarcodeContext& context, const BarcodeSettings& settings, const char16_t* data, const char16_t* text);
 void DrawSymbol(BarcodeContext& context, gdi::HDC dc, int x, int y, int anchor);
 
 // Width in the low 16 bits and height in the next 16, margins included; or a negative BarcodeError.

@@ -10,61 +10,59 @@
 namespace barcodes {
 
 class GaloisField {
- public:
-  // bits 2..12; primitive is the field's prime polynomial with its x^bits term (0x43 for GF(64)).
-  GaloisField(int bits, unsigned primitive);
+public:
+    // bits 2..12; primitive is the field's prime polynomial with its x^bits term (0x43 for GF(64)).
+    GaloisField(int bits, unsigned primitive);
 
-  int Size() const { return size_; }
-  int Multiply(int a, int b) const {
-    return a == 0 || b == 0 ? 0 : exp_[log_[a] + log_[b]];
-  }
-  int Power(int i) const { return exp_[i % (size_ - 1)]; }  // alpha^i, i >= 0
-  int Log(int a) const { return log_[a]; }  // a > 0
-  // alpha^(i + j) for two logarithms (each below Size() - 1).
-  int ExpOfSum(int i, int j) const { return exp_[i + j]; }
-  static int Add(int a, int b) { return a ^ b; }
-  static int Subtract(int a, int b) { return a ^ b; }
+    int Size() const { return size_; }
+    int Multiply(int a, int b) const { return a == 0 || b == 0 ? 0 : exp_[log_[a] + log_[b]]; }
+    int Power(int i) const { return exp_[i % (size_ - 1)]; }  // alpha^i, i >= 0
+    int Log(int a) const { return log_[a]; }                  // a > 0
+    // alpha^(i + j) for two logarithms (each below Size() - 1).
+    int ExpOfSum(int i, int j) const { return exp_[i + j]; }
+    static int Add(int a, int b) { return a ^ b; }
+    static int Subtract(int a, int b) { return a ^ b; }
 
-  // The fields the library's symbologies use, built once.
-  static const GaloisField& Gf16();    // x^4 + x + 1: Aztec mode messages
-  static const GaloisField& Gf64();    // x^6 + x + 1: Aztec, MaxiCode
-  static const GaloisField& Gf256();   // x^8 + x^5 + x^3 + x^2 + 1: Aztec
-  static const GaloisField& Gf1024();  // x^10 + x^3 + 1: Aztec
-  static const GaloisField& Gf4096();  // x^12 + x^6 + x^5 + x^3 + 1: Aztec
-  static const GaloisField& Gf256Qr(); // x^8 + x^4 + x^3 + x^2 + 1: QR Code
+    // The fields the library's symbologies use, built once.
+    static const GaloisField& Gf16();     // x^4 + x + 1: Aztec mode messages
+    static const GaloisField& Gf64();     // x^6 + x + 1: Aztec, MaxiCode
+    static const GaloisField& Gf256();    // x^8 + x^5 + x^3 + x^2 + 1: Aztec
+    static const GaloisField& Gf1024();   // x^10 + x^3 + 1: Aztec
+    static const GaloisField& Gf4096();   // x^12 + x^6 + x^5 + x^3 + 1: Aztec
+    static const GaloisField& Gf256Qr();  // x^8 + x^4 + x^3 + x^2 + 1: QR Code
 
-  // The generator polynomial of n check codewords with the roots alpha^firstRoot on, highest degree
-  // first; valid until the calling thread has asked for four others.
-  const std::vector<int>& Generator(int n, int firstRoot = 1) const;
+    // The generator polynomial of n check codewords with the roots alpha^firstRoot on, highest degree
+    // first; valid until the calling thread has asked for four others.
+    const std::vector<int>& Generator(int n, int firstRoot = 1) const;
 
- private:
-  int size_;
-  std::vector<std::uint16_t> exp_;  // twice over, so that a sum of two logs needs no reduction
-  std::vector<std::uint16_t> log_;
+private:
+    int size_;
+    std::vector<std::uint16_t> exp_;  // twice over, so that a sum of two logs needs no reduction
+    std::vector<std::uint16_t> log_;
 };
 
 // GF(p) for a prime p with the primitive element alpha.
 class PrimeField {
- public:
-  PrimeField(int prime, int alpha);
+public:
+    PrimeField(int prime, int alpha);
 
-  int Size() const { return size_; }
-  int Multiply(int a, int b) const { return a == 0 || b == 0 ? 0 : exp_[log_[a] + log_[b]]; }
-  int Power(int i) const { return exp_[i % (size_ - 1)]; }
-  int Add(int a, int b) const { return a + b >= size_ ? a + b - size_ : a + b; }
-  int Subtract(int a, int b) const { return a >= b ? a - b : a - b + size_; }
-  int Log(int a) const { return log_[a]; }  // a > 0
-  int ExpOfSum(int i, int j) const { return exp_[i + j]; }  // as in GaloisField
+    int Size() const { return size_; }
+    int Multiply(int a, int b) const { return a == 0 || b == 0 ? 0 : exp_[log_[a] + log_[b]]; }
+    int Power(int i) const { return exp_[i % (size_ - 1)]; }
+    int Add(int a, int b) const { return a + b >= size_ ? a + b - size_ : a + b; }
+    int Subtract(int a, int b) const { return a >= b ? a - b : a - b + size_; }
+    int Log(int a) const { return log_[a]; }                  // a > 0
+    int ExpOfSum(int i, int j) const { return exp_[i + j]; }  // as in GaloisField
 
-  static const PrimeField& Gf929();  // alpha = 3: PDF417, MicroPDF417, the composite components
+    static const PrimeField& Gf929();  // alpha = 3: PDF417, MicroPDF417, the composite components
 
-  // As GaloisField::Generator.
-  const std::vector<int>& Generator(int n, int firstRoot = 1) const;
+    // As GaloisField::Generator.
+    const std::vector<int>& Generator(int n, int firstRoot = 1) const;
 
- private:
-  int size_;
-  std::vector<std::uint16_t> exp_;  // twice over, as in GaloisField
-  std::vector<std::uint16_t> log_;
+private:
+    int size_;
+    std::vector<std::uint16_t> exp_;  // twice over, as in GaloisField
+    std::vector<std::uint16_t> log_;
 };
 
 // Writes the checkCount check codewords of data[0..dataCount) into check. Every value must be a field

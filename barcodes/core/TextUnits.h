@@ -7,17 +7,23 @@
 
 namespace barcodes {
 
-inline bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-inline bool AllDigits(std::u16string_view text) { return std::all_of(text.begin(), text.end(), IsDigit); }
+inline bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+inline bool AllDigits(std::u16string_view text) {
+    return std::all_of(text.begin(), text.end(), IsDigit);
+}
 // Only ASCII letters change: the symbologies' character sets are ASCII.
-inline char16_t UpperAscii(char16_t c) { return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c; }
+inline char16_t UpperAscii(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+}
 
 // The data as the 8-bit encoders take it, one byte a unit (Latin-1). False, with nothing written, when
 // a unit lies above 0xFF: its high byte would be lost and another character encoded in its place.
 inline bool ToBytes(std::u16string_view text, std::string& bytes) {
-  if (std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0xFF; })) return false;
-  bytes.assign(text.begin(), text.end());
-  return true;
+    if (std::any_of(text.begin(), text.end(), [](char16_t c) { return c > 0xFF; })) return false;
+    bytes.assign(text.begin(), text.end());
+    return true;
 }
 
 }  // namespace barcodes

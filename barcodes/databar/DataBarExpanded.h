@@ -17,13 +17,13 @@ bool DataBarExpandedCharacters(std::u16string_view data, bool linked, int rowCha
 
 // One row of a DataBar symbol: element widths from the left, the first a bar when firstIsBar.
 struct DataBarRow {
-  std::vector<std::uint8_t> widths;
-  bool firstIsBar = false;
-  int Modules() const {
-    int n = 0;
-    for (std::uint8_t w : widths) n += w;
-    return n;
-  }
+    std::vector<std::uint8_t> widths;
+    bool firstIsBar = false;
+    int Modules() const {
+        int n = 0;
+        for (std::uint8_t w : widths) n += w;
+        return n;
+    }
 };
 
 // The rows of characters, rowCharacters to a row (every character in one row when 0 or more than the
@@ -34,8 +34,8 @@ bool DataBarExpandedRowReversed(int r, int rows, int rowCharacters);
 
 // The positions (first module, modules) of the finder patterns of the rows DataBarExpandedRows made.
 struct FinderSpan {
-  int start = 0;
-  int modules = 0;
+    int start = 0;
+    int modules = 0;
 };
 // reversed: the row reads right to left.
 void DataBarExpandedFinders(const DataBarRow& row, bool reversed, std::vector<FinderSpan>& finders);

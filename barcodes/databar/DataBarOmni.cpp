@@ -11,19 +11,23 @@ namespace {
 // One row of the character-set tables: the values from `first` on, the modules and widest element of the
 // odd and of the even elements, and the number of combinations of the elements that vary fastest.
 struct CharacterGroup {
-  int first;
-  int oddModules, evenModules;
-  int oddWidest, evenWidest;
-  int combinations;
+    int first;
+    int oddModules, evenModules;
+    int oddWidest, evenWidest;
+    int combinations;
 };
 
 // Outside characters (16 modules), the even elements varying fastest.
 constexpr CharacterGroup kOutside[] = {
-    {0, 12, 4, 8, 1, 1}, {161, 10, 6, 6, 3, 10}, {961, 8, 8, 4, 5, 34}, {2015, 6, 10, 3, 6, 70}, {2715, 4, 12, 1, 8, 126},
+    {0, 12, 4, 8, 1, 1},     {161, 10, 6, 6, 3, 10},   {961, 8, 8, 4, 5, 34},
+    {2015, 6, 10, 3, 6, 70}, {2715, 4, 12, 1, 8, 126},
 };
 // Inside characters (15 modules), the odd elements varying fastest.
 constexpr CharacterGroup kInside[] = {
-    {0, 5, 10, 2, 7, 4}, {336, 7, 8, 4, 5, 20}, {1036, 9, 6, 6, 3, 48}, {1516, 11, 4, 8, 1, 81},
+    {0, 5, 10, 2, 7, 4},
+    {336, 7, 8, 4, 5, 20},
+    {1036, 9, 6, 6, 3, 48},
+    {1516, 11, 4, 8, 1, 81},
 };
 
 // The finder patterns, 9 values of 5 elements (the last two one module).
@@ -34,134 +38,149 @@ constexpr std::uint8_t kFinders[9][5] = {
 
 template <std::size_t N>
 const CharacterGroup& GroupOf(const CharacterGroup (&groups)[N], int value) {
-  std::size_t g = 0;
-  while (g + 1 < N && value >= groups[g + 1].first) ++g;
-  return groups[g];
+    std::size_t g = 0;
+    while (g + 1 < N && value >= groups[g + 1].first) ++g;
+    return groups[g];
 }
 
 // The 8 element widths of a character, odd elements at 0, 2, 4, 6.
 void CharacterWidths(int value, bool outside, int* widths) {
-  const CharacterGroup& g = outside ? GroupOf(kOutside, value) : GroupOf(kInside, value);
-  const int v = value - g.first;
-  const int oddValue = outside ? v / g.combinations : v % g.combinations;
-  const int evenValue = outside ? v % g.combinations : v / g.combinations;
-  int odd[4], even[4];
-  DataBarElementWidths(oddValue, g.oddModules, 4, g.oddWidest, outside, odd);
-  DataBarElementWidths(evenValue, g.evenModules, 4, g.evenWidest, !outside, even);
-  for (int i = 0; i < 4; ++i) {
-    widths[2 * i] = odd[i];
-    widths[2 * i + 1] = even[i];
-  }
+    const CharacterGroup& g = outside ? GroupOf(kOutside, value) : GroupOf(kInside, value);
+    const int v = value - g.first;
+    const int oddValue = outside ? v / g.combinations : v % g.combinations;
+    const int evenValue = outside ? v % g.combinations : v / g.combinations;
+    int odd[4], even[4];
+    DataBarElementWidths(oddValue, g.oddModules, 4, g.oddWidest, outside, odd);
+    DataBarElementWidths(evenValue, g.evenModules, 4, g.evenWidest, !outside, even);
+    for (int i = 0; i < 4; ++i) {
+        widths[2 * i] = odd[i];
+        widths[2 * i + 1] = even[i];
+    }
 }
 
 // Limited characters (26 modules, 7 odd and 7 even elements), the even elements varying fastest.
 constexpr struct LimitedGroup {
-  int first;
-  int oddModules, evenModules;
-  int oddWidest, evenWidest;
-  int evenCombinations;
+    int first;
+    int oddModules, evenModules;
+    int oddWidest, evenWidest;
+    int evenCombinations;
 } kLimited[] = {
-    {0, 17, 9, 6, 3, 28},          {183064, 13, 13, 5, 4, 728},  {820064, 9, 17, 3, 6, 6454},
+    {0, 17, 9, 6, 3, 28},          {183064, 13, 13, 5, 4, 728},   {820064, 9, 17, 3, 6, 6454},
     {1000776, 15, 11, 5, 4, 203},  {1491021, 11, 15, 4, 5, 2408}, {1979845, 19, 7, 8, 1, 1},
     {1996939, 7, 19, 1, 8, 16632},
 };
 
 // The 89 check-character patterns of Limited, 14 elements each, from a space.
 constexpr std::uint8_t kLimitedCheckPatterns[89][14] = {
-    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 2, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 1, 1, 1},
-    {1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 3, 2, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 2, 1, 2, 3, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 3, 1, 1, 3, 1, 1, 1},
-    {1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 3, 2, 1, 1}, {1, 1, 1, 1, 1, 2, 1, 1, 1, 2, 3, 1, 1, 1}, {1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 3, 1, 1, 1},
-    {1, 1, 1, 1, 1, 3, 1, 1, 1, 1, 3, 1, 1, 1}, {1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 3, 2, 1, 1}, {1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 3, 1, 1, 1},
-    {1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 3, 1, 1, 1}, {1, 1, 1, 2, 1, 2, 1, 1, 1, 1, 3, 1, 1, 1}, {1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 3, 1, 1, 1},
-    {1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 3, 2, 1, 1}, {1, 2, 1, 1, 1, 1, 1, 1, 1, 2, 3, 1, 1, 1}, {1, 2, 1, 1, 1, 1, 1, 2, 1, 1, 3, 1, 1, 1},
-    {1, 2, 1, 1, 1, 2, 1, 1, 1, 1, 3, 1, 1, 1}, {1, 2, 1, 2, 1, 1, 1, 1, 1, 1, 3, 1, 1, 1}, {1, 3, 1, 1, 1, 1, 1, 1, 1, 1, 3, 1, 1, 1},
-    {1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 2, 3, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 2, 1, 1, 1},
-    {1, 1, 1, 1, 1, 1, 1, 2, 2, 1, 2, 2, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 3, 2, 1, 2, 1, 1, 1},
-    {1, 1, 1, 1, 1, 2, 1, 1, 2, 1, 2, 2, 1, 1}, {1, 1, 1, 1, 1, 2, 1, 1, 2, 2, 2, 1, 1, 1}, {1, 1, 1, 1, 1, 2, 1, 2, 2, 1, 2, 1, 1, 1},
-    {1, 1, 1, 1, 1, 3, 1, 1, 2, 1, 2, 1, 1, 1}, {1, 1, 1, 2, 1, 1, 1, 1, 2, 1, 2, 2, 1, 1}, {1, 1, 1, 2, 1, 1, 1, 1, 2, 2, 2, 1, 1, 1},
-    {1, 1, 1, 2, 1, 1, 1, 2, 2, 1, 2, 1, 1, 1}, {1, 1, 1, 2, 1, 2, 1, 1, 2, 1, 2, 1, 1, 1}, {1, 1, 1, 3, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1},
-    {1, 2, 1, 1, 1, 1, 1, 1, 2, 1, 2, 2, 1, 1}, {1, 2, 1, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1, 1}, {1, 2, 1, 1, 1, 1, 1, 2, 2, 1, 2, 1, 1, 1},
-    {1, 2, 1, 1, 1, 2, 1, 1, 2, 1, 2, 1, 1, 1}, {1, 2, 1, 2, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1}, {1, 3, 1, 1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1},
-    {1, 1, 1, 1, 1, 1, 1, 1, 3, 1, 1, 3, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 3, 2, 1, 2, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 2, 3, 1, 1, 2, 1, 1},
-    {1, 1, 1, 2, 1, 1, 1, 1, 3, 1, 1, 2, 1, 1}, {1, 2, 1, 1, 1, 1, 1, 1, 3, 1, 1, 2, 1, 1}, {1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 2, 3, 1, 1},
-    {1, 1, 1, 1, 1, 1, 2, 1, 1, 2, 2, 2, 1, 1}, {1, 1, 1, 1, 1, 1, 2, 1, 1, 3, 2, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 2, 2, 1, 1, 2, 2, 1, 1},
-    {1, 1, 1, 2, 1, 1, 2, 1, 1, 1, 2, 2, 1, 1}, {1, 1, 1, 2, 1, 1, 2, 1, 1, 2, 2, 1, 1, 1}, {1, 1, 1, 2, 1, 1, 2, 2, 1, 1, 2, 1, 1, 1},
-    {1, 1, 1, 2, 1, 2, 2, 1, 1, 1, 2, 1, 1, 1}, {1, 1, 1, 3, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1}, {1, 2, 1, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1, 1},
-    {1, 2, 1, 1, 1, 1, 2, 1, 1, 2, 2, 1, 1, 1}, {1, 2, 1, 2, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1}, {1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 3, 1, 1},
-    {1, 1, 1, 1, 2, 1, 1, 1, 1, 2, 2, 2, 1, 1}, {1, 1, 1, 1, 2, 1, 1, 1, 1, 3, 2, 1, 1, 1}, {1, 1, 1, 1, 2, 1, 1, 2, 1, 1, 2, 2, 1, 1},
-    {1, 1, 1, 1, 2, 1, 1, 2, 1, 2, 2, 1, 1, 1}, {1, 1, 1, 1, 2, 2, 1, 1, 1, 1, 2, 2, 1, 1}, {1, 2, 1, 1, 2, 1, 1, 1, 1, 1, 2, 2, 1, 1},
-    {1, 2, 1, 1, 2, 1, 1, 1, 1, 2, 2, 1, 1, 1}, {1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 1}, {1, 2, 1, 1, 2, 2, 1, 1, 1, 1, 2, 1, 1, 1},
-    {1, 2, 1, 2, 2, 1, 1, 1, 1, 1, 2, 1, 1, 1}, {1, 3, 1, 1, 2, 1, 1, 1, 1, 1, 2, 1, 1, 1}, {1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 2, 3, 1, 1},
-    {1, 1, 2, 1, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1}, {1, 1, 2, 1, 1, 1, 1, 1, 1, 3, 2, 1, 1, 1}, {1, 1, 2, 1, 1, 1, 1, 2, 1, 1, 2, 2, 1, 1},
-    {1, 1, 2, 1, 1, 1, 1, 2, 1, 2, 2, 1, 1, 1}, {1, 1, 2, 1, 1, 1, 1, 3, 1, 1, 2, 1, 1, 1}, {1, 1, 2, 1, 1, 2, 1, 1, 1, 1, 2, 2, 1, 1},
-    {1, 1, 2, 1, 1, 2, 1, 1, 1, 2, 2, 1, 1, 1}, {1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 2, 2, 1, 1}, {2, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1},
-    {2, 1, 1, 1, 1, 1, 1, 1, 1, 3, 2, 1, 1, 1}, {2, 1, 1, 1, 1, 1, 1, 2, 1, 1, 2, 2, 1, 1}, {2, 1, 1, 1, 1, 1, 1, 2, 1, 2, 2, 1, 1, 1},
-    {2, 1, 1, 1, 1, 1, 1, 3, 1, 1, 2, 1, 1, 1}, {2, 1, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1, 1, 1}, {2, 1, 1, 1, 1, 2, 1, 2, 1, 1, 2, 1, 1, 1},
-    {2, 1, 1, 2, 1, 1, 1, 1, 1, 2, 2, 1, 1, 1}, {2, 1, 1, 1, 1, 1, 1, 1, 2, 2, 1, 2, 1, 1},
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 2, 1, 1},
+    {1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 2, 1, 1, 3, 2, 1, 1},
+    {1, 1, 1, 1, 1, 1, 1, 2, 1, 2, 3, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 3, 1, 1, 3, 1, 1, 1},
+    {1, 1, 1, 1, 1, 2, 1, 1, 1, 1, 3, 2, 1, 1}, {1, 1, 1, 1, 1, 2, 1, 1, 1, 2, 3, 1, 1, 1},
+    {1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 3, 1, 1, 1}, {1, 1, 1, 1, 1, 3, 1, 1, 1, 1, 3, 1, 1, 1},
+    {1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 3, 2, 1, 1}, {1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 3, 1, 1, 1},
+    {1, 1, 1, 2, 1, 1, 1, 2, 1, 1, 3, 1, 1, 1}, {1, 1, 1, 2, 1, 2, 1, 1, 1, 1, 3, 1, 1, 1},
+    {1, 1, 1, 3, 1, 1, 1, 1, 1, 1, 3, 1, 1, 1}, {1, 2, 1, 1, 1, 1, 1, 1, 1, 1, 3, 2, 1, 1},
+    {1, 2, 1, 1, 1, 1, 1, 1, 1, 2, 3, 1, 1, 1}, {1, 2, 1, 1, 1, 1, 1, 2, 1, 1, 3, 1, 1, 1},
+    {1, 2, 1, 1, 1, 2, 1, 1, 1, 1, 3, 1, 1, 1}, {1, 2, 1, 2, 1, 1, 1, 1, 1, 1, 3, 1, 1, 1},
+    {1, 3, 1, 1, 1, 1, 1, 1, 1, 1, 3, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 2, 1, 2, 3, 1, 1},
+    {1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 2, 3, 2, 1, 1, 1},
+    {1, 1, 1, 1, 1, 1, 1, 2, 2, 1, 2, 2, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 1},
+    {1, 1, 1, 1, 1, 1, 1, 3, 2, 1, 2, 1, 1, 1}, {1, 1, 1, 1, 1, 2, 1, 1, 2, 1, 2, 2, 1, 1},
+    {1, 1, 1, 1, 1, 2, 1, 1, 2, 2, 2, 1, 1, 1}, {1, 1, 1, 1, 1, 2, 1, 2, 2, 1, 2, 1, 1, 1},
+    {1, 1, 1, 1, 1, 3, 1, 1, 2, 1, 2, 1, 1, 1}, {1, 1, 1, 2, 1, 1, 1, 1, 2, 1, 2, 2, 1, 1},
+    {1, 1, 1, 2, 1, 1, 1, 1, 2, 2, 2, 1, 1, 1}, {1, 1, 1, 2, 1, 1, 1, 2, 2, 1, 2, 1, 1, 1},
+    {1, 1, 1, 2, 1, 2, 1, 1, 2, 1, 2, 1, 1, 1}, {1, 1, 1, 3, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1},
+    {1, 2, 1, 1, 1, 1, 1, 1, 2, 1, 2, 2, 1, 1}, {1, 2, 1, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1, 1},
+    {1, 2, 1, 1, 1, 1, 1, 2, 2, 1, 2, 1, 1, 1}, {1, 2, 1, 1, 1, 2, 1, 1, 2, 1, 2, 1, 1, 1},
+    {1, 2, 1, 2, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1}, {1, 3, 1, 1, 1, 1, 1, 1, 2, 1, 2, 1, 1, 1},
+    {1, 1, 1, 1, 1, 1, 1, 1, 3, 1, 1, 3, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 3, 2, 1, 2, 1, 1},
+    {1, 1, 1, 1, 1, 1, 1, 2, 3, 1, 1, 2, 1, 1}, {1, 1, 1, 2, 1, 1, 1, 1, 3, 1, 1, 2, 1, 1},
+    {1, 2, 1, 1, 1, 1, 1, 1, 3, 1, 1, 2, 1, 1}, {1, 1, 1, 1, 1, 1, 2, 1, 1, 1, 2, 3, 1, 1},
+    {1, 1, 1, 1, 1, 1, 2, 1, 1, 2, 2, 2, 1, 1}, {1, 1, 1, 1, 1, 1, 2, 1, 1, 3, 2, 1, 1, 1},
+    {1, 1, 1, 1, 1, 1, 2, 2, 1, 1, 2, 2, 1, 1}, {1, 1, 1, 2, 1, 1, 2, 1, 1, 1, 2, 2, 1, 1},
+    {1, 1, 1, 2, 1, 1, 2, 1, 1, 2, 2, 1, 1, 1}, {1, 1, 1, 2, 1, 1, 2, 2, 1, 1, 2, 1, 1, 1},
+    {1, 1, 1, 2, 1, 2, 2, 1, 1, 1, 2, 1, 1, 1}, {1, 1, 1, 3, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1},
+    {1, 2, 1, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1, 1}, {1, 2, 1, 1, 1, 1, 2, 1, 1, 2, 2, 1, 1, 1},
+    {1, 2, 1, 2, 1, 1, 2, 1, 1, 1, 2, 1, 1, 1}, {1, 1, 1, 1, 2, 1, 1, 1, 1, 1, 2, 3, 1, 1},
+    {1, 1, 1, 1, 2, 1, 1, 1, 1, 2, 2, 2, 1, 1}, {1, 1, 1, 1, 2, 1, 1, 1, 1, 3, 2, 1, 1, 1},
+    {1, 1, 1, 1, 2, 1, 1, 2, 1, 1, 2, 2, 1, 1}, {1, 1, 1, 1, 2, 1, 1, 2, 1, 2, 2, 1, 1, 1},
+    {1, 1, 1, 1, 2, 2, 1, 1, 1, 1, 2, 2, 1, 1}, {1, 2, 1, 1, 2, 1, 1, 1, 1, 1, 2, 2, 1, 1},
+    {1, 2, 1, 1, 2, 1, 1, 1, 1, 2, 2, 1, 1, 1}, {1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 2, 1, 1, 1},
+    {1, 2, 1, 1, 2, 2, 1, 1, 1, 1, 2, 1, 1, 1}, {1, 2, 1, 2, 2, 1, 1, 1, 1, 1, 2, 1, 1, 1},
+    {1, 3, 1, 1, 2, 1, 1, 1, 1, 1, 2, 1, 1, 1}, {1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 2, 3, 1, 1},
+    {1, 1, 2, 1, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1}, {1, 1, 2, 1, 1, 1, 1, 1, 1, 3, 2, 1, 1, 1},
+    {1, 1, 2, 1, 1, 1, 1, 2, 1, 1, 2, 2, 1, 1}, {1, 1, 2, 1, 1, 1, 1, 2, 1, 2, 2, 1, 1, 1},
+    {1, 1, 2, 1, 1, 1, 1, 3, 1, 1, 2, 1, 1, 1}, {1, 1, 2, 1, 1, 2, 1, 1, 1, 1, 2, 2, 1, 1},
+    {1, 1, 2, 1, 1, 2, 1, 1, 1, 2, 2, 1, 1, 1}, {1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 2, 2, 1, 1},
+    {2, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 1, 1}, {2, 1, 1, 1, 1, 1, 1, 1, 1, 3, 2, 1, 1, 1},
+    {2, 1, 1, 1, 1, 1, 1, 2, 1, 1, 2, 2, 1, 1}, {2, 1, 1, 1, 1, 1, 1, 2, 1, 2, 2, 1, 1, 1},
+    {2, 1, 1, 1, 1, 1, 1, 3, 1, 1, 2, 1, 1, 1}, {2, 1, 1, 1, 1, 2, 1, 1, 1, 2, 2, 1, 1, 1},
+    {2, 1, 1, 1, 1, 2, 1, 2, 1, 1, 2, 1, 1, 1}, {2, 1, 1, 2, 1, 1, 1, 1, 1, 2, 2, 1, 1, 1},
+    {2, 1, 1, 1, 1, 1, 1, 1, 2, 2, 1, 2, 1, 1},
 };
 
 void LimitedCharacterWidths(int value, int* widths) {
-  std::size_t g = 0;
-  while (g + 1 < std::size(kLimited) && value >= kLimited[g + 1].first) ++g;
-  const LimitedGroup& group = kLimited[g];
-  const int v = value - group.first;
-  int odd[7], even[7];
-  DataBarElementWidths(v / group.evenCombinations, group.oddModules, 7, group.oddWidest, true, odd);
-  DataBarElementWidths(v % group.evenCombinations, group.evenModules, 7, group.evenWidest, false, even);
-  for (int i = 0; i < 7; ++i) {
-    widths[2 * i] = odd[i];
-    widths[2 * i + 1] = even[i];
-  }
+    std::size_t g = 0;
+    while (g + 1 < std::size(kLimited) && value >= kLimited[g + 1].first) ++g;
+    const LimitedGroup& group = kLimited[g];
+    const int v = value - group.first;
+    int odd[7], even[7];
+    DataBarElementWidths(v / group.evenCombinations, group.oddModules, 7, group.oddWidest, true, odd);
+    DataBarElementWidths(v % group.evenCombinations, group.evenModules, 7, group.evenWidest, false, even);
+    for (int i = 0; i < 7; ++i) {
+        widths[2 * i] = odd[i];
+        widths[2 * i + 1] = even[i];
+    }
 }
 
 }  // namespace
 
 void DataBarOmniWidths(std::int64_t value, DataBarOmniRow& row) {
-  const std::int64_t left = value / 4537077, right = value % 4537077;
-  const int data[4] = {static_cast<int>(left / 1597), static_cast<int>(left % 1597),
-                       static_cast<int>(right / 1597), static_cast<int>(right % 1597)};
-  int widths[4][8];
-  int checksum = 0;
-  for (int c = 0; c < 4; ++c) {
-    CharacterWidths(data[c], c % 2 == 0, widths[c]);
-    for (int e = 0; e < 8; ++e) checksum += widths[c][e] * PowerOf3(8 * c + e, 79);
-  }
-  checksum %= 79;
-  if (checksum >= 8) ++checksum;
-  if (checksum >= 72) ++checksum;
-  const std::uint8_t* leftFinder = kFinders[checksum / 9];
-  const std::uint8_t* rightFinder = kFinders[checksum % 9];
-  int n = 0;
-  auto put = [&](int w) { row[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(w); };
-  put(1);
-  put(1);
-  for (int e = 0; e < 8; ++e) put(widths[0][e]);
-  for (int e = 0; e < 5; ++e) put(leftFinder[e]);
-  for (int e = 7; e >= 0; --e) put(widths[1][e]);
-  for (int e = 0; e < 8; ++e) put(widths[3][e]);
-  for (int e = 4; e >= 0; --e) put(rightFinder[e]);
-  for (int e = 7; e >= 0; --e) put(widths[2][e]);
-  put(1);
-  put(1);
+    const std::int64_t left = value / 4537077, right = value % 4537077;
+    const int data[4] = {static_cast<int>(left / 1597), static_cast<int>(left % 1597), static_cast<int>(right / 1597),
+                         static_cast<int>(right % 1597)};
+    int widths[4][8];
+    int checksum = 0;
+    for (int c = 0; c < 4; ++c) {
+        CharacterWidths(data[c], c % 2 == 0, widths[c]);
+        for (int e = 0; e < 8; ++e) checksum += widths[c][e] * PowerOf3(8 * c + e, 79);
+    }
+    checksum %= 79;
+    if (checksum >= 8) ++checksum;
+    if (checksum >= 72) ++checksum;
+    const std::uint8_t* leftFinder = kFinders[checksum / 9];
+    const std::uint8_t* rightFinder = kFinders[checksum % 9];
+    int n = 0;
+    auto put = [&](int w) { row[static_cast<std::size_t>(n++)] = static_cast<std::uint8_t>(w); };
+    put(1);
+    put(1);
+    for (int e = 0; e < 8; ++e) put(widths[0][e]);
+    for (int e = 0; e < 5; ++e) put(leftFinder[e]);
+    for (int e = 7; e >= 0; --e) put(widths[1][e]);
+    for (int e = 0; e < 8; ++e) put(widths[3][e]);
+    for (int e = 4; e >= 0; --e) put(rightFinder[e]);
+    for (int e = 7; e >= 0; --e) put(widths[2][e]);
+    put(1);
+    put(1);
 }
 
 void DataBarLimitedWidths(std::int64_t value, DataBarLimitedRow& row) {
-  int widths[2][14];
-  LimitedCharacterWidths(static_cast<int>(value / 2013571), widths[0]);
-  LimitedCharacterWidths(static_cast<int>(value % 2013571), widths[1]);
-  int checksum = 0;
-  for (int c = 0; c < 2; ++c)
-    for (int e = 0; e < 14; ++e) checksum += widths[c][e] * PowerOf3(14 * c + e, 89);
-  checksum %= 89;
-  std::size_t n = 0;
-  row[n++] = 1;
-  row[n++] = 1;
-  for (int e = 0; e < 14; ++e) row[n++] = static_cast<std::uint8_t>(widths[0][e]);
-  for (int e = 0; e < 14; ++e) row[n++] = kLimitedCheckPatterns[checksum][e];
-  for (int e = 0; e < 14; ++e) row[n++] = static_cast<std::uint8_t>(widths[1][e]);
-  row[n++] = 1;
-  row[n++] = 1;
-  row[n++] = 5;  // the right guard's trailing space
+    int widths[2][14];
+    LimitedCharacterWidths(static_cast<int>(value / 2013571), widths[0]);
+    LimitedCharacterWidths(static_cast<int>(value % 2013571), widths[1]);
+    int checksum = 0;
+    for (int c = 0; c < 2; ++c)
+        for (int e = 0; e < 14; ++e) checksum += widths[c][e] * PowerOf3(14 * c + e, 89);
+    checksum %= 89;
+    std::size_t n = 0;
+    row[n++] = 1;
+    row[n++] = 1;
+    for (int e = 0; e < 14; ++e) row[n++] = static_cast<std::uint8_t>(widths[0][e]);
+    for (int e = 0; e < 14; ++e) row[n++] = kLimitedCheckPatterns[checksum][e];
+    for (int e = 0; e < 14; ++e) row[n++] = static_cast<std::uint8_t>(widths[1][e]);
+    row[n++] = 1;
+    row[n++] = 1;
+    row[n++] = 5;  // the right guard's trailing space
 }
 
 }  // namespace barcodes

@@ -11,93 +11,95 @@ namespace {
 constexpr int kLightEnd = 4;
 
 void LightEnds(std::vector<bool>& modules) {
-  const int n = static_cast<int>(modules.size());
-  for (int i = 0; i < std::min(kLightEnd, n); ++i) {
-    modules[static_cast<std::size_t>(i)] = false;
-    modules[static_cast<std::size_t>(n - 1 - i)] = false;
-  }
+    const int n = static_cast<int>(modules.size());
+    for (int i = 0; i < std::min(kLightEnd, n); ++i) {
+        modules[static_cast<std::size_t>(i)] = false;
+        modules[static_cast<std::size_t>(n - 1 - i)] = false;
+    }
 }
 
 int SpanOfElements(const DataBarRow& row, int firstElement, int count, FinderSpan& span) {
-  int start = 0;
-  for (int e = 0; e < firstElement; ++e) start += row.widths[static_cast<std::size_t>(e)];
-  int modules = 0;
-  for (int e = firstElement; e < firstElement + count; ++e) modules += row.widths[static_cast<std::size_t>(e)];
-  span = FinderSpan{start, modules};
-  return modules;
+    int start = 0;
+    for (int e = 0; e < firstElement; ++e) start += row.widths[static_cast<std::size_t>(e)];
+    int modules = 0;
+    for (int e = firstElement; e < firstElement + count; ++e) modules += row.widths[static_cast<std::size_t>(e)];
+    span = FinderSpan{start, modules};
+    return modules;
 }
 
 }  // namespace
 
 std::vector<bool> RowModules(const DataBarRow& row) {
-  std::vector<bool> m;
-  bool bar = row.firstIsBar;
-  for (std::uint8_t w : row.widths) {
-    m.insert(m.end(), w, bar);
-    bar = !bar;
-  }
-  return m;
+    std::vector<bool> m;
+    bool bar = row.firstIsBar;
+    for (std::uint8_t w : row.widths) {
+        m.insert(m.end(), w, bar);
+        bar = !bar;
+    }
+    return m;
 }
 
 DataBarRow RowOfModules(const std::vector<bool>& modules) {
-  DataBarRow row;
-  if (modules.empty()) return row;
-  row.firstIsBar = modules[0];
-  int run = 0;
-  for (std::size_t i = 0; i < modules.size(); ++i) {
-    ++run;
-    if (i + 1 == modules.size() || modules[i + 1] != modules[i]) {
-      row.widths.push_back(static_cast<std::uint8_t>(run));
-      run = 0;
+    DataBarRow row;
+    if (modules.empty()) return row;
+    row.firstIsBar = modules[0];
+    int run = 0;
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        ++run;
+        if (i + 1 == modules.size() || modules[i + 1] != modules[i]) {
+            row.widths.push_back(static_cast<std::uint8_t>(run));
+            run = 0;
+        }
     }
-  }
-  return row;
+    return row;
 }
 
 DataBarRow SeparatorOf(const DataBarRow& row, const std::vector<FinderSpan>& finders, bool fromRight) {
-  const std::vector<bool> modules = RowModules(row);
-  const int n = static_cast<int>(modules.size());
-  std::vector<bool> sep(modules.size());
-  for (std::size_t i = 0; i < modules.size(); ++i) sep[i] = !modules[i];
-  // Opposite a finder a light run of the row alternates, dark first in reading order, so that the finder
-  // stays readable.
-  for (const FinderSpan& f : finders) {
-    const int first = std::max(0, f.start), last = std::min(n, f.start + f.modules) - 1;
-    const int step = fromRight ? -1 : 1;
-    for (int i = fromRight ? last : first; i >= first && i <= last; i += step) {
-      const auto k = static_cast<std::size_t>(i);
-      const bool runStart = i == (fromRight ? last : first) || modules[static_cast<std::size_t>(i - step)];
-      if (modules[k]) sep[k] = false;
-      else sep[k] = runStart ? true : !sep[static_cast<std::size_t>(i - step)];
+    const std::vector<bool> modules = RowModules(row);
+    const int n = static_cast<int>(modules.size());
+    std::vector<bool> sep(modules.size());
+    for (std::size_t i = 0; i < modules.size(); ++i) sep[i] = !modules[i];
+    // Opposite a finder a light run of the row alternates, dark first in reading order, so that the finder
+    // stays readable.
+    for (const FinderSpan& f : finders) {
+        const int first = std::max(0, f.start), last = std::min(n, f.start + f.modules) - 1;
+        const int step = fromRight ? -1 : 1;
+        for (int i = fromRight ? last : first; i >= first && i <= last; i += step) {
+            const auto k = static_cast<std::size_t>(i);
+            const bool runStart = i == (fromRight ? last : first) || modules[static_cast<std::size_t>(i - step)];
+            if (modules[k])
+                sep[k] = false;
+            else
+                sep[k] = runStart ? true : !sep[static_cast<std::size_t>(i - step)];
+        }
     }
-  }
-  LightEnds(sep);
-  return RowOfModules(sep);
+    LightEnds(sep);
+    return RowOfModules(sep);
 }
 
 DataBarRow StackedSeparatorOf(const DataBarRow& top, const DataBarRow& bottom) {
-  const std::vector<bool> t = RowModules(top), b = RowModules(bottom);
-  const std::size_t n = std::min(t.size(), b.size());
-  std::vector<bool> sep(std::max(t.size(), b.size()), false);
-  // Where the rows differ the separator alternates, counted from the row's first module.
-  for (std::size_t i = 0; i < n; ++i) sep[i] = t[i] == b[i] ? !t[i] : !(i > 0 && sep[i - 1]);
-  LightEnds(sep);
-  return RowOfModules(sep);
+    const std::vector<bool> t = RowModules(top), b = RowModules(bottom);
+    const std::size_t n = std::min(t.size(), b.size());
+    std::vector<bool> sep(std::max(t.size(), b.size()), false);
+    // Where the rows differ the separator alternates, counted from the row's first module.
+    for (std::size_t i = 0; i < n; ++i) sep[i] = t[i] == b[i] ? !t[i] : !(i > 0 && sep[i - 1]);
+    LightEnds(sep);
+    return RowOfModules(sep);
 }
 
 std::vector<FinderSpan> OmniFinders(const DataBarRow& row) {
-  std::vector<FinderSpan> spans;
-  FinderSpan s;
-  if (row.widths.size() == 46) {
-    SpanOfElements(row, 10, 5, s);
-    spans.push_back(s);
-    SpanOfElements(row, 31, 5, s);
-    spans.push_back(s);
-  } else if (row.widths.size() == 25) {
-    SpanOfElements(row, 10, 5, s);
-    spans.push_back(s);
-  }
-  return spans;
+    std::vector<FinderSpan> spans;
+    FinderSpan s;
+    if (row.widths.size() == 46) {
+        SpanOfElements(row, 10, 5, s);
+        spans.push_back(s);
+        SpanOfElements(row, 31, 5, s);
+        spans.push_back(s);
+    } else if (row.widths.size() == 25) {
+        SpanOfElements(row, 10, 5, s);
+        spans.push_back(s);
+    }
+    return spans;
 }
 
 }  // namespace barcodes
@@ -105,44 +107,44 @@ std::vector<FinderSpan> OmniFinders(const DataBarRow& row) {
 namespace {
 
 int WriteRow(const barcodes::DataBarRow& row, unsigned char* out) {
-  // A separator that starts dark never happens (its ends are light); keep the convention of a space first.
-  int n = 0;
-  if (row.firstIsBar) out[n++] = 0;
-  for (std::uint8_t w : row.widths) out[n++] = w;
-  return n;
+    // A separator that starts dark never happens (its ends are light); keep the convention of a space first.
+    int n = 0;
+    if (row.firstIsBar) out[n++] = 0;
+    for (std::uint8_t w : row.widths) out[n++] = w;
+    return n;
 }
 
 barcodes::DataBarRow RowFrom(const unsigned char* widths, int count, bool firstIsBar) {
-  barcodes::DataBarRow row;
-  row.widths.assign(widths, widths + count);
-  row.firstIsBar = firstIsBar;
-  return row;
+    barcodes::DataBarRow row;
+    row.widths.assign(widths, widths + count);
+    row.firstIsBar = firstIsBar;
+    return row;
 }
 
 }  // namespace
 
 extern "C" int cnvRSSSeparator(int count, const unsigned char* widths, unsigned char* out, int flag) {
-  if (count <= 0 || widths == nullptr || out == nullptr) return 0;
-  const barcodes::DataBarRow row = RowFrom(widths, count, flag == 0);
-  std::vector<barcodes::FinderSpan> finders;
-  if (count == 46 || count == 25)
-    finders = barcodes::OmniFinders(row);
-  else
-    barcodes::DataBarExpandedFinders(row, flag == 0, finders);
-  return WriteRow(barcodes::SeparatorOf(row, finders, flag == 0 && count != 25), out);
+    if (count <= 0 || widths == nullptr || out == nullptr) return 0;
+    const barcodes::DataBarRow row = RowFrom(widths, count, flag == 0);
+    std::vector<barcodes::FinderSpan> finders;
+    if (count == 46 || count == 25)
+        finders = barcodes::OmniFinders(row);
+    else
+        barcodes::DataBarExpandedFinders(row, flag == 0, finders);
+    return WriteRow(barcodes::SeparatorOf(row, finders, flag == 0 && count != 25), out);
 }
 
 extern "C" int separator14S(const unsigned char* widths, unsigned char* out) {
-  if (widths == nullptr || out == nullptr) return 0;
-  barcodes::DataBarRow top = RowFrom(widths, 21, false), bottom = RowFrom(widths + 21, 21, true);
-  top.widths.insert(top.widths.begin(), {1, 1});
-  top.widths.insert(top.widths.end(), {1, 1});
-  bottom.widths.insert(bottom.widths.begin(), {1, 1});
-  bottom.widths.insert(bottom.widths.end(), {1, 1});
-  return WriteRow(barcodes::StackedSeparatorOf(top, bottom), out);
+    if (widths == nullptr || out == nullptr) return 0;
+    barcodes::DataBarRow top = RowFrom(widths, 21, false), bottom = RowFrom(widths + 21, 21, true);
+    top.widths.insert(top.widths.begin(), {1, 1});
+    top.widths.insert(top.widths.end(), {1, 1});
+    bottom.widths.insert(bottom.widths.begin(), {1, 1});
+    bottom.widths.insert(bottom.widths.end(), {1, 1});
+    return WriteRow(barcodes::StackedSeparatorOf(top, bottom), out);
 }
 
 extern "C" int separator14L(const unsigned char* widths, unsigned char* out) {
-  if (widths == nullptr || out == nullptr) return 0;
-  return WriteRow(barcodes::SeparatorOf(RowFrom(widths, 46, false), {}), out);
+    if (widths == nullptr || out == nullptr) return 0;
+    return WriteRow(barcodes::SeparatorOf(RowFrom(widths, 46, false), {}), out);
 }

@@ -34,426 +34,495 @@ constexpr int kOmniOffset = 5;
 constexpr int kOmniModules = 96, kStackedModules = 50, kLimitedModules = 74;
 
 void AddRow(DataBarLayout& layout, DataBarRow row, int offset, int height) {
-  layout.widthModules = std::max(layout.widthModules, offset + row.Modules());
-  layout.heightModules += height;
-  layout.rows.push_back(DataBarPlacedRow{std::move(row), offset, height});
+    layout.widthModules = std::max(layout.widthModules, offset + row.Modules());
+    layout.heightModules += height;
+    layout.rows.push_back(DataBarPlacedRow{std::move(row), offset, height});
 }
 
 // The 13 digits of a GTIN kind: "(01)" dropped, at most 14 characters, all digits; a 14th digit is the
 // check digit and is dropped (it is always computed), a shorter number gets zeros in front.
 int GtinDigits(std::u16string_view linear, std::u16string& digits) {
-  if (linear.substr(0, 4) == u"(01)") linear.remove_prefix(4);
-  if (linear.size() > 14) return kDataBarTooLong;
-  for (char16_t ch : linear)
-    if (ch < u'0' || ch > u'9') return kDataBarCannotEncode;
-  if (linear.size() == 14) linear.remove_suffix(1);
-  digits.assign(13 - linear.size(), u'0');
-  digits.append(linear);
-  return kNoError;
+    if (linear.substr(0, 4) == u"(01)") linear.remove_prefix(4);
+    if (linear.size() > 14) return kDataBarTooLong;
+    for (char16_t ch : linear)
+        if (ch < u'0' || ch > u'9') return kDataBarCannotEncode;
+    if (linear.size() == 14) linear.remove_suffix(1);
+    digits.assign(13 - linear.size(), u'0');
+    digits.append(linear);
+    return kNoError;
 }
 
 std::int64_t NumberOf(std::u16string_view digits) {
-  std::int64_t v = 0;
-  for (char16_t ch : digits) v = v * 10 + (ch - u'0');
-  return v;
+    std::int64_t v = 0;
+    for (char16_t ch : digits) v = v * 10 + (ch - u'0');
+    return v;
 }
 
 // The human-readable text of the GTIN kinds, unless the caller gave one.
 void SetGtinText(BarcodeContext& c, const std::u16string& digits) {
-  if (c.text.Length() != 0) return;
-  char16_t t[19] = u"(01)";
-  std::copy(digits.begin(), digits.end(), t + 4);
-  t[17] = static_cast<char16_t>(u'0' + Gs1Gtin14CheckDigit(digits));
-  c.text.Assign(t);
+    if (c.text.Length() != 0) return;
+    char16_t t[19] = u"(01)";
+    std::copy(digits.begin(), digits.end(), t + 4);
+    t[17] = static_cast<char16_t>(u'0' + Gs1Gtin14CheckDigit(digits));
+    c.text.Assign(t);
 }
 
 // Measuring needs the size only: the fixed sizes of the GTIN kinds, in modules.
 bool SizedOnly(const BarcodeContext& c, DataBarLayout& layout, int width, int height) {
-  if (c.drawing) return false;
-  layout.widthModules = width;
-  layout.heightModules = height;
-  return true;
+    if (c.drawing) return false;
+    layout.widthModules = width;
+    layout.heightModules = height;
+    return true;
 }
 
 std::u16string_view LinearPart(const BarcodeContext& c) {
-  const std::u16string_view data = c.data.view();
-  return data.substr(0, data.find(u'|'));
+    const std::u16string_view data = c.data.view();
+    return data.substr(0, data.find(u'|'));
 }
 
 DataBarRow FromArray(const std::uint8_t* widths, std::size_t count, bool firstIsBar) {
-  DataBarRow row;
-  row.widths.assign(widths, widths + count);
-  row.firstIsBar = firstIsBar;
-  return row;
+    DataBarRow row;
+    row.widths.assign(widths, widths + count);
+    row.firstIsBar = firstIsBar;
+    return row;
 }
 
 // The row of one-module elements between the separators of stacked rows.
 DataBarRow AlternatingRow(int modules) {
-  std::vector<bool> m(static_cast<std::size_t>(modules), false);
-  for (int i = 5; i <= modules - 5; i += 2) m[static_cast<std::size_t>(i)] = true;
-  return RowOfModules(m);
+    std::vector<bool> m(static_cast<std::size_t>(modules), false);
+    for (int i = 5; i <= modules - 5; i += 2) m[static_cast<std::size_t>(i)] = true;
+    return RowOfModules(m);
 }
 
 // The Omnidirectional row of the data; false (with the error or the size set) when no row is needed.
 bool OmniRow(BarcodeContext& c, bool composite, DataBarOmniRow& row, int& error, DataBarLayout& layout, int width,
              int height) {
-  std::u16string digits;
-  error = GtinDigits(LinearPart(c), digits);
-  if (error != kNoError) return false;
-  SetGtinText(c, digits);
-  if (SizedOnly(c, layout, width, height)) return false;
-  DataBarOmniWidths(NumberOf(digits) + (composite ? kOmniLinkage : 0), row);
-  return true;
+    std::u16string digits;
+    error = GtinDigits(LinearPart(c), digits);
+    if (error != kNoError) return false;
+    SetGtinText(c, digits);
+    if (SizedOnly(c, layout, width, height)) return false;
+    DataBarOmniWidths(NumberOf(digits) + (composite ? kOmniLinkage : 0), row);
+    return true;
 }
 
 // The two rows of the stacked kinds: the left half of the Omnidirectional row over its right half.
 void StackedRows(const DataBarOmniRow& omni, DataBarRow& top, DataBarRow& bottom) {
-  top = FromArray(omni.data(), 23, false);
-  top.widths.push_back(1);
-  top.widths.push_back(1);
-  bottom.firstIsBar = true;
-  bottom.widths = {1, 1};
-  bottom.widths.insert(bottom.widths.end(), omni.begin() + 23, omni.end());
+    top = FromArray(omni.data(), 23, false);
+    top.widths.push_back(1);
+    top.widths.push_back(1);
+    bottom.firstIsBar = true;
+    bottom.widths = {1, 1};
+    bottom.widths.insert(bottom.widths.end(), omni.begin() + 23, omni.end());
 }
 
 // Serialised into the context's pattern, every unit one more than its value (a unit 0 ends the text).
 void StoreLayout(BarString& pattern, const DataBarLayout& layout) {
-  std::size_t units = 3;
-  for (const DataBarPlacedRow& r : layout.rows) units += 4 + r.row.widths.size();
-  std::u16string text;
-  text.reserve(units);
-  auto put = [&](int v) { text.push_back(static_cast<char16_t>(v + 1)); };
-  put(layout.widthModules);
-  put(layout.heightModules);
-  put(static_cast<int>(layout.rows.size()));
-  for (const DataBarPlacedRow& r : layout.rows) {
-    put(r.offset);
-    put(r.height);
-    put(r.row.firstIsBar ? 1 : 0);
-    put(static_cast<int>(r.row.widths.size()));
-    for (std::uint8_t w : r.row.widths) put(w);
-  }
-  pattern.Assign(text.c_str());
+    std::size_t units = 3;
+    for (const DataBarPlacedRow& r : layout.rows) units += 4 + r.row.widths.size();
+    std::u16string text;
+    text.reserve(units);
+    auto put = [&](int v) { text.push_back(static_cast<char16_t>(v + 1)); };
+    put(layout.widthModules);
+    put(layout.heightModules);
+    put(static_cast<int>(layout.rows.size()));
+    for (const DataBarPlacedRow& r : layout.rows) {
+        put(r.offset);
+        put(r.height);
+        put(r.row.firstIsBar ? 1 : 0);
+        put(static_cast<int>(r.row.widths.size()));
+        for (std::uint8_t w : r.row.widths) put(w);
+    }
+    pattern.Assign(text.c_str());
 }
 
 // GS1-128 and EAN/UPC composite kinds: their composite front ends.
-int EncodeOtherComposite(BarcodeContext& c, DataBarLayout& layout) { return EncodeCompositeKind(c, layout); }
+int EncodeOtherComposite(BarcodeContext& c, DataBarLayout& layout) {
+    return EncodeCompositeKind(c, layout);
+}
 
 // The composite component over a DataBar kind: its rows on top, then the separator of the linear
 // symbol's first row, 1 module high. The component sits where its rows line up with the linear rows'
 // finders: 4 modules left of the Omnidirectional row, 1 right of the stacked and Limited rows, 2 right
 // of an Expanded row.
 int AddCompositeComponent(BarcodeContext& c, DataBarKind kind, DataBarLayout& layout) {
-  const std::u16string_view data = c.data.view();
-  const std::size_t bar = data.find(u'|');
-  const std::u16string_view text = bar == std::u16string_view::npos ? std::u16string_view() : data.substr(bar + 1);
-  CompositeRows cc;
-  int rows = 0, offset = 0;
-  switch (kind) {
-    case DataBarKind::kOmni: case DataBarKind::kTruncated:
-      rows = CcEncode4Col(text, cc), offset = kOmniOffset - 4;
-      break;
-    case DataBarKind::kExpanded: rows = CcEncode4Col(text, cc), offset = 2; break;
-    case DataBarKind::kLimited: rows = CcEncode3Col(text, cc), offset = 1; break;
-    case DataBarKind::kStacked: case DataBarKind::kStackedOmni: rows = CcEncode2Col(text, cc), offset = 1; break;
-    default: break;
-  }
-  if (rows <= 0) return kDataBarCannotEncode;
-  // Over Limited the wider CC-B (45-element rows) starts at 0 and moves the linear rows 10 modules in.
-  constexpr int kLimitedNarrowComponent = 78;
-  if (kind == DataBarKind::kLimited && cc.rowWidth > kLimitedNarrowComponent) {
-    offset = 0;
-    for (DataBarPlacedRow& r : layout.rows) r.offset += 10;
-    layout.widthModules += 10;
-  }
-  const int rowHeight = cc.ccC ? 3 : 2;
-  DataBarLayout top;
-  for (const std::vector<std::uint8_t>& widths : cc.rows) {
-    DataBarRow row;
-    row.widths = widths;
-    row.firstIsBar = true;
-    AddRow(top, std::move(row), offset, rowHeight);
-  }
-  top.widthModules = std::max(top.widthModules, offset + cc.rowWidth);
-  if (!layout.rows.empty()) {
-    const DataBarPlacedRow& linear = layout.rows.front();
-    std::vector<FinderSpan> finders;
-    if (kind == DataBarKind::kExpanded)
-      DataBarExpandedFinders(linear.row, false, finders);
-    else if (kind != DataBarKind::kLimited)
-      finders = OmniFinders(linear.row);
-    AddRow(top, SeparatorOf(linear.row, finders), linear.offset, kSeparatorHeight);
-    for (DataBarPlacedRow& r : layout.rows) top.rows.push_back(std::move(r));
-    top.heightModules += layout.heightModules;
-  } else {
-    top.heightModules += kSeparatorHeight + layout.heightModules;  // measuring: the sizes only
-  }
-  top.widthModules = std::max(top.widthModules, layout.widthModules);
-  layout = std::move(top);
-  return kNoError;
+    const std::u16string_view data = c.data.view();
+    const std::size_t bar = data.find(u'|');
+    const std::u16string_view text = bar == std::u16string_view::npos ? std::u16string_view() : data.substr(bar + 1);
+    CompositeRows cc;
+    int rows = 0, offset = 0;
+    switch (kind) {
+        case DataBarKind::kOmni:
+        case DataBarKind::kTruncated:
+            rows = CcEncode4Col(text, cc), offset = kOmniOffset - 4;
+            break;
+        case DataBarKind::kExpanded:
+            rows = CcEncode4Col(text, cc), offset = 2;
+            break;
+        case DataBarKind::kLimited:
+            rows = CcEncode3Col(text, cc), offset = 1;
+            break;
+        case DataBarKind::kStacked:
+        case DataBarKind::kStackedOmni:
+            rows = CcEncode2Col(text, cc), offset = 1;
+            break;
+        default:
+            break;
+    }
+    if (rows <= 0) return kDataBarCannotEncode;
+    // Over Limited the wider CC-B (45-element rows) starts at 0 and moves the linear rows 10 modules in.
+    constexpr int kLimitedNarrowComponent = 78;
+    if (kind == DataBarKind::kLimited && cc.rowWidth > kLimitedNarrowComponent) {
+        offset = 0;
+        for (DataBarPlacedRow& r : layout.rows) r.offset += 10;
+        layout.widthModules += 10;
+    }
+    const int rowHeight = cc.ccC ? 3 : 2;
+    DataBarLayout top;
+    for (const std::vector<std::uint8_t>& widths : cc.rows) {
+        DataBarRow row;
+        row.widths = widths;
+        row.firstIsBar = true;
+        AddRow(top, std::move(row), offset, rowHeight);
+    }
+    top.widthModules = std::max(top.widthModules, offset + cc.rowWidth);
+    if (!layout.rows.empty()) {
+        const DataBarPlacedRow& linear = layout.rows.front();
+        std::vector<FinderSpan> finders;
+        if (kind == DataBarKind::kExpanded)
+            DataBarExpandedFinders(linear.row, false, finders);
+        else if (kind != DataBarKind::kLimited)
+            finders = OmniFinders(linear.row);
+        AddRow(top, SeparatorOf(linear.row, finders), linear.offset, kSeparatorHeight);
+        for (DataBarPlacedRow& r : layout.rows) top.rows.push_back(std::move(r));
+        top.heightModules += layout.heightModules;
+    } else {
+        top.heightModules += kSeparatorHeight + layout.heightModules;  // measuring: the sizes only
+    }
+    top.widthModules = std::max(top.widthModules, layout.widthModules);
+    layout = std::move(top);
+    return kNoError;
 }
 
 }  // namespace
 
 DataBarVariant DataBarVariantOf(int letter) {
-  switch (letter) {
-    case '.': case 'E': return {DataBarKind::kOmni, false};
-    case '\'': case 'F': return {DataBarKind::kOmni, true};
-    case '/': case 'G': return {DataBarKind::kTruncated, false};
-    case '(': case 'H': return {DataBarKind::kTruncated, true};
-    case '0': case 'I': return {DataBarKind::kStacked, false};
-    case ')': case 'J': return {DataBarKind::kStacked, true};
-    case '8': case 'K': return {DataBarKind::kStackedOmni, false};
-    case '*': case 'L': return {DataBarKind::kStackedOmni, true};
-    case '3': case 'O': return {DataBarKind::kLimited, false};
-    case '4': case 'P': return {DataBarKind::kLimited, true};
-    case '1': case 'M': return {DataBarKind::kExpanded, false};
-    case '2': case 'N': return {DataBarKind::kExpanded, true};
-    case '!': case 'C': case '"': case 'D': case '#': case '$': case '%': case '&':
-      return {DataBarKind::kOtherComposite, true};
-    default: return {};
-  }
+    switch (letter) {
+        case '.':
+        case 'E':
+            return {DataBarKind::kOmni, false};
+        case '\'':
+        case 'F':
+            return {DataBarKind::kOmni, true};
+        case '/':
+        case 'G':
+            return {DataBarKind::kTruncated, false};
+        case '(':
+        case 'H':
+            return {DataBarKind::kTruncated, true};
+        case '0':
+        case 'I':
+            return {DataBarKind::kStacked, false};
+        case ')':
+        case 'J':
+            return {DataBarKind::kStacked, true};
+        case '8':
+        case 'K':
+            return {DataBarKind::kStackedOmni, false};
+        case '*':
+        case 'L':
+            return {DataBarKind::kStackedOmni, true};
+        case '3':
+        case 'O':
+            return {DataBarKind::kLimited, false};
+        case '4':
+        case 'P':
+            return {DataBarKind::kLimited, true};
+        case '1':
+        case 'M':
+            return {DataBarKind::kExpanded, false};
+        case '2':
+        case 'N':
+            return {DataBarKind::kExpanded, true};
+        case '!':
+        case 'C':
+        case '"':
+        case 'D':
+        case '#':
+        case '$':
+        case '%':
+        case '&':
+            return {DataBarKind::kOtherComposite, true};
+        default:
+            return {};
+    }
 }
 
 int Gs1CheckDigit(const char16_t* text, int n) {
-  std::u16string digits(static_cast<std::size_t>(std::max(n, 0)), u'0');
-  for (int i = 0; text != nullptr && i < n && text[i] != 0; ++i)
-    if (text[i] >= u'0' && text[i] <= u'9') digits[static_cast<std::size_t>(i)] = text[i];
-  return UpcEanCheckDigit(digits);
+    std::u16string digits(static_cast<std::size_t>(std::max(n, 0)), u'0');
+    for (int i = 0; text != nullptr && i < n && text[i] != 0; ++i)
+        if (text[i] >= u'0' && text[i] <= u'9') digits[static_cast<std::size_t>(i)] = text[i];
+    return UpcEanCheckDigit(digits);
 }
 
-int Gs1Gtin14CheckDigit(std::u16string_view digits13) { return UpcEanCheckDigit(digits13); }
+int Gs1Gtin14CheckDigit(std::u16string_view digits13) {
+    return UpcEanCheckDigit(digits13);
+}
 
 int DataBarOmni(BarcodeContext& c, bool truncated, bool composite, DataBarLayout& layout) {
-  DataBarOmniRow omni;
-  int error;
-  const int height = truncated ? kTruncatedHeight : kOmniHeight;
-  if (!OmniRow(c, composite, omni, error, layout, kOmniOffset + kOmniModules, height)) return error;
-  AddRow(layout, FromArray(omni.data(), omni.size(), false), kOmniOffset, truncated ? kTruncatedHeight : kOmniHeight);
-  return kNoError;
+    DataBarOmniRow omni;
+    int error;
+    const int height = truncated ? kTruncatedHeight : kOmniHeight;
+    if (!OmniRow(c, composite, omni, error, layout, kOmniOffset + kOmniModules, height)) return error;
+    AddRow(layout, FromArray(omni.data(), omni.size(), false), kOmniOffset, truncated ? kTruncatedHeight : kOmniHeight);
+    return kNoError;
 }
 
 int DataBarStacked(BarcodeContext& c, bool composite, DataBarLayout& layout) {
-  DataBarOmniRow omni;
-  int error;
-  if (!OmniRow(c, composite, omni, error, layout, kStackedModules,
-               kStackedTopHeight + kSeparatorHeight + kStackedBottomHeight))
-    return error;
-  DataBarRow top, bottom;
-  StackedRows(omni, top, bottom);
-  DataBarRow separator = StackedSeparatorOf(top, bottom);
-  AddRow(layout, std::move(top), 0, kStackedTopHeight);
-  AddRow(layout, std::move(separator), 0, kSeparatorHeight);
-  AddRow(layout, std::move(bottom), 0, kStackedBottomHeight);
-  return kNoError;
+    DataBarOmniRow omni;
+    int error;
+    if (!OmniRow(c, composite, omni, error, layout, kStackedModules,
+                 kStackedTopHeight + kSeparatorHeight + kStackedBottomHeight))
+        return error;
+    DataBarRow top, bottom;
+    StackedRows(omni, top, bottom);
+    DataBarRow separator = StackedSeparatorOf(top, bottom);
+    AddRow(layout, std::move(top), 0, kStackedTopHeight);
+    AddRow(layout, std::move(separator), 0, kSeparatorHeight);
+    AddRow(layout, std::move(bottom), 0, kStackedBottomHeight);
+    return kNoError;
 }
 
 int DataBarStackedOmni(BarcodeContext& c, bool composite, DataBarLayout& layout) {
-  DataBarOmniRow omni;
-  int error;
-  if (!OmniRow(c, composite, omni, error, layout, kStackedModules, 2 * kOmniHeight + 3 * kSeparatorHeight)) return error;
-  DataBarRow top, bottom;
-  StackedRows(omni, top, bottom);
-  DataBarRow topSeparator = SeparatorOf(top, OmniFinders(top));
-  DataBarRow bottomSeparator = SeparatorOf(bottom, OmniFinders(bottom));
-  const int modules = top.Modules();
-  AddRow(layout, std::move(top), 0, kOmniHeight);
-  AddRow(layout, std::move(topSeparator), 0, kSeparatorHeight);
-  AddRow(layout, AlternatingRow(modules), 0, kSeparatorHeight);
-  AddRow(layout, std::move(bottomSeparator), 0, kSeparatorHeight);
-  AddRow(layout, std::move(bottom), 0, kOmniHeight);
-  return kNoError;
+    DataBarOmniRow omni;
+    int error;
+    if (!OmniRow(c, composite, omni, error, layout, kStackedModules, 2 * kOmniHeight + 3 * kSeparatorHeight))
+        return error;
+    DataBarRow top, bottom;
+    StackedRows(omni, top, bottom);
+    DataBarRow topSeparator = SeparatorOf(top, OmniFinders(top));
+    DataBarRow bottomSeparator = SeparatorOf(bottom, OmniFinders(bottom));
+    const int modules = top.Modules();
+    AddRow(layout, std::move(top), 0, kOmniHeight);
+    AddRow(layout, std::move(topSeparator), 0, kSeparatorHeight);
+    AddRow(layout, AlternatingRow(modules), 0, kSeparatorHeight);
+    AddRow(layout, std::move(bottomSeparator), 0, kSeparatorHeight);
+    AddRow(layout, std::move(bottom), 0, kOmniHeight);
+    return kNoError;
 }
 
 int DataBarLimited(BarcodeContext& c, bool composite, DataBarLayout& layout) {
-  std::u16string digits;
-  const int error = GtinDigits(LinearPart(c), digits);
-  if (error != kNoError) return error;
-  const std::int64_t value = NumberOf(digits);
-  if (value > kLimitedMaximum) return kDataBarCannotEncode;
-  SetGtinText(c, digits);
-  if (SizedOnly(c, layout, kLimitedModules, kLimitedHeight)) return kNoError;
-  DataBarLimitedRow limited;
-  DataBarLimitedWidths(value + (composite ? kLimitedLinkage : 0), limited);
-  // The trailing space of the right guard is quiet zone: the row ends with the guard's bar.
-  AddRow(layout, FromArray(limited.data(), limited.size() - 1, false), 0, kLimitedHeight);
-  return kNoError;
+    std::u16string digits;
+    const int error = GtinDigits(LinearPart(c), digits);
+    if (error != kNoError) return error;
+    const std::int64_t value = NumberOf(digits);
+    if (value > kLimitedMaximum) return kDataBarCannotEncode;
+    SetGtinText(c, digits);
+    if (SizedOnly(c, layout, kLimitedModules, kLimitedHeight)) return kNoError;
+    DataBarLimitedRow limited;
+    DataBarLimitedWidths(value + (composite ? kLimitedLinkage : 0), limited);
+    // The trailing space of the right guard is quiet zone: the row ends with the guard's bar.
+    AddRow(layout, FromArray(limited.data(), limited.size() - 1, false), 0, kLimitedHeight);
+    return kNoError;
 }
 
 int DataBarExpanded(BarcodeContext& c, bool composite, DataBarLayout& layout) {
-  const std::u16string_view linear = LinearPart(c);
-  for (char16_t ch : linear)
-    if (!IsGs1Encodable(ch)) return kDataBarCannotEncode;
-  const int option = c.settings.stackedOption;
-  if (option < 4 || option > 22) return kDataBarCannotEncode;
-  // Rows hold whole pairs of characters.
-  const int rowCharacters = option - option % 2;
-  std::vector<int> characters;
-  if (!DataBarExpandedCharacters(linear, composite, rowCharacters, characters, c.drawing)) return kDataBarTooLong;
-  if (c.text.Length() == 0) {
-    std::u16string t(linear);
-    std::replace(t.begin(), t.end(), kGs1Fnc1, u' ');
-    c.text.Assign(t.c_str());
-  }
-  const int total = static_cast<int>(characters.size());
-  const int perRow = std::min(rowCharacters, total);
-  const int rowCount = (total + perRow - 1) / perRow;
-  if (!c.drawing) {
-    // Measuring: the first row's guards, characters and finders, and the rows' heights.
-    layout.widthModules = 4 + 17 * perRow + 15 * ((perRow + 1) / 2);
-    layout.heightModules = kExpandedHeight * rowCount + 3 * kSeparatorHeight * (rowCount - 1);
-    return kNoError;
-  }
-  std::vector<DataBarRow> rows;
-  DataBarExpandedRows(characters, rowCharacters, rows);
-  const int width = rows.front().Modules();
-  const int count = static_cast<int>(rows.size());
-  auto separator = [&](int r) {
-    const bool reversed = DataBarExpandedRowReversed(r, count, perRow);
-    std::vector<FinderSpan> finders;
-    DataBarExpandedFinders(rows[static_cast<std::size_t>(r)], reversed, finders);
-    return SeparatorOf(rows[static_cast<std::size_t>(r)], finders, reversed);
-  };
-  for (int r = 0; r < count; ++r) {
-    if (r > 0) {
-      AddRow(layout, separator(r - 1), 0, kSeparatorHeight);
-      AddRow(layout, AlternatingRow(width), 0, kSeparatorHeight);
-      AddRow(layout, separator(r), 0, kSeparatorHeight);
+    const std::u16string_view linear = LinearPart(c);
+    for (char16_t ch : linear)
+        if (!IsGs1Encodable(ch)) return kDataBarCannotEncode;
+    const int option = c.settings.stackedOption;
+    if (option < 4 || option > 22) return kDataBarCannotEncode;
+    // Rows hold whole pairs of characters.
+    const int rowCharacters = option - option % 2;
+    std::vector<int> characters;
+    if (!DataBarExpandedCharacters(linear, composite, rowCharacters, characters, c.drawing)) return kDataBarTooLong;
+    if (c.text.Length() == 0) {
+        std::u16string t(linear);
+        std::replace(t.begin(), t.end(), kGs1Fnc1, u' ');
+        c.text.Assign(t.c_str());
     }
-    AddRow(layout, rows[static_cast<std::size_t>(r)], 0, kExpandedHeight);
-  }
-  return kNoError;
+    const int total = static_cast<int>(characters.size());
+    const int perRow = std::min(rowCharacters, total);
+    const int rowCount = (total + perRow - 1) / perRow;
+    if (!c.drawing) {
+        // Measuring: the first row's guards, characters and finders, and the rows' heights.
+        layout.widthModules = 4 + 17 * perRow + 15 * ((perRow + 1) / 2);
+        layout.heightModules = kExpandedHeight * rowCount + 3 * kSeparatorHeight * (rowCount - 1);
+        return kNoError;
+    }
+    std::vector<DataBarRow> rows;
+    DataBarExpandedRows(characters, rowCharacters, rows);
+    const int width = rows.front().Modules();
+    const int count = static_cast<int>(rows.size());
+    auto separator = [&](int r) {
+        const bool reversed = DataBarExpandedRowReversed(r, count, perRow);
+        std::vector<FinderSpan> finders;
+        DataBarExpandedFinders(rows[static_cast<std::size_t>(r)], reversed, finders);
+        return SeparatorOf(rows[static_cast<std::size_t>(r)], finders, reversed);
+    };
+    for (int r = 0; r < count; ++r) {
+        if (r > 0) {
+            AddRow(layout, separator(r - 1), 0, kSeparatorHeight);
+            AddRow(layout, AlternatingRow(width), 0, kSeparatorHeight);
+            AddRow(layout, separator(r), 0, kSeparatorHeight);
+        }
+        AddRow(layout, rows[static_cast<std::size_t>(r)], 0, kExpandedHeight);
+    }
+    return kNoError;
 }
 
 void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_t* data, const char16_t* text) {
-  c.error = kNoError;
-  c.settings = s;
-  c.symbology = s.symbology;
-  c.variant = s.variant;
-  c.orientation = s.orientation;
-  c.plainText = false;
-  c.textGap = 0;
-  c.rightMark = s.rightMark;
-  c.leftMark = s.leftMark;
-  c.pattern.Assign(u"");
-  if (data == nullptr) {
-    c.error = kCannotEncode;
-    return;
-  }
-  if (s.orientation < 0 || s.orientation > 3) {
-    c.error = kBadOrientation;
-    return;
-  }
-  if (s.fontStyle < 0 || s.fontStyle > 3) {
-    c.error = kBadFontStyle;
-    return;
-  }
-  if (s.textPlacement < 0 || s.textPlacement > 6) {
-    c.error = kBadTextPlacement;
-    return;
-  }
-  c.data.Assign(data);
-  c.text.Assign(text != nullptr ? text : u"");
-  const DataBarVariant variant = DataBarVariantOf(s.variant);
-  DataBarLayout layout;
-  int error = kDataBarCannotEncode;
-  switch (variant.kind) {
-    case DataBarKind::kOmni: error = DataBarOmni(c, false, variant.composite, layout); break;
-    case DataBarKind::kTruncated: error = DataBarOmni(c, true, variant.composite, layout); break;
-    case DataBarKind::kStacked: error = DataBarStacked(c, variant.composite, layout); break;
-    case DataBarKind::kStackedOmni: error = DataBarStackedOmni(c, variant.composite, layout); break;
-    case DataBarKind::kLimited: error = DataBarLimited(c, variant.composite, layout); break;
-    case DataBarKind::kExpanded: error = DataBarExpanded(c, variant.composite, layout); break;
-    case DataBarKind::kOtherComposite: error = EncodeOtherComposite(c, layout); break;
-    case DataBarKind::kNone: break;  // an unknown letter makes no symbol
-  }
-  if (error == kNoError && variant.composite && variant.kind != DataBarKind::kOtherComposite)
-    error = AddCompositeComponent(c, variant.kind, layout);
-  if (error != kNoError) {
-    c.error = error;
-    return;
-  }
-  const long long module = std::max(1, s.moduleWidth);
-  const long long width = layout.widthModules * module, height = layout.heightModules * module;
-  if (width > kMaxExtent || height > kMaxExtent) {
-    c.error = kCannotEncode;
-    return;
-  }
-  c.module = static_cast<int>(module);
-  c.barHeight = static_cast<int>(module);
-  c.width = static_cast<int>(width);
-  c.height = static_cast<int>(height);
-  if (c.drawing) StoreLayout(c.pattern, layout);  // measuring needs the size only
+    c.error = kNoError;
+    c.settings = s;
+    c.symbology = s.symbology;
+    c.variant = s.variant;
+    c.orientation = s.orientation;
+    c.plainText = false;
+    c.textGap = 0;
+    c.rightMark = s.rightMark;
+    c.leftMark = s.leftMark;
+    c.pattern.Assign(u"");
+    if (data == nullptr) {
+        c.error = kCannotEncode;
+        return;
+    }
+    if (s.orientation < 0 || s.orientation > 3) {
+        c.error = kBadOrientation;
+        return;
+    }
+    if (s.fontStyle < 0 || s.fontStyle > 3) {
+        c.error = kBadFontStyle;
+        return;
+    }
+    if (s.textPlacement < 0 || s.textPlacement > 6) {
+        c.error = kBadTextPlacement;
+        return;
+    }
+    c.data.Assign(data);
+    c.text.Assign(text != nullptr ? text : u"");
+    const DataBarVariant variant = DataBarVariantOf(s.variant);
+    DataBarLayout layout;
+    int error = kDataBarCannotEncode;
+    switch (variant.kind) {
+        case DataBarKind::kOmni:
+            error = DataBarOmni(c, false, variant.composite, layout);
+            break;
+        case DataBarKind::kTruncated:
+            error = DataBarOmni(c, true, variant.composite, layout);
+            break;
+        case DataBarKind::kStacked:
+            error = DataBarStacked(c, variant.composite, layout);
+            break;
+        case DataBarKind::kStackedOmni:
+            error = DataBarStackedOmni(c, variant.composite, layout);
+            break;
+        case DataBarKind::kLimited:
+            error = DataBarLimited(c, variant.composite, layout);
+            break;
+        case DataBarKind::kExpanded:
+            error = DataBarExpanded(c, variant.composite, layout);
+            break;
+        case DataBarKind::kOtherComposite:
+            error = EncodeOtherComposite(c, layout);
+            break;
+        case DataBarKind::kNone:
+            break;  // an unknown letter makes no symbol
+    }
+    if (error == kNoError && variant.composite && variant.kind != DataBarKind::kOtherComposite)
+        error = AddCompositeComponent(c, variant.kind, layout);
+    if (error != kNoError) {
+        c.error = error;
+        return;
+    }
+    const long long module = std::max(1, s.moduleWidth);
+    const long long width = layout.widthModules * module, height = layout.heightModules * module;
+    if (width > kMaxExtent || height > kMaxExtent) {
+        c.error = kCannotEncode;
+        return;
+    }
+    c.module = static_cast<int>(module);
+    c.barHeight = static_cast<int>(module);
+    c.width = static_cast<int>(width);
+    c.height = static_cast<int>(height);
+    if (c.drawing) StoreLayout(c.pattern, layout);  // measuring needs the size only
 }
 
 DataBarLayout DataBarRowsOf(const BarcodeContext& c) {
-  DataBarLayout layout;
-  const std::u16string_view p = c.pattern.view();
-  std::size_t i = 0;
-  auto get = [&]() { return i < p.size() ? static_cast<int>(p[i++]) - 1 : 0; };
-  layout.widthModules = get();
-  layout.heightModules = get();
-  const int rows = get();
-  for (int r = 0; r < rows && i < p.size(); ++r) {
-    DataBarPlacedRow row;
-    row.offset = get();
-    row.height = get();
-    row.row.firstIsBar = get() != 0;
-    const int count = get();
-    for (int e = 0; e < count; ++e) row.row.widths.push_back(static_cast<std::uint8_t>(get()));
-    layout.rows.push_back(std::move(row));
-  }
-  return layout;
+    DataBarLayout layout;
+    const std::u16string_view p = c.pattern.view();
+    std::size_t i = 0;
+    auto get = [&]() { return i < p.size() ? static_cast<int>(p[i++]) - 1 : 0; };
+    layout.widthModules = get();
+    layout.heightModules = get();
+    const int rows = get();
+    for (int r = 0; r < rows && i < p.size(); ++r) {
+        DataBarPlacedRow row;
+        row.offset = get();
+        row.height = get();
+        row.row.firstIsBar = get() != 0;
+        const int count = get();
+        for (int e = 0; e < count; ++e) row.row.widths.push_back(static_cast<std::uint8_t>(get()));
+        layout.rows.push_back(std::move(row));
+    }
+    return layout;
 }
 
 void PlaceDataBarSymbol(BarcodeContext& c, int x, int y, int anchor) {
-  const int column = std::clamp(anchor % 5, 0, 4), row = std::clamp(anchor / 5, 0, 4);
-  const long long along[] = {-static_cast<long long>(c.marginLeft), 0, c.width / 2, c.width,
-                             static_cast<long long>(c.width) + c.marginRight};
-  const long long across[] = {-static_cast<long long>(c.marginTop), 0, c.height / 2, c.height,
-                              static_cast<long long>(c.height) + c.marginBottom};
-  const long long dx = along[column], dy = across[row];
-  auto raised = [](long long v) { return std::max<long long>(v, 0); };
-  long long ox, oy;
-  switch (c.orientation) {
-    case 1: ox = raised(x - dy), oy = y + dx; break;
-    case 2: ox = x + dx, oy = y + dy; break;
-    case 3: ox = x + dy, oy = raised(y - dx); break;
-    default: ox = raised(x - dx), oy = raised(y - dy); break;
-  }
-  c.originX = static_cast<int>(std::clamp<long long>(ox, INT_MIN / 2, INT_MAX / 2));
-  c.originY = static_cast<int>(std::clamp<long long>(oy, INT_MIN / 2, INT_MAX / 2));
-  c.penX = c.penY = 0;
+    const int column = std::clamp(anchor % 5, 0, 4), row = std::clamp(anchor / 5, 0, 4);
+    const long long along[] = {-static_cast<long long>(c.marginLeft), 0, c.width / 2, c.width,
+                               static_cast<long long>(c.width) + c.marginRight};
+    const long long across[] = {-static_cast<long long>(c.marginTop), 0, c.height / 2, c.height,
+                                static_cast<long long>(c.height) + c.marginBottom};
+    const long long dx = along[column], dy = across[row];
+    auto raised = [](long long v) { return std::max<long long>(v, 0); };
+    long long ox, oy;
+    switch (c.orientation) {
+        case 1:
+            ox = raised(x - dy), oy = y + dx;
+            break;
+        case 2:
+            ox = x + dx, oy = y + dy;
+            break;
+        case 3:
+            ox = x + dy, oy = raised(y - dx);
+            break;
+        default:
+            ox = raised(x - dx), oy = raised(y - dy);
+            break;
+    }
+    c.originX = static_cast<int>(std::clamp<long long>(ox, INT_MIN / 2, INT_MAX / 2));
+    c.originY = static_cast<int>(std::clamp<long long>(oy, INT_MIN / 2, INT_MAX / 2));
+    c.penX = c.penY = 0;
 }
 
 void DrawElementRow(const BarcodeContext& c, gdi::HDC dc, const DataBarPlacedRow& r, int top) {
-  int along = r.offset;
-  bool bar = r.row.firstIsBar;
-  for (std::uint8_t w : r.row.widths) {
-    if (bar) FillBar(c, dc, along * c.module, top * c.module, w * c.module, r.height * c.module);
-    along += w;
-    bar = !bar;
-  }
+    int along = r.offset;
+    bool bar = r.row.firstIsBar;
+    for (std::uint8_t w : r.row.widths) {
+        if (bar) FillBar(c, dc, along * c.module, top * c.module, w * c.module, r.height * c.module);
+        along += w;
+        bar = !bar;
+    }
 }
 
 void DrawDataBarRows(const BarcodeContext& c, gdi::HDC dc, const DataBarLayout& layout) {
-  int top = 0;
-  for (const DataBarPlacedRow& r : layout.rows) {
-    DrawElementRow(c, dc, r, top);
-    top += r.height;
-  }
+    int top = 0;
+    for (const DataBarPlacedRow& r : layout.rows) {
+        DrawElementRow(c, dc, r, top);
+        top += r.height;
+    }
 }
 
 void DrawGs1DataBar(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
-  MeasureHumanReadable(c, dc);
-  if (c.error != kNoError) return;
-  PlaceDataBarSymbol(c, x, y, anchor);
-  gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
-  gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
-  DrawDataBarRows(c, dc, DataBarRowsOf(c));
-  if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
-  if (brush != nullptr) gdi::DeleteObject(brush);
-  DrawSymbolText(c, dc);
+    MeasureHumanReadable(c, dc);
+    if (c.error != kNoError) return;
+    PlaceDataBarSymbol(c, x, y, anchor);
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
+    gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
+    DrawDataBarRows(c, dc, DataBarRowsOf(c));
+    if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
+    if (brush != nullptr) gdi::DeleteObject(brush);
+    DrawSymbolText(c, dc);
 }
 
 }  // namespace barcodes

@@ -14,22 +14,22 @@ namespace barcodes {
 enum class DataBarKind { kNone, kOmni, kTruncated, kStacked, kStackedOmni, kLimited, kExpanded, kOtherComposite };
 
 struct DataBarVariant {
-  DataBarKind kind = DataBarKind::kNone;
-  bool composite = false;
+    DataBarKind kind = DataBarKind::kNone;
+    bool composite = false;
 };
 // The kind a variant letter names; GS1-128 and EAN/UPC composite letters give kOtherComposite.
 DataBarVariant DataBarVariantOf(int letter);
 
 // One row of the stack: its elements, where it starts (modules from the symbol's left edge), how high.
 struct DataBarPlacedRow {
-  DataBarRow row;
-  int offset = 0;
-  int height = 0;
+    DataBarRow row;
+    int offset = 0;
+    int height = 0;
 };
 struct DataBarLayout {
-  std::vector<DataBarPlacedRow> rows;  // top first
-  int widthModules = 0;
-  int heightModules = 0;
+    std::vector<DataBarPlacedRow> rows;  // top first
+    int widthModules = 0;
+    int heightModules = 0;
 };
 
 // The front ends: 0, or -60 (too long), -62 (cannot be encoded); fill the layout and the text.

@@ -16,9 +16,9 @@ namespace barcodes {
 enum class Gs1Mode { kNumeric, kAlphanumeric, kIso646 };
 
 struct Gs1Encodation {
-  bool ok = false;                // false: a character outside the encodable set; nothing useful appended
-  Gs1Mode mode = Gs1Mode::kNumeric;  // the mode the encoder ended in
-  int lastDigit = -1;             // a final single digit (0..9) still to write, else -1
+    bool ok = false;                   // false: a character outside the encodable set; nothing useful appended
+    Gs1Mode mode = Gs1Mode::kNumeric;  // the mode the encoder ended in
+    int lastDigit = -1;                // a final single digit (0..9) still to write, else -1
 };
 
 inline constexpr char16_t kGs1Fnc1 = u'#';

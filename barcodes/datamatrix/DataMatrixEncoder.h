@@ -19,31 +19,31 @@ constexpr int kDataMatrixNoSuchSize = 1025;  // rows or columns name no ECC 200 
 // The modules of one symbol: rows x columns bits row after row, no padding between rows, the first
 // module in the most significant bit of the first byte; 1 is dark.
 struct DataMatrixBits {
-  int rows = 0;
-  int columns = 0;
-  std::vector<std::uint8_t> bits;
-  bool Module(int row, int column) const {
-    const std::size_t n = static_cast<std::size_t>(row) * columns + column;
-    return (bits[n >> 3] >> (7 - (n & 7))) & 1;
-  }
+    int rows = 0;
+    int columns = 0;
+    std::vector<std::uint8_t> bits;
+    bool Module(int row, int column) const {
+        const std::size_t n = static_cast<std::size_t>(row) * columns + column;
+        return (bits[n >> 3] >> (7 - (n & 7))) & 1;
+    }
 };
 
 class DataMatrixEncoder {
- public:
-  DataMatrixEncoder() = default;
-  DataMatrixEncoder(const DataMatrixEncoder&) = delete;
-  DataMatrixEncoder& operator=(const DataMatrixEncoder&) = delete;
+public:
+    DataMatrixEncoder() = default;
+    DataMatrixEncoder(const DataMatrixEncoder&) = delete;
+    DataMatrixEncoder& operator=(const DataMatrixEncoder&) = delete;
 
- private:
-  friend int DataMatrixInit(DataMatrixEncoder& encoder);
-  friend int DataMatrixInitTables(DataMatrixEncoder& encoder);
-  friend int DataMatrixEncodeEcc200(DataMatrixEncoder& encoder, std::string_view text, int rows, int columns,
-                                    DataMatrixBits* matrix, std::uint32_t& size);
-  bool started_ = false;
-  bool tablesReady_ = false;
-  std::vector<int> codewords_;     // data then interleaved check codewords
-  std::vector<int> block_;         // one block's data and check codewords
-  std::vector<std::int8_t> grid_;  // the mapping matrix: -1 unset, else the module
+private:
+    friend int DataMatrixInit(DataMatrixEncoder& encoder);
+    friend int DataMatrixInitTables(DataMatrixEncoder& encoder);
+    friend int DataMatrixEncodeEcc200(DataMatrixEncoder& encoder, std::string_view text, int rows, int columns,
+                                      DataMatrixBits* matrix, std::uint32_t& size);
+    bool started_ = false;
+    bool tablesReady_ = false;
+    std::vector<int> codewords_;     // data then interleaved check codewords
+    std::vector<int> block_;         // one block's data and check codewords
+    std::vector<std::int8_t> grid_;  // the mapping matrix: -1 unset, else the module
 };
 
 // 0 when the 8-bit data can be handed to the encoder.

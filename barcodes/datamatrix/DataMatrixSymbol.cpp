@@ -17,107 +17,110 @@ namespace {
 constexpr long long kMaxExtent = 0xFFFF;
 
 void CheckSettings(BarcodeContext& c, const BarcodeSettings& s) {
-  if (s.dataMatrixFormat < 1 || s.dataMatrixFormat > 14) c.error = kBadDataMatrixFormat;
-  if (s.dataMatrixParameter < 1 || s.dataMatrixParameter > 15) c.error = kBadDataMatrixParameter;
-  if ((s.dataMatrixEcc < 0 || s.dataMatrixEcc > 12) && s.dataMatrixEcc != 26) c.error = kBadSecurityOrEcc;
+    if (s.dataMatrixFormat < 1 || s.dataMatrixFormat > 14) c.error = kBadDataMatrixFormat;
+    if (s.dataMatrixParameter < 1 || s.dataMatrixParameter > 15) c.error = kBadDataMatrixParameter;
+    if ((s.dataMatrixEcc < 0 || s.dataMatrixEcc > 12) && s.dataMatrixEcc != 26) c.error = kBadSecurityOrEcc;
 }
 
 int EncoderError(int result) {
-  switch (result) {
-    case kDataMatrixEmptyData: return kEmptyData;
-    case kDataMatrixDataTooLong: return kDataMatrixTooLong;
-    default: return kCannotEncode;
-  }
+    switch (result) {
+        case kDataMatrixEmptyData:
+            return kEmptyData;
+        case kDataMatrixDataTooLong:
+            return kDataMatrixTooLong;
+        default:
+            return kCannotEncode;
+    }
 }
 
 // The matrix as runs of modules read row after row, dark first (a first run of 0 when the first module
 // is light), each run the character "0" + its length.
 void WriteRuns(BarcodeContext& c, const DataMatrixBits& m) {
-  const std::size_t total = static_cast<std::size_t>(m.rows) * m.columns;
-  char16_t* out = c.pattern.Reserve(total + 2);
-  std::size_t runs = 0, length = 0;
-  bool dark = true;
-  for (int row = 0; row < m.rows; ++row) {
-    for (int column = 0; column < m.columns; ++column) {
-      if (m.Module(row, column) != dark) {
-        out[runs++] = static_cast<char16_t>(u'0' + length);
-        dark = !dark;
-        length = 0;
-      }
-      ++length;
+    const std::size_t total = static_cast<std::size_t>(m.rows) * m.columns;
+    char16_t* out = c.pattern.Reserve(total + 2);
+    std::size_t runs = 0, length = 0;
+    bool dark = true;
+    for (int row = 0; row < m.rows; ++row) {
+        for (int column = 0; column < m.columns; ++column) {
+            if (m.Module(row, column) != dark) {
+                out[runs++] = static_cast<char16_t>(u'0' + length);
+                dark = !dark;
+                length = 0;
+            }
+            ++length;
+        }
     }
-  }
-  out[runs++] = static_cast<char16_t>(u'0' + length);
-  out[runs] = u'\0';
+    out[runs++] = static_cast<char16_t>(u'0' + length);
+    out[runs] = u'\0';
 }
 
 }  // namespace
 
 void EncodeDataMatrix(BarcodeContext& c, const BarcodeSettings& s, const char16_t* data) {
-  StartMatrixSymbol(c, s, data);
-  c.settings.barHeight = c.settings.moduleWidth;  // square modules
-  CheckSettings(c, s);
+    StartMatrixSymbol(c, s, data);
+    c.settings.barHeight = c.settings.moduleWidth;  // square modules
+    CheckSettings(c, s);
 
-  // Kept from call to call: fresh buffers cost more than the encoding (calls come one at a time).
-  thread_local std::string bytes;
-  thread_local DataMatrixEncoder encoder;
-  thread_local DataMatrixBits matrix;
-  const bool narrowed = ToBytes(c.data.view(), bytes);
-  const auto* text = reinterpret_cast<const unsigned char*>(bytes.data());
-  if (DataMatrixCheckInput(text, static_cast<int>(bytes.size())) != 0 || DataMatrixInit(encoder) != 0) {
-    c.error = kDataMatrixStartFailed;
-    return;
-  }
-  if (DataMatrixInitTables(encoder) != 0) {
-    c.error = kDataMatrixTablesFailed;
-    return;
-  }
-  if (!narrowed) {
-    c.error = kCannotEncode;
-    return;
-  }
-  std::uint32_t size = 0;
-  // Measuring needs the symbol's size only, not its modules.
-  DataMatrixBits* modules = c.drawing ? &matrix : nullptr;
-  if (const int result = DataMatrixEncodeEcc200(encoder, bytes, s.rows, s.columns, modules, size); result != 0) {
-    c.error = EncoderError(result);
-    return;
-  }
-  const int rows = static_cast<int>(size & 0xFFFF), columns = static_cast<int>(size >> 16);
-  c.module = s.moduleWidth;
-  c.barHeight = s.moduleWidth;
-  // A module of no size, or a symbol too large to report, cannot be drawn.
-  if (s.moduleWidth < 1 || static_cast<long long>(std::max(rows, columns)) * s.moduleWidth > kMaxExtent) {
-    c.error = kCannotEncode;
-    return;
-  }
-  c.width = columns * c.module;
-  c.height = rows * c.module;
-  if (modules != nullptr) WriteRuns(c, matrix);
+    // Kept from call to call: fresh buffers cost more than the encoding (calls come one at a time).
+    thread_local std::string bytes;
+    thread_local DataMatrixEncoder encoder;
+    thread_local DataMatrixBits matrix;
+    const bool narrowed = ToBytes(c.data.view(), bytes);
+    const auto* text = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (DataMatrixCheckInput(text, static_cast<int>(bytes.size())) != 0 || DataMatrixInit(encoder) != 0) {
+        c.error = kDataMatrixStartFailed;
+        return;
+    }
+    if (DataMatrixInitTables(encoder) != 0) {
+        c.error = kDataMatrixTablesFailed;
+        return;
+    }
+    if (!narrowed) {
+        c.error = kCannotEncode;
+        return;
+    }
+    std::uint32_t size = 0;
+    // Measuring needs the symbol's size only, not its modules.
+    DataMatrixBits* modules = c.drawing ? &matrix : nullptr;
+    if (const int result = DataMatrixEncodeEcc200(encoder, bytes, s.rows, s.columns, modules, size); result != 0) {
+        c.error = EncoderError(result);
+        return;
+    }
+    const int rows = static_cast<int>(size & 0xFFFF), columns = static_cast<int>(size >> 16);
+    c.module = s.moduleWidth;
+    c.barHeight = s.moduleWidth;
+    // A module of no size, or a symbol too large to report, cannot be drawn.
+    if (s.moduleWidth < 1 || static_cast<long long>(std::max(rows, columns)) * s.moduleWidth > kMaxExtent) {
+        c.error = kCannotEncode;
+        return;
+    }
+    c.width = columns * c.module;
+    c.height = rows * c.module;
+    if (modules != nullptr) WriteRuns(c, matrix);
 }
 
 void DrawDataMatrix(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
-  gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
-  gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
-  PlaceSymbol(c, x, y, anchor);
-  const int m = c.module;
-  const long long columns = m > 0 ? c.width / m : 0;
-  long long position = 0;
-  bool dark = true;
-  for (char16_t run : c.pattern.view()) {
-    long long length = run - u'0';
-    while (dark && length > 0) {
-      const long long row = position / columns, column = position % columns;
-      const long long piece = std::min(length, columns - column);
-      FillBar(c, dc, static_cast<int>(column * m), static_cast<int>(row * m), static_cast<int>(piece * m), m);
-      position += piece;
-      length -= piece;
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
+    gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
+    PlaceSymbol(c, x, y, anchor);
+    const int m = c.module;
+    const long long columns = m > 0 ? c.width / m : 0;
+    long long position = 0;
+    bool dark = true;
+    for (char16_t run : c.pattern.view()) {
+        long long length = run - u'0';
+        while (dark && length > 0) {
+            const long long row = position / columns, column = position % columns;
+            const long long piece = std::min(length, columns - column);
+            FillBar(c, dc, static_cast<int>(column * m), static_cast<int>(row * m), static_cast<int>(piece * m), m);
+            position += piece;
+            length -= piece;
+        }
+        position += length;
+        dark = !dark;
     }
-    position += length;
-    dark = !dark;
-  }
-  if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
-  if (brush != nullptr) gdi::DeleteObject(brush);
+    if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
+    if (brush != nullptr) gdi::DeleteObject(brush);
 }
 
 }  // namespace barcodes

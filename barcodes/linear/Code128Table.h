@@ -18,8 +18,8 @@ constexpr int kCode128CodeA = 101;
 constexpr int kCode128Fnc1 = 102;
 
 struct Code128Pattern {
-  std::uint16_t modules;  // first module most significant; 1 is a bar
-  int count;              // 11, or 13 for the stop character with its termination bar
+    std::uint16_t modules;  // first module most significant; 1 is a bar
+    int count;              // 11, or 13 for the stop character with its termination bar
 };
 
 // The values of a character in code sets A and B, or -1 when the set cannot carry it. The units U+0080 to
@@ -31,6 +31,8 @@ int Code128ValueInB(char16_t c);
 Code128Pattern Code128Character(int value);
 // The same ready to append to a module buffer.
 extern const std::array<ModuleBits, 107> kCode128Modules;
-inline ModuleBits Code128Modules(int value) { return kCode128Modules[value]; }
+inline ModuleBits Code128Modules(int value) {
+    return kCode128Modules[value];
+}
 
 }  // namespace barcodes

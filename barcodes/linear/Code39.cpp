@@ -25,44 +25,46 @@ constexpr unsigned kStartStop = 0x094;  // *
 
 // Each character with its narrow inter-character gap, ready to append.
 constexpr std::array<ModuleBits, 44> MakeCharacters() {
-  std::array<ModuleBits, 44> table{};
-  for (int i = 0; i < 43; ++i) table[i] = ModuleBuffer::PatternBits(kPatterns[i], 9, ModuleBuffer::kNarrowUnits);
-  table[43] = ModuleBuffer::PatternBits(kStartStop, 9, ModuleBuffer::kNarrowUnits);
-  return table;
+    std::array<ModuleBits, 44> table{};
+    for (int i = 0; i < 43; ++i) table[i] = ModuleBuffer::PatternBits(kPatterns[i], 9, ModuleBuffer::kNarrowUnits);
+    table[43] = ModuleBuffer::PatternBits(kStartStop, 9, ModuleBuffer::kNarrowUnits);
+    return table;
 }
 constexpr std::array<ModuleBits, 44> kCharacters = MakeCharacters();
 constexpr int kStartStopIndex = 43;
 
 constexpr FullAsciiShifts kShifts{u'$', u'%', u'/', u'+', false};
 
-void PutCharacter(BarcodeContext& c, int index) { c.modules.AppendBits(kCharacters[index]); }
+void PutCharacter(BarcodeContext& c, int index) {
+    c.modules.AppendBits(kCharacters[index]);
+}
 
 }  // namespace
 
 bool EncodeCode39(BarcodeContext& c, std::u16string& text, int check) {
-  c.modules.Clear();
-  PutCharacter(c, kStartStopIndex);
-  int sum = 0;
-  for (char16_t& ch : text) {
-    ch = UpperAscii(ch);
-    const std::size_t index = kAlphabet.find(ch);
-    if (index == std::u16string_view::npos) return false;
-    PutCharacter(c, static_cast<int>(index));
-    sum += static_cast<int>(index);
-  }
-  if (check != 0) {
-    const int index = sum % 43;
-    PutCharacter(c, static_cast<int>(index));
-    c.checkCharacter = kAlphabet[index];
-    text += kAlphabet[index];
-  }
-  PutCharacter(c, kStartStopIndex);
-  return !c.modules.Overflowed();
+    c.modules.Clear();
+    PutCharacter(c, kStartStopIndex);
+    int sum = 0;
+    for (char16_t& ch : text) {
+        ch = UpperAscii(ch);
+        const std::size_t index = kAlphabet.find(ch);
+        if (index == std::u16string_view::npos) return false;
+        PutCharacter(c, static_cast<int>(index));
+        sum += static_cast<int>(index);
+    }
+    if (check != 0) {
+        const int index = sum % 43;
+        PutCharacter(c, static_cast<int>(index));
+        c.checkCharacter = kAlphabet[index];
+        text += kAlphabet[index];
+    }
+    PutCharacter(c, kStartStopIndex);
+    return !c.modules.Overflowed();
 }
 
 bool EncodeCode39FullAscii(BarcodeContext& c, std::u16string& text, int check) {
-  text = ExpandFullAscii(text, kShifts);
-  return EncodeCode39(c, text, check);
+    text = ExpandFullAscii(text, kShifts);
+    return EncodeCode39(c, text, check);
 }
 
 }  // namespace barcodes

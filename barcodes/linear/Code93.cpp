@@ -11,8 +11,7 @@ namespace barcodes {
 
 namespace {
 
-constexpr std::u16string_view kAlphabet =
-    u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%\u00A4\u00A5\u00AF\u00AB";
+constexpr std::u16string_view kAlphabet = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%\u00A4\u00A5\u00AF\u00AB";
 
 // Nine modules per character, first module most significant (AIM USS Code 93, table 1).
 constexpr unsigned kPatterns[47] = {
@@ -26,9 +25,9 @@ constexpr unsigned kPatterns[47] = {
 constexpr unsigned kStartStop = 0x15E;
 
 constexpr std::array<ModuleBits, 47> MakeCharacters() {
-  std::array<ModuleBits, 47> table{};
-  for (int i = 0; i < 47; ++i) table[i] = ModuleBuffer::MsbFirstBits(kPatterns[i], 9);
-  return table;
+    std::array<ModuleBits, 47> table{};
+    for (int i = 0; i < 47; ++i) table[i] = ModuleBuffer::MsbFirstBits(kPatterns[i], 9);
+    return table;
 }
 constexpr std::array<ModuleBits, 47> kCharacters = MakeCharacters();
 
@@ -36,43 +35,43 @@ constexpr FullAsciiShifts kShifts{kCode93Dollar, kCode93Percent, kCode93Slash, k
 
 // The weighted sum of the indices from the right, weights 1..limit repeating, starting at `first`.
 int WeightedSum(const int* indices, std::size_t count, int first, int limit) {
-  int sum = 0, weight = first;
-  for (std::size_t i = count; i-- > 0; weight = weight % limit + 1) sum += indices[i] * weight;
-  return sum;
+    int sum = 0, weight = first;
+    for (std::size_t i = count; i-- > 0; weight = weight % limit + 1) sum += indices[i] * weight;
+    return sum;
 }
 
 }  // namespace
 
 bool EncodeCode93(BarcodeContext& c, std::u16string& text, int check) {
-  c.modules.Clear();
-  // 100 characters and two check characters, at the most.
-  int indices[210];
-  if (text.size() + 2 > std::size(indices)) return false;
-  std::size_t count = 0;
-  for (char16_t& ch : text) {
-    ch = UpperAscii(ch);
-    const std::size_t index = kAlphabet.find(ch);
-    if (index == std::u16string_view::npos) return false;
-    indices[count++] = static_cast<int>(index);
-  }
-  if (check != 0) {
-    const int first = WeightedSum(indices, count, 1, 20) % 47;
-    indices[count++] = first;
-    const int second = WeightedSum(indices, count, 1, 15) % 47;
-    indices[count++] = second;
-    c.checkCharacter = kAlphabet[first];
-    c.secondCheckCharacter = kAlphabet[second];
-  }
-  c.modules.AppendModules(kStartStop, 9);
-  for (std::size_t i = 0; i < count; ++i) c.modules.AppendBits(kCharacters[indices[i]]);
-  c.modules.AppendModules(kStartStop, 9);
-  c.modules.AppendModules(1, 1);  // termination bar
-  return !c.modules.Overflowed();
+    c.modules.Clear();
+    // 100 characters and two check characters, at the most.
+    int indices[210];
+    if (text.size() + 2 > std::size(indices)) return false;
+    std::size_t count = 0;
+    for (char16_t& ch : text) {
+        ch = UpperAscii(ch);
+        const std::size_t index = kAlphabet.find(ch);
+        if (index == std::u16string_view::npos) return false;
+        indices[count++] = static_cast<int>(index);
+    }
+    if (check != 0) {
+        const int first = WeightedSum(indices, count, 1, 20) % 47;
+        indices[count++] = first;
+        const int second = WeightedSum(indices, count, 1, 15) % 47;
+        indices[count++] = second;
+        c.checkCharacter = kAlphabet[first];
+        c.secondCheckCharacter = kAlphabet[second];
+    }
+    c.modules.AppendModules(kStartStop, 9);
+    for (std::size_t i = 0; i < count; ++i) c.modules.AppendBits(kCharacters[indices[i]]);
+    c.modules.AppendModules(kStartStop, 9);
+    c.modules.AppendModules(1, 1);  // termination bar
+    return !c.modules.Overflowed();
 }
 
 bool EncodeCode93FullAscii(BarcodeContext& c, std::u16string& text, int check) {
-  text = ExpandFullAscii(text, kShifts);
-  return EncodeCode93(c, text, check);
+    text = ExpandFullAscii(text, kShifts);
+    return EncodeCode93(c, text, check);
 }
 
 }  // namespace barcodes

@@ -8,12 +8,12 @@
 namespace barcodes {
 
 struct FullAsciiShifts {
-  char16_t dollar;
-  char16_t percent;
-  char16_t slash;
-  char16_t plus;
-  // Code 93 carries $ % / + as characters of their own; Code 39 needs them as shift pairs.
-  bool symbolsNative;
+    char16_t dollar;
+    char16_t percent;
+    char16_t slash;
+    char16_t plus;
+    // Code 93 carries $ % / + as characters of their own; Code 39 needs them as shift pairs.
+    bool symbolsNative;
 };
 
 std::u16string ExpandFullAscii(std::u16string_view text, const FullAsciiShifts& shifts);

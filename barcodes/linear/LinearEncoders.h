@@ -25,10 +25,10 @@ constexpr char16_t kCode93Plus = 0x00AB;
 
 enum class Code128Set { Automatic, A, B, C };
 enum class Code128Mode {
-  Plain = 0,   // the symbol check value is the stored check character
-  Gs1 = 1,     // FNC1 first
-  Gtin14 = 2,  // FNC1 and application identifier 01 first
-  Coupon = 3,  // the GS1-128 part after a UPC/EAN symbol already in the buffer
+    Plain = 0,   // the symbol check value is the stored check character
+    Gs1 = 1,     // FNC1 first
+    Gtin14 = 2,  // FNC1 and application identifier 01 first
+    Coupon = 3,  // the GS1-128 part after a UPC/EAN symbol already in the buffer
 };
 
 bool EncodeCode39(BarcodeContext& c, std::u16string& text, int check);

@@ -21,239 +21,265 @@ constexpr std::size_t kMaxLinearCharacters = 100;
 constexpr long long kMaxExtent = 0xFFFF;
 
 void CheckSettings(BarcodeContext& c, const BarcodeSettings& s) {
-  if (s.fontStyle < 0 || s.fontStyle > 3) c.error = kBadFontStyle;
-  if (s.textPlacement < 0 || s.textPlacement > 6) c.error = kBadTextPlacement;
-  if (s.addOn != 0 && s.addOn != 2 && s.addOn != 5) c.error = kBadAddOn;
-  if (!IsValidRatio(s.ratio)) c.error = kBadRatio;
-  if (s.orientation < 0 || s.orientation > 3) c.error = kBadOrientation;
-  if (s.checkDigitMode < 0 || s.checkDigitMode > 2) c.error = kBadCheckDigitMode;
+    if (s.fontStyle < 0 || s.fontStyle > 3) c.error = kBadFontStyle;
+    if (s.textPlacement < 0 || s.textPlacement > 6) c.error = kBadTextPlacement;
+    if (s.addOn != 0 && s.addOn != 2 && s.addOn != 5) c.error = kBadAddOn;
+    if (!IsValidRatio(s.ratio)) c.error = kBadRatio;
+    if (s.orientation < 0 || s.orientation > 3) c.error = kBadOrientation;
+    if (s.checkDigitMode < 0 || s.checkDigitMode > 2) c.error = kBadCheckDigitMode;
 }
 
 bool HasLinearEncoder(int id) {
-  if (IsUpcEanSymbology(id)) return true;
-  switch (CanonicalSymbology(id)) {
-    case kCode39: case kCode39FullAscii: case kHibc: case kInterleaved2of5: case kItf14: case kCodabar:
-    case kMsiPlessey: case kCode93: case kCode93FullAscii: case kCode128: case kCode128Structured:
-    case kCode128A: case kCode128B: case kCode128C: case kGs1128: case kGtin14:
-      return true;
-    default:
-      return false;
-  }
+    if (IsUpcEanSymbology(id)) return true;
+    switch (CanonicalSymbology(id)) {
+        case kCode39:
+        case kCode39FullAscii:
+        case kHibc:
+        case kInterleaved2of5:
+        case kItf14:
+        case kCodabar:
+        case kMsiPlessey:
+        case kCode93:
+        case kCode93FullAscii:
+        case kCode128:
+        case kCode128Structured:
+        case kCode128A:
+        case kCode128B:
+        case kCode128C:
+        case kGs1128:
+        case kGtin14:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // Prepares data and work text for the symbology and runs its encoder; false when the data cannot be
 // encoded. `unit` is the module count of a narrow element as the encoder wrote it.
 bool PrepareAndEncode(BarcodeContext& c, int& unit) {
-  const int check = c.settings.checkDigitMode;
-  std::u16string& work = c.workText;
-  bool ok;
-  unit = 2;
-  switch (CanonicalSymbology(c.symbology)) {
-    case kCode39: ok = EncodeCode39(c, work, check); break;
-    case kCode39FullAscii: ok = EncodeCode39FullAscii(c, work, check); break;
-    case kHibc:
-      work.insert(work.begin(), u'+');
-      ok = EncodeCode39(c, work, check);
-      break;
-    case kInterleaved2of5: ok = EncodeInterleaved2of5(c, work, check); break;
-    case kItf14:
-      c.data.NormalizeDigits(13, 0);
-      work = c.data.view();
-      ok = EncodeInterleaved2of5(c, work, 1);
-      if (ok && c.text.Length() == 13) c.text.AppendChar(c.checkCharacter);
-      break;
-    case kCodabar:
-      if (c.data.Length() == 0 || !(c.data.view().front() >= u'A' && c.data.view().front() <= u'D'))
-        c.data.Assign(std::u16string(u"A") + std::u16string(c.data.view()));
-      if (const char16_t last = c.data.view().back(); !(last >= u'A' && last <= u'D')) c.data.AppendChar(u'A');
-      work = c.data.view();
-      ok = EncodeCodabar(c, work, check);
-      break;
-    case kMsiPlessey: ok = EncodeMsiPlessey(c, work, check); break;
-    case kCode93:
-      unit = 1;
-      ok = EncodeCode93(c, work, 1);
-      break;
-    case kCode93FullAscii:
-      unit = 1;
-      ok = EncodeCode93FullAscii(c, work, 1);  // C and K are mandatory here as for plain Code 93
-      break;
-    case kCode128: case kCode128Structured:
-      unit = 1;
-      ok = EncodeCode128(c, work, Code128Mode::Plain, 1, Code128Set::Automatic);
-      break;
-    case kCode128A: case kCode128B: case kCode128C: {
-      static constexpr Code128Set kSets[] = {Code128Set::A, Code128Set::B, Code128Set::C};
-      unit = 1;
-      ok = EncodeCode128(c, work, Code128Mode::Plain, 1, kSets[c.symbology - kCode128A]);
-      break;
+    const int check = c.settings.checkDigitMode;
+    std::u16string& work = c.workText;
+    bool ok;
+    unit = 2;
+    switch (CanonicalSymbology(c.symbology)) {
+        case kCode39:
+            ok = EncodeCode39(c, work, check);
+            break;
+        case kCode39FullAscii:
+            ok = EncodeCode39FullAscii(c, work, check);
+            break;
+        case kHibc:
+            work.insert(work.begin(), u'+');
+            ok = EncodeCode39(c, work, check);
+            break;
+        case kInterleaved2of5:
+            ok = EncodeInterleaved2of5(c, work, check);
+            break;
+        case kItf14:
+            c.data.NormalizeDigits(13, 0);
+            work = c.data.view();
+            ok = EncodeInterleaved2of5(c, work, 1);
+            if (ok && c.text.Length() == 13) c.text.AppendChar(c.checkCharacter);
+            break;
+        case kCodabar:
+            if (c.data.Length() == 0 || !(c.data.view().front() >= u'A' && c.data.view().front() <= u'D'))
+                c.data.Assign(std::u16string(u"A") + std::u16string(c.data.view()));
+            if (const char16_t last = c.data.view().back(); !(last >= u'A' && last <= u'D')) c.data.AppendChar(u'A');
+            work = c.data.view();
+            ok = EncodeCodabar(c, work, check);
+            break;
+        case kMsiPlessey:
+            ok = EncodeMsiPlessey(c, work, check);
+            break;
+        case kCode93:
+            unit = 1;
+            ok = EncodeCode93(c, work, 1);
+            break;
+        case kCode93FullAscii:
+            unit = 1;
+            ok = EncodeCode93FullAscii(c, work, 1);  // C and K are mandatory here as for plain Code 93
+            break;
+        case kCode128:
+        case kCode128Structured:
+            unit = 1;
+            ok = EncodeCode128(c, work, Code128Mode::Plain, 1, Code128Set::Automatic);
+            break;
+        case kCode128A:
+        case kCode128B:
+        case kCode128C: {
+            static constexpr Code128Set kSets[] = {Code128Set::A, Code128Set::B, Code128Set::C};
+            unit = 1;
+            ok = EncodeCode128(c, work, Code128Mode::Plain, 1, kSets[c.symbology - kCode128A]);
+            break;
+        }
+        case kGs1128:
+            unit = 1;
+            ok = EncodeCode128(c, work, Code128Mode::Gs1, check, Code128Set::Automatic);
+            break;
+        case kGtin14:
+            unit = 1;
+            c.data.NormalizeDigits(13, 0);
+            work = c.data.view();
+            ok = AllDigits(work) && EncodeCode128(c, work, Code128Mode::Gtin14, check, Code128Set::Automatic);
+            break;
+        default:
+            unit = 1;
+            ok = EncodeUpcEanSymbol(c);
+            break;
     }
-    case kGs1128:
-      unit = 1;
-      ok = EncodeCode128(c, work, Code128Mode::Gs1, check, Code128Set::Automatic);
-      break;
-    case kGtin14:
-      unit = 1;
-      c.data.NormalizeDigits(13, 0);
-      work = c.data.view();
-      ok = AllDigits(work) && EncodeCode128(c, work, Code128Mode::Gtin14, check, Code128Set::Automatic);
-      break;
-    default:
-      unit = 1;
-      ok = EncodeUpcEanSymbol(c);
-      break;
-  }
-  return ok;
+    return ok;
 }
 
 // Reads the modules back as runs: the element pattern and the symbol's width.
 void ReadPattern(BarcodeContext& c, int unit) {
-  const BarcodeSettings& s = c.settings;
-  const bool adjusted = s.moduleWidth + s.barAdjust >= 1 && s.moduleWidth + s.spaceAdjust >= 1 &&
-                        (s.barAdjust != 0 || s.spaceAdjust != 0);
-  const ModuleBuffer& m = c.modules;
-  int end = m.Count();
-  while (end > 0 && !m.Module(end - 1)) --end;  // the quiet space after the last bar is no element
-  int n = end > 0 && !m.Module(0) ? m.RunLength(0, end) : 0;
-  const long long wide = WideElementWidth(c.module, c.ratio);
-  const long long module = c.module;
-  // Bars take barAdjust and spaces spaceAdjust, when they apply.
-  const long long adjustment[2] = {adjusted ? s.spaceAdjust : 0, adjusted ? s.barAdjust : 0};
-  const int halve = unit == 2 ? 1 : 0;  // two-width symbologies write 2 bits a unit
-  long long width = 0;
-  std::size_t elements = 0;
-  if (c.drawing) {
-    char16_t* out = c.pattern.Reserve(static_cast<std::size_t>(end - n) + 1);
-    m.ForEachRun(n, end, [&](int run) {
-      const int e = (run + halve) >> halve;
-      const bool isWide = run == ModuleBuffer::kWideUnits;
-      out[elements] = isWide ? u'0' : static_cast<char16_t>(u'0' + e);
-      width += (isWide ? wide : e * module) + adjustment[(elements & 1) == 0];
-      ++elements;
-    });
-    out[elements] = u'\0';
-  } else {
-    // The same width from counts: every run is its modules (halved for two-width symbologies) except
-    // the wide runs of exactly 5 bits. Two-width encoders write runs of 2 and 5 only; any other run
-    // is read one by one.
-    const ModuleBuffer::RunCounts counts = m.CountRuns(n, end);
-    const long long total = end - n;
-    long long units = 0, fives = counts.fives;
-    if (unit == 1) {
-      units = total - fives * ModuleBuffer::kWideUnits;
-    } else if (counts.twos + counts.fives == counts.runs) {
-      units = counts.twos;
+    const BarcodeSettings& s = c.settings;
+    const bool adjusted = s.moduleWidth + s.barAdjust >= 1 && s.moduleWidth + s.spaceAdjust >= 1 &&
+                          (s.barAdjust != 0 || s.spaceAdjust != 0);
+    const ModuleBuffer& m = c.modules;
+    int end = m.Count();
+    while (end > 0 && !m.Module(end - 1)) --end;  // the quiet space after the last bar is no element
+    int n = end > 0 && !m.Module(0) ? m.RunLength(0, end) : 0;
+    const long long wide = WideElementWidth(c.module, c.ratio);
+    const long long module = c.module;
+    // Bars take barAdjust and spaces spaceAdjust, when they apply.
+    const long long adjustment[2] = {adjusted ? s.spaceAdjust : 0, adjusted ? s.barAdjust : 0};
+    const int halve = unit == 2 ? 1 : 0;  // two-width symbologies write 2 bits a unit
+    long long width = 0;
+    std::size_t elements = 0;
+    if (c.drawing) {
+        char16_t* out = c.pattern.Reserve(static_cast<std::size_t>(end - n) + 1);
+        m.ForEachRun(n, end, [&](int run) {
+            const int e = (run + halve) >> halve;
+            const bool isWide = run == ModuleBuffer::kWideUnits;
+            out[elements] = isWide ? u'0' : static_cast<char16_t>(u'0' + e);
+            width += (isWide ? wide : e * module) + adjustment[(elements & 1) == 0];
+            ++elements;
+        });
+        out[elements] = u'\0';
     } else {
-      fives = 0;
-      m.ForEachRun(n, end, [&](int run) {
-        if (run == ModuleBuffer::kWideUnits) ++fives;
-        else units += (run + 1) / 2;
-      });
+        // The same width from counts: every run is its modules (halved for two-width symbologies) except
+        // the wide runs of exactly 5 bits. Two-width encoders write runs of 2 and 5 only; any other run
+        // is read one by one.
+        const ModuleBuffer::RunCounts counts = m.CountRuns(n, end);
+        const long long total = end - n;
+        long long units = 0, fives = counts.fives;
+        if (unit == 1) {
+            units = total - fives * ModuleBuffer::kWideUnits;
+        } else if (counts.twos + counts.fives == counts.runs) {
+            units = counts.twos;
+        } else {
+            fives = 0;
+            m.ForEachRun(n, end, [&](int run) {
+                if (run == ModuleBuffer::kWideUnits)
+                    ++fives;
+                else
+                    units += (run + 1) / 2;
+            });
+        }
+        elements = static_cast<std::size_t>(counts.runs);
+        const long long bars = static_cast<long long>(elements + 1) / 2, spaces = static_cast<long long>(elements) / 2;
+        width = units * module + fives * wide + bars * adjustment[1] + spaces * adjustment[0];
     }
-    elements = static_cast<std::size_t>(counts.runs);
-    const long long bars = static_cast<long long>(elements + 1) / 2, spaces = static_cast<long long>(elements) / 2;
-    width = units * module + fives * wide + bars * adjustment[1] + spaces * adjustment[0];
-  }
-  c.width = static_cast<int>(std::min(width, kMaxExtent + 1));
+    c.width = static_cast<int>(std::min(width, kMaxExtent + 1));
 }
 
 }  // namespace
 
 int ElementWidth(const BarcodeContext& c, char16_t element) {
-  return element == u'0' ? WideElementWidth(c.module, c.ratio) : (element - u'0') * c.module;
+    return element == u'0' ? WideElementWidth(c.module, c.ratio) : (element - u'0') * c.module;
 }
 
 void EncodeLinear(BarcodeContext& c, const BarcodeSettings& s, const char16_t* data, const char16_t* text) {
-  c.error = kNoError;
-  c.plainText = false;
-  c.data.Assign(data);
-  c.text.Assign(text);
-  if (c.text.Length() == 0)
-    c.text = c.data;
-  else if (c.text.view() != c.data.view())
-    c.plainText = true;
-  c.symbology = s.symbology;
-  c.settings = s;
-  c.orientation = s.orientation;
-  c.ratio = s.ratio == 0 ? 30 : s.ratio;
-  c.font.reset();
-  c.rightMark = s.rightMark;
-  c.leftMark = s.leftMark;
+    c.error = kNoError;
+    c.plainText = false;
+    c.data.Assign(data);
+    c.text.Assign(text);
+    if (c.text.Length() == 0)
+        c.text = c.data;
+    else if (c.text.view() != c.data.view())
+        c.plainText = true;
+    c.symbology = s.symbology;
+    c.settings = s;
+    c.orientation = s.orientation;
+    c.ratio = s.ratio == 0 ? 30 : s.ratio;
+    c.font.reset();
+    c.rightMark = s.rightMark;
+    c.leftMark = s.leftMark;
 
-  CheckSettings(c, s);
+    CheckSettings(c, s);
 
-  c.checkCharacter = c.secondCheckCharacter = 0;
-  c.modules.Clear();
-  c.workText = c.data.view();
+    c.checkCharacter = c.secondCheckCharacter = 0;
+    c.modules.Clear();
+    c.workText = c.data.view();
 
-  if (!HasLinearEncoder(s.symbology)) {
-    c.error = kUnknownSymbology;
-    return;
-  }
-  if (c.data.Length() > kMaxLinearCharacters) {
-    c.error = kDataTooLong;
-    return;
-  }
-  int unit = 2;
-  const bool encoded = PrepareAndEncode(c, unit);
-  // Each of these ends the encoding; the later one is reported.
-  const bool textTooLong = c.text.Length() > kMaxLinearCharacters;
-  const bool dataTooLong = c.data.Length() > kMaxLinearCharacters;
-  if (textTooLong) c.error = kTextTooLong;
-  if (dataTooLong) c.error = kDataTooLong;
-  if (!encoded) c.error = kCannotEncode;
-  if (textTooLong || dataTooLong || !encoded) return;
-
-  if (c.error == kNoError && c.plainText && c.checkCharacter != 0) {
-    std::u16string shown(c.text.view());
-    if (const std::size_t underscore = shown.find(u'_'); underscore != std::u16string::npos) {
-      shown[underscore] = c.checkCharacter;
-      c.text.Assign(shown);
+    if (!HasLinearEncoder(s.symbology)) {
+        c.error = kUnknownSymbology;
+        return;
     }
-  }
+    if (c.data.Length() > kMaxLinearCharacters) {
+        c.error = kDataTooLong;
+        return;
+    }
+    int unit = 2;
+    const bool encoded = PrepareAndEncode(c, unit);
+    // Each of these ends the encoding; the later one is reported.
+    const bool textTooLong = c.text.Length() > kMaxLinearCharacters;
+    const bool dataTooLong = c.data.Length() > kMaxLinearCharacters;
+    if (textTooLong) c.error = kTextTooLong;
+    if (dataTooLong) c.error = kDataTooLong;
+    if (!encoded) c.error = kCannotEncode;
+    if (textTooLong || dataTooLong || !encoded) return;
 
-  c.width = 0;
-  c.module = s.moduleWidth;
-  c.height = s.barHeight;
-  c.barHeight = std::max(s.barHeight, 1);
-  c.textGap = c.height / 2;
-  // Sizes of 0 or less and symbols too large to report cannot be drawn sensibly.
-  const bool sizesUsable = s.moduleWidth >= 1 && s.moduleWidth <= kMaxExtent && s.barHeight >= 1 &&
-                           s.barHeight <= kMaxExtent && (unit == 1 || WideElementWidth(s.moduleWidth, c.ratio) >= 1);
-  if (sizesUsable) {
-    ReadPattern(c, unit);
-    if (c.width > kMaxExtent && c.error == kNoError) c.error = kCannotEncode;
-  } else if (c.error == kNoError) {
-    c.error = kCannotEncode;
-  }
+    if (c.error == kNoError && c.plainText && c.checkCharacter != 0) {
+        std::u16string shown(c.text.view());
+        if (const std::size_t underscore = shown.find(u'_'); underscore != std::u16string::npos) {
+            shown[underscore] = c.checkCharacter;
+            c.text.Assign(shown);
+        }
+    }
 
-  if (c.data.Length() == 0) c.error = kEmptyData;
+    c.width = 0;
+    c.module = s.moduleWidth;
+    c.height = s.barHeight;
+    c.barHeight = std::max(s.barHeight, 1);
+    c.textGap = c.height / 2;
+    // Sizes of 0 or less and symbols too large to report cannot be drawn sensibly.
+    const bool sizesUsable = s.moduleWidth >= 1 && s.moduleWidth <= kMaxExtent && s.barHeight >= 1 &&
+                             s.barHeight <= kMaxExtent && (unit == 1 || WideElementWidth(s.moduleWidth, c.ratio) >= 1);
+    if (sizesUsable) {
+        ReadPattern(c, unit);
+        if (c.width > kMaxExtent && c.error == kNoError) c.error = kCannotEncode;
+    } else if (c.error == kNoError) {
+        c.error = kCannotEncode;
+    }
+
+    if (c.data.Length() == 0) c.error = kEmptyData;
 }
 
 void DrawLinear(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
-  gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
-  gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
-  const gdi::COLORREF oldText = gdi::SetTextColor(dc, c.settings.colour);
+    gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
+    gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
+    const gdi::COLORREF oldText = gdi::SetTextColor(dc, c.settings.colour);
 
-  MeasureHumanReadable(c, dc);
-  PlaceSymbol(c, x, y, anchor);
-  const UpcEanBars bars(c);
-  bool bar = true;
-  int barNumber = 0;
-  for (char16_t element : c.pattern.view()) {
-    const int w = ElementWidth(c, element);
-    if (bar) {
-      const BarSpan span = bars.Span(++barNumber);
-      FillBar(c, dc, c.penX, span.top, w, span.height);
+    MeasureHumanReadable(c, dc);
+    PlaceSymbol(c, x, y, anchor);
+    const UpcEanBars bars(c);
+    bool bar = true;
+    int barNumber = 0;
+    for (char16_t element : c.pattern.view()) {
+        const int w = ElementWidth(c, element);
+        if (bar) {
+            const BarSpan span = bars.Span(++barNumber);
+            FillBar(c, dc, c.penX, span.top, w, span.height);
+        }
+        c.penX += w;
+        bar = !bar;
     }
-    c.penX += w;
-    bar = !bar;
-  }
-  DrawSymbolText(c, dc);
+    DrawSymbolText(c, dc);
 
-  gdi::SetTextColor(dc, oldText);
-  if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
-  if (brush != nullptr) gdi::DeleteObject(brush);
+    gdi::SetTextColor(dc, oldText);
+    if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
+    if (brush != nullptr) gdi::DeleteObject(brush);
 }
 
 }  // namespace barcodes

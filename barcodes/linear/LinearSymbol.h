@@ -8,8 +8,7 @@
 
 namespace barcodes {
 
-void EncodeLinear(BarcodeContext& context, const BarcodeSettings& settings, const char16_t* data,
-                  const char16_t* text);
+void EncodeLinear(BarcodeContext& context, const BarcodeSettings& settings, const char16_t* data, const char16_t* text);
 void DrawLinear(BarcodeContext& context, gdi::HDC dc, int x, int y, int anchor);
 
 // The width of one pattern element: "1" to "9" (and on) modules, "0" a wide element.

@@ -7,13 +7,13 @@ extern "C" {
 
 // The printing geometry of a MaxiCode symbol, in dots.
 struct MaxiCodeMetrics {
-  int height;       // the symbol's height
-  int width;        // 30 hexagon widths, rounded up to a multiple of 16
-  int hexWidth;     // column pitch
-  int hexHeight;
-  int rowPitch;
-  int halfHexWidth;  // offset of the odd rows
-  int reserved[6];   // 0
+    int height;    // the symbol's height
+    int width;     // 30 hexagon widths, rounded up to a multiple of 16
+    int hexWidth;  // column pitch
+    int hexHeight;
+    int rowPitch;
+    int halfHexWidth;  // offset of the odd rows
+    int reserved[6];   // 0
 };
 
 // Encodes a structured carrier message, "PPPPP PPPP CCC SSS secondary" (mode 2, 9-digit postal code,
@@ -24,5 +24,4 @@ BARCODES_EXPORT int MaxiCode(const char16_t* text, unsigned char* grid);
 
 // Fills metrics for the resolutions (dots per inch) and returns resolutionX.
 BARCODES_EXPORT int SetupMetrics(MaxiCodeMetrics* metrics, int resolutionX, int resolutionY);
-
 }

@@ -21,13 +21,13 @@ constexpr std::uint8_t kMaxiDark = 2;
 constexpr std::uint8_t kMaxiFinder = 3;
 
 struct MaxiMessage {
-  int mode = 0;  // 2 or 3
-  long postalNumber = 0;  // mode 2
-  int postalLength = 0;   // mode 2: digits in the postal code
-  std::string postalText;  // mode 3: six characters
-  int country = 0;
-  int serviceClass = 0;
-  std::string secondary;
+    int mode = 0;            // 2 or 3
+    long postalNumber = 0;   // mode 2
+    int postalLength = 0;    // mode 2: digits in the postal code
+    std::string postalText;  // mode 3: six characters
+    int country = 0;
+    int serviceClass = 0;
+    std::string secondary;
 };
 
 // The structured carrier fields of the text (bytes); Invalid when it has neither form or a country

@@ -15,7 +15,9 @@ namespace barcodes {
 constexpr int kPdf417Kind = 0;
 constexpr int kPdf417TruncatedKind = 1;
 constexpr int kMicroPdf417Kind = 4;
-constexpr int MicroPdf417Kind(int sizeMode) { return kMicroPdf417Kind + (sizeMode << 8); }
+constexpr int MicroPdf417Kind(int sizeMode) {
+    return kMicroPdf417Kind + (sizeMode << 8);
+}
 constexpr int kMicroPdf417SizeModes = 34;
 
 // Job modes.
@@ -26,24 +28,24 @@ constexpr int kPdf417RenderJob = 2;
 constexpr int kPdf417MaxRenderModule = 40;
 
 struct Pdf417Job {
-  int mode = 0;
-  std::string_view text;  // 8-bit, as given to Pdf417InitJob
+    int mode = 0;
+    std::string_view text;  // 8-bit, as given to Pdf417InitJob
 };
 
 struct Pdf417SymbolSize {
-  int widthModules = 0;
-  int heightModules = 0;
-  int rows = 0;
-  int columns = 0;
+    int widthModules = 0;
+    int heightModules = 0;
+    int rows = 0;
+    int columns = 0;
 };
 
 // A monochrome bitmap as the device-context calls take it: rows padded to 16 bits, the first pixel in
 // the most significant bit, 1 white and 0 dark.
 struct Pdf417Bitmap {
-  int width = 0;
-  int height = 0;
-  int stride = 0;
-  std::vector<std::uint8_t> bits;
+    int width = 0;
+    int height = 0;
+    int stride = 0;
+    std::vector<std::uint8_t> bits;
 };
 
 void Pdf417ResetOptions();

@@ -15,159 +15,168 @@ constexpr int kTruncatedOverhead = 35;
 constexpr int kFullOverhead = 69;
 
 int Pdf417Width(int columns, bool truncated) {
-  return 17 * columns + (truncated ? kTruncatedOverhead : kFullOverhead);
+    return 17 * columns + (truncated ? kTruncatedOverhead : kFullOverhead);
 }
 
 // The codewords with their padding and check codewords for `slots` places.
 std::vector<int> FillSlots(const std::vector<int>& data, bool lengthDescriptor, int checks, int slots) {
-  std::vector<int> all;
-  all.reserve(static_cast<std::size_t>(slots));
-  const int dataSlots = slots - checks;
-  if (lengthDescriptor) all.push_back(dataSlots);
-  all.insert(all.end(), data.begin(), data.end());
-  AppendPaddingAndCheck(all, dataSlots, slots);
-  return all;
+    std::vector<int> all;
+    all.reserve(static_cast<std::size_t>(slots));
+    const int dataSlots = slots - checks;
+    if (lengthDescriptor) all.push_back(dataSlots);
+    all.insert(all.end(), data.begin(), data.end());
+    AppendPaddingAndCheck(all, dataSlots, slots);
+    return all;
 }
 
 }  // namespace
 
 ModuleRowWriter::ModuleRowWriter(Pdf417Modules& out, int rows, int width) : out_(out) {
-  out_.rows = rows;
-  out_.width = width;
-  out_.bits.assign(static_cast<std::size_t>(rows) * out_.RowBytes(), 0);
+    out_.rows = rows;
+    out_.width = width;
+    out_.bits.assign(static_cast<std::size_t>(rows) * out_.RowBytes(), 0);
 }
 
 void ModuleRowWriter::Put(std::uint32_t bits, int count) {
-  std::uint8_t* row = out_.bits.data() + static_cast<std::size_t>(row_) * out_.RowBytes();
-  count = std::min(count, out_.width - x_);
-  // A byte's worth at a time: the part of the pattern that fills the current byte.
-  while (count > 0) {
-    const int free = 8 - x_ % 8, take = std::min(count, free);
-    const unsigned chunk = (bits >> (count - take)) & ((1u << take) - 1);
-    row[x_ / 8] |= static_cast<std::uint8_t>(chunk << (free - take));
-    x_ += take;
-    count -= take;
-  }
+    std::uint8_t* row = out_.bits.data() + static_cast<std::size_t>(row_) * out_.RowBytes();
+    count = std::min(count, out_.width - x_);
+    // A byte's worth at a time: the part of the pattern that fills the current byte.
+    while (count > 0) {
+        const int free = 8 - x_ % 8, take = std::min(count, free);
+        const unsigned chunk = (bits >> (count - take)) & ((1u << take) - 1);
+        row[x_ / 8] |= static_cast<std::uint8_t>(chunk << (free - take));
+        x_ += take;
+        count -= take;
+    }
 }
 
 void AppendPaddingAndCheck(std::vector<int>& codewords, int dataSlots, int slots) {
-  codewords.resize(static_cast<std::size_t>(dataSlots), kTextLatch);
-  codewords.resize(static_cast<std::size_t>(slots));
-  ReedSolomonCheck(PrimeField::Gf929(), codewords.data(), dataSlots, codewords.data() + dataSlots, slots - dataSlots);
+    codewords.resize(static_cast<std::size_t>(dataSlots), kTextLatch);
+    codewords.resize(static_cast<std::size_t>(slots));
+    ReedSolomonCheck(PrimeField::Gf929(), codewords.data(), dataSlots, codewords.data() + dataSlots, slots - dataSlots);
 }
 
 RapLayout MicroRapLayout(const MicroPdf417Size& size) {
-  return {size.columns, size.rows, size.cluster, size.leftRap, size.centreRap, size.rightRap,
-          size.columns == 3 ? 1 : size.columns == 4 ? 2 : -1};
+    return {size.columns,
+            size.rows,
+            size.cluster,
+            size.leftRap,
+            size.centreRap,
+            size.rightRap,
+            size.columns == 3   ? 1
+            : size.columns == 4 ? 2
+                                : -1};
 }
 
 void LayOutRapRows(const std::vector<int>& codewords, const RapLayout& l, Pdf417Modules& out) {
-  const int raps = (l.leftRap >= 0) + (l.centreAfter >= 0) + 1;
-  ModuleRowWriter w(out, l.rows, 17 * l.columns + 10 * raps + 1);
-  out.columns = l.columns;
-  for (int r = 0; r < l.rows; ++r) {
-    const int cluster = (l.cluster + r) % 3;
-    w.StartRow(r);
-    if (l.leftRap >= 0) w.Put(SideRapModules(l.leftRap + r), 10);
-    for (int c = 0; c < l.columns; ++c) {
-      if (c == l.centreAfter) w.Put(CentreRapModules(l.centreRap + r), 10);
-      w.Put(CodewordModules(cluster, codewords[static_cast<std::size_t>(r) * l.columns + c]), 17);
+    const int raps = (l.leftRap >= 0) + (l.centreAfter >= 0) + 1;
+    ModuleRowWriter w(out, l.rows, 17 * l.columns + 10 * raps + 1);
+    out.columns = l.columns;
+    for (int r = 0; r < l.rows; ++r) {
+        const int cluster = (l.cluster + r) % 3;
+        w.StartRow(r);
+        if (l.leftRap >= 0) w.Put(SideRapModules(l.leftRap + r), 10);
+        for (int c = 0; c < l.columns; ++c) {
+            if (c == l.centreAfter) w.Put(CentreRapModules(l.centreRap + r), 10);
+            w.Put(CodewordModules(cluster, codewords[static_cast<std::size_t>(r) * l.columns + c]), 17);
+        }
+        w.Put(SideRapModules(l.rightRap + r), 10);
+        w.Put(1, 1);
     }
-    w.Put(SideRapModules(l.rightRap + r), 10);
-    w.Put(1, 1);
-  }
 }
 
 void LayOutPdf417Rows(const std::vector<int>& all, int columns, int rows, int securityLevel, bool truncated,
                       Pdf417Modules& out) {
-  ModuleRowWriter w(out, rows, Pdf417Width(columns, truncated));
-  out.columns = columns;
-  for (int r = 0; r < rows; ++r) {
-    const int cluster = r % 3, base = 30 * (r / 3);
-    const int heightPart = (rows - 1) / 3, levelPart = securityLevel * 3 + (rows - 1) % 3, widthPart = columns - 1;
-    const int left = base + (cluster == 0 ? heightPart : cluster == 1 ? levelPart : widthPart);
-    const int right = base + (cluster == 0 ? widthPart : cluster == 1 ? heightPart : levelPart);
-    w.StartRow(r);
-    w.Put(kPdf417Start, 17);
-    w.Put(CodewordModules(cluster, left), 17);
-    for (int c = 0; c < columns; ++c) w.Put(CodewordModules(cluster, all[static_cast<std::size_t>(r) * columns + c]), 17);
-    if (truncated) {
-      w.Put(1, 1);
-    } else {
-      w.Put(CodewordModules(cluster, right), 17);
-      w.Put(kPdf417Stop, 18);
+    ModuleRowWriter w(out, rows, Pdf417Width(columns, truncated));
+    out.columns = columns;
+    for (int r = 0; r < rows; ++r) {
+        const int cluster = r % 3, base = 30 * (r / 3);
+        const int heightPart = (rows - 1) / 3, levelPart = securityLevel * 3 + (rows - 1) % 3, widthPart = columns - 1;
+        const int left = base + (cluster == 0 ? heightPart : cluster == 1 ? levelPart : widthPart);
+        const int right = base + (cluster == 0 ? widthPart : cluster == 1 ? heightPart : levelPart);
+        w.StartRow(r);
+        w.Put(kPdf417Start, 17);
+        w.Put(CodewordModules(cluster, left), 17);
+        for (int c = 0; c < columns; ++c)
+            w.Put(CodewordModules(cluster, all[static_cast<std::size_t>(r) * columns + c]), 17);
+        if (truncated) {
+            w.Put(1, 1);
+        } else {
+            w.Put(CodewordModules(cluster, right), 17);
+            w.Put(kPdf417Stop, 18);
+        }
     }
-  }
 }
 
 int RecommendedSecurityLevel(int dataCodewords) {
-  return dataCodewords <= 40 ? 2 : dataCodewords <= 160 ? 3 : dataCodewords <= 320 ? 4 : 5;
+    return dataCodewords <= 40 ? 2 : dataCodewords <= 160 ? 3 : dataCodewords <= 320 ? 4 : 5;
 }
 
 bool PlanPdf417(int dataCodewords, int securityLevel, int columns, int rows, int aspect, bool truncated,
                 Pdf417Plan& plan) {
-  if (securityLevel < 0 || securityLevel > 8 || columns < 0 || columns > kPdf417MaxColumns || rows < 0 ||
-      rows > kPdf417MaxRows || (rows != 0 && rows < 3) || aspect < 1)
-    return false;
-  const int checks = 2 << securityLevel;
-  const long long needed = static_cast<long long>(dataCodewords) + 1 + checks;
-  if (needed > kPdf417MaxCodewords) return false;
-  const int n = static_cast<int>(needed);
-  if (columns == 0 && rows != 0) {
-    columns = (n + rows - 1) / rows;
-  } else if (columns == 0) {
-    // The shape nearest the aspect: the smallest of width / height / aspect and its inverse.
-    double best = 0;
-    for (int c = 1; c <= kPdf417MaxColumns; ++c) {
-      const int r = std::max(3, (n + c - 1) / c);
-      if (r > kPdf417MaxRows || r * c > kPdf417MaxCodewords) continue;
-      const double ratio = Pdf417Width(c, truncated) / (static_cast<double>(kRowHeight) * r) / aspect;
-      const double distance = ratio >= 1 ? ratio : 1 / ratio;
-      if (columns == 0 || distance < best) columns = c, best = distance;
+    if (securityLevel < 0 || securityLevel > 8 || columns < 0 || columns > kPdf417MaxColumns || rows < 0 ||
+        rows > kPdf417MaxRows || (rows != 0 && rows < 3) || aspect < 1)
+        return false;
+    const int checks = 2 << securityLevel;
+    const long long needed = static_cast<long long>(dataCodewords) + 1 + checks;
+    if (needed > kPdf417MaxCodewords) return false;
+    const int n = static_cast<int>(needed);
+    if (columns == 0 && rows != 0) {
+        columns = (n + rows - 1) / rows;
+    } else if (columns == 0) {
+        // The shape nearest the aspect: the smallest of width / height / aspect and its inverse.
+        double best = 0;
+        for (int c = 1; c <= kPdf417MaxColumns; ++c) {
+            const int r = std::max(3, (n + c - 1) / c);
+            if (r > kPdf417MaxRows || r * c > kPdf417MaxCodewords) continue;
+            const double ratio = Pdf417Width(c, truncated) / (static_cast<double>(kRowHeight) * r) / aspect;
+            const double distance = ratio >= 1 ? ratio : 1 / ratio;
+            if (columns == 0 || distance < best) columns = c, best = distance;
+        }
     }
-  }
-  if (columns < 1 || columns > kPdf417MaxColumns) return false;
-  if (rows == 0) rows = std::max(3, (n + columns - 1) / columns);
-  if (rows > kPdf417MaxRows || rows * columns < n || rows * columns > kPdf417MaxCodewords) return false;
-  plan = {columns, rows, Pdf417Width(columns, truncated), securityLevel, truncated, -1};
-  return true;
+    if (columns < 1 || columns > kPdf417MaxColumns) return false;
+    if (rows == 0) rows = std::max(3, (n + columns - 1) / columns);
+    if (rows > kPdf417MaxRows || rows * columns < n || rows * columns > kPdf417MaxCodewords) return false;
+    plan = {columns, rows, Pdf417Width(columns, truncated), securityLevel, truncated, -1};
+    return true;
 }
 
 bool PlanMicroPdf417(int dataCodewords, int columns, int maxRows, Pdf417Plan& plan) {
-  for (int i = 0; i < kMicroPdf417SizeCount; ++i) {
-    const MicroPdf417Size& size = kMicroPdf417Sizes[i];
-    if (size.columns != columns || size.rows > maxRows || dataCodewords > size.columns * size.rows - size.checkCodewords)
-      continue;
-    plan = {columns, size.rows, 17 * columns + 10 * (columns >= 3 ? 3 : 2) + 1, 0, false, i};
-    return true;
-  }
-  return false;
+    for (int i = 0; i < kMicroPdf417SizeCount; ++i) {
+        const MicroPdf417Size& size = kMicroPdf417Sizes[i];
+        if (size.columns != columns || size.rows > maxRows ||
+            dataCodewords > size.columns * size.rows - size.checkCodewords)
+            continue;
+        plan = {columns, size.rows, 17 * columns + 10 * (columns >= 3 ? 3 : 2) + 1, 0, false, i};
+        return true;
+    }
+    return false;
 }
 
 void LayOutPlanned(const std::vector<int>& data, const Pdf417Plan& plan, Pdf417Modules& out) {
-  const int slots = plan.columns * plan.rows;
-  if (plan.microSize >= 0) {
-    const MicroPdf417Size& size = kMicroPdf417Sizes[plan.microSize];
-    LayOutRapRows(FillSlots(data, false, size.checkCodewords, slots), MicroRapLayout(size), out);
-    return;
-  }
-  LayOutPdf417Rows(FillSlots(data, true, 2 << plan.securityLevel, slots), plan.columns, plan.rows, plan.securityLevel,
-                   plan.truncated, out);
+    const int slots = plan.columns * plan.rows;
+    if (plan.microSize >= 0) {
+        const MicroPdf417Size& size = kMicroPdf417Sizes[plan.microSize];
+        LayOutRapRows(FillSlots(data, false, size.checkCodewords, slots), MicroRapLayout(size), out);
+        return;
+    }
+    LayOutPdf417Rows(FillSlots(data, true, 2 << plan.securityLevel, slots), plan.columns, plan.rows, plan.securityLevel,
+                     plan.truncated, out);
 }
 
-bool LayOutPdf417(const std::vector<int>& data, int securityLevel, int columns, int rows, int aspect,
-                  bool truncated, Pdf417Modules& out) {
-  Pdf417Plan plan;
-  if (!PlanPdf417(static_cast<int>(data.size()), securityLevel, columns, rows, aspect, truncated, plan)) return false;
-  LayOutPlanned(data, plan, out);
-  return true;
+bool LayOutPdf417(const std::vector<int>& data, int securityLevel, int columns, int rows, int aspect, bool truncated,
+                  Pdf417Modules& out) {
+    Pdf417Plan plan;
+    if (!PlanPdf417(static_cast<int>(data.size()), securityLevel, columns, rows, aspect, truncated, plan)) return false;
+    LayOutPlanned(data, plan, out);
+    return true;
 }
 
 bool LayOutMicroPdf417(const std::vector<int>& data, int columns, int maxRows, Pdf417Modules& out) {
-  Pdf417Plan plan;
-  if (!PlanMicroPdf417(static_cast<int>(data.size()), columns, maxRows, plan)) return false;
-  LayOutPlanned(data, plan, out);
-  return true;
+    Pdf417Plan plan;
+    if (!PlanMicroPdf417(static_cast<int>(data.size()), columns, maxRows, plan)) return false;
+    LayOutPlanned(data, plan, out);
+    return true;
 }
 
 }  // namespace barcodes

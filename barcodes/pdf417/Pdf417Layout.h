@@ -9,28 +9,28 @@ namespace barcodes {
 
 // A symbol's modules: rows of packed bits, the first module in the top bit of a row's first byte, 1 dark.
 struct Pdf417Modules {
-  int rows = 0;
-  int width = 0;     // modules across
-  int columns = 0;   // data columns
-  std::vector<std::uint8_t> bits;
+    int rows = 0;
+    int width = 0;    // modules across
+    int columns = 0;  // data columns
+    std::vector<std::uint8_t> bits;
 
-  int RowBytes() const { return (width + 7) / 8; }
-  bool Dark(int row, int column) const {
-    return (bits[static_cast<std::size_t>(row) * RowBytes() + column / 8] >> (7 - column % 8)) & 1;
-  }
+    int RowBytes() const { return (width + 7) / 8; }
+    bool Dark(int row, int column) const {
+        return (bits[static_cast<std::size_t>(row) * RowBytes() + column / 8] >> (7 - column % 8)) & 1;
+    }
 };
 
 // Writes modules into the rows of a Pdf417Modules, left to right.
 class ModuleRowWriter {
- public:
-  ModuleRowWriter(Pdf417Modules& out, int rows, int width);
-  void StartRow(int row) { row_ = row, x_ = 0; }
-  // The count low bits of bits, the most significant first.
-  void Put(std::uint32_t bits, int count);
+public:
+    ModuleRowWriter(Pdf417Modules& out, int rows, int width);
+    void StartRow(int row) { row_ = row, x_ = 0; }
+    // The count low bits of bits, the most significant first.
+    void Put(std::uint32_t bits, int count);
 
- private:
-  Pdf417Modules& out_;
-  int row_ = 0, x_ = 0;
+private:
+    Pdf417Modules& out_;
+    int row_ = 0, x_ = 0;
 };
 
 constexpr int kPdf417MaxRows = 90;
@@ -42,10 +42,10 @@ int RecommendedSecurityLevel(int dataCodewords);
 
 // A symbol's size chosen for its data codewords, before anything is laid out: measuring needs only this.
 struct Pdf417Plan {
-  int columns = 0, rows = 0, width = 0;  // width in modules
-  int securityLevel = 0;
-  bool truncated = false;
-  int microSize = -1;  // index into kMicroPdf417Sizes for MicroPDF417
+    int columns = 0, rows = 0, width = 0;  // width in modules
+    int securityLevel = 0;
+    bool truncated = false;
+    int microSize = -1;  // index into kMicroPdf417Sizes for MicroPDF417
 };
 // The arguments of LayOutPdf417 and LayOutMicroPdf417, with the count of data codewords.
 bool PlanPdf417(int dataCodewords, int securityLevel, int columns, int rows, int aspect, bool truncated,
@@ -57,18 +57,18 @@ void LayOutPlanned(const std::vector<int>& data, const Pdf417Plan& plan, Pdf417M
 // PDF417 of the data codewords (without the length descriptor) at a security level 0..8. columns and
 // rows 0 are chosen: rows as the columns need; columns as the rows need, or, when neither is given,
 // those whose symbol comes nearest `aspect` (width to height). False when no such symbol holds the data.
-bool LayOutPdf417(const std::vector<int>& data, int securityLevel, int columns, int rows, int aspect,
-                  bool truncated, Pdf417Modules& out);
+bool LayOutPdf417(const std::vector<int>& data, int securityLevel, int columns, int rows, int aspect, bool truncated,
+                  Pdf417Modules& out);
 
 // Rows framed by row address patterns, as MicroPDF417 and the composite components CC-A and CC-B lay
 // them out: a left pattern (none when leftRap is -1), the data columns with a centre pattern after
 // column `centreAfter` (none when -1), a right pattern and a closing bar. Row r has cluster
 // (cluster + r) mod 3 and the patterns that follow the first row's in their cycle.
 struct RapLayout {
-  int columns = 0, rows = 0;
-  int cluster = 0;
-  int leftRap = -1, centreRap = -1, rightRap = 0;
-  int centreAfter = -1;
+    int columns = 0, rows = 0;
+    int cluster = 0;
+    int leftRap = -1, centreRap = -1, rightRap = 0;
+    int centreAfter = -1;
 };
 struct MicroPdf417Size;
 // The layout of a MicroPDF417 size: side patterns, a centre one after the first (3 columns) or second

@@ -15,9 +15,9 @@ extern const std::uint16_t kSideRapPatterns[kRapCount];
 extern const std::uint16_t kCentreRapPatterns[kRapCount];
 
 struct MicroPdf417Size {
-  int columns, rows, checkCodewords;
-  int cluster;                  // of the top row: 0, 1, 2 for clusters 0, 3, 6
-  int leftRap, centreRap, rightRap;  // of the top row; centreRap -1 when there is none
+    int columns, rows, checkCodewords;
+    int cluster;                       // of the top row: 0, 1, 2 for clusters 0, 3, 6
+    int leftRap, centreRap, rightRap;  // of the top row; centreRap -1 when there is none
 };
 constexpr int kMicroPdf417SizeCount = 34;
 extern const MicroPdf417Size kMicroPdf417Sizes[kMicroPdf417SizeCount];
@@ -27,9 +27,15 @@ constexpr std::uint32_t kPdf417Start = 0x1FEA8;  // 11111111010101000
 constexpr std::uint32_t kPdf417Stop = 0x3FA29;   // 111111101000101001
 
 // The full 17 modules of codeword `value` in `cluster` (0, 1, 2), bit 16 the first module.
-inline std::uint32_t CodewordModules(int cluster, int value) { return 0x10000u | kClusterPatterns[cluster][value]; }
+inline std::uint32_t CodewordModules(int cluster, int value) {
+    return 0x10000u | kClusterPatterns[cluster][value];
+}
 // The full 10 modules of a row address pattern, bit 9 the first module.
-inline std::uint32_t SideRapModules(int index) { return 0x200u | kSideRapPatterns[index % kRapCount]; }
-inline std::uint32_t CentreRapModules(int index) { return 0x200u | kCentreRapPatterns[index % kRapCount]; }
+inline std::uint32_t SideRapModules(int index) {
+    return 0x200u | kSideRapPatterns[index % kRapCount];
+}
+inline std::uint32_t CentreRapModules(int index) {
+    return 0x200u | kCentreRapPatterns[index % kRapCount];
+}
 
 }  // namespace barcodes

@@ -14,8 +14,8 @@ constexpr char16_t kDescender = u'D';
 constexpr char16_t kTracker = u'T';
 
 struct PostalBars {
-  std::u16string states;
-  char16_t check = 0;
+    std::u16string states;
+    char16_t check = 0;
 };
 
 // Digits only; PLANET's bars are POSTNET's the other way up.

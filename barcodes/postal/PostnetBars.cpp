@@ -15,22 +15,22 @@ constexpr unsigned kPostnet[10] = {0b11000, 0b00011, 0b00101, 0b00110, 0b01001,
 }  // namespace
 
 bool MakePostnetBars(std::u16string_view digits, bool planet, PostalBars& out) {
-  if (!AllDigits(digits)) return false;
-  int sum = 0;
-  for (char16_t d : digits) sum += d - u'0';
-  out.check = static_cast<char16_t>(u'0' + (10 - sum % 10) % 10);
-  // Sized once and written in place: appending bar by bar cost most of an encoding.
-  out.states.resize(5 * (digits.size() + 1) + 2);
-  char16_t* bar = out.states.data();
-  *bar++ = kFullBar;
-  auto put = [&](char16_t digit) {
-    const unsigned bars = kPostnet[digit - u'0'] ^ (planet ? 0b11111u : 0u);
-    for (int bit = 4; bit >= 0; --bit) *bar++ = (bars >> bit) & 1u ? kFullBar : kHalfBar;
-  };
-  for (char16_t d : digits) put(d);
-  put(out.check);
-  *bar = kFullBar;
-  return true;
+    if (!AllDigits(digits)) return false;
+    int sum = 0;
+    for (char16_t d : digits) sum += d - u'0';
+    out.check = static_cast<char16_t>(u'0' + (10 - sum % 10) % 10);
+    // Sized once and written in place: appending bar by bar cost most of an encoding.
+    out.states.resize(5 * (digits.size() + 1) + 2);
+    char16_t* bar = out.states.data();
+    *bar++ = kFullBar;
+    auto put = [&](char16_t digit) {
+        const unsigned bars = kPostnet[digit - u'0'] ^ (planet ? 0b11111u : 0u);
+        for (int bit = 4; bit >= 0; --bit) *bar++ = (bars >> bit) & 1u ? kFullBar : kHalfBar;
+    };
+    for (char16_t d : digits) put(d);
+    put(out.check);
+    *bar = kFullBar;
+    return true;
 }
 
 }  // namespace barcodes

@@ -19,46 +19,50 @@ constexpr unsigned kHalves[7] = {0, 0b0011, 0b0101, 0b0110, 0b1001, 0b1010, 0b11
 
 // The value of each character, -1 for characters outside the set: looked up, not searched.
 constexpr std::array<signed char, 128> kValueOf = [] {
-  std::array<signed char, 128> values{};
-  values.fill(-1);
-  for (std::size_t k = 0; k < kCharacters.size(); ++k) values[kCharacters[k]] = static_cast<signed char>(k);
-  return values;
+    std::array<signed char, 128> values{};
+    values.fill(-1);
+    for (std::size_t k = 0; k < kCharacters.size(); ++k) values[kCharacters[k]] = static_cast<signed char>(k);
+    return values;
 }();
 
-int RowOf(int value) { return (value / 6 + 1) % 6; }
-int ColumnOf(int value) { return (value + 1) % 6; }
+int RowOf(int value) {
+    return (value / 6 + 1) % 6;
+}
+int ColumnOf(int value) {
+    return (value + 1) % 6;
+}
 
 char16_t* PutCharacter(char16_t* bar, int row, int column) {
-  const unsigned top = kHalves[row == 0 ? 6 : row], bottom = kHalves[column == 0 ? 6 : column];
-  for (int bit = 3; bit >= 0; --bit) {
-    const bool up = (top >> bit) & 1u, down = (bottom >> bit) & 1u;
-    *bar++ = up && down ? kFullBar : up ? kAscender : down ? kDescender : kTracker;
-  }
-  return bar;
+    const unsigned top = kHalves[row == 0 ? 6 : row], bottom = kHalves[column == 0 ? 6 : column];
+    for (int bit = 3; bit >= 0; --bit) {
+        const bool up = (top >> bit) & 1u, down = (bottom >> bit) & 1u;
+        *bar++ = up && down ? kFullBar : up ? kAscender : down ? kDescender : kTracker;
+    }
+    return bar;
 }
 
 }  // namespace
 
 bool MakeRm4sccBars(std::u16string_view text, PostalBars& out) {
-  // Sized once and written in place: appending bar by bar cost most of an encoding.
-  out.states.resize(4 * (text.size() + 1) + 2);
-  char16_t* bar = out.states.data();
-  *bar++ = kAscender;
-  int rows = 0, columns = 0;
-  for (char16_t c : text) {
-    const char16_t upper = UpperAscii(c);
-    const int v = upper < kValueOf.size() ? kValueOf[upper] : -1;
-    if (v < 0) return false;
-    rows += RowOf(v);
-    columns += ColumnOf(v);
-    bar = PutCharacter(bar, RowOf(v), ColumnOf(v));
-  }
-  rows %= 6;
-  columns %= 6;
-  out.check = kByRowAndColumn[rows * 6 + columns];
-  bar = PutCharacter(bar, rows, columns);
-  *bar = kFullBar;
-  return true;
+    // Sized once and written in place: appending bar by bar cost most of an encoding.
+    out.states.resize(4 * (text.size() + 1) + 2);
+    char16_t* bar = out.states.data();
+    *bar++ = kAscender;
+    int rows = 0, columns = 0;
+    for (char16_t c : text) {
+        const char16_t upper = UpperAscii(c);
+        const int v = upper < kValueOf.size() ? kValueOf[upper] : -1;
+        if (v < 0) return false;
+        rows += RowOf(v);
+        columns += ColumnOf(v);
+        bar = PutCharacter(bar, RowOf(v), ColumnOf(v));
+    }
+    rows %= 6;
+    columns %= 6;
+    out.check = kByRowAndColumn[rows * 6 + columns];
+    bar = PutCharacter(bar, rows, columns);
+    *bar = kFullBar;
+    return true;
 }
 
 }  // namespace barcodes

@@ -16,150 +16,152 @@ namespace {
 constexpr std::string_view kAlphanumeric = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
 
 class BitStream {
- public:
-  explicit BitStream(std::vector<std::uint8_t>& bytes) : bytes_(bytes) { bytes_.clear(); }
-  void Put(unsigned value, int count) {
-    for (int i = count - 1; i >= 0; --i) {
-      if ((bits_ & 7) == 0) bytes_.push_back(0);
-      if ((value >> i) & 1) bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (bits_ & 7));
-      ++bits_;
+public:
+    explicit BitStream(std::vector<std::uint8_t>& bytes) : bytes_(bytes) { bytes_.clear(); }
+    void Put(unsigned value, int count) {
+        for (int i = count - 1; i >= 0; --i) {
+            if ((bits_ & 7) == 0) bytes_.push_back(0);
+            if ((value >> i) & 1) bytes_.back() |= static_cast<std::uint8_t>(0x80 >> (bits_ & 7));
+            ++bits_;
+        }
     }
-  }
-  long long Bits() const { return bits_; }
+    long long Bits() const { return bits_; }
 
- private:
-  std::vector<std::uint8_t>& bytes_;
-  long long bits_ = 0;
+private:
+    std::vector<std::uint8_t>& bytes_;
+    long long bits_ = 0;
 };
 
 bool PutSegment(BitStream& out, std::string_view text, const QrSegment& s, int version) {
-  static constexpr unsigned kIndicators[4] = {0x1, 0x2, 0x4, 0x8};
-  const std::string_view part = text.substr(static_cast<std::size_t>(s.start), static_cast<std::size_t>(s.length));
-  const int count = s.mode == QrMode::Kanji ? s.length / 2 : s.length;
-  const int width = QrCountWidth(s.mode, QrCountGroupOf(version));
-  if (count >= (1 << width)) return false;
-  out.Put(kIndicators[static_cast<int>(s.mode)], 4);
-  out.Put(static_cast<unsigned>(count), width);
-  switch (s.mode) {
-    case QrMode::Numeric:
-      for (std::size_t i = 0; i < part.size(); i += 3) {
-        const std::size_t n = std::min<std::size_t>(3, part.size() - i);
-        unsigned value = 0;
-        for (std::size_t k = 0; k < n; ++k) value = value * 10 + static_cast<unsigned>(part[i + k] - '0');
-        out.Put(value, n == 3 ? 10 : n == 2 ? 7 : 4);
-      }
-      break;
-    case QrMode::Alphanumeric:
-      for (std::size_t i = 0; i < part.size(); i += 2) {
-        const auto first = static_cast<unsigned>(kAlphanumeric.find(part[i]));
-        if (i + 1 < part.size()) out.Put(first * 45 + static_cast<unsigned>(kAlphanumeric.find(part[i + 1])), 11);
-        else out.Put(first, 6);
-      }
-      break;
-    case QrMode::Byte:
-      for (char c : part) out.Put(static_cast<unsigned char>(c), 8);
-      break;
-    case QrMode::Kanji:
-      for (std::size_t i = 0; i + 1 < part.size(); i += 2) {
-        unsigned value = static_cast<unsigned char>(part[i]) << 8 | static_cast<unsigned char>(part[i + 1]);
-        value -= value <= 0x9FFC ? 0x8140 : 0xC140;
-        out.Put((value >> 8) * 0xC0 + (value & 0xFF), 13);
-      }
-      break;
-  }
-  return true;
+    static constexpr unsigned kIndicators[4] = {0x1, 0x2, 0x4, 0x8};
+    const std::string_view part = text.substr(static_cast<std::size_t>(s.start), static_cast<std::size_t>(s.length));
+    const int count = s.mode == QrMode::Kanji ? s.length / 2 : s.length;
+    const int width = QrCountWidth(s.mode, QrCountGroupOf(version));
+    if (count >= (1 << width)) return false;
+    out.Put(kIndicators[static_cast<int>(s.mode)], 4);
+    out.Put(static_cast<unsigned>(count), width);
+    switch (s.mode) {
+        case QrMode::Numeric:
+            for (std::size_t i = 0; i < part.size(); i += 3) {
+                const std::size_t n = std::min<std::size_t>(3, part.size() - i);
+                unsigned value = 0;
+                for (std::size_t k = 0; k < n; ++k) value = value * 10 + static_cast<unsigned>(part[i + k] - '0');
+                out.Put(value, n == 3 ? 10 : n == 2 ? 7 : 4);
+            }
+            break;
+        case QrMode::Alphanumeric:
+            for (std::size_t i = 0; i < part.size(); i += 2) {
+                const auto first = static_cast<unsigned>(kAlphanumeric.find(part[i]));
+                if (i + 1 < part.size())
+                    out.Put(first * 45 + static_cast<unsigned>(kAlphanumeric.find(part[i + 1])), 11);
+                else
+                    out.Put(first, 6);
+            }
+            break;
+        case QrMode::Byte:
+            for (char c : part) out.Put(static_cast<unsigned char>(c), 8);
+            break;
+        case QrMode::Kanji:
+            for (std::size_t i = 0; i + 1 < part.size(); i += 2) {
+                unsigned value = static_cast<unsigned char>(part[i]) << 8 | static_cast<unsigned char>(part[i + 1]);
+                value -= value <= 0x9FFC ? 0x8140 : 0xC140;
+                out.Put((value >> 8) * 0xC0 + (value & 0xFF), 13);
+            }
+            break;
+    }
+    return true;
 }
 
 struct Block {
-  int start, length;
+    int start, length;
 };
 
 // The working storage of one encoding, kept per thread.
 struct QrState {
-  QrMatrix matrix;    // the symbol being built, and after a success the symbol drawn
-  QrMatrix function;  // 1 for modules of the function patterns (and fixed modules of model 1)
-  std::vector<QrSegment> segments;
-  std::vector<std::uint8_t> data;
-  std::vector<std::uint8_t> codewords;
-  std::vector<std::uint8_t> grid;  // one byte a module while masks are weighed
-  std::vector<std::uint8_t> dark, open;  // the unmasked modules and the maskable ones, one byte a module
-  int model = 2;
-  int version = 0;
-  QrLevel level = QrLevel::M;
-  int mask = 0;
+    QrMatrix matrix;    // the symbol being built, and after a success the symbol drawn
+    QrMatrix function;  // 1 for modules of the function patterns (and fixed modules of model 1)
+    std::vector<QrSegment> segments;
+    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t> codewords;
+    std::vector<std::uint8_t> grid;        // one byte a module while masks are weighed
+    std::vector<std::uint8_t> dark, open;  // the unmasked modules and the maskable ones, one byte a module
+    int model = 2;
+    int version = 0;
+    QrLevel level = QrLevel::M;
+    int mask = 0;
 };
 
 // Not inlined: the state's address then stays in a register, where inlined code would ask for the
 // thread's storage again at every access.
 __attribute__((noinline)) QrState& State() {
-  thread_local QrState state;
-  return state;
+    thread_local QrState state;
+    return state;
 }
 
 void Set(QrMatrix& m, int row, int column, bool dark) {
-  std::uint8_t& byte = m.rows[row][column >> 3];
-  const auto bit = static_cast<std::uint8_t>(1u << (column & 7));
-  byte = dark ? (byte | bit) : (byte & ~bit);
+    std::uint8_t& byte = m.rows[row][column >> 3];
+    const auto bit = static_cast<std::uint8_t>(1u << (column & 7));
+    byte = dark ? (byte | bit) : (byte & ~bit);
 }
 
 // A fixed module: drawn and kept out of the data and the masks.
 void Fixed(QrState& s, int row, int column, bool dark) {
-  Set(s.matrix, row, column, dark);
-  Set(s.function, row, column, true);
+    Set(s.matrix, row, column, dark);
+    Set(s.function, row, column, true);
 }
 
 void FinderPattern(QrState& s, int top, int left) {
-  for (int dy = -1; dy <= 7; ++dy)
-    for (int dx = -1; dx <= 7; ++dx) {
-      const int row = top + dy, column = left + dx;
-      if (row < 0 || column < 0 || row >= s.matrix.size || column >= s.matrix.size) continue;
-      const int ring = std::max(std::abs(dy - 3), std::abs(dx - 3));
-      Fixed(s, row, column, ring != 2 && ring != 4);  // separator (ring 4) and the light ring light
-    }
+    for (int dy = -1; dy <= 7; ++dy)
+        for (int dx = -1; dx <= 7; ++dx) {
+            const int row = top + dy, column = left + dx;
+            if (row < 0 || column < 0 || row >= s.matrix.size || column >= s.matrix.size) continue;
+            const int ring = std::max(std::abs(dy - 3), std::abs(dx - 3));
+            Fixed(s, row, column, ring != 2 && ring != 4);  // separator (ring 4) and the light ring light
+        }
 }
 
 void AlignmentPattern(QrState& s, int row, int column) {
-  for (int dy = -2; dy <= 2; ++dy)
-    for (int dx = -2; dx <= 2; ++dx) Fixed(s, row + dy, column + dx, std::max(std::abs(dy), std::abs(dx)) != 1);
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) Fixed(s, row + dy, column + dx, std::max(std::abs(dy), std::abs(dx)) != 1);
 }
 
 int FormatBits(QrLevel level, int mask, int model) {
-  const int data = QrLevelFormatBits(level) << 3 | mask;
-  int remainder = data;
-  for (int i = 0; i < 10; ++i) remainder = (remainder << 1) ^ ((remainder >> 9) * 0x537);
-  // Model 1 masks its format information with another pattern, by which readers tell the models apart.
-  return (data << 10 | remainder) ^ (model == 1 ? 0x2825 : 0x5412);
+    const int data = QrLevelFormatBits(level) << 3 | mask;
+    int remainder = data;
+    for (int i = 0; i < 10; ++i) remainder = (remainder << 1) ^ ((remainder >> 9) * 0x537);
+    // Model 1 masks its format information with another pattern, by which readers tell the models apart.
+    return (data << 10 | remainder) ^ (model == 1 ? 0x2825 : 0x5412);
 }
 
 // The modules of both copies of the format information and the dark module beside them, with the bit
 // each carries (the dark module always dark).
 template <typename F>
 void ForEachFormatModule(int n, int bits, F&& f) {
-  auto bit = [bits](int i) { return ((bits >> i) & 1) != 0; };
-  for (int i = 0; i <= 5; ++i) f(i, 8, bit(i));
-  f(7, 8, bit(6));
-  f(8, 8, bit(7));
-  f(8, 7, bit(8));
-  for (int i = 9; i < 15; ++i) f(8, 14 - i, bit(i));
-  for (int i = 0; i < 8; ++i) f(8, n - 1 - i, bit(i));
-  for (int i = 8; i < 15; ++i) f(n - 15 + i, 8, bit(i));
-  f(n - 8, 8, true);
+    auto bit = [bits](int i) { return ((bits >> i) & 1) != 0; };
+    for (int i = 0; i <= 5; ++i) f(i, 8, bit(i));
+    f(7, 8, bit(6));
+    f(8, 8, bit(7));
+    f(8, 7, bit(8));
+    for (int i = 9; i < 15; ++i) f(8, 14 - i, bit(i));
+    for (int i = 0; i < 8; ++i) f(8, n - 1 - i, bit(i));
+    for (int i = 8; i < 15; ++i) f(n - 15 + i, 8, bit(i));
+    f(n - 8, 8, true);
 }
 
 void FormatInformation(QrState& s, int bits) {
-  ForEachFormatModule(s.matrix.size, bits, [&](int row, int column, bool dark) { Fixed(s, row, column, dark); });
+    ForEachFormatModule(s.matrix.size, bits, [&](int row, int column, bool dark) { Fixed(s, row, column, dark); });
 }
 
 void VersionInformation(QrState& s) {
-  const int n = s.matrix.size;
-  int remainder = s.version;
-  for (int i = 0; i < 12; ++i) remainder = (remainder << 1) ^ ((remainder >> 11) * 0x1F25);
-  const int bits = s.version << 12 | remainder;
-  for (int i = 0; i < 18; ++i) {
-    const bool dark = (bits >> i) & 1;
-    Fixed(s, i / 3, n - 11 + i % 3, dark);
-    Fixed(s, n - 11 + i % 3, i / 3, dark);
-  }
+    const int n = s.matrix.size;
+    int remainder = s.version;
+    for (int i = 0; i < 12; ++i) remainder = (remainder << 1) ^ ((remainder >> 11) * 0x1F25);
+    const int bits = s.version << 12 | remainder;
+    for (int i = 0; i < 18; ++i) {
+        const bool dark = (bits >> i) & 1;
+        Fixed(s, i / 3, n - 11 + i % 3, dark);
+        Fixed(s, n - 11 + i % 3, i / 3, dark);
+    }
 }
 
 // The codeword blocks of model 1 in the order its codewords are placed: up the right side in blocks
@@ -169,327 +171,353 @@ void VersionInformation(QrState& s) {
 // and at (x - k % 4, y - k / 4) in a lying one.
 template <typename F>
 void ForEachModel1Block(int n, F&& f) {
-  const int columns = n / 4 + 3;
-  for (int j = 0; j < columns; ++j) {
-    if (j <= 1) {
-      const int rows = (n - 8) / 4;
-      for (int i = 0; i < rows; ++i)
-        f(n - 1 - 2 * j, n - 1 - 4 * i, true, j == 0 && i % 2 == 0 && i > 0 && i < rows - 1);
-    } else if (columns - j <= 4) {
-      const int rows = (n - 16) / 4;
-      const int x = (columns - j - 1) * 2 + 1 + (columns - j == 4 ? 1 : 0);  // past the timing column
-      for (int i = 0; i < rows; ++i) f(x, n - 9 - 4 * i, true, false);
-    } else {
-      const int rows = n / 2;
-      for (int i = 0; i < rows; ++i) {
-        if (j == 2 && i >= rows - 4) continue;  // the top right finder and its format information
-        const int y = n - 1 - 2 * i - (i >= rows - 3 ? 1 : 0);  // past the timing row
-        f(n - 5 - (j - 2) * 4, y, false, i == 0 && j % 2 == 1 && j + 1 != columns - 4);
-      }
+    const int columns = n / 4 + 3;
+    for (int j = 0; j < columns; ++j) {
+        if (j <= 1) {
+            const int rows = (n - 8) / 4;
+            for (int i = 0; i < rows; ++i)
+                f(n - 1 - 2 * j, n - 1 - 4 * i, true, j == 0 && i % 2 == 0 && i > 0 && i < rows - 1);
+        } else if (columns - j <= 4) {
+            const int rows = (n - 16) / 4;
+            const int x = (columns - j - 1) * 2 + 1 + (columns - j == 4 ? 1 : 0);  // past the timing column
+            for (int i = 0; i < rows; ++i) f(x, n - 9 - 4 * i, true, false);
+        } else {
+            const int rows = n / 2;
+            for (int i = 0; i < rows; ++i) {
+                if (j == 2 && i >= rows - 4) continue;  // the top right finder and its format information
+                const int y = n - 1 - 2 * i - (i >= rows - 3 ? 1 : 0);  // past the timing row
+                f(n - 5 - (j - 2) * 4, y, false, i == 0 && j % 2 == 1 && j + 1 != columns - 4);
+            }
+        }
     }
-  }
 }
 
 void FunctionPatterns(QrState& s) {
-  const int n = s.matrix.size;
-  for (int r = 0; r < n; ++r) {
-    std::memset(s.matrix.rows[r], 0, kQrRowBytes);
-    std::memset(s.function.rows[r], 0, kQrRowBytes);
-  }
-  for (int i = 8; i < n - 8; ++i) {
-    Fixed(s, 6, i, i % 2 == 0);
-    Fixed(s, i, 6, i % 2 == 0);
-  }
-  FinderPattern(s, 0, 0);
-  FinderPattern(s, 0, n - 7);
-  FinderPattern(s, n - 7, 0);
-  FormatInformation(s, 0);  // reserved now, written with the mask
-  if (s.model == 2) {
-    int centres[7];
-    const int count = QrAlignmentCentres(s.version, centres);
-    for (int a = 0; a < count; ++a)
-      for (int b = 0; b < count; ++b) {
-        const bool nearFinder = (a == 0 && b == 0) || (a == 0 && b == count - 1) || (a == count - 1 && b == 0);
-        if (!nearFinder) AlignmentPattern(s, centres[a], centres[b]);
-      }
-    if (s.version >= 7) VersionInformation(s);
-    return;
-  }
-  // Model 1: the extension patterns, a dark edge with a light line inside, and the corner, which holds
-  // the first codeword's four leading zero bits as a fixed pattern.
-  ForEachModel1Block(n, [&](int x, int y, bool upright, bool extension) {
-    if (!extension) return;
-    for (int k = 0; k < 8; ++k) {
-      const int column = upright ? x - k % 2 : x - k % 4, row = upright ? y - k / 2 : y - k / 4;
-      Fixed(s, row, column, upright ? column == n - 1 : row == n - 1);
+    const int n = s.matrix.size;
+    for (int r = 0; r < n; ++r) {
+        std::memset(s.matrix.rows[r], 0, kQrRowBytes);
+        std::memset(s.function.rows[r], 0, kQrRowBytes);
     }
-  });
-  Fixed(s, n - 1, n - 1, true);
-  Fixed(s, n - 1, n - 2, false);
-  Fixed(s, n - 2, n - 1, false);
-  Fixed(s, n - 2, n - 2, false);
+    for (int i = 8; i < n - 8; ++i) {
+        Fixed(s, 6, i, i % 2 == 0);
+        Fixed(s, i, 6, i % 2 == 0);
+    }
+    FinderPattern(s, 0, 0);
+    FinderPattern(s, 0, n - 7);
+    FinderPattern(s, n - 7, 0);
+    FormatInformation(s, 0);  // reserved now, written with the mask
+    if (s.model == 2) {
+        int centres[7];
+        const int count = QrAlignmentCentres(s.version, centres);
+        for (int a = 0; a < count; ++a)
+            for (int b = 0; b < count; ++b) {
+                const bool nearFinder = (a == 0 && b == 0) || (a == 0 && b == count - 1) || (a == count - 1 && b == 0);
+                if (!nearFinder) AlignmentPattern(s, centres[a], centres[b]);
+            }
+        if (s.version >= 7) VersionInformation(s);
+        return;
+    }
+    // Model 1: the extension patterns, a dark edge with a light line inside, and the corner, which holds
+    // the first codeword's four leading zero bits as a fixed pattern.
+    ForEachModel1Block(n, [&](int x, int y, bool upright, bool extension) {
+        if (!extension) return;
+        for (int k = 0; k < 8; ++k) {
+            const int column = upright ? x - k % 2 : x - k % 4, row = upright ? y - k / 2 : y - k / 4;
+            Fixed(s, row, column, upright ? column == n - 1 : row == n - 1);
+        }
+    });
+    Fixed(s, n - 1, n - 1, true);
+    Fixed(s, n - 1, n - 2, false);
+    Fixed(s, n - 2, n - 1, false);
+    Fixed(s, n - 2, n - 2, false);
 }
 
 bool CodewordBit(const std::vector<std::uint8_t>& codewords, std::size_t bit) {
-  return bit / 8 < codewords.size() && ((codewords[bit / 8] >> (7 - bit % 8)) & 1);
+    return bit / 8 < codewords.size() && ((codewords[bit / 8] >> (7 - bit % 8)) & 1);
 }
 
 void PlaceCodewords(QrState& s) {
-  const int n = s.matrix.size;
-  const std::vector<std::uint8_t>& c = s.codewords;
-  std::size_t bit = 0;
-  if (s.model == 1) {
-    ForEachModel1Block(n, [&](int x, int y, bool upright, bool extension) {
-      if (extension) return;
-      for (int k = 0; k < 8; ++k, ++bit) {
-        const int column = upright ? x - k % 2 : x - k % 4, row = upright ? y - k / 2 : y - k / 4;
-        if (!s.function.Dark(row, column)) Set(s.matrix, row, column, CodewordBit(c, bit));
-      }
-    });
-    return;
-  }
-  // Model 2: two columns at a time from the right, upwards and downwards in turn, past the timing column.
-  for (int right = n - 1; right >= 1; right -= 2) {
-    if (right == 6) right = 5;
-    const bool upward = ((right + 1) & 2) == 0;
-    for (int step = 0; step < n; ++step) {
-      const int row = upward ? n - 1 - step : step;
-      for (int column = right; column >= right - 1; --column)
-        if (!s.function.Dark(row, column)) Set(s.matrix, row, column, CodewordBit(c, bit++));
+    const int n = s.matrix.size;
+    const std::vector<std::uint8_t>& c = s.codewords;
+    std::size_t bit = 0;
+    if (s.model == 1) {
+        ForEachModel1Block(n, [&](int x, int y, bool upright, bool extension) {
+            if (extension) return;
+            for (int k = 0; k < 8; ++k, ++bit) {
+                const int column = upright ? x - k % 2 : x - k % 4, row = upright ? y - k / 2 : y - k / 4;
+                if (!s.function.Dark(row, column)) Set(s.matrix, row, column, CodewordBit(c, bit));
+            }
+        });
+        return;
     }
-  }
+    // Model 2: two columns at a time from the right, upwards and downwards in turn, past the timing column.
+    for (int right = n - 1; right >= 1; right -= 2) {
+        if (right == 6) right = 5;
+        const bool upward = ((right + 1) & 2) == 0;
+        for (int step = 0; step < n; ++step) {
+            const int row = upward ? n - 1 - step : step;
+            for (int column = right; column >= right - 1; --column)
+                if (!s.function.Dark(row, column)) Set(s.matrix, row, column, CodewordBit(c, bit++));
+        }
+    }
 }
 
 // The eight data masks (ISO/IEC 18004 table 10), a module inverted where the pattern holds.
 template <typename F>
 void WithMaskPattern(int mask, F&& f) {
-  switch (mask) {
-    case 0: return f([](int i, int j) { return (i + j) % 2 == 0; });
-    case 1: return f([](int i, int) { return i % 2 == 0; });
-    case 2: return f([](int, int j) { return j % 3 == 0; });
-    case 3: return f([](int i, int j) { return (i + j) % 3 == 0; });
-    case 4: return f([](int i, int j) { return (i / 2 + j / 3) % 2 == 0; });
-    case 5: return f([](int i, int j) { return i * j % 2 + i * j % 3 == 0; });
-    case 6: return f([](int i, int j) { return (i * j % 2 + i * j % 3) % 2 == 0; });
-    default: return f([](int i, int j) { return ((i + j) % 2 + i * j % 3) % 2 == 0; });
-  }
+    switch (mask) {
+        case 0:
+            return f([](int i, int j) { return (i + j) % 2 == 0; });
+        case 1:
+            return f([](int i, int) { return i % 2 == 0; });
+        case 2:
+            return f([](int, int j) { return j % 3 == 0; });
+        case 3:
+            return f([](int i, int j) { return (i + j) % 3 == 0; });
+        case 4:
+            return f([](int i, int j) { return (i / 2 + j / 3) % 2 == 0; });
+        case 5:
+            return f([](int i, int j) { return i * j % 2 + i * j % 3 == 0; });
+        case 6:
+            return f([](int i, int j) { return (i * j % 2 + i * j % 3) % 2 == 0; });
+        default:
+            return f([](int i, int j) { return ((i + j) % 2 + i * j % 3) % 2 == 0; });
+    }
 }
 
 // The unmasked modules and which of them a mask inverts, one byte a module, made once for the eight
 // masks.
 void Unpack(QrState& s) {
-  const int n = s.matrix.size;
-  const std::size_t area = static_cast<std::size_t>(n) * n;
-  s.dark.resize(area);
-  s.open.resize(area);
-  for (int r = 0; r < n; ++r) {
-    const std::uint8_t *modules = s.matrix.rows[r], *fixed = s.function.rows[r];
-    for (int c = 0; c < n; ++c) {
-      s.dark[static_cast<std::size_t>(r) * n + c] = (modules[c >> 3] >> (c & 7)) & 1;
-      s.open[static_cast<std::size_t>(r) * n + c] = !((fixed[c >> 3] >> (c & 7)) & 1);
+    const int n = s.matrix.size;
+    const std::size_t area = static_cast<std::size_t>(n) * n;
+    s.dark.resize(area);
+    s.open.resize(area);
+    for (int r = 0; r < n; ++r) {
+        const std::uint8_t *modules = s.matrix.rows[r], *fixed = s.function.rows[r];
+        for (int c = 0; c < n; ++c) {
+            s.dark[static_cast<std::size_t>(r) * n + c] = (modules[c >> 3] >> (c & 7)) & 1;
+            s.open[static_cast<std::size_t>(r) * n + c] = !((fixed[c >> 3] >> (c & 7)) & 1);
+        }
     }
-  }
 }
 
 // The symbol with the mask and its format information, one byte a module. Every mask pattern repeats
 // after 12 rows and 6 columns, so it is worked out once for that tile.
 void Masked(const QrState& s, int mask, std::uint8_t* grid) {
-  const int n = s.matrix.size;
-  std::uint8_t tile[12][6];
-  WithMaskPattern(mask, [&](auto inverted) {
-    for (int i = 0; i < 12; ++i)
-      for (int j = 0; j < 6; ++j) tile[i][j] = inverted(i, j) ? 1 : 0;
-  });
-  for (int r = 0; r < n; ++r) {
-    const std::size_t at = static_cast<std::size_t>(r) * n;
-    const std::uint8_t* pattern = tile[r % 12];
-    for (int c = 0, j = 0; c < n; ++c, j = j == 5 ? 0 : j + 1)
-      grid[at + c] = static_cast<std::uint8_t>(s.dark[at + c] ^ (s.open[at + c] & pattern[j]));
-  }
-  ForEachFormatModule(n, FormatBits(s.level, mask, s.model),
-                      [&](int row, int column, bool dark) { grid[static_cast<std::size_t>(row) * n + column] = dark; });
+    const int n = s.matrix.size;
+    std::uint8_t tile[12][6];
+    WithMaskPattern(mask, [&](auto inverted) {
+        for (int i = 0; i < 12; ++i)
+            for (int j = 0; j < 6; ++j) tile[i][j] = inverted(i, j) ? 1 : 0;
+    });
+    for (int r = 0; r < n; ++r) {
+        const std::size_t at = static_cast<std::size_t>(r) * n;
+        const std::uint8_t* pattern = tile[r % 12];
+        for (int c = 0, j = 0; c < n; ++c, j = j == 5 ? 0 : j + 1)
+            grid[at + c] = static_cast<std::uint8_t>(s.dark[at + c] ^ (s.open[at + c] & pattern[j]));
+    }
+    ForEachFormatModule(n, FormatBits(s.level, mask, s.model), [&](int row, int column, bool dark) {
+        grid[static_cast<std::size_t>(row) * n + column] = dark;
+    });
 }
 
 // 2 x 2 blocks of one colour.
 int QrBlockCount(const std::uint8_t* g, int n) {
-  int blocks = 0;
-  for (int r = 0; r + 1 < n; ++r) {
-    const std::uint8_t* a = g + static_cast<std::size_t>(r) * n;
-    const std::uint8_t* b = a + n;
-    // Without branches, so that the compiler compares many modules at once.
-    for (int c = 0; c + 1 < n; ++c) blocks += ((a[c] ^ a[c + 1]) | (a[c] ^ b[c]) | (a[c] ^ b[c + 1])) == 0;
-  }
-  return blocks;
+    int blocks = 0;
+    for (int r = 0; r + 1 < n; ++r) {
+        const std::uint8_t* a = g + static_cast<std::size_t>(r) * n;
+        const std::uint8_t* b = a + n;
+        // Without branches, so that the compiler compares many modules at once.
+        for (int c = 0; c + 1 < n; ++c) blocks += ((a[c] ^ a[c + 1]) | (a[c] ^ b[c]) | (a[c] ^ b[c + 1])) == 0;
+    }
+    return blocks;
 }
 
 // Long runs, finder-like runs and the balance of dark and light.
 int QrMaskPenalty(const std::uint8_t* g, int n) {
-  int penalty = 0;
-  int runs[kQrMaxModules + 1];
-  for (int line = 0; line < n; ++line) {
-    for (int across = 0; across < 2; ++across) {
-      auto at = [&](int i) { return across ? g[static_cast<std::size_t>(i) * n + line] : g[static_cast<std::size_t>(line) * n + i]; };
-      int count = 0;
-      bool firstDark = at(0) != 0;
-      for (int i = 0, length = 0; i < n; ++i) {
-        ++length;
-        if (i + 1 == n || at(i + 1) != at(i)) {
-          runs[count++] = length;
-          if (length >= 5) penalty += length - 2;
-          length = 0;
+    int penalty = 0;
+    int runs[kQrMaxModules + 1];
+    for (int line = 0; line < n; ++line) {
+        for (int across = 0; across < 2; ++across) {
+            auto at = [&](int i) {
+                return across ? g[static_cast<std::size_t>(i) * n + line] : g[static_cast<std::size_t>(line) * n + i];
+            };
+            int count = 0;
+            bool firstDark = at(0) != 0;
+            for (int i = 0, length = 0; i < n; ++i) {
+                ++length;
+                if (i + 1 == n || at(i + 1) != at(i)) {
+                    runs[count++] = length;
+                    if (length >= 5) penalty += length - 2;
+                    length = 0;
+                }
+            }
+            // Runs 1:1:3:1:1 from a dark one, with four units of light before them or after them; the end
+            // of a line counts as light, its start does not.
+            for (int i = firstDark ? 0 : 1; i + 4 < count; i += 2) {
+                const int u = runs[i];
+                if (runs[i + 1] != u || runs[i + 2] != 3 * u || runs[i + 3] != u || runs[i + 4] != u) continue;
+                const bool lightBefore = i >= 1 && runs[i - 1] >= 4 * u;
+                const bool lightAfter = i + 5 >= count || runs[i + 5] >= 4 * u;
+                if (lightBefore || lightAfter) penalty += 40;
+            }
         }
-      }
-      // Runs 1:1:3:1:1 from a dark one, with four units of light before them or after them; the end
-      // of a line counts as light, its start does not.
-      for (int i = firstDark ? 0 : 1; i + 4 < count; i += 2) {
-        const int u = runs[i];
-        if (runs[i + 1] != u || runs[i + 2] != 3 * u || runs[i + 3] != u || runs[i + 4] != u) continue;
-        const bool lightBefore = i >= 1 && runs[i - 1] >= 4 * u;
-        const bool lightAfter = i + 5 >= count || runs[i + 5] >= 4 * u;
-        if (lightBefore || lightAfter) penalty += 40;
-      }
     }
-  }
-  long long dark = 0;
-  for (std::size_t i = 0, end = static_cast<std::size_t>(n) * n; i < end; ++i) dark += g[i];
-  const long long percent = dark / (static_cast<long long>(n) * n / 100);
-  penalty += static_cast<int>(10 * std::llabs((percent - 50) / 5));
-  return penalty;
+    long long dark = 0;
+    for (std::size_t i = 0, end = static_cast<std::size_t>(n) * n; i < end; ++i) dark += g[i];
+    const long long percent = dark / (static_cast<long long>(n) * n / 100);
+    penalty += static_cast<int>(10 * std::llabs((percent - 50) / 5));
+    return penalty;
 }
 
 int QrChooseMask(QrState& s) {
-  const int n = s.matrix.size;
-  const std::size_t area = static_cast<std::size_t>(n) * n;
-  s.grid.resize(8 * area);  // every masked symbol kept: three of them are weighed again
-  Unpack(s);
-  struct Ranked {
-    int mask, score;
-  };
-  Ranked ranked[8];
-  for (int mask = 0; mask < 8; ++mask) {
-    Masked(s, mask, s.grid.data() + mask * area);
-    ranked[mask] = {mask, 20888 - 3 * QrBlockCount(s.grid.data() + mask * area, n)};
-  }
-  std::stable_sort(ranked, ranked + 8, [](const Ranked& a, const Ranked& b) { return a.score > b.score; });
-  int best = 0, bestScore = 0;
-  for (int i = 0; i < 3; ++i) {
-    const int score = ranked[i].score - QrMaskPenalty(s.grid.data() + ranked[i].mask * area, n);
-    if (i == 0 || score > bestScore) {
-      best = ranked[i].mask;
-      bestScore = score;
+    const int n = s.matrix.size;
+    const std::size_t area = static_cast<std::size_t>(n) * n;
+    s.grid.resize(8 * area);  // every masked symbol kept: three of them are weighed again
+    Unpack(s);
+    struct Ranked {
+        int mask, score;
+    };
+    Ranked ranked[8];
+    for (int mask = 0; mask < 8; ++mask) {
+        Masked(s, mask, s.grid.data() + mask * area);
+        ranked[mask] = {mask, 20888 - 3 * QrBlockCount(s.grid.data() + mask * area, n)};
     }
-  }
-  return best;
+    std::stable_sort(ranked, ranked + 8, [](const Ranked& a, const Ranked& b) { return a.score > b.score; });
+    int best = 0, bestScore = 0;
+    for (int i = 0; i < 3; ++i) {
+        const int score = ranked[i].score - QrMaskPenalty(s.grid.data() + ranked[i].mask * area, n);
+        if (i == 0 || score > bestScore) {
+            best = ranked[i].mask;
+            bestScore = score;
+        }
+    }
+    return best;
 }
 
 void ApplyMask(QrState& s, int mask) {
-  const int n = s.matrix.size;
-  WithMaskPattern(mask, [&](auto inverted) {
-    for (int r = 0; r < n; ++r)
-      for (int c = 0; c < n; ++c)
-        if (!s.function.Dark(r, c) && inverted(r, c)) Set(s.matrix, r, c, !s.matrix.Dark(r, c));
-  });
-  FormatInformation(s, FormatBits(s.level, mask, s.model));
+    const int n = s.matrix.size;
+    WithMaskPattern(mask, [&](auto inverted) {
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < n; ++c)
+                if (!s.function.Dark(r, c) && inverted(r, c)) Set(s.matrix, r, c, !s.matrix.Dark(r, c));
+    });
+    FormatInformation(s, FormatBits(s.level, mask, s.model));
 }
 
 // The data stream: segments, terminator, pad codewords to the capacity.
 bool QrBuildStream(QrState& s, std::string_view text, const QrBlocks& blocks) {
-  BitStream out(s.data);
-  if (s.model == 1) out.Put(0, 4);
-  for (const QrSegment& segment : s.segments)
-    if (!PutSegment(out, text, segment, s.version)) return false;
-  const long long capacity = 8LL * blocks.DataCodewords();
-  if (out.Bits() > capacity) return false;
-  out.Put(0, static_cast<int>(std::min<long long>(4, capacity - out.Bits())));
-  if (out.Bits() % 8 != 0) out.Put(0, static_cast<int>(8 - out.Bits() % 8));
-  for (bool first = true; static_cast<int>(s.data.size()) < blocks.DataCodewords(); first = !first)
-    out.Put(first ? 0xEC : 0x11, 8);
-  return true;
+    BitStream out(s.data);
+    if (s.model == 1) out.Put(0, 4);
+    for (const QrSegment& segment : s.segments)
+        if (!PutSegment(out, text, segment, s.version)) return false;
+    const long long capacity = 8LL * blocks.DataCodewords();
+    if (out.Bits() > capacity) return false;
+    out.Put(0, static_cast<int>(std::min<long long>(4, capacity - out.Bits())));
+    if (out.Bits() % 8 != 0) out.Put(0, static_cast<int>(8 - out.Bits() % 8));
+    for (bool first = true; static_cast<int>(s.data.size()) < blocks.DataCodewords(); first = !first)
+        out.Put(first ? 0xEC : 0x11, 8);
+    return true;
 }
 
 // The data codewords cut into blocks, each followed by its error-correction codewords, interleaved.
 void QrErrorCorrection(QrState& s, const QrBlocks& b) {
-  std::vector<Block> dataBlocks;
-  std::vector<int> block, check(static_cast<std::size_t>(b.ecPerBlock));
-  std::vector<std::uint8_t> ec(static_cast<std::size_t>(b.blocks) * b.ecPerBlock);
-  int start = 0;
-  for (int i = 0; i < b.blocks; ++i) {
-    const int length = b.shortData + (i < b.shortBlocks ? 0 : 1);
-    dataBlocks.push_back({start, length});
-    block.assign(s.data.begin() + start, s.data.begin() + start + length);
-    // The generator's roots are alpha^0 .. alpha^(n-1) (ISO/IEC 18004 annex A).
-    ReedSolomonCheck(GaloisField::Gf256Qr(), block.data(), length, check.data(), b.ecPerBlock, 0);
-    std::copy(check.begin(), check.end(), ec.begin() + static_cast<std::ptrdiff_t>(i) * b.ecPerBlock);
-    start += length;
-  }
-  s.codewords.clear();
-  for (int k = 0; k <= b.shortData; ++k)
-    for (const Block& d : dataBlocks)
-      if (k < d.length) s.codewords.push_back(s.data[static_cast<std::size_t>(d.start + k)]);
-  for (int k = 0; k < b.ecPerBlock; ++k)
-    for (int i = 0; i < b.blocks; ++i) s.codewords.push_back(ec[static_cast<std::size_t>(i) * b.ecPerBlock + k]);
-  s.codewords.resize(static_cast<std::size_t>(b.totalCodewords), 0);  // remainder codewords
+    std::vector<Block> dataBlocks;
+    std::vector<int> block, check(static_cast<std::size_t>(b.ecPerBlock));
+    std::vector<std::uint8_t> ec(static_cast<std::size_t>(b.blocks) * b.ecPerBlock);
+    int start = 0;
+    for (int i = 0; i < b.blocks; ++i) {
+        const int length = b.shortData + (i < b.shortBlocks ? 0 : 1);
+        dataBlocks.push_back({start, length});
+        block.assign(s.data.begin() + start, s.data.begin() + start + length);
+        // The generator's roots are alpha^0 .. alpha^(n-1) (ISO/IEC 18004 annex A).
+        ReedSolomonCheck(GaloisField::Gf256Qr(), block.data(), length, check.data(), b.ecPerBlock, 0);
+        std::copy(check.begin(), check.end(), ec.begin() + static_cast<std::ptrdiff_t>(i) * b.ecPerBlock);
+        start += length;
+    }
+    s.codewords.clear();
+    for (int k = 0; k <= b.shortData; ++k)
+        for (const Block& d : dataBlocks)
+            if (k < d.length) s.codewords.push_back(s.data[static_cast<std::size_t>(d.start + k)]);
+    for (int k = 0; k < b.ecPerBlock; ++k)
+        for (int i = 0; i < b.blocks; ++i) s.codewords.push_back(ec[static_cast<std::size_t>(i) * b.ecPerBlock + k]);
+    s.codewords.resize(static_cast<std::size_t>(b.totalCodewords), 0);  // remainder codewords
 }
 
 void QrBuildSymbol(QrState& s) {
-  s.matrix.size = s.function.size = QrModuleCount(s.version);
-  FunctionPatterns(s);
-  PlaceCodewords(s);
-  s.mask = QrChooseMask(s);
-  ApplyMask(s, s.mask);
+    s.matrix.size = s.function.size = QrModuleCount(s.version);
+    FunctionPatterns(s);
+    PlaceCodewords(s);
+    s.mask = QrChooseMask(s);
+    ApplyMask(s, s.mask);
 }
 
 }  // namespace
 
 bool QrParseOptions(std::string_view text, QrLevel& level, std::string_view& data) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string_view::npos) return false;
-  level = QrLevel::M;
-  for (char c : text.substr(0, comma)) {
-    switch (c) {
-      case 'H': level = QrLevel::H; break;
-      case 'L': level = QrLevel::L; break;
-      case 'M': level = QrLevel::M; break;
-      case 'Q': level = QrLevel::Q; break;
-      default: break;
+    const std::size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return false;
+    level = QrLevel::M;
+    for (char c : text.substr(0, comma)) {
+        switch (c) {
+            case 'H':
+                level = QrLevel::H;
+                break;
+            case 'L':
+                level = QrLevel::L;
+                break;
+            case 'M':
+                level = QrLevel::M;
+                break;
+            case 'Q':
+                level = QrLevel::Q;
+                break;
+            default:
+                break;
+        }
     }
-  }
-  data = text.substr(comma + 1);
-  return true;
+    data = text.substr(comma + 1);
+    return true;
 }
 
 int QrEncode(std::string_view text, int model, bool buildSymbol) {
-  if (model != 1 && model != 2) return kQrBadModel;
-  if (text.size() > kQrMaxText) return kQrTooLong;
-  QrState& s = State();
-  std::string_view data;
-  if (!QrParseOptions(text, s.level, data)) return kQrTooLong;
-  s.model = model;
-  // Segment assuming the smallest count indicators; when the version needs wider ones, segment again
-  // with those.
-  QrCountGroup assumed = QrCountGroup::Small;
-  int version = 0;
-  for (int pass = 0; pass < 4; ++pass) {
-    QrSegmentText(data, assumed, s.segments);
-    version = QrChooseVersion(s.segments, model, s.level);
-    if (version == 0 || QrCountGroupOf(version) <= assumed) break;
-    assumed = QrCountGroupOf(version);
-  }
-  if (static_cast<int>(s.segments.size()) > kQrMaxSegments) return kQrTooManySegments;
-  if (version == 0) return kQrTooLong;
-  s.version = version;
-  const QrBlocks blocks = QrBlockStructure(model, version, s.level);
-  if (blocks.blocks == 0 || !QrBuildStream(s, data, blocks)) return kQrTooLong;
-  if (!buildSymbol) return QrModuleCount(version);
-  QrErrorCorrection(s, blocks);
-  QrBuildSymbol(s);
-  return s.matrix.size;
+    if (model != 1 && model != 2) return kQrBadModel;
+    if (text.size() > kQrMaxText) return kQrTooLong;
+    QrState& s = State();
+    std::string_view data;
+    if (!QrParseOptions(text, s.level, data)) return kQrTooLong;
+    s.model = model;
+    // Segment assuming the smallest count indicators; when the version needs wider ones, segment again
+    // with those.
+    QrCountGroup assumed = QrCountGroup::Small;
+    int version = 0;
+    for (int pass = 0; pass < 4; ++pass) {
+        QrSegmentText(data, assumed, s.segments);
+        version = QrChooseVersion(s.segments, model, s.level);
+        if (version == 0 || QrCountGroupOf(version) <= assumed) break;
+        assumed = QrCountGroupOf(version);
+    }
+    if (static_cast<int>(s.segments.size()) > kQrMaxSegments) return kQrTooManySegments;
+    if (version == 0) return kQrTooLong;
+    s.version = version;
+    const QrBlocks blocks = QrBlockStructure(model, version, s.level);
+    if (blocks.blocks == 0 || !QrBuildStream(s, data, blocks)) return kQrTooLong;
+    if (!buildSymbol) return QrModuleCount(version);
+    QrErrorCorrection(s, blocks);
+    QrBuildSymbol(s);
+    return s.matrix.size;
 }
 
-const QrMatrix& QrSymbolMatrix() { return State().matrix; }
+const QrMatrix& QrSymbolMatrix() {
+    return State().matrix;
+}
 
-int QrLastMask() { return State().mask; }
+int QrLastMask() {
+    return State().mask;
+}
 
-int QrLastVersion() { return State().version; }
+int QrLastVersion() {
+    return State().version;
+}
 
 }  // namespace barcodes

@@ -22,9 +22,9 @@ constexpr int kQrMaxSegments = 200;
 
 // A symbol: each row kQrRowBytes bytes, module j in bit j % 8 of byte j / 8; 1 is dark.
 struct QrMatrix {
-  int size = 0;
-  std::uint8_t rows[kQrMaxModules][kQrRowBytes];
-  bool Dark(int row, int column) const { return (rows[row][column >> 3] >> (column & 7)) & 1; }
+    int size = 0;
+    std::uint8_t rows[kQrMaxModules][kQrRowBytes];
+    bool Dark(int row, int column) const { return (rows[row][column >> 3] >> (column & 7)) & 1; }
 };
 
 // The level from the text's options ("Q,", "H,", "M," or "L," before the data); false without them.

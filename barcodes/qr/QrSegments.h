@@ -12,9 +12,9 @@ namespace barcodes {
 enum class QrMode { Numeric = 0, Alphanumeric = 1, Byte = 2, Kanji = 3 };
 
 struct QrSegment {
-  QrMode mode = QrMode::Byte;
-  int length = 0;  // bytes of the text
-  int start = 0;
+    QrMode mode = QrMode::Byte;
+    int length = 0;  // bytes of the text
+    int start = 0;
 };
 
 // The character count indicator widths of versions 1-9, 10-26 and 27-40.

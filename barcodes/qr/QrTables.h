@@ -12,15 +12,17 @@ constexpr int kQrMaxVersion = 40;
 constexpr int kQrMaxModel1Version = 14;
 constexpr int kQrMaxModules = 4 * kQrMaxVersion + 17;
 
-constexpr int QrModuleCount(int version) { return 4 * version + 17; }
+constexpr int QrModuleCount(int version) {
+    return 4 * version + 17;
+}
 
 struct QrBlocks {
-  int ecPerBlock = 0;
-  int blocks = 0;
-  int shortBlocks = 0;      // blocks of shortData data codewords; the others have one more
-  int shortData = 0;
-  int totalCodewords = 0;   // all codewords the symbol places, remainder codewords included
-  int DataCodewords() const { return shortBlocks * shortData + (blocks - shortBlocks) * (shortData + 1); }
+    int ecPerBlock = 0;
+    int blocks = 0;
+    int shortBlocks = 0;  // blocks of shortData data codewords; the others have one more
+    int shortData = 0;
+    int totalCodewords = 0;  // all codewords the symbol places, remainder codewords included
+    int DataCodewords() const { return shortBlocks * shortData + (blocks - shortBlocks) * (shortData + 1); }
 };
 
 // The block structure of a version and level; blocks 0 for a version the model does not have.

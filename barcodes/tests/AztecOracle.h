@@ -13,9 +13,9 @@ namespace barcodes::testing {
 enum class MatrixFamily { Aztec, MaxiCode };
 
 struct MatrixReading {
-  std::string text;            // as zxing-cpp shows it (UTF-8)
-  std::vector<std::uint8_t> bytes;  // the raw content
-  bool readerInit = false;
+    std::string text;                 // as zxing-cpp shows it (UTF-8)
+    std::vector<std::uint8_t> bytes;  // the raw content
+    bool readerInit = false;
 };
 
 std::optional<MatrixReading> ReadMatrixSymbol(const GreyImage& image, MatrixFamily family);

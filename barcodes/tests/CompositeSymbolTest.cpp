@@ -28,296 +28,299 @@ namespace barcodes {
 namespace {
 
 struct Row {
-  int first = -1;       // the first bar, in modules from the symbol's left edge
-  std::string modules;  // from the first bar to the last
+    int first = -1;       // the first bar, in modules from the symbol's left edge
+    std::string modules;  // from the first bar to the last
 };
 
 Row RowFrom(const std::string& all) {
-  Row r;
-  const std::size_t first = all.find('1');
-  if (first == std::string::npos) return r;
-  r.first = static_cast<int>(first);
-  r.modules = all.substr(first, all.rfind('1') + 1 - first);
-  return r;
+    Row r;
+    const std::size_t first = all.find('1');
+    if (first == std::string::npos) return r;
+    r.first = static_cast<int>(first);
+    r.modules = all.substr(first, all.rfind('1') + 1 - first);
+    return r;
 }
 
 std::vector<Row> ZintRows(int symbology, const std::string& primary, const std::string& composite, int ccMode,
                           int columns = 0) {
-  std::vector<Row> rows;
-  zint_symbol* z = ZBarcode_Create();
-  z->symbology = symbology;
-  z->input_mode = GS1_MODE | GS1NOCHECK_MODE;  // AI 90 longer than its 30 characters for the boundaries
-  z->option_1 = ccMode;
-  z->option_2 = columns;
-  std::strcpy(z->primary, primary.c_str());
-  if (ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(composite.data()), static_cast<int>(composite.size())) <
-      ZINT_ERROR) {
-    for (int r = 0; r < z->rows; ++r) {
-      std::string row;
-      for (int x = 0; x < z->width; ++x) row += ((z->encoded_data[r][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
-      rows.push_back(RowFrom(row));
+    std::vector<Row> rows;
+    zint_symbol* z = ZBarcode_Create();
+    z->symbology = symbology;
+    z->input_mode = GS1_MODE | GS1NOCHECK_MODE;  // AI 90 longer than its 30 characters for the boundaries
+    z->option_1 = ccMode;
+    z->option_2 = columns;
+    std::strcpy(z->primary, primary.c_str());
+    if (ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(composite.data()),
+                        static_cast<int>(composite.size())) < ZINT_ERROR) {
+        for (int r = 0; r < z->rows; ++r) {
+            std::string row;
+            for (int x = 0; x < z->width; ++x) row += ((z->encoded_data[r][x >> 3] >> (x & 7)) & 1) ? '1' : '0';
+            rows.push_back(RowFrom(row));
+        }
     }
-  }
-  ZBarcode_Delete(z);
-  return rows;
+    ZBarcode_Delete(z);
+    return rows;
 }
 
 struct Encoded {
-  int error = 0;
-  std::vector<Row> rows;
-  std::vector<int> heights;
-  int width = 0, height = 0;
-  bool inkInside = true;
+    int error = 0;
+    std::vector<Row> rows;
+    std::vector<int> heights;
+    int width = 0, height = 0;
+    bool inkInside = true;
 };
 
 Encoded Encode(int variant, const std::u16string& data, bool drawing = true, int addOn = 0) {
-  BarcodeSettings s{};
-  s.symbology = 43;
-  s.variant = variant;
-  s.moduleWidth = 1;
-  s.barHeight = 20;
-  s.addOn = addOn;
-  BarcodeContext c;
-  c.drawing = drawing;
-  EncodeSymbol(c, s, data.c_str(), u"");
-  Encoded e;
-  e.error = c.error;
-  if (c.error != 0) return e;
-  e.width = c.width;
-  e.height = c.height;
-  int top = 0;
-  for (const DataBarPlacedRow& r : DataBarRowsOf(c).rows) {
-    std::string m(static_cast<std::size_t>(r.offset), '0');
-    for (bool b : RowModules(r.row)) m += b ? '1' : '0';
-    e.rows.push_back(RowFrom(m));
-    e.heights.push_back(r.height);
-    if (static_cast<int>(m.size()) > c.width) e.inkInside = false;
-    top += r.height;
-  }
-  if (top > c.height) e.inkInside = false;
-  return e;
+    BarcodeSettings s{};
+    s.symbology = 43;
+    s.variant = variant;
+    s.moduleWidth = 1;
+    s.barHeight = 20;
+    s.addOn = addOn;
+    BarcodeContext c;
+    c.drawing = drawing;
+    EncodeSymbol(c, s, data.c_str(), u"");
+    Encoded e;
+    e.error = c.error;
+    if (c.error != 0) return e;
+    e.width = c.width;
+    e.height = c.height;
+    int top = 0;
+    for (const DataBarPlacedRow& r : DataBarRowsOf(c).rows) {
+        std::string m(static_cast<std::size_t>(r.offset), '0');
+        for (bool b : RowModules(r.row)) m += b ? '1' : '0';
+        e.rows.push_back(RowFrom(m));
+        e.heights.push_back(r.height);
+        if (static_cast<int>(m.size()) > c.width) e.inkInside = false;
+        top += r.height;
+    }
+    if (top > c.height) e.inkInside = false;
+    return e;
 }
 
-std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
+std::u16string Wide(const std::string& s) {
+    return std::u16string(s.begin(), s.end());
+}
 
 std::string Repeat(const std::string& piece, std::size_t length) {
-  std::string s;
-  while (s.size() < length) s += piece;
-  return s.substr(0, length);
+    std::string s;
+    while (s.size() < length) s += piece;
+    return s.substr(0, length);
 }
 
 struct Case {
-  const char* why;
-  int variant;
-  std::string linear;     // ours, "#" for FNC1
-  std::string composite;  // ours
-  std::string zintPrimary;
-  std::string zintComposite;
-  int zintCcMode;  // 1 CC-A, 2 CC-B, 3 CC-C; libzint moves up from this one when it is too small
+    const char* why;
+    int variant;
+    std::string linear;     // ours, "#" for FNC1
+    std::string composite;  // ours
+    std::string zintPrimary;
+    std::string zintComposite;
+    int zintCcMode;  // 1 CC-A, 2 CC-B, 3 CC-C; libzint moves up from this one when it is too small
 };
 
 std::vector<Case> Cases() {
-  return {
-      {"AI 01 with AI 10 of three letters: 4-column CC-A", '!', "0103312345678903", "10ABC",
-       "[01]03312345678903", "[10]ABC", 1},
-      {"FNC1 already first", 'C', "#0103312345678903", "10ABC", "[01]03312345678903", "[10]ABC", 1},
-      {"short linear data", '!', "1012", "21X", "[10]12", "[21]X", 1},
-      {"code set B last", '!', "010331234567890321abcdef", "21X", "[01]03312345678903[21]abcdef", "[21]X", 1},
-      {"code set B last, CC-C", '"', "010331234567890321abcdef", "21X", "[01]03312345678903[21]abcdef", "[21]X", 3},
-      {"code set A or B last", '!', "010331234567890310ABC", "21X", "[01]03312345678903[10]ABC", "[21]X", 1},
-      {"code set A or B last, CC-C", 'D', "010331234567890310ABC", "21X", "[01]03312345678903[10]ABC", "[21]X", 3},
-      {"CC-A over a long GS1-128", '!', "010331234567890310ABCDEFGHIJKLMNOPQRST", "21X",
-       "[01]03312345678903[10]ABCDEFGHIJKLMNOPQRST", "[21]X", 1},
-      {"CC-B", '!', "0103312345678903", "10ABCDEFGHIJ123456789#21abcdefghij123456789#240ABCDEFGHIJ1234567890",
-       "[01]03312345678903", "[10]ABCDEFGHIJ123456789[21]abcdefghij123456789[240]ABCDEFGHIJ1234567890", 1},
-      {"337 characters: still CC-A/CC-B", '!', "0103312345678903", "90" + Repeat("1234567890", 335),
-       "[01]03312345678903", "[90]" + Repeat("1234567890", 335), 1},
-      {"338 characters: CC-C", '!', "0103312345678903", "90" + Repeat("1234567890", 336), "[01]03312345678903",
-       "[90]" + Repeat("1234567890", 336), 3},
-      {"CC-C by letter", '"', "0103312345678903", "10ABC", "[01]03312345678903", "[10]ABC", 3},
-      {"CC-C by letter D, long linear data", 'D', "010331234567890310ABCDEFGHIJKLMNOPQRST",
-       "21" + Repeat("X", 40), "[01]03312345678903[10]ABCDEFGHIJKLMNOPQRST", "[21]" + Repeat("X", 40), 3},
-      {"1000 characters: CC-C", 'D', "010331234567890310ABCDEFGHIJKLMNOPQRST", "90" + Repeat("1234567890", 998),
-       "[01]03312345678903[10]ABCDEFGHIJKLMNOPQRST", "[90]" + Repeat("1234567890", 998), 3},
-  };
+    return {
+        {"AI 01 with AI 10 of three letters: 4-column CC-A", '!', "0103312345678903", "10ABC", "[01]03312345678903",
+         "[10]ABC", 1},
+        {"FNC1 already first", 'C', "#0103312345678903", "10ABC", "[01]03312345678903", "[10]ABC", 1},
+        {"short linear data", '!', "1012", "21X", "[10]12", "[21]X", 1},
+        {"code set B last", '!', "010331234567890321abcdef", "21X", "[01]03312345678903[21]abcdef", "[21]X", 1},
+        {"code set B last, CC-C", '"', "010331234567890321abcdef", "21X", "[01]03312345678903[21]abcdef", "[21]X", 3},
+        {"code set A or B last", '!', "010331234567890310ABC", "21X", "[01]03312345678903[10]ABC", "[21]X", 1},
+        {"code set A or B last, CC-C", 'D', "010331234567890310ABC", "21X", "[01]03312345678903[10]ABC", "[21]X", 3},
+        {"CC-A over a long GS1-128", '!', "010331234567890310ABCDEFGHIJKLMNOPQRST", "21X",
+         "[01]03312345678903[10]ABCDEFGHIJKLMNOPQRST", "[21]X", 1},
+        {"CC-B", '!', "0103312345678903", "10ABCDEFGHIJ123456789#21abcdefghij123456789#240ABCDEFGHIJ1234567890",
+         "[01]03312345678903", "[10]ABCDEFGHIJ123456789[21]abcdefghij123456789[240]ABCDEFGHIJ1234567890", 1},
+        {"337 characters: still CC-A/CC-B", '!', "0103312345678903", "90" + Repeat("1234567890", 335),
+         "[01]03312345678903", "[90]" + Repeat("1234567890", 335), 1},
+        {"338 characters: CC-C", '!', "0103312345678903", "90" + Repeat("1234567890", 336), "[01]03312345678903",
+         "[90]" + Repeat("1234567890", 336), 3},
+        {"CC-C by letter", '"', "0103312345678903", "10ABC", "[01]03312345678903", "[10]ABC", 3},
+        {"CC-C by letter D, long linear data", 'D', "010331234567890310ABCDEFGHIJKLMNOPQRST", "21" + Repeat("X", 40),
+         "[01]03312345678903[10]ABCDEFGHIJKLMNOPQRST", "[21]" + Repeat("X", 40), 3},
+        {"1000 characters: CC-C", 'D', "010331234567890310ABCDEFGHIJKLMNOPQRST", "90" + Repeat("1234567890", 998),
+         "[01]03312345678903[10]ABCDEFGHIJKLMNOPQRST", "[90]" + Repeat("1234567890", 998), 3},
+    };
 }
 
 TEST(CompositeGs1128Rows, EqualLibzint) {
-  for (const Case& k : Cases()) {
-    SCOPED_TRACE(k.why);
-    const Encoded ours = Encode(k.variant, Wide(k.linear + "|" + k.composite));
-    EXPECT_EQ(ours.error, 0);
-    if (ours.error != 0) continue;
-    // CC-C: (11 c + 16) div 17 - 4 data columns for c GS1-128 symbol characters
-    const int characters = static_cast<int>((ours.rows.back().modules.size() - 2) / 11);
-    const int columns = k.zintCcMode == 3 ? (11 * characters + 16) / 17 - 4 : 0;
-    const std::vector<Row> zint = ZintRows(BARCODE_GS1_128_CC, k.zintPrimary, k.zintComposite, k.zintCcMode, columns);
-    EXPECT_EQ(ours.rows.size(), zint.size());
-    if (ours.rows.size() != zint.size()) continue;
-    const bool ccC = ours.heights.front() == 3;
-    const std::size_t linear = ours.rows.size() - 1;
-    for (std::size_t r = 0; r < ours.rows.size(); ++r) {
-      SCOPED_TRACE("row " + std::to_string(r));
-      EXPECT_EQ(ours.rows[r].modules, zint[r].modules);
+    for (const Case& k : Cases()) {
+        SCOPED_TRACE(k.why);
+        const Encoded ours = Encode(k.variant, Wide(k.linear + "|" + k.composite));
+        EXPECT_EQ(ours.error, 0);
+        if (ours.error != 0) continue;
+        // CC-C: (11 c + 16) div 17 - 4 data columns for c GS1-128 symbol characters
+        const int characters = static_cast<int>((ours.rows.back().modules.size() - 2) / 11);
+        const int columns = k.zintCcMode == 3 ? (11 * characters + 16) / 17 - 4 : 0;
+        const std::vector<Row> zint =
+            ZintRows(BARCODE_GS1_128_CC, k.zintPrimary, k.zintComposite, k.zintCcMode, columns);
+        EXPECT_EQ(ours.rows.size(), zint.size());
+        if (ours.rows.size() != zint.size()) continue;
+        const bool ccC = ours.heights.front() == 3;
+        const std::size_t linear = ours.rows.size() - 1;
+        for (std::size_t r = 0; r < ours.rows.size(); ++r) {
+            SCOPED_TRACE("row " + std::to_string(r));
+            EXPECT_EQ(ours.rows[r].modules, zint[r].modules);
+        }
+        EXPECT_TRUE(ours.inkInside);
+        // the separator and the linear row stand where libzint's do, relative to each other
+        EXPECT_EQ(ours.rows[linear - 1].first - ours.rows[linear].first, zint[linear - 1].first - zint[linear].first);
+        const int componentFromLinear = ours.rows[0].first - ours.rows[linear].first;
+        const int zintComponentFromLinear = zint[0].first - zint[linear].first;
+        if (ccC) {
+            EXPECT_EQ(componentFromLinear, 1);  // libzint moves some CC-C components 7 modules left of the linear row
+        } else {
+            EXPECT_EQ(componentFromLinear, zintComponentFromLinear + ((characters - 9) / 2 != 0 ? 9 : 7));
+        }
     }
-    EXPECT_TRUE(ours.inkInside);
-    // the separator and the linear row stand where libzint's do, relative to each other
-    EXPECT_EQ(ours.rows[linear - 1].first - ours.rows[linear].first, zint[linear - 1].first - zint[linear].first);
-    const int componentFromLinear = ours.rows[0].first - ours.rows[linear].first;
-    const int zintComponentFromLinear = zint[0].first - zint[linear].first;
-    if (ccC) {
-      EXPECT_EQ(componentFromLinear, 1);  // libzint moves some CC-C components 7 modules left of the linear row
-    } else {
-      EXPECT_EQ(componentFromLinear, zintComponentFromLinear + ((characters - 9) / 2 != 0 ? 9 : 7));
-    }
-  }
 }
 
 TEST(CompositeGs1128Rows, ShortLinearDataKeepsTheComponentInside) {
-  // 11 (c - (c - 9) div 2) - 91 is negative for a short GS1-128: the linear rows move right instead
-  for (const char16_t* data : {u"|21X", u"10|21X", u"1012|21X", u"10AB|21X"}) {
-    SCOPED_TRACE(std::string(data, data + std::char_traits<char16_t>::length(data)));
-    const Encoded e = Encode('!', data);
-    ASSERT_EQ(e.error, 0);
-    EXPECT_TRUE(e.inkInside);
-    for (const Row& r : e.rows) EXPECT_GE(r.first, 0);
-  }
+    // 11 (c - (c - 9) div 2) - 91 is negative for a short GS1-128: the linear rows move right instead
+    for (const char16_t* data : {u"|21X", u"10|21X", u"1012|21X", u"10AB|21X"}) {
+        SCOPED_TRACE(std::string(data, data + std::char_traits<char16_t>::length(data)));
+        const Encoded e = Encode('!', data);
+        ASSERT_EQ(e.error, 0);
+        EXPECT_TRUE(e.inkInside);
+        for (const Row& r : e.rows) EXPECT_GE(r.first, 0);
+    }
 }
 
 // libzint widens a CC-C past (11 c + 16) div 17 - 4 columns when the rows would run high; ours keeps
 // that width and adds rows.
 TEST(CompositeGs1128Rows, CcCKeepsItsWidthFromTheGs1128) {
-  const Encoded e = Encode('!', u"0103312345678903|90" + Wide(Repeat("ab", 398)));
-  ASSERT_EQ(e.error, 0);
-  EXPECT_EQ(e.heights.front(), 3);
-  // 13 symbol characters: 5 data columns, 17 modules each between 69 of start, stop and indicators
-  EXPECT_EQ(e.rows.front().modules.size(), 17u * 5 + 69);
-  EXPECT_EQ(e.rows.size(), 66u + 2);
-  EXPECT_TRUE(e.inkInside);
+    const Encoded e = Encode('!', u"0103312345678903|90" + Wide(Repeat("ab", 398)));
+    ASSERT_EQ(e.error, 0);
+    EXPECT_EQ(e.heights.front(), 3);
+    // 13 symbol characters: 5 data columns, 17 modules each between 69 of start, stop and indicators
+    EXPECT_EQ(e.rows.front().modules.size(), 17u * 5 + 69);
+    EXPECT_EQ(e.rows.size(), 66u + 2);
+    EXPECT_TRUE(e.inkInside);
 }
 
 TEST(CompositeGs1128Rows, NoBarGivesAnEmptyComposite) {
-  const Encoded with = Encode('!', u"0103312345678903|");
-  const Encoded without = Encode('!', u"0103312345678903");
-  ASSERT_EQ(without.error, 0);
-  ASSERT_EQ(with.error, 0);
-  ASSERT_EQ(without.rows.size(), with.rows.size());
-  for (std::size_t r = 0; r < with.rows.size(); ++r) EXPECT_EQ(without.rows[r].modules, with.rows[r].modules);
+    const Encoded with = Encode('!', u"0103312345678903|");
+    const Encoded without = Encode('!', u"0103312345678903");
+    ASSERT_EQ(without.error, 0);
+    ASSERT_EQ(with.error, 0);
+    ASSERT_EQ(without.rows.size(), with.rows.size());
+    for (std::size_t r = 0; r < with.rows.size(); ++r) EXPECT_EQ(without.rows[r].modules, with.rows[r].modules);
 }
 
 TEST(CompositeGs1128Rows, MeasuringGivesTheDrawnSize) {
-  for (int variant : {'!', '"'}) {
-    const std::u16string data = u"010331234567890310ABC|21" + Wide(Repeat("X", 60));
-    const Encoded drawn = Encode(variant, data, true), measured = Encode(variant, data, false);
-    EXPECT_EQ(measured.error, 0);
-    EXPECT_EQ(measured.width, drawn.width);
-    EXPECT_EQ(measured.height, drawn.height);
-  }
+    for (int variant : {'!', '"'}) {
+        const std::u16string data = u"010331234567890310ABC|21" + Wide(Repeat("X", 60));
+        const Encoded drawn = Encode(variant, data, true), measured = Encode(variant, data, false);
+        EXPECT_EQ(measured.error, 0);
+        EXPECT_EQ(measured.width, drawn.width);
+        EXPECT_EQ(measured.height, drawn.height);
+    }
 }
 
 struct EanCase {
-  const char* why;
-  int variant;
-  std::string linear;  // ours
-  int addOn;
-  std::string composite;  // ours
-  int zintSymbology;
-  std::string zintPrimary;
-  std::string zintComposite;
+    const char* why;
+    int variant;
+    std::string linear;  // ours
+    int addOn;
+    std::string composite;  // ours
+    int zintSymbology;
+    std::string zintPrimary;
+    std::string zintComposite;
 };
 
 // libzint's UPC-E composite takes the number system and the six UPC-E digits; ours the 11 UPC-A digits.
 std::string UpcA(const std::string& upcE) {
-  const std::u16string a = ExpandUpcE(static_cast<char16_t>(upcE[0]), Wide(upcE.substr(1)));
-  return std::string(a.begin(), a.end());
+    const std::u16string a = ExpandUpcE(static_cast<char16_t>(upcE[0]), Wide(upcE.substr(1)));
+    return std::string(a.begin(), a.end());
 }
 
 TEST(CompositeEanUpcRows, EqualLibzint) {
-  const EanCase cases[] = {
-      {"EAN-13, 4-column CC-A", '$', "123456789012", 0, "10ABC", BARCODE_EANX_CC, "123456789012", "[10]ABC"},
-      {"EAN-13 left-padded", '$', "12345", 0, "10ABC", BARCODE_EANX_CC, "000000012345", "[10]ABC"},
-      {"EAN-13 with a 5-digit add-on", '$', "12345678901212345", 5, "10ABC", BARCODE_EANX_CC,
-       "123456789012+12345", "[10]ABC"},
-      {"EAN-13 with a 2-digit add-on", '$', "12345678901212", 2, "10ABC", BARCODE_EANX_CC, "123456789012+12",
-       "[10]ABC"},
-      {"EAN-13, CC-B", '$', "123456789012", 0, "10" + Repeat("ABCDEF1234", 10) + "#21" + Repeat("xyz", 6),
-       BARCODE_EANX_CC, "123456789012", "[10]" + Repeat("ABCDEF1234", 10) + "[21]" + Repeat("xyz", 6)},
-      {"EAN-13, longest CC-B", '$', "123456789012", 0, "90" + Repeat("1234567890", 335), BARCODE_EANX_CC,
-       "123456789012", "[90]" + Repeat("1234567890", 335)},
-      {"UPC-A", '%', "01234567890", 0, "10ABC", BARCODE_UPCA_CC, "01234567890", "[10]ABC"},
-      {"UPC-A with a 2-digit add-on", '%', "0123456789012", 2, "21X", BARCODE_UPCA_CC, "01234567890+12", "[21]X"},
-      {"EAN-8, 3-column CC-A", '#', "1234567", 0, "10ABC", BARCODE_EANX_CC, "1234567", "[10]ABC"},
-      {"EAN-8, CC-B", '#', "1234567", 0, "10" + Repeat("ABCDEF1234", 5), BARCODE_EANX_CC, "1234567",
-       "[10]" + Repeat("ABCDEF1234", 5)},
-      {"EAN-8 with a 5-digit add-on", '#', "123456712345", 5, "21X", BARCODE_EANX_CC, "1234567+12345", "[21]X"},
-      {"UPC-E, 2-column CC-A", '&', UpcA("0123456"), 0, "10ABC", BARCODE_UPCE_CC, "0123456", "[10]ABC"},
-      {"UPC-E with 11 digits and a 5-digit add-on", '&', UpcA("0123456") + "12345", 5, "10ABC", BARCODE_UPCE_CC,
-       "0123456+12345", "[10]ABC"},
-      {"UPC-E, CC-B", '&', UpcA("1654321"), 0, "10" + Repeat("ABCDEF1234", 5), BARCODE_UPCE_CC, "1654321",
-       "[10]" + Repeat("ABCDEF1234", 5)},
-  };
-  for (const EanCase& k : cases) {
-    SCOPED_TRACE(k.why);
-    const Encoded ours = Encode(k.variant, Wide(k.linear + "|" + k.composite), true, k.addOn);
-    EXPECT_EQ(ours.error, 0);
-    if (ours.error != 0) continue;
-    const std::vector<Row> zint = ZintRows(k.zintSymbology, k.zintPrimary, k.zintComposite, 1);
-    EXPECT_EQ(ours.rows.size(), zint.size());
-    if (ours.rows.size() != zint.size()) continue;
-    std::vector<Row> expected = zint;
-    if (k.addOn != 0 && k.zintSymbology != BARCODE_UPCA_CC) {  // libzint puts it 7 after, save over UPC-A
-      std::string& linear = expected.back().modules;
-      linear.insert(linear.rfind("00000001011"), "00");
+    const EanCase cases[] = {
+        {"EAN-13, 4-column CC-A", '$', "123456789012", 0, "10ABC", BARCODE_EANX_CC, "123456789012", "[10]ABC"},
+        {"EAN-13 left-padded", '$', "12345", 0, "10ABC", BARCODE_EANX_CC, "000000012345", "[10]ABC"},
+        {"EAN-13 with a 5-digit add-on", '$', "12345678901212345", 5, "10ABC", BARCODE_EANX_CC, "123456789012+12345",
+         "[10]ABC"},
+        {"EAN-13 with a 2-digit add-on", '$', "12345678901212", 2, "10ABC", BARCODE_EANX_CC, "123456789012+12",
+         "[10]ABC"},
+        {"EAN-13, CC-B", '$', "123456789012", 0, "10" + Repeat("ABCDEF1234", 10) + "#21" + Repeat("xyz", 6),
+         BARCODE_EANX_CC, "123456789012", "[10]" + Repeat("ABCDEF1234", 10) + "[21]" + Repeat("xyz", 6)},
+        {"EAN-13, longest CC-B", '$', "123456789012", 0, "90" + Repeat("1234567890", 335), BARCODE_EANX_CC,
+         "123456789012", "[90]" + Repeat("1234567890", 335)},
+        {"UPC-A", '%', "01234567890", 0, "10ABC", BARCODE_UPCA_CC, "01234567890", "[10]ABC"},
+        {"UPC-A with a 2-digit add-on", '%', "0123456789012", 2, "21X", BARCODE_UPCA_CC, "01234567890+12", "[21]X"},
+        {"EAN-8, 3-column CC-A", '#', "1234567", 0, "10ABC", BARCODE_EANX_CC, "1234567", "[10]ABC"},
+        {"EAN-8, CC-B", '#', "1234567", 0, "10" + Repeat("ABCDEF1234", 5), BARCODE_EANX_CC, "1234567",
+         "[10]" + Repeat("ABCDEF1234", 5)},
+        {"EAN-8 with a 5-digit add-on", '#', "123456712345", 5, "21X", BARCODE_EANX_CC, "1234567+12345", "[21]X"},
+        {"UPC-E, 2-column CC-A", '&', UpcA("0123456"), 0, "10ABC", BARCODE_UPCE_CC, "0123456", "[10]ABC"},
+        {"UPC-E with 11 digits and a 5-digit add-on", '&', UpcA("0123456") + "12345", 5, "10ABC", BARCODE_UPCE_CC,
+         "0123456+12345", "[10]ABC"},
+        {"UPC-E, CC-B", '&', UpcA("1654321"), 0, "10" + Repeat("ABCDEF1234", 5), BARCODE_UPCE_CC, "1654321",
+         "[10]" + Repeat("ABCDEF1234", 5)},
+    };
+    for (const EanCase& k : cases) {
+        SCOPED_TRACE(k.why);
+        const Encoded ours = Encode(k.variant, Wide(k.linear + "|" + k.composite), true, k.addOn);
+        EXPECT_EQ(ours.error, 0);
+        if (ours.error != 0) continue;
+        const std::vector<Row> zint = ZintRows(k.zintSymbology, k.zintPrimary, k.zintComposite, 1);
+        EXPECT_EQ(ours.rows.size(), zint.size());
+        if (ours.rows.size() != zint.size()) continue;
+        std::vector<Row> expected = zint;
+        if (k.addOn != 0 && k.zintSymbology != BARCODE_UPCA_CC) {  // libzint puts it 7 after, save over UPC-A
+            std::string& linear = expected.back().modules;
+            linear.insert(linear.rfind("00000001011"), "00");
+        }
+        for (std::size_t r = 0; r < ours.rows.size(); ++r) {
+            SCOPED_TRACE("row " + std::to_string(r));
+            EXPECT_EQ(ours.rows[r].modules, expected[r].modules);
+            EXPECT_EQ(ours.rows[r].first - ours.rows.back().first, zint[r].first - zint.back().first);
+        }
+        EXPECT_TRUE(ours.inkInside);
     }
-    for (std::size_t r = 0; r < ours.rows.size(); ++r) {
-      SCOPED_TRACE("row " + std::to_string(r));
-      EXPECT_EQ(ours.rows[r].modules, expected[r].modules);
-      EXPECT_EQ(ours.rows[r].first - ours.rows.back().first, zint[r].first - zint.back().first);
-    }
-    EXPECT_TRUE(ours.inkInside);
-  }
 }
 
 struct ErrorCase {
-  const char* why;
-  int variant;
-  std::u16string data;
-  int expected;
+    const char* why;
+    int variant;
+    std::u16string data;
+    int expected;
 };
 
 TEST(CompositeGs1128Errors, BadInputGetsItsCode) {
-  const std::u16string gtin = u"0103312345678903";
-  const ErrorCase cases[] = {
-      {"linear data of 49 characters", '!', u"10" + Wide(Repeat("A", 47)) + u"|21X", -60},
-      {"linear data of 49 characters, CC-C", 'D', u"10" + Wide(Repeat("A", 47)) + u"|21X", -60},
-      {"GS1-128 too short for CC-C", '"', u"10|21X", -61},
-      {"2361 characters", '!', gtin + u"|90" + Wide(Repeat("1234567890", 2359)), -62},
-      {"2400 characters", '!', gtin + u"|90" + Wide(Repeat("1", 2398)), -62},
-      {"2361 characters, CC-C", '"', gtin + u"|90" + Wide(Repeat("1234567890", 2359)), -62},
-      // 2360 digits need all 928 codewords in 29 columns; the longest GS1-128 gives 15
-      {"2360 characters over the longest GS1-128", 'D', Wide(Repeat("1", 48)) + u"|90" + Wide(Repeat("1234567890", 2358)),
-       -62},
-      {"too much for CC-C over this GS1-128", '"', u"1012|90" + Wide(Repeat("Ab", 400)), -62},
-      {"composite character outside the set", '!', gtin + u"|21A\u00e9", -62},
-      {"composite control character", '!', gtin + u"|21A\x01", -62},
-      {"linear character outside the set", '!', u"10\u00e9|21X", -62},
-      {"EAN-8 of 8 digits", '#', u"12345670|21X", -60},
-      {"EAN-13 of 13 digits", '$', u"1234567890128|21X", -60},
-      {"UPC-A of 12 digits", '%', u"012345678905|21X", -60},
-      {"UPC-E of 12 digits", '&', u"012345678905|21X", -60},
-      {"UPC-A digits without a UPC-E form", '&', u"01234567890|21X", -62},
-      {"EAN-13 letter", '$', u"12345A|21X", -62},
-      {"EAN-13 composite that no CC-B holds", '$', u"123456789012|90" + Wide(Repeat("1234567890", 336)), -62},
-  };
-  for (const ErrorCase& k : cases) {
-    SCOPED_TRACE(k.why);
-    const Encoded e = Encode(k.variant, k.data);
-    EXPECT_EQ(e.error, k.expected);
-    EXPECT_TRUE(e.rows.empty());
-  }
-  // the add-on's digits count: UPC-E with 11 digits and a 5-digit add-on takes 16 digits, not 17
-  EXPECT_EQ(Encode('&', Wide(UpcA("0123456")) + u"12345|21X", true, 5).error, 0);
-  EXPECT_EQ(Encode('&', Wide(UpcA("0123456")) + u"123456|21X", true, 5).error, -60);
+    const std::u16string gtin = u"0103312345678903";
+    const ErrorCase cases[] = {
+        {"linear data of 49 characters", '!', u"10" + Wide(Repeat("A", 47)) + u"|21X", -60},
+        {"linear data of 49 characters, CC-C", 'D', u"10" + Wide(Repeat("A", 47)) + u"|21X", -60},
+        {"GS1-128 too short for CC-C", '"', u"10|21X", -61},
+        {"2361 characters", '!', gtin + u"|90" + Wide(Repeat("1234567890", 2359)), -62},
+        {"2400 characters", '!', gtin + u"|90" + Wide(Repeat("1", 2398)), -62},
+        {"2361 characters, CC-C", '"', gtin + u"|90" + Wide(Repeat("1234567890", 2359)), -62},
+        // 2360 digits need all 928 codewords in 29 columns; the longest GS1-128 gives 15
+        {"2360 characters over the longest GS1-128", 'D',
+         Wide(Repeat("1", 48)) + u"|90" + Wide(Repeat("1234567890", 2358)), -62},
+        {"too much for CC-C over this GS1-128", '"', u"1012|90" + Wide(Repeat("Ab", 400)), -62},
+        {"composite character outside the set", '!', gtin + u"|21A\u00e9", -62},
+        {"composite control character", '!', gtin + u"|21A\x01", -62},
+        {"linear character outside the set", '!', u"10\u00e9|21X", -62},
+        {"EAN-8 of 8 digits", '#', u"12345670|21X", -60},
+        {"EAN-13 of 13 digits", '$', u"1234567890128|21X", -60},
+        {"UPC-A of 12 digits", '%', u"012345678905|21X", -60},
+        {"UPC-E of 12 digits", '&', u"012345678905|21X", -60},
+        {"UPC-A digits without a UPC-E form", '&', u"01234567890|21X", -62},
+        {"EAN-13 letter", '$', u"12345A|21X", -62},
+        {"EAN-13 composite that no CC-B holds", '$', u"123456789012|90" + Wide(Repeat("1234567890", 336)), -62},
+    };
+    for (const ErrorCase& k : cases) {
+        SCOPED_TRACE(k.why);
+        const Encoded e = Encode(k.variant, k.data);
+        EXPECT_EQ(e.error, k.expected);
+        EXPECT_TRUE(e.rows.empty());
+    }
+    // the add-on's digits count: UPC-E with 11 digits and a 5-digit add-on takes 16 digits, not 17
+    EXPECT_EQ(Encode('&', Wide(UpcA("0123456")) + u"12345|21X", true, 5).error, 0);
+    EXPECT_EQ(Encode('&', Wide(UpcA("0123456")) + u"123456|21X", true, 5).error, -60);
 }
 
 }  // namespace

@@ -24,121 +24,127 @@ constexpr int kUnknownSymbology = -1;
 constexpr int kPad = 240;  // room around the measured box, wide enough to catch ink far outside it
 
 struct Look {
-  int addOn = 0;
-  int marks = 0;  // rightMark and leftMark
-  int moduleWidth = 3;
-  int fontSize = -8;
+    int addOn = 0;
+    int marks = 0;  // rightMark and leftMark
+    int moduleWidth = 3;
+    int fontSize = -8;
 };
 
 struct Box {
-  int left, top, right, bottom;  // right and bottom exclusive
+    int left, top, right, bottom;  // right and bottom exclusive
 };
 
 long Create(YBarcodeInterface& api, int id, const SymbologySample& sample, int orientation, int placement,
             const Look& look) {
-  return api.CreateBarCode(id, sample.variant, orientation, 0x000000, look.moduleWidth, 120, placement, u"",
-                           look.fontSize, 0, look.addOn, 0,
-                           0, 0, look.marks, look.marks, 2, 0, 0, 0, 3, sample.microPdfMode, 1, 0, 0, 0, 300, 300,
-                           0, 0, 0, 2, 2, 0, 0);
+    return api.CreateBarCode(id, sample.variant, orientation, 0x000000, look.moduleWidth, 120, placement, u"",
+                             look.fontSize, 0, look.addOn, 0, 0, 0, look.marks, look.marks, 2, 0, 0, 0, 3,
+                             sample.microPdfMode, 1, 0, 0, 0, 300, 300, 0, 0, 0, 2, 2, 0, 0);
 }
 
-bool IsPdf417Family(int id) { return id == kPdf417 || id == kMicroPdf417 || id == kTlc39; }
+bool IsPdf417Family(int id) {
+    return id == kPdf417 || id == kMicroPdf417 || id == kTlc39;
+}
 
 // The device rectangle of a symbol of the measured w x h drawn with anchor 0 (the outer corner before
 // its start and above its top) at (x, y); the PDF417 family puts its top-left corner there whatever
 // the turn.
 Box MeasuredBox(int id, int orientation, int x, int y, int w, int h) {
-  if (IsPdf417Family(id)) return orientation % 2 == 0 ? Box{x, y, x + w, y + h} : Box{x, y, x + h, y + w};
-  switch (orientation) {
-    case 1: return {x, y - w, x + h, y};
-    case 2: return {x - w, y - h, x, y};
-    case 3: return {x - h, y, x, y + w};
-    default: return {x, y, x + w, y + h};
-  }
+    if (IsPdf417Family(id)) return orientation % 2 == 0 ? Box{x, y, x + w, y + h} : Box{x, y, x + h, y + w};
+    switch (orientation) {
+        case 1:
+            return {x, y - w, x + h, y};
+        case 2:
+            return {x - w, y - h, x, y};
+        case 3:
+            return {x - h, y, x, y + w};
+        default:
+            return {x, y, x + w, y + h};
+    }
 }
 
 // The dark dots outside the box, and how far the farthest lies beyond it.
 std::string InkOutside(const gdi::CairoDeviceContext& page, const Box& box) {
-  cairo_surface_t* surface = page.surface();
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  int count = 0, left = box.left, top = box.top, right = box.right, bottom = box.bottom;
-  for (int y = 0; y < page.height(); ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-    for (int x = 0; x < page.width(); ++x) {
-      if ((row[x] & 0xFFFFFF) == 0xFFFFFF) continue;
-      if (x >= box.left && x < box.right && y >= box.top && y < box.bottom) continue;
-      ++count;
-      left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1), bottom = std::max(bottom, y + 1);
+    cairo_surface_t* surface = page.surface();
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    int count = 0, left = box.left, top = box.top, right = box.right, bottom = box.bottom;
+    for (int y = 0; y < page.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < page.width(); ++x) {
+            if ((row[x] & 0xFFFFFF) == 0xFFFFFF) continue;
+            if (x >= box.left && x < box.right && y >= box.top && y < box.bottom) continue;
+            ++count;
+            left = std::min(left, x), top = std::min(top, y), right = std::max(right, x + 1),
+            bottom = std::max(bottom, y + 1);
+        }
     }
-  }
-  if (count == 0) return {};
-  std::ostringstream out;
-  out << count << " dots outside; ink reaches " << box.left - left << " left, " << box.top - top << " above, "
-      << right - box.right << " right, " << bottom - box.bottom << " below";
-  return out.str();
+    if (count == 0) return {};
+    std::ostringstream out;
+    out << count << " dots outside; ink reaches " << box.left - left << " left, " << box.top - top << " above, "
+        << right - box.right << " right, " << bottom - box.bottom << " below";
+    return out.str();
 }
 
 void ExpectInkInsideMeasuredSize(int id, const SymbologySample& sample, const Look& look) {
-  YBarcodeInterface api;
-  for (int orientation = 0; orientation < 4; ++orientation) {
-    for (int placement = 0; placement <= 6; ++placement) {
-      SCOPED_TRACE("id " + std::to_string(id) + " orientation " + std::to_string(orientation) + " placement " +
-                   std::to_string(placement) + " add-on " + std::to_string(look.addOn) + " marks " +
-                   std::to_string(look.marks) + " module " + std::to_string(look.moduleWidth) + " font " +
-                   std::to_string(look.fontSize));
-      const long handle = Create(api, id, sample, orientation, placement, look);
-      gdi::CairoDeviceContext scratch(1, 1, 300, 300);
-      const long size = static_cast<long>(api.GetBarCodeSize(&scratch, handle, sample.data.c_str(), nullptr));
-      ASSERT_GE(size, 0);
-      const int w = static_cast<int>(size & 0xFFFF), h = static_cast<int>(size >> 16);
-      const bool turned = orientation % 2 == 1 && !IsPdf417Family(id);
-      const int pageW = (turned ? h : w) + 2 * kPad, pageH = (turned ? w : h) + 2 * kPad;
-      gdi::CairoDeviceContext page(std::max(pageW, w + 2 * kPad), std::max(pageH, h + 2 * kPad), 300, 300);
-      const Box centred = MeasuredBox(id, orientation, 0, 0, w, h);
-      const int x = kPad - centred.left, y = kPad - centred.top;
-      ASSERT_EQ(api.DrawBarCodeToHDC(&page, x, y, 0, handle, sample.data.c_str(), nullptr), 0);
-      api.DeleteBarCode(handle);
-      EXPECT_EQ(InkOutside(page, MeasuredBox(id, orientation, x, y, w, h)), "");
+    YBarcodeInterface api;
+    for (int orientation = 0; orientation < 4; ++orientation) {
+        for (int placement = 0; placement <= 6; ++placement) {
+            SCOPED_TRACE("id " + std::to_string(id) + " orientation " + std::to_string(orientation) + " placement " +
+                         std::to_string(placement) + " add-on " + std::to_string(look.addOn) + " marks " +
+                         std::to_string(look.marks) + " module " + std::to_string(look.moduleWidth) + " font " +
+                         std::to_string(look.fontSize));
+            const long handle = Create(api, id, sample, orientation, placement, look);
+            gdi::CairoDeviceContext scratch(1, 1, 300, 300);
+            const long size = static_cast<long>(api.GetBarCodeSize(&scratch, handle, sample.data.c_str(), nullptr));
+            ASSERT_GE(size, 0);
+            const int w = static_cast<int>(size & 0xFFFF), h = static_cast<int>(size >> 16);
+            const bool turned = orientation % 2 == 1 && !IsPdf417Family(id);
+            const int pageW = (turned ? h : w) + 2 * kPad, pageH = (turned ? w : h) + 2 * kPad;
+            gdi::CairoDeviceContext page(std::max(pageW, w + 2 * kPad), std::max(pageH, h + 2 * kPad), 300, 300);
+            const Box centred = MeasuredBox(id, orientation, 0, 0, w, h);
+            const int x = kPad - centred.left, y = kPad - centred.top;
+            ASSERT_EQ(api.DrawBarCodeToHDC(&page, x, y, 0, handle, sample.data.c_str(), nullptr), 0);
+            api.DeleteBarCode(handle);
+            EXPECT_EQ(InkOutside(page, MeasuredBox(id, orientation, x, y, w, h)), "");
+        }
     }
-  }
 }
 
 // Whether the library has an encoder for the id today; those it lacks are named, not failed.
 bool Supported(int id, const SymbologySample& sample) {
-  YBarcodeInterface api;
-  const long handle = Create(api, id, sample, 0, 0, {});
-  gdi::CairoDeviceContext scratch(1, 1, 300, 300);
-  const long size = static_cast<long>(api.GetBarCodeSize(&scratch, handle, sample.data.c_str(), nullptr));
-  api.DeleteBarCode(handle);
-  return size != kUnknownSymbology;
+    YBarcodeInterface api;
+    const long handle = Create(api, id, sample, 0, 0, {});
+    gdi::CairoDeviceContext scratch(1, 1, 300, 300);
+    const long size = static_cast<long>(api.GetBarCodeSize(&scratch, handle, sample.data.c_str(), nullptr));
+    api.DeleteBarCode(handle);
+    return size != kUnknownSymbology;
 }
 
 }  // namespace
 
 TEST(InkBounds, EverySymbologyInksOnlyInsideItsMeasuredSize) {
-  for (int id = 1; id <= 100; ++id) {
-    if (!IsListedSymbology(id)) continue;
-    const SymbologySample sample = SampleFor(id);
-    ASSERT_FALSE(sample.data.empty()) << "no sample data for id " << id;
-    if (!Supported(id, sample)) {
-      std::cout << "[   NOTE   ] id " << id << " answers \"unsupported\" today: not checked\n";
-      continue;
+    for (int id = 1; id <= 100; ++id) {
+        if (!IsListedSymbology(id)) continue;
+        const SymbologySample sample = SampleFor(id);
+        ASSERT_FALSE(sample.data.empty()) << "no sample data for id " << id;
+        if (!Supported(id, sample)) {
+            std::cout << "[   NOTE   ] id " << id << " answers \"unsupported\" today: not checked\n";
+            continue;
+        }
+        ExpectInkInsideMeasuredSize(id, sample, {});
+        // Narrow modules under a large font: text wider than the bars.
+        ExpectInkInsideMeasuredSize(id, sample, {0, 0, 2, -12});
     }
-    ExpectInkInsideMeasuredSize(id, sample, {});
-    // Narrow modules under a large font: text wider than the bars.
-    ExpectInkInsideMeasuredSize(id, sample, {0, 0, 2, -12});
-  }
 }
 
 TEST(InkBounds, UpcEanAddOnsAndMarksInkOnlyInsideTheMeasuredSize) {
-  for (int id : {kUpcA, kUpcEFromUpcA, kEan13, kEan8, kUpcE0, kEan8Marks, kEan8Gtin, kUpcAGtin, kEan13Gtin,
-                 kUpcACoupon, kEan13Coupon, kEan13Isbn})
-    for (int addOn : {0, 2, 5})
-      for (int marks : {0, 1}) {
-        if (addOn != 0 && (id == kUpcACoupon || id == kEan13Coupon)) continue;  // the GS1-128 part follows
-        SymbologySample sample = SampleFor(id);
-        if (addOn != 0 && id != kEan13Isbn) sample.data += std::u16string(u"12345").substr(0, addOn);
-        ExpectInkInsideMeasuredSize(id, sample, {addOn, marks});
-      }
+    for (int id : {kUpcA, kUpcEFromUpcA, kEan13, kEan8, kUpcE0, kEan8Marks, kEan8Gtin, kUpcAGtin, kEan13Gtin,
+                   kUpcACoupon, kEan13Coupon, kEan13Isbn})
+        for (int addOn : {0, 2, 5})
+            for (int marks : {0, 1}) {
+                if (addOn != 0 && (id == kUpcACoupon || id == kEan13Coupon)) continue;  // the GS1-128 part follows
+                SymbologySample sample = SampleFor(id);
+                if (addOn != 0 && id != kEan13Isbn) sample.data += std::u16string(u"12345").substr(0, addOn);
+                ExpectInkInsideMeasuredSize(id, sample, {addOn, marks});
+            }
 }

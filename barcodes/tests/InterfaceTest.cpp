@@ -16,125 +16,128 @@ namespace {
 
 long Create(YBarcodeInterface& api, int symbology, const char16_t* face = u"DejaVu Sans", int resolutionX = 203,
             int resolutionY = 204) {
-  return api.CreateBarCode(symbology, 2, 0, 0x123456, 3, 100, 2, face, -8, 1, 0, 30, 0, 14, 15, 16, 17, 18, 19, 20,
-                           21, 22, 23, 24, 25, 26, resolutionX, resolutionY, 29, 30, 31, 32, 33, 34, 35);
+    return api.CreateBarCode(symbology, 2, 0, 0x123456, 3, 100, 2, face, -8, 1, 0, 30, 0, 14, 15, 16, 17, 18, 19, 20,
+                             21, 22, 23, 24, 25, 26, resolutionX, resolutionY, 29, 30, 31, 32, 33, 34, 35);
 }
 
-long Signed(unsigned long result) { return static_cast<long>(result); }
+long Signed(unsigned long result) {
+    return static_cast<long>(result);
+}
 
 }  // namespace
 
 TEST(Interface, CreateBarCodeStoresEveryArgumentInItsWord) {
-  YBarcodeInterface api;
-  const long handle = Create(api, 5);
-  ASSERT_NE(handle, 0);
-  const auto* words = reinterpret_cast<const std::int32_t*>(handle);
-  // Word numbers (from 1) of the record's layout, with the argument each holds.
-  const std::pair<int, std::int32_t> expected[] = {
-      {1, 5},   {2, 2},   {3, 0},   {4, 0x123456}, {5, 3},   {6, 100}, {7, 2},   {24, -8}, {25, 1},  {26, 0},
-      {27, 30}, {28, 0},  {29, 14}, {30, 18},      {31, 19}, {32, 1},  {33, 15}, {34, 16}, {35, 17}, {36, 20},
-      {37, 21}, {38, 22}, {39, 23}, {40, 24},      {41, 25}, {42, 26}, {43, 203}, {44, 204}, {45, 6}, {46, 26},
-      {47, 0},  {48, 29}, {49, 30}, {50, 31},      {51, 32}, {52, 33}, {53, 0},  {54, 0},  {55, 0},  {56, 0},
-      {57, 34}, {58, 35}, {59, 0},
-  };
-  for (const auto& [word, value] : expected) EXPECT_EQ(words[word - 1], value) << "word " << word;
-  EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(words + 7)), u"DejaVu Sans");
-  api.DeleteBarCode(handle);
+    YBarcodeInterface api;
+    const long handle = Create(api, 5);
+    ASSERT_NE(handle, 0);
+    const auto* words = reinterpret_cast<const std::int32_t*>(handle);
+    // Word numbers (from 1) of the record's layout, with the argument each holds.
+    const std::pair<int, std::int32_t> expected[] = {
+        {1, 5},    {2, 2},   {3, 0},   {4, 0x123456}, {5, 3},   {6, 100}, {7, 2},   {24, -8}, {25, 1},
+        {26, 0},   {27, 30}, {28, 0},  {29, 14},      {30, 18}, {31, 19}, {32, 1},  {33, 15}, {34, 16},
+        {35, 17},  {36, 20}, {37, 21}, {38, 22},      {39, 23}, {40, 24}, {41, 25}, {42, 26}, {43, 203},
+        {44, 204}, {45, 6},  {46, 26}, {47, 0},       {48, 29}, {49, 30}, {50, 31}, {51, 32}, {52, 33},
+        {53, 0},   {54, 0},  {55, 0},  {56, 0},       {57, 34}, {58, 35}, {59, 0},
+    };
+    for (const auto& [word, value] : expected) EXPECT_EQ(words[word - 1], value) << "word " << word;
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(words + 7)), u"DejaVu Sans");
+    api.DeleteBarCode(handle);
 }
 
 TEST(Interface, FaceNamesAreCutTo31CharactersAndNullIsEmpty) {
-  YBarcodeInterface api;
-  const std::u16string forty(40, u'F');
-  const long longFace = Create(api, 5, forty.c_str());
-  const long noFace = Create(api, 5, nullptr);
-  EXPECT_EQ(std::u16string(reinterpret_cast<BarcodeSettings*>(longFace)->fontFace), std::u16string(31, u'F'));
-  EXPECT_EQ(reinterpret_cast<BarcodeSettings*>(noFace)->fontFace[0], 0);
-  api.DeleteBarCode(longFace);
-  api.DeleteBarCode(noFace);
-  api.DeleteBarCode(0);
+    YBarcodeInterface api;
+    const std::u16string forty(40, u'F');
+    const long longFace = Create(api, 5, forty.c_str());
+    const long noFace = Create(api, 5, nullptr);
+    EXPECT_EQ(std::u16string(reinterpret_cast<BarcodeSettings*>(longFace)->fontFace), std::u16string(31, u'F'));
+    EXPECT_EQ(reinterpret_cast<BarcodeSettings*>(noFace)->fontFace[0], 0);
+    api.DeleteBarCode(longFace);
+    api.DeleteBarCode(noFace);
+    api.DeleteBarCode(0);
 }
 
 TEST(Interface, MaxiCodeAlwaysRunsAt300DotsPerInch) {
-  YBarcodeInterface api;
-  const long handle = Create(api, 27, u"", 600, 150);
-  EXPECT_EQ(reinterpret_cast<BarcodeSettings*>(handle)->resolutionX, 300);
-  EXPECT_EQ(reinterpret_cast<BarcodeSettings*>(handle)->resolutionY, 300);
-  api.DeleteBarCode(handle);
+    YBarcodeInterface api;
+    const long handle = Create(api, 27, u"", 600, 150);
+    EXPECT_EQ(reinterpret_cast<BarcodeSettings*>(handle)->resolutionX, 300);
+    EXPECT_EQ(reinterpret_cast<BarcodeSettings*>(handle)->resolutionY, 300);
+    api.DeleteBarCode(handle);
 }
 
 TEST(Interface, NullContextOrHandleIsRefusedAndNothingIsDrawn) {
-  YBarcodeInterface api;
-  gdi::RecordingDeviceContext dc;
-  const long handle = Create(api, 5);
-  EXPECT_EQ(Signed(api.GetBarCodeSize(nullptr, handle, u"ABC", nullptr)), -4);
-  EXPECT_EQ(Signed(api.GetBarCodeSize(&dc, 0, u"ABC", nullptr)), -4);
-  EXPECT_EQ(api.DrawBarCodeToHDC(&dc, 10, 10, 0, 0, u"ABC", nullptr), -4);
-  EXPECT_EQ(api.DrawBarCodeToHDC(nullptr, 10, 10, 0, handle, u"ABC", nullptr), -4);
-  EXPECT_TRUE(dc.calls().empty());
-  api.DeleteBarCode(handle);
+    YBarcodeInterface api;
+    gdi::RecordingDeviceContext dc;
+    const long handle = Create(api, 5);
+    EXPECT_EQ(Signed(api.GetBarCodeSize(nullptr, handle, u"ABC", nullptr)), -4);
+    EXPECT_EQ(Signed(api.GetBarCodeSize(&dc, 0, u"ABC", nullptr)), -4);
+    EXPECT_EQ(api.DrawBarCodeToHDC(&dc, 10, 10, 0, 0, u"ABC", nullptr), -4);
+    EXPECT_EQ(api.DrawBarCodeToHDC(nullptr, 10, 10, 0, handle, u"ABC", nullptr), -4);
+    EXPECT_TRUE(dc.calls().empty());
+    api.DeleteBarCode(handle);
 }
 
 TEST(Interface, UnlistedSymbologiesAreRefused) {
-  YBarcodeInterface api;
-  gdi::RecordingDeviceContext dc;
-  for (int id : {0, -3, 32, 42, 45, 52, 56, 67, 80, 87, 1000}) {
-    const long handle = Create(api, id);
-    EXPECT_EQ(Signed(api.GetBarCodeSize(&dc, handle, u"123", u"")), -1) << id;
-    EXPECT_EQ(api.DrawBarCodeToHDC(&dc, 100, 100, 12, handle, u"123", u""), -1) << id;
-    api.DeleteBarCode(handle);
-  }
-  EXPECT_TRUE(dc.calls().empty());
+    YBarcodeInterface api;
+    gdi::RecordingDeviceContext dc;
+    for (int id : {0, -3, 32, 42, 45, 52, 56, 67, 80, 87, 1000}) {
+        const long handle = Create(api, id);
+        EXPECT_EQ(Signed(api.GetBarCodeSize(&dc, handle, u"123", u"")), -1) << id;
+        EXPECT_EQ(api.DrawBarCodeToHDC(&dc, 100, 100, 12, handle, u"123", u""), -1) << id;
+        api.DeleteBarCode(handle);
+    }
+    EXPECT_TRUE(dc.calls().empty());
 }
 
 TEST(Interface, AnAnchorOutsideTheGridWinsOverOtherErrors) {
-  YBarcodeInterface api;
-  gdi::RecordingDeviceContext dc;
-  const long handle = Create(api, 32);
-  for (int anchor : {-1, 25, 1000}) EXPECT_EQ(api.DrawBarCodeToHDC(&dc, 0, 0, anchor, handle, u"x", u""), -17);
-  EXPECT_TRUE(dc.calls().empty());
-  api.DeleteBarCode(handle);
+    YBarcodeInterface api;
+    gdi::RecordingDeviceContext dc;
+    const long handle = Create(api, 32);
+    for (int anchor : {-1, 25, 1000}) EXPECT_EQ(api.DrawBarCodeToHDC(&dc, 0, 0, anchor, handle, u"x", u""), -17);
+    EXPECT_TRUE(dc.calls().empty());
+    api.DeleteBarCode(handle);
 }
 
 TEST(Interface, CallsLeaveTheContextAndTheRecordAsTheyFoundThem) {
-  YBarcodeInterface api;
-  gdi::RecordingDeviceContext dc;
-  gdi::SetTextAlign(&dc, gdi::TA_RIGHT);
-  gdi::SetTextColor(&dc, gdi::RGB(1, 2, 3));
-  const gdi::DcSnapshot before = dc.snapshot();
-  const long handle = api.CreateBarCode(87, 0, 0, 0, 40000, 50000, 2, u"", 33000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                        0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
-  BarcodeSettings copy = *reinterpret_cast<BarcodeSettings*>(handle);
-  api.GetBarCodeSize(&dc, handle, u"123", nullptr);
-  api.DrawBarCodeToHDC(&dc, 0, 0, 0, handle, u"123", nullptr);
-  EXPECT_EQ(std::memcmp(&copy, reinterpret_cast<BarcodeSettings*>(handle), sizeof copy), 0);
-  EXPECT_TRUE(dc.changesSince(before).empty());
-  api.DeleteBarCode(handle);
+    YBarcodeInterface api;
+    gdi::RecordingDeviceContext dc;
+    gdi::SetTextAlign(&dc, gdi::TA_RIGHT);
+    gdi::SetTextColor(&dc, gdi::RGB(1, 2, 3));
+    const gdi::DcSnapshot before = dc.snapshot();
+    const long handle = api.CreateBarCode(87, 0, 0, 0, 40000, 50000, 2, u"", 33000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    BarcodeSettings copy = *reinterpret_cast<BarcodeSettings*>(handle);
+    api.GetBarCodeSize(&dc, handle, u"123", nullptr);
+    api.DrawBarCodeToHDC(&dc, 0, 0, 0, handle, u"123", nullptr);
+    EXPECT_EQ(std::memcmp(&copy, reinterpret_cast<BarcodeSettings*>(handle), sizeof copy), 0);
+    EXPECT_TRUE(dc.changesSince(before).empty());
+    api.DeleteBarCode(handle);
 }
 
 TEST(Interface, CharacterSetsBySymbology) {
-  struct Case {
-    const char16_t* text;
-    int symbology, upcase, valid;
-  };
-  const Case cases[] = {
-      {u"abc", 5, 1, 1},        {u"abc", 5, 0, 0},         {u"ABC-. $/+%09", 15, 0, 1}, {u"*", 5, 1, 0},
-      {u"12A4", 1, 0, 0},       {u"0123456789", 7, 1, 1},  {u"123", 18, 0, 1},          {u"A12B", 9, 0, 1},
-      {u"a1", 9, 0, 0},         {u"a1", 9, 1, 0},          {u"-$:/.+", 9, 0, 1},        {u" ~", 8, 0, 1},
-      {u"\x1F", 8, 0, 0},       {u"\x7F", 8, 0, 0},        {u"\x01\x7F", 30, 0, 1},     {u"\x80", 30, 0, 0},
-      {u"", 1, 0, 1},           {u"\u0131", 5, 1, 0},      {u"abc", 14, 0, 1},
-  };
-  YBarcodeInterface api;
-  for (const Case& c : cases)
-    EXPECT_EQ(api.AreTheseCharactersValid(c.text, c.symbology, c.upcase), c.valid)
-        << "symbology " << c.symbology << " upcase " << c.upcase;
+    struct Case {
+        const char16_t* text;
+        int symbology, upcase, valid;
+    };
+    const Case cases[] = {
+        {u"abc", 5, 1, 1},  {u"abc", 5, 0, 0},        {u"ABC-. $/+%09", 15, 0, 1}, {u"*", 5, 1, 0},
+        {u"12A4", 1, 0, 0}, {u"0123456789", 7, 1, 1}, {u"123", 18, 0, 1},          {u"A12B", 9, 0, 1},
+        {u"a1", 9, 0, 0},   {u"a1", 9, 1, 0},         {u"-$:/.+", 9, 0, 1},        {u" ~", 8, 0, 1},
+        {u"\x1F", 8, 0, 0}, {u"\x7F", 8, 0, 0},       {u"\x01\x7F", 30, 0, 1},     {u"\x80", 30, 0, 0},
+        {u"", 1, 0, 1},     {u"\u0131", 5, 1, 0},     {u"abc", 14, 0, 1},
+    };
+    YBarcodeInterface api;
+    for (const Case& c : cases)
+        EXPECT_EQ(api.AreTheseCharactersValid(c.text, c.symbology, c.upcase), c.valid)
+            << "symbology " << c.symbology << " upcase " << c.upcase;
 }
 
 TEST(Interface, AnyInstanceServesAnyHandle) {
-  YBarcodeInterface one;
-  const long handle = Create(one, 5);
-  YBarcodeInterface two(one), three;
-  three = two;
-  gdi::RecordingDeviceContext dc;
-  EXPECT_EQ(Signed(three.GetBarCodeSize(&dc, handle, u"", nullptr)), Signed(one.GetBarCodeSize(&dc, handle, u"", nullptr)));
-  two.DeleteBarCode(handle);
+    YBarcodeInterface one;
+    const long handle = Create(one, 5);
+    YBarcodeInterface two(one), three;
+    three = two;
+    gdi::RecordingDeviceContext dc;
+    EXPECT_EQ(Signed(three.GetBarCodeSize(&dc, handle, u"", nullptr)),
+              Signed(one.GetBarCodeSize(&dc, handle, u"", nullptr)));
+    two.DeleteBarCode(handle);
 }

@@ -16,357 +16,371 @@ using namespace barcodes;
 namespace {
 
 struct Cut {
-  QrMode mode;
-  int length;
+    QrMode mode;
+    int length;
 };
 
 std::vector<Cut> Segments(const std::string& text, QrCountGroup group = QrCountGroup::Small) {
-  std::vector<QrSegment> segments;
-  QrSegmentText(text, group, segments);
-  std::vector<Cut> cuts;
-  int next = 0;
-  for (const QrSegment& s : segments) {
-    EXPECT_EQ(s.start, next);  // the segments cover the text in order
-    next += s.length;
-    cuts.push_back({s.mode, s.length});
-  }
-  EXPECT_EQ(next, static_cast<int>(text.size()));
-  return cuts;
+    std::vector<QrSegment> segments;
+    QrSegmentText(text, group, segments);
+    std::vector<Cut> cuts;
+    int next = 0;
+    for (const QrSegment& s : segments) {
+        EXPECT_EQ(s.start, next);  // the segments cover the text in order
+        next += s.length;
+        cuts.push_back({s.mode, s.length});
+    }
+    EXPECT_EQ(next, static_cast<int>(text.size()));
+    return cuts;
 }
 
-bool operator==(const Cut& a, const Cut& b) { return a.mode == b.mode && a.length == b.length; }
+bool operator==(const Cut& a, const Cut& b) {
+    return a.mode == b.mode && a.length == b.length;
+}
 
-void PrintTo(const Cut& c, std::ostream* os) { *os << "{" << static_cast<int>(c.mode) << ", " << c.length << "}"; }
+void PrintTo(const Cut& c, std::ostream* os) {
+    *os << "{" << static_cast<int>(c.mode) << ", " << c.length << "}";
+}
 
 constexpr QrMode N = QrMode::Numeric, A = QrMode::Alphanumeric, B = QrMode::Byte, K = QrMode::Kanji;
 
 }  // namespace
 
 TEST(QrSegmentation, CostsAndMergesFollowTheModes) {
-  EXPECT_EQ(QrSegmentCost(N, 10, QrCountGroup::Small), 4 + 10 + 34);
-  EXPECT_EQ(QrSegmentCost(N, 9, QrCountGroup::Small), 44);
-  EXPECT_EQ(QrSegmentCost(A, 1, QrCountGroup::Small), 19);
-  EXPECT_EQ(QrSegmentCost(A, 10, QrCountGroup::Small), 68);
-  EXPECT_EQ(QrSegmentCost(B, 3, QrCountGroup::Medium), 4 + 16 + 24);
-  EXPECT_EQ(QrSegmentCost(K, 4, QrCountGroup::Large), 4 + 12 + 26);
-  EXPECT_EQ(QrMergedMode(N, A), A);
-  EXPECT_EQ(QrMergedMode(A, B), B);
-  EXPECT_EQ(QrMergedMode(K, K), K);
-  EXPECT_EQ(QrMergedMode(K, N), B);
+    EXPECT_EQ(QrSegmentCost(N, 10, QrCountGroup::Small), 4 + 10 + 34);
+    EXPECT_EQ(QrSegmentCost(N, 9, QrCountGroup::Small), 44);
+    EXPECT_EQ(QrSegmentCost(A, 1, QrCountGroup::Small), 19);
+    EXPECT_EQ(QrSegmentCost(A, 10, QrCountGroup::Small), 68);
+    EXPECT_EQ(QrSegmentCost(B, 3, QrCountGroup::Medium), 4 + 16 + 24);
+    EXPECT_EQ(QrSegmentCost(K, 4, QrCountGroup::Large), 4 + 12 + 26);
+    EXPECT_EQ(QrMergedMode(N, A), A);
+    EXPECT_EQ(QrMergedMode(A, B), B);
+    EXPECT_EQ(QrMergedMode(K, K), K);
+    EXPECT_EQ(QrMergedMode(K, N), B);
 }
 
 TEST(QrSegmentation, EachRunGetsTheModeThatCostsLeast) {
-  struct Case {
-    const char* what;
-    std::string text;
-    std::vector<Cut> cuts;
-  };
-  const Case cases[] = {
-      {"ten digits: one numeric segment", "0123456789", {{N, 10}}},
-      {"nine digits and a letter stay apart (44 + 19 < 68)", "123456789A", {{N, 9}, {A, 1}}},
-      {"a digit and a letter merge (24 < 18 + 19)", "1A", {{A, 2}}},
-      {"letters around a few digits stay alphanumeric", "AB12CD", {{A, 6}}},
-      {"a long number inside text is numeric", "Order 12345678901234567890 sent",
-       {{B, 6}, {N, 20}, {B, 5}}},
-      {"capitals after lower case, the space with them", "hello WORLD AND MORE CAPITALS", {{B, 5}, {A, 24}}},
-      {"kanji pairs", "\x93\xfa\x96\x7b", {{K, 4}}},
-      {"kanji among bytes is byte", "a\x93\xfa" "b", {{B, 4}}},
-      {"a lead byte without its second byte is a byte", "\x93", {{B, 1}}},
-      {"0xEB leads kanji only below 0xC0", "\xeb\xbf\xeb\xc0", {{B, 4}}},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
-    EXPECT_EQ(Segments(k.text), k.cuts);
-  }
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<Cut> cuts;
+    };
+    const Case cases[] = {
+        {"ten digits: one numeric segment", "0123456789", {{N, 10}}},
+        {"nine digits and a letter stay apart (44 + 19 < 68)", "123456789A", {{N, 9}, {A, 1}}},
+        {"a digit and a letter merge (24 < 18 + 19)", "1A", {{A, 2}}},
+        {"letters around a few digits stay alphanumeric", "AB12CD", {{A, 6}}},
+        {"a long number inside text is numeric", "Order 12345678901234567890 sent", {{B, 6}, {N, 20}, {B, 5}}},
+        {"capitals after lower case, the space with them", "hello WORLD AND MORE CAPITALS", {{B, 5}, {A, 24}}},
+        {"kanji pairs", "\x93\xfa\x96\x7b", {{K, 4}}},
+        {"kanji among bytes is byte",
+         "a\x93\xfa"
+         "b",
+         {{B, 4}}},
+        {"a lead byte without its second byte is a byte", "\x93", {{B, 1}}},
+        {"0xEB leads kanji only below 0xC0", "\xeb\xbf\xeb\xc0", {{B, 4}}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        EXPECT_EQ(Segments(k.text), k.cuts);
+    }
 }
 
 TEST(QrVersions, DataUpToThePublishedCapacityFitsTheVersion) {
-  // ISO/IEC 18004 table 7: characters of each mode that version 1 and version 40 hold at each level.
-  struct Case {
-    char mode;
-    int version;
-    QrLevel level;
-    int capacity;
-  };
-  const Case cases[] = {
-      {'N', 1, QrLevel::L, 41}, {'N', 1, QrLevel::M, 34}, {'N', 1, QrLevel::Q, 27}, {'N', 1, QrLevel::H, 17},
-      {'A', 1, QrLevel::L, 25}, {'A', 1, QrLevel::M, 20}, {'A', 1, QrLevel::Q, 16}, {'A', 1, QrLevel::H, 10},
-      {'B', 1, QrLevel::L, 17}, {'B', 1, QrLevel::M, 14}, {'B', 1, QrLevel::Q, 11}, {'B', 1, QrLevel::H, 7},
-      {'N', 10, QrLevel::M, 513}, {'A', 10, QrLevel::M, 311}, {'B', 10, QrLevel::H, 119},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(std::string(1, k.mode) + " version " + std::to_string(k.version) + " level " +
-                 std::to_string(static_cast<int>(k.level)));
-    const char unit = k.mode == 'N' ? '7' : k.mode == 'A' ? 'K' : 'k';
-    for (int length : {k.capacity, k.capacity + 1}) {
-      std::vector<QrSegment> segments;
-      const std::string text(static_cast<std::size_t>(length), unit);
-      QrSegmentText(text, QrCountGroupOf(k.version), segments);
-      const int version = QrChooseVersion(segments, 2, k.level);
-      EXPECT_EQ(version, length == k.capacity ? k.version : k.version + 1) << length;
+    // ISO/IEC 18004 table 7: characters of each mode that version 1 and version 40 hold at each level.
+    struct Case {
+        char mode;
+        int version;
+        QrLevel level;
+        int capacity;
+    };
+    const Case cases[] = {
+        {'N', 1, QrLevel::L, 41},   {'N', 1, QrLevel::M, 34},   {'N', 1, QrLevel::Q, 27},   {'N', 1, QrLevel::H, 17},
+        {'A', 1, QrLevel::L, 25},   {'A', 1, QrLevel::M, 20},   {'A', 1, QrLevel::Q, 16},   {'A', 1, QrLevel::H, 10},
+        {'B', 1, QrLevel::L, 17},   {'B', 1, QrLevel::M, 14},   {'B', 1, QrLevel::Q, 11},   {'B', 1, QrLevel::H, 7},
+        {'N', 10, QrLevel::M, 513}, {'A', 10, QrLevel::M, 311}, {'B', 10, QrLevel::H, 119},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(1, k.mode) + " version " + std::to_string(k.version) + " level " +
+                     std::to_string(static_cast<int>(k.level)));
+        const char unit = k.mode == 'N' ? '7' : k.mode == 'A' ? 'K' : 'k';
+        for (int length : {k.capacity, k.capacity + 1}) {
+            std::vector<QrSegment> segments;
+            const std::string text(static_cast<std::size_t>(length), unit);
+            QrSegmentText(text, QrCountGroupOf(k.version), segments);
+            const int version = QrChooseVersion(segments, 2, k.level);
+            EXPECT_EQ(version, length == k.capacity ? k.version : k.version + 1) << length;
+        }
     }
-  }
 }
 
 TEST(QrEncode, RefusesWhatNoSymbolHolds) {
-  struct Case {
-    const char* what;
-    std::string text;
-    int model;
-    int expected;  // 1: a symbol
-  };
-  std::string manySegments;
-  // Nine digits and a letter cost less apart than together, whatever the count indicators.
-  while (manySegments.size() < 1010) manySegments += "123456789a";
-  const Case cases[] = {
-      {"model 3", "M,1", 3, kQrBadModel},
-      {"model 0", "M,1", 0, kQrBadModel},
-      {"no options", "1234", 2, kQrTooLong},
-      {"1023 characters", "L," + std::string(1021, 'a'), 2, 1},
-      {"1024 characters", "L," + std::string(1022, 'a'), 2, kQrTooLong},
-      {"more than model 1 holds", "H," + std::string(300, 'a'), 1, kQrTooLong},
-      {"more than 200 segments", "L," + manySegments, 2, kQrTooManySegments},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
-    const int result = QrEncode(k.text, k.model);
-    EXPECT_EQ(k.expected == 1 ? result > 0 : result == k.expected, true) << result;
-  }
+    struct Case {
+        const char* what;
+        std::string text;
+        int model;
+        int expected;  // 1: a symbol
+    };
+    std::string manySegments;
+    // Nine digits and a letter cost less apart than together, whatever the count indicators.
+    while (manySegments.size() < 1010) manySegments += "123456789a";
+    const Case cases[] = {
+        {"model 3", "M,1", 3, kQrBadModel},
+        {"model 0", "M,1", 0, kQrBadModel},
+        {"no options", "1234", 2, kQrTooLong},
+        {"1023 characters", "L," + std::string(1021, 'a'), 2, 1},
+        {"1024 characters", "L," + std::string(1022, 'a'), 2, kQrTooLong},
+        {"more than model 1 holds", "H," + std::string(300, 'a'), 1, kQrTooLong},
+        {"more than 200 segments", "L," + manySegments, 2, kQrTooManySegments},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        const int result = QrEncode(k.text, k.model);
+        EXPECT_EQ(k.expected == 1 ? result > 0 : result == k.expected, true) << result;
+    }
 }
 
 namespace {
 
 // A reader of model 1 symbols, written from the standard's layout as zxing-cpp's reader walks it.
 class Model1Reader {
- public:
-  explicit Model1Reader(const QrMatrix& m) : m_(m), n_(m.size) {}
+public:
+    explicit Model1Reader(const QrMatrix& m) : m_(m), n_(m.size) {}
 
-  // The bytes of the data, or an explanation of what did not read.
-  std::string Read() {
-    if (!ReadFormat()) return "no format information";
-    ReadCodewords();
-    if (static_cast<int>(codewords_.size()) != kCapacity[Version()]) return "walk of the wrong length";
-    codewords_[0] &= 0x0F;  // the corner
-    if (!CheckBlocks()) return "error-correction syndromes not zero";
-    return DecodeStream();
-  }
-  int mask = -1;
-  int level = -1;  // 0 L, 1 M, 2 Q, 3 H
+    // The bytes of the data, or an explanation of what did not read.
+    std::string Read() {
+        if (!ReadFormat()) return "no format information";
+        ReadCodewords();
+        if (static_cast<int>(codewords_.size()) != kCapacity[Version()]) return "walk of the wrong length";
+        codewords_[0] &= 0x0F;  // the corner
+        if (!CheckBlocks()) return "error-correction syndromes not zero";
+        return DecodeStream();
+    }
+    int mask = -1;
+    int level = -1;  // 0 L, 1 M, 2 Q, 3 H
 
- private:
-  int Version() const { return (n_ - 17) / 4; }
-  bool Dark(int x, int y) const { return m_.Dark(y, x); }
+private:
+    int Version() const { return (n_ - 17) / 4; }
+    bool Dark(int x, int y) const { return m_.Dark(y, x); }
 
-  bool ReadFormat() {
-    unsigned bits = 0;
-    auto add = [&](int x, int y) { bits = bits << 1 | (Dark(x, y) ? 1u : 0u); };
-    for (int x = 0; x < 6; ++x) add(x, 8);
-    add(7, 8);
-    add(8, 8);
-    add(8, 7);
-    for (int y = 5; y >= 0; --y) add(8, y);
-    for (unsigned data = 0; data < 32; ++data) {
-      unsigned code = data << 10;
-      for (int i = 14; i >= 10; --i)
-        if (code & (1u << i)) code ^= 0x537u << (i - 10);
-      if (((data << 10 | code) ^ 0x2825) == bits) {
-        static constexpr int kLevelOfBits[4] = {1, 0, 3, 2};
-        level = kLevelOfBits[data >> 3];
-        mask = static_cast<int>(data & 7);
+    bool ReadFormat() {
+        unsigned bits = 0;
+        auto add = [&](int x, int y) { bits = bits << 1 | (Dark(x, y) ? 1u : 0u); };
+        for (int x = 0; x < 6; ++x) add(x, 8);
+        add(7, 8);
+        add(8, 8);
+        add(8, 7);
+        for (int y = 5; y >= 0; --y) add(8, y);
+        for (unsigned data = 0; data < 32; ++data) {
+            unsigned code = data << 10;
+            for (int i = 14; i >= 10; --i)
+                if (code & (1u << i)) code ^= 0x537u << (i - 10);
+            if (((data << 10 | code) ^ 0x2825) == bits) {
+                static constexpr int kLevelOfBits[4] = {1, 0, 3, 2};
+                level = kLevelOfBits[data >> 3];
+                mask = static_cast<int>(data & 7);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool Masked(int x, int y) const {
+        const int i = y, j = x;
+        switch (mask) {
+            case 0:
+                return (i + j) % 2 == 0;
+            case 1:
+                return i % 2 == 0;
+            case 2:
+                return j % 3 == 0;
+            case 3:
+                return (i + j) % 3 == 0;
+            case 4:
+                return (i / 2 + j / 3) % 2 == 0;
+            case 5:
+                return (i * j) % 2 + (i * j) % 3 == 0;
+            case 6:
+                return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+            default:
+                return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+        }
+    }
+
+    void Codeword(int x, int y, bool upright) {
+        unsigned byte = 0;
+        for (int b = 0; b < 8; ++b) {
+            const int xx = upright ? x - b % 2 : x - b % 4, yy = upright ? y - b / 2 : y - b / 4;
+            byte = byte << 1 | ((Dark(xx, yy) != Masked(xx, yy)) ? 1u : 0u);
+        }
+        codewords_.push_back(static_cast<std::uint8_t>(byte));
+    }
+
+    void ReadCodewords() {
+        const int columns = n_ / 4 + 1 + 2;
+        for (int j = 0; j < columns; ++j) {
+            if (j <= 1) {
+                const int rows = (n_ - 8) / 4;
+                for (int i = 0; i < rows; ++i) {
+                    if (j == 0 && i % 2 == 0 && i > 0 && i < rows - 1) continue;  // extension pattern
+                    Codeword(n_ - 1 - j * 2, n_ - 1 - i * 4, true);
+                }
+            } else if (columns - j <= 4) {
+                const int rows = (n_ - 16) / 4;
+                for (int i = 0; i < rows; ++i)
+                    Codeword((columns - j - 1) * 2 + 1 + (columns - j == 4 ? 1 : 0), n_ - 1 - 8 - i * 4, true);
+            } else {
+                const int rows = n_ / 2;
+                for (int i = 0; i < rows; ++i) {
+                    if (j == 2 && i >= rows - 4) continue;
+                    if (i == 0 && j % 2 == 1 && j + 1 != columns - 4) continue;  // extension pattern
+                    Codeword(n_ - 1 - 4 - (j - 2) * 4, n_ - 1 - i * 2 - (i >= rows - 3 ? 1 : 0), false);
+                }
+            }
+        }
+    }
+
+    // Every block's codewords form a Reed-Solomon code word: all syndromes are zero.
+    bool CheckBlocks() {
+        const auto& b = kBlocks[Version()][level];
+        const int ec = b[0], blocks = b[1], dataPerBlock = b[2];
+        std::vector<std::vector<std::uint8_t>> word(static_cast<std::size_t>(blocks));
+        std::size_t k = 0;
+        for (int i = 0; i < dataPerBlock; ++i)
+            for (auto& w : word) w.push_back(codewords_[k++]);
+        for (int i = 0; i < ec; ++i)
+            for (auto& w : word) w.push_back(codewords_[k++]);
+        data_.clear();
+        for (const auto& w : word) {
+            for (int root = 0; root < ec; ++root) {
+                unsigned s = 0;
+                for (std::uint8_t c : w) s = Multiply(s, Power(root)) ^ c;
+                if (s != 0) return false;
+            }
+            data_.insert(data_.end(), w.begin(), w.begin() + dataPerBlock);
+        }
         return true;
-      }
     }
-    return false;
-  }
 
-  bool Masked(int x, int y) const {
-    const int i = y, j = x;
-    switch (mask) {
-      case 0: return (i + j) % 2 == 0;
-      case 1: return i % 2 == 0;
-      case 2: return j % 3 == 0;
-      case 3: return (i + j) % 3 == 0;
-      case 4: return (i / 2 + j / 3) % 2 == 0;
-      case 5: return (i * j) % 2 + (i * j) % 3 == 0;
-      case 6: return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-      default: return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
-    }
-  }
-
-  void Codeword(int x, int y, bool upright) {
-    unsigned byte = 0;
-    for (int b = 0; b < 8; ++b) {
-      const int xx = upright ? x - b % 2 : x - b % 4, yy = upright ? y - b / 2 : y - b / 4;
-      byte = byte << 1 | ((Dark(xx, yy) != Masked(xx, yy)) ? 1u : 0u);
-    }
-    codewords_.push_back(static_cast<std::uint8_t>(byte));
-  }
-
-  void ReadCodewords() {
-    const int columns = n_ / 4 + 1 + 2;
-    for (int j = 0; j < columns; ++j) {
-      if (j <= 1) {
-        const int rows = (n_ - 8) / 4;
-        for (int i = 0; i < rows; ++i) {
-          if (j == 0 && i % 2 == 0 && i > 0 && i < rows - 1) continue;  // extension pattern
-          Codeword(n_ - 1 - j * 2, n_ - 1 - i * 4, true);
+    static unsigned Multiply(unsigned a, unsigned b) {
+        unsigned r = 0;
+        for (; b != 0; b >>= 1, a = (a << 1) ^ ((a & 0x80) ? 0x11D : 0)) {
+            if (b & 1) r ^= a;
+            a &= 0xFF;
         }
-      } else if (columns - j <= 4) {
-        const int rows = (n_ - 16) / 4;
-        for (int i = 0; i < rows; ++i)
-          Codeword((columns - j - 1) * 2 + 1 + (columns - j == 4 ? 1 : 0), n_ - 1 - 8 - i * 4, true);
-      } else {
-        const int rows = n_ / 2;
-        for (int i = 0; i < rows; ++i) {
-          if (j == 2 && i >= rows - 4) continue;
-          if (i == 0 && j % 2 == 1 && j + 1 != columns - 4) continue;  // extension pattern
-          Codeword(n_ - 1 - 4 - (j - 2) * 4, n_ - 1 - i * 2 - (i >= rows - 3 ? 1 : 0), false);
-        }
-      }
+        return r & 0xFF;
     }
-  }
-
-  // Every block's codewords form a Reed-Solomon code word: all syndromes are zero.
-  bool CheckBlocks() {
-    const auto& b = kBlocks[Version()][level];
-    const int ec = b[0], blocks = b[1], dataPerBlock = b[2];
-    std::vector<std::vector<std::uint8_t>> word(static_cast<std::size_t>(blocks));
-    std::size_t k = 0;
-    for (int i = 0; i < dataPerBlock; ++i)
-      for (auto& w : word) w.push_back(codewords_[k++]);
-    for (int i = 0; i < ec; ++i)
-      for (auto& w : word) w.push_back(codewords_[k++]);
-    data_.clear();
-    for (const auto& w : word) {
-      for (int root = 0; root < ec; ++root) {
-        unsigned s = 0;
-        for (std::uint8_t c : w) s = Multiply(s, Power(root)) ^ c;
-        if (s != 0) return false;
-      }
-      data_.insert(data_.end(), w.begin(), w.begin() + dataPerBlock);
+    static unsigned Power(int e) {
+        unsigned r = 1;
+        for (int i = 0; i < e; ++i) r = Multiply(r, 2);
+        return r;
     }
-    return true;
-  }
 
-  static unsigned Multiply(unsigned a, unsigned b) {
-    unsigned r = 0;
-    for (; b != 0; b >>= 1, a = (a << 1) ^ ((a & 0x80) ? 0x11D : 0)) {
-      if (b & 1) r ^= a;
-      a &= 0xFF;
+    unsigned Bits(int count) {
+        unsigned v = 0;
+        for (int i = 0; i < count; ++i, ++bit_)
+            v = v << 1 | ((bit_ / 8 < data_.size() && ((data_[bit_ / 8] >> (7 - bit_ % 8)) & 1)) ? 1u : 0u);
+        return v;
     }
-    return r & 0xFF;
-  }
-  static unsigned Power(int e) {
-    unsigned r = 1;
-    for (int i = 0; i < e; ++i) r = Multiply(r, 2);
-    return r;
-  }
 
-  unsigned Bits(int count) {
-    unsigned v = 0;
-    for (int i = 0; i < count; ++i, ++bit_)
-      v = v << 1 | ((bit_ / 8 < data_.size() && ((data_[bit_ / 8] >> (7 - bit_ % 8)) & 1)) ? 1u : 0u);
-    return v;
-  }
-
-  std::string DecodeStream() {
-    static const std::string kAlnum = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
-    const int group = Version() <= 9 ? 0 : 1;
-    std::string out;
-    bit_ = 0;
-    if (Bits(4) != 0) return "no leading zero bits";
-    while (bit_ + 4 <= data_.size() * 8) {
-      const unsigned mode = Bits(4);
-      if (mode == 0) break;
-      if (mode == 1) {
-        for (unsigned count = Bits(group ? 12 : 10); count > 0;) {
-          const unsigned digits = std::min(count, 3u);
-          const unsigned v = Bits(digits == 3 ? 10 : digits == 2 ? 7 : 4);
-          const std::string s = std::to_string(v);
-          out += std::string(digits - s.size(), '0') + s;
-          count -= digits;
+    std::string DecodeStream() {
+        static const std::string kAlnum = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
+        const int group = Version() <= 9 ? 0 : 1;
+        std::string out;
+        bit_ = 0;
+        if (Bits(4) != 0) return "no leading zero bits";
+        while (bit_ + 4 <= data_.size() * 8) {
+            const unsigned mode = Bits(4);
+            if (mode == 0) break;
+            if (mode == 1) {
+                for (unsigned count = Bits(group ? 12 : 10); count > 0;) {
+                    const unsigned digits = std::min(count, 3u);
+                    const unsigned v = Bits(digits == 3 ? 10 : digits == 2 ? 7 : 4);
+                    const std::string s = std::to_string(v);
+                    out += std::string(digits - s.size(), '0') + s;
+                    count -= digits;
+                }
+            } else if (mode == 2) {
+                for (unsigned count = Bits(group ? 11 : 9); count > 0;) {
+                    if (count >= 2) {
+                        const unsigned v = Bits(11);
+                        out += kAlnum[v / 45];
+                        out += kAlnum[v % 45];
+                        count -= 2;
+                    } else {
+                        out += kAlnum[Bits(6)];
+                        count = 0;
+                    }
+                }
+            } else if (mode == 4) {
+                for (unsigned count = Bits(group ? 16 : 8); count > 0; --count) out += static_cast<char>(Bits(8));
+            } else if (mode == 8) {
+                for (unsigned count = Bits(group ? 10 : 8); count > 0; --count) {
+                    unsigned v = Bits(13);
+                    v = (v / 0xC0) << 8 | (v % 0xC0);
+                    v += v < 0x1F00 ? 0x8140 : 0xC140;
+                    out += static_cast<char>(v >> 8);
+                    out += static_cast<char>(v & 0xFF);
+                }
+            } else {
+                return "unknown mode " + std::to_string(mode);
+            }
         }
-      } else if (mode == 2) {
-        for (unsigned count = Bits(group ? 11 : 9); count > 0;) {
-          if (count >= 2) {
-            const unsigned v = Bits(11);
-            out += kAlnum[v / 45];
-            out += kAlnum[v % 45];
-            count -= 2;
-          } else {
-            out += kAlnum[Bits(6)];
-            count = 0;
-          }
-        }
-      } else if (mode == 4) {
-        for (unsigned count = Bits(group ? 16 : 8); count > 0; --count) out += static_cast<char>(Bits(8));
-      } else if (mode == 8) {
-        for (unsigned count = Bits(group ? 10 : 8); count > 0; --count) {
-          unsigned v = Bits(13);
-          v = (v / 0xC0) << 8 | (v % 0xC0);
-          v += v < 0x1F00 ? 0x8140 : 0xC140;
-          out += static_cast<char>(v >> 8);
-          out += static_cast<char>(v & 0xFF);
-        }
-      } else {
-        return "unknown mode " + std::to_string(mode);
-      }
+        return out;
     }
-    return out;
-  }
 
-  // The codewords of each version and the blocks of each level L, M, Q, H: error-correction codewords
-  // per block, blocks, data codewords per block (ISO/IEC 18004:2000 annex M).
-  static constexpr int kCapacity[15] = {0, 26, 46, 72, 100, 134, 170, 212, 256, 306, 358, 416, 476, 542, 610};
-  static constexpr int kBlocks[15][4][3] = {
-      {},
-      {{7, 1, 19}, {10, 1, 16}, {13, 1, 13}, {17, 1, 9}},
-      {{10, 1, 36}, {16, 1, 30}, {22, 1, 24}, {30, 1, 16}},
-      {{15, 1, 57}, {28, 1, 44}, {36, 1, 36}, {48, 1, 24}},
-      {{20, 1, 80}, {40, 1, 60}, {50, 1, 50}, {66, 1, 34}},
-      {{26, 1, 108}, {52, 1, 82}, {66, 1, 68}, {44, 2, 23}},
-      {{34, 1, 136}, {32, 2, 53}, {42, 2, 43}, {56, 2, 29}},
-      {{42, 1, 170}, {40, 2, 66}, {52, 2, 54}, {46, 3, 24}},
-      {{24, 2, 104}, {48, 2, 80}, {64, 2, 64}, {56, 3, 29}},
-      {{30, 2, 123}, {60, 2, 93}, {50, 3, 52}, {68, 3, 34}},
-      {{34, 2, 145}, {68, 2, 111}, {58, 3, 61}, {58, 4, 31}},
-      {{40, 2, 168}, {40, 4, 64}, {52, 4, 52}, {54, 5, 29}},
-      {{46, 2, 192}, {46, 4, 73}, {58, 4, 61}, {62, 5, 33}},
-      {{36, 3, 144}, {52, 4, 83}, {66, 4, 69}, {58, 6, 32}},
-      {{40, 3, 163}, {60, 4, 92}, {60, 5, 62}, {66, 6, 35}},
-  };
+    // The codewords of each version and the blocks of each level L, M, Q, H: error-correction codewords
+    // per block, blocks, data codewords per block (ISO/IEC 18004:2000 annex M).
+    static constexpr int kCapacity[15] = {0, 26, 46, 72, 100, 134, 170, 212, 256, 306, 358, 416, 476, 542, 610};
+    static constexpr int kBlocks[15][4][3] = {
+        {},
+        {{7, 1, 19}, {10, 1, 16}, {13, 1, 13}, {17, 1, 9}},
+        {{10, 1, 36}, {16, 1, 30}, {22, 1, 24}, {30, 1, 16}},
+        {{15, 1, 57}, {28, 1, 44}, {36, 1, 36}, {48, 1, 24}},
+        {{20, 1, 80}, {40, 1, 60}, {50, 1, 50}, {66, 1, 34}},
+        {{26, 1, 108}, {52, 1, 82}, {66, 1, 68}, {44, 2, 23}},
+        {{34, 1, 136}, {32, 2, 53}, {42, 2, 43}, {56, 2, 29}},
+        {{42, 1, 170}, {40, 2, 66}, {52, 2, 54}, {46, 3, 24}},
+        {{24, 2, 104}, {48, 2, 80}, {64, 2, 64}, {56, 3, 29}},
+        {{30, 2, 123}, {60, 2, 93}, {50, 3, 52}, {68, 3, 34}},
+        {{34, 2, 145}, {68, 2, 111}, {58, 3, 61}, {58, 4, 31}},
+        {{40, 2, 168}, {40, 4, 64}, {52, 4, 52}, {54, 5, 29}},
+        {{46, 2, 192}, {46, 4, 73}, {58, 4, 61}, {62, 5, 33}},
+        {{36, 3, 144}, {52, 4, 83}, {66, 4, 69}, {58, 6, 32}},
+        {{40, 3, 163}, {60, 4, 92}, {60, 5, 62}, {66, 6, 35}},
+    };
 
-  const QrMatrix& m_;
-  int n_;
-  std::vector<std::uint8_t> codewords_, data_;
-  std::size_t bit_ = 0;
+    const QrMatrix& m_;
+    int n_;
+    std::vector<std::uint8_t> codewords_, data_;
+    std::size_t bit_ = 0;
 };
 
 }  // namespace
 
 TEST(QrModel1, EveryVersionAndLevelReadsBack) {
-  const char kLevels[] = "LMQH";
-  for (int level = 0; level < 4; ++level) {
-    for (int version = 1; version <= 14; ++version) {
-      // Bytes that fill the version: four start bits, the mode and the count indicator before them.
-      const int capacity = QrBlockStructure(1, version, static_cast<QrLevel>(level)).DataCodewords();
-      std::string data;
-      for (int i = 0; static_cast<int>(data.size()) < capacity - (version <= 9 ? 2 : 3); ++i)
-        data += static_cast<char>('a' + i % 26);
-      SCOPED_TRACE(std::string("level ") + kLevels[level] + " version " + std::to_string(version));
-      const int modules = QrEncode(std::string(1, kLevels[level]) + "," + data, 1);
-      ASSERT_EQ(modules, QrModuleCount(version));
-      Model1Reader reader(QrSymbolMatrix());
-      EXPECT_EQ(reader.Read(), data);
-      EXPECT_EQ(reader.level, level);
-      EXPECT_EQ(reader.mask, QrLastMask());
+    const char kLevels[] = "LMQH";
+    for (int level = 0; level < 4; ++level) {
+        for (int version = 1; version <= 14; ++version) {
+            // Bytes that fill the version: four start bits, the mode and the count indicator before them.
+            const int capacity = QrBlockStructure(1, version, static_cast<QrLevel>(level)).DataCodewords();
+            std::string data;
+            for (int i = 0; static_cast<int>(data.size()) < capacity - (version <= 9 ? 2 : 3); ++i)
+                data += static_cast<char>('a' + i % 26);
+            SCOPED_TRACE(std::string("level ") + kLevels[level] + " version " + std::to_string(version));
+            const int modules = QrEncode(std::string(1, kLevels[level]) + "," + data, 1);
+            ASSERT_EQ(modules, QrModuleCount(version));
+            Model1Reader reader(QrSymbolMatrix());
+            EXPECT_EQ(reader.Read(), data);
+            EXPECT_EQ(reader.level, level);
+            EXPECT_EQ(reader.mask, QrLastMask());
+        }
     }
-  }
 }
 
 TEST(QrModel1, KanjiNumericAndAlphanumericSegmentsReadBack) {
-  const std::string data = "QR MODEL 1 0123456789 \x93\xfa\x96\x7b text";
-  ASSERT_GT(QrEncode("Q," + data, 1), 0);
-  Model1Reader reader(QrSymbolMatrix());
-  EXPECT_EQ(reader.Read(), data);
+    const std::string data = "QR MODEL 1 0123456789 \x93\xfa\x96\x7b text";
+    ASSERT_GT(QrEncode("Q," + data, 1), 0);
+    Model1Reader reader(QrSymbolMatrix());
+    EXPECT_EQ(reader.Read(), data);
 }

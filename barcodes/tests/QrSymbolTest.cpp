@@ -17,111 +17,113 @@ using namespace barcodes::testing;
 namespace {
 
 struct Handle : RecordHandle {
-  Handle(int model, int level, int orientation = 0, int moduleWidth = 2) {
-    value = api.CreateBarCode(54, 0, orientation, 0x224466, moduleWidth, 10, 0, u"", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                              0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, model, level, 0, 0);
-  }
+    Handle(int model, int level, int orientation = 0, int moduleWidth = 2) {
+        value = api.CreateBarCode(54, 0, orientation, 0x224466, moduleWidth, 10, 0, u"", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                  0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, model, level, 0, 0);
+    }
 };
 
 }  // namespace
 
 TEST(QrCode, DecodesInEveryOrientation) {
-  struct Case {
-    std::u16string data;
-    int level;  // 0 Q, 1 H, 2 M, 3 L
-    std::string decoded;
-    bool zbar;  // zbar guesses the character set of byte data; ASCII and kanji it reads as they are
-  };
-  std::string long1021;
-  for (int i = 0; long1021.size() < 1021; ++i) long1021 += "Label " + std::to_string(i) + "; ";
-  long1021.resize(1021);
-  const std::string digits(1000, '7');
-  const Case cases[] = {
-      {u"https://example.com/label/7", 2, "https://example.com/label/7", true},
-      {u"0123456789", 2, "0123456789", true},
-      {u"HELLO WORLD", 0, "HELLO WORLD", true},
-      {u"Order 12345678901234567890 sent", 1, "Order 12345678901234567890 sent", true},
-      {Latin1Units("\x93\xfa\x96\x7b\x8c\xea"), 2, "\u65e5\u672c\u8a9e", true},  // Shift JIS kanji
-      {Latin1Units("Gr\xfc\xdf" "e \xbd"), 3, "Gr\u00fc\u00dfe \u00bd", false},
-      {gdi::FromUtf8(long1021), 3, long1021, true},
-      {gdi::FromUtf8(digits), 1, digits, true},
-  };
-  for (const Case& k : cases) {
-    SymbolOptions o;
-    o.symbology = 54;
-    o.moduleWidth = 3;
-    o.qrModel = 2;
-    o.qrLevel = k.level;
-    ExpectReadInEveryOrientation(o, k.data, Family::QrCode, k.decoded, k.zbar);
-  }
+    struct Case {
+        std::u16string data;
+        int level;  // 0 Q, 1 H, 2 M, 3 L
+        std::string decoded;
+        bool zbar;  // zbar guesses the character set of byte data; ASCII and kanji it reads as they are
+    };
+    std::string long1021;
+    for (int i = 0; long1021.size() < 1021; ++i) long1021 += "Label " + std::to_string(i) + "; ";
+    long1021.resize(1021);
+    const std::string digits(1000, '7');
+    const Case cases[] = {
+        {u"https://example.com/label/7", 2, "https://example.com/label/7", true},
+        {u"0123456789", 2, "0123456789", true},
+        {u"HELLO WORLD", 0, "HELLO WORLD", true},
+        {u"Order 12345678901234567890 sent", 1, "Order 12345678901234567890 sent", true},
+        {Latin1Units("\x93\xfa\x96\x7b\x8c\xea"), 2, "\u65e5\u672c\u8a9e", true},  // Shift JIS kanji
+        {Latin1Units("Gr\xfc\xdf"
+                     "e \xbd"),
+         3, "Gr\u00fc\u00dfe \u00bd", false},
+        {gdi::FromUtf8(long1021), 3, long1021, true},
+        {gdi::FromUtf8(digits), 1, digits, true},
+    };
+    for (const Case& k : cases) {
+        SymbolOptions o;
+        o.symbology = 54;
+        o.moduleWidth = 3;
+        o.qrModel = 2;
+        o.qrLevel = k.level;
+        ExpectReadInEveryOrientation(o, k.data, Family::QrCode, k.decoded, k.zbar);
+    }
 }
 
 TEST(QrCode, ErrorsAreReportedInTheOrderOfTheChecks) {
-  struct Case {
-    const char* what;
-    int model, level, orientation, moduleWidth;
-    std::u16string data;
-    long expected;
-  };
-  std::u16string manySegments;
-  while (manySegments.size() < 1010) manySegments += u"123456789a";
-  const Case cases[] = {
-      {"model 2", 2, 2, 0, 2, u"QR", 0},
-      {"model 1", 1, 1, 0, 2, u"QR", 0},
-      {"model 0", 0, 2, 0, 2, u"QR", -9},
-      {"model 3", 3, 2, 0, 2, u"QR", -9},
-      {"level -1", 2, -1, 0, 2, u"QR", -9},
-      {"level 4", 2, 4, 0, 2, u"QR", -9},
-      {"orientation 4", 2, 2, 4, 2, u"QR", -11},
-      {"empty data", 2, 2, 0, 2, u"", -16},
-      {"empty data, level 4", 2, 4, 0, 2, u"", -9},
-      {"orientation and level", 2, 4, -1, 2, u"QR", -9},
-      {"1021 characters of data", 2, 3, 0, 2, std::u16string(1021, u'x'), 0},
-      {"1022 characters of data", 2, 3, 0, 2, std::u16string(1022, u'x'), -9},
-      {"more than model 1 holds", 1, 1, 0, 2, std::u16string(300, u'x'), -9},
-      {"more than 200 segments", 2, 3, 0, 2, manySegments, -9},
-      {"a unit above 0xFF", 2, 2, 0, 2, u"\u20ac", -9},
-      {"module width 0", 2, 2, 0, 0, u"QR", -9},
-      {"a symbol too wide to report", 2, 3, 0, 700, std::u16string(1000, u'x'), -9},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE(k.what);
-    Handle h(k.model, k.level, k.orientation, k.moduleWidth);
-    h.ExpectResult(k.data, k.expected);
-  }
+    struct Case {
+        const char* what;
+        int model, level, orientation, moduleWidth;
+        std::u16string data;
+        long expected;
+    };
+    std::u16string manySegments;
+    while (manySegments.size() < 1010) manySegments += u"123456789a";
+    const Case cases[] = {
+        {"model 2", 2, 2, 0, 2, u"QR", 0},
+        {"model 1", 1, 1, 0, 2, u"QR", 0},
+        {"model 0", 0, 2, 0, 2, u"QR", -9},
+        {"model 3", 3, 2, 0, 2, u"QR", -9},
+        {"level -1", 2, -1, 0, 2, u"QR", -9},
+        {"level 4", 2, 4, 0, 2, u"QR", -9},
+        {"orientation 4", 2, 2, 4, 2, u"QR", -11},
+        {"empty data", 2, 2, 0, 2, u"", -16},
+        {"empty data, level 4", 2, 4, 0, 2, u"", -9},
+        {"orientation and level", 2, 4, -1, 2, u"QR", -9},
+        {"1021 characters of data", 2, 3, 0, 2, std::u16string(1021, u'x'), 0},
+        {"1022 characters of data", 2, 3, 0, 2, std::u16string(1022, u'x'), -9},
+        {"more than model 1 holds", 1, 1, 0, 2, std::u16string(300, u'x'), -9},
+        {"more than 200 segments", 2, 3, 0, 2, manySegments, -9},
+        {"a unit above 0xFF", 2, 2, 0, 2, u"\u20ac", -9},
+        {"module width 0", 2, 2, 0, 0, u"QR", -9},
+        {"a symbol too wide to report", 2, 3, 0, 700, std::u16string(1000, u'x'), -9},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        Handle h(k.model, k.level, k.orientation, k.moduleWidth);
+        h.ExpectResult(k.data, k.expected);
+    }
 }
 
 TEST(QrCode, EveryDarkModuleIsOneRectangleInsideThePlacedBox) {
-  struct Case {
-    int orientation;
-    gdi::RECT box;  // a version 1 symbol of 2-dot modules with its outer top-left anchor on (200, 200)
-  };
-  const Case cases[] = {
-      {0, {200, 200, 242, 242}},
-      {1, {200, 158, 242, 200}},  // a quarter turn counter-clockwise: the symbol rises from the point
-      {2, {158, 158, 200, 200}},
-      {3, {158, 200, 200, 242}},
-  };
-  for (const Case& k : cases) {
-    SCOPED_TRACE("orientation " + std::to_string(k.orientation));
-    Handle h(2, 2, k.orientation);
-    EXPECT_EQ(h.Size(u"1"), 42 | (42 << 16));
-    gdi::RecordingDeviceContext dc;
-    const gdi::DcSnapshot before = dc.snapshot();
-    ASSERT_EQ(h.api.DrawBarCodeToHDC(&dc, 200, 200, 0, h.value, u"1", nullptr), 0);
-    EXPECT_TRUE(dc.changesSince(before).empty());
-    const auto fills = dc.callsOf(gdi::RecordedCall::Kind::PatBlt);
-    std::set<std::pair<int, int>> modules;
-    gdi::RECT bounds = fills.at(0).rect;
-    for (const gdi::RecordedCall& f : fills) {
-      EXPECT_EQ(f.colour, 0x224466u);
-      EXPECT_EQ(f.rect.right - f.rect.left, 2);
-      EXPECT_EQ(f.rect.bottom - f.rect.top, 2);
-      modules.insert({f.rect.left, f.rect.top});
-      bounds = {std::min(bounds.left, f.rect.left), std::min(bounds.top, f.rect.top),
-                std::max(bounds.right, f.rect.right), std::max(bounds.bottom, f.rect.bottom)};
+    struct Case {
+        int orientation;
+        gdi::RECT box;  // a version 1 symbol of 2-dot modules with its outer top-left anchor on (200, 200)
+    };
+    const Case cases[] = {
+        {0, {200, 200, 242, 242}},
+        {1, {200, 158, 242, 200}},  // a quarter turn counter-clockwise: the symbol rises from the point
+        {2, {158, 158, 200, 200}},
+        {3, {158, 200, 200, 242}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE("orientation " + std::to_string(k.orientation));
+        Handle h(2, 2, k.orientation);
+        EXPECT_EQ(h.Size(u"1"), 42 | (42 << 16));
+        gdi::RecordingDeviceContext dc;
+        const gdi::DcSnapshot before = dc.snapshot();
+        ASSERT_EQ(h.api.DrawBarCodeToHDC(&dc, 200, 200, 0, h.value, u"1", nullptr), 0);
+        EXPECT_TRUE(dc.changesSince(before).empty());
+        const auto fills = dc.callsOf(gdi::RecordedCall::Kind::PatBlt);
+        std::set<std::pair<int, int>> modules;
+        gdi::RECT bounds = fills.at(0).rect;
+        for (const gdi::RecordedCall& f : fills) {
+            EXPECT_EQ(f.colour, 0x224466u);
+            EXPECT_EQ(f.rect.right - f.rect.left, 2);
+            EXPECT_EQ(f.rect.bottom - f.rect.top, 2);
+            modules.insert({f.rect.left, f.rect.top});
+            bounds = {std::min(bounds.left, f.rect.left), std::min(bounds.top, f.rect.top),
+                      std::max(bounds.right, f.rect.right), std::max(bounds.bottom, f.rect.bottom)};
+        }
+        EXPECT_EQ(modules.size(), fills.size());  // no module painted twice
+        EXPECT_EQ(bounds, k.box);                 // the finder patterns reach every edge
     }
-    EXPECT_EQ(modules.size(), fills.size());  // no module painted twice
-    EXPECT_EQ(bounds, k.box);                 // the finder patterns reach every edge
-  }
 }

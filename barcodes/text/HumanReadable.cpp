@@ -18,239 +18,280 @@ constexpr std::u16string_view kDigits = u"0123456789";
 // DataBar composite variants whose linear component is EAN-8, EAN-13, UPC-A or UPC-E take the EAN/UPC
 // digit layout once their stack draws the linear symbol at the left edge with shortened bars; until
 // then their digits go on one line under the stack, clear of the component.
-bool HasUpcEanComponent(const BarcodeContext&) { return false; }
+bool HasUpcEanComponent(const BarcodeContext&) {
+    return false;
+}
 
 // Symbologies whose text, if any, is not this Part's plain line.
 bool HasOwnOrNoText(int id) {
-  switch (id) {
-    case kPostnet: case kPdf417: case kCode49: case 23: case 24: case 25: case kCode16K3: case kMaxiCode:
-    case kDataMatrix: case kRm4scc: case kAztec: case kAztecMesa: case kMicroPdf417: case kTlc39: case kQrCode:
-    case kPlanet: case kIntelligentMail:
-      return true;
-    default:
-      return false;
-  }
+    switch (id) {
+        case kPostnet:
+        case kPdf417:
+        case kCode49:
+        case 23:
+        case 24:
+        case 25:
+        case kCode16K3:
+        case kMaxiCode:
+        case kDataMatrix:
+        case kRm4scc:
+        case kAztec:
+        case kAztecMesa:
+        case kMicroPdf417:
+        case kTlc39:
+        case kQrCode:
+        case kPlanet:
+        case kIntelligentMail:
+            return true;
+        default:
+            return false;
+    }
 }
 
 // Height and width only, where the overhangs are not needed.
 gdi::SIZE Extent(gdi::HDC dc, std::u16string_view text) {
-  gdi::SIZE size;
-  if (text.empty() || !gdi::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size))
-    size = gdi::SIZE{};
-  return size;
+    gdi::SIZE size;
+    if (text.empty() || !gdi::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size))
+        size = gdi::SIZE{};
+    return size;
 }
 
-int ClampToInt(long long v) { return static_cast<int>(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2)); }
+int ClampToInt(long long v) {
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2));
+}
 
-void Raise(int& margin, long long value) { margin = std::max(margin, ClampToInt(value)); }
+void Raise(int& margin, long long value) {
+    margin = std::max(margin, ClampToInt(value));
+}
 
 int FontHeightFor(const BarcodeContext& c, gdi::HDC dc, int xHeight) {
-  const int size = c.settings.fontSize;
-  if (size == 0) return xHeight;
-  if (size > 0) return size;
-  const bool turned = c.orientation == 1 || c.orientation == 3;
-  int resolution;
-  if (c.settings.resolutionX != 0 && c.settings.resolutionY != 0)
-    resolution = turned ? c.settings.resolutionX : c.settings.resolutionY;
-  else
-    resolution = gdi::GetDeviceCaps(dc, turned ? gdi::LOGPIXELSX : gdi::LOGPIXELSY);
-  return gdi::MulDiv(size, resolution, 72);  // stays negative: a character height
+    const int size = c.settings.fontSize;
+    if (size == 0) return xHeight;
+    if (size > 0) return size;
+    const bool turned = c.orientation == 1 || c.orientation == 3;
+    int resolution;
+    if (c.settings.resolutionX != 0 && c.settings.resolutionY != 0)
+        resolution = turned ? c.settings.resolutionX : c.settings.resolutionY;
+    else
+        resolution = gdi::GetDeviceCaps(dc, turned ? gdi::LOGPIXELSX : gdi::LOGPIXELSY);
+    return gdi::MulDiv(size, resolution, 72);  // stays negative: a character height
 }
 
 // The settings' face without trailing blanks, or the face of the context's current font.
 void TakeFaceName(BarcodeContext& c, gdi::HDC dc) {
-  std::size_t n = 0;
-  while (n < kFontFaceUnits - 1 && c.settings.fontFace[n] != u'\0') ++n;
-  while (n > 0 && c.settings.fontFace[n - 1] == u' ') --n;
-  std::fill(std::begin(c.fontFace), std::end(c.fontFace), u'\0');
-  if (n > 0)
-    std::copy_n(c.settings.fontFace, std::min<std::size_t>(n, gdi::LF_FACESIZE - 1), c.fontFace);
-  else
-    gdi::GetTextFaceW(dc, gdi::LF_FACESIZE, c.fontFace);
+    std::size_t n = 0;
+    while (n < kFontFaceUnits - 1 && c.settings.fontFace[n] != u'\0') ++n;
+    while (n > 0 && c.settings.fontFace[n - 1] == u' ') --n;
+    std::fill(std::begin(c.fontFace), std::end(c.fontFace), u'\0');
+    if (n > 0)
+        std::copy_n(c.settings.fontFace, std::min<std::size_t>(n, gdi::LF_FACESIZE - 1), c.fontFace);
+    else
+        gdi::GetTextFaceW(dc, gdi::LF_FACESIZE, c.fontFace);
 }
 
 // Fits the digits of a UPC/EAN text to 8..10 times six modules by scaling the font height.
 void FitDigits(BarcodeContext& c, gdi::HDC dc, int escapement) {
-  const long long m = 6LL * c.module;
-  const int extent = Extent(dc, kDigits).cx;
-  if (extent <= 0 || (extent <= 10 * m && extent >= 8 * m)) return;
-  gdi::HFONT refitted = MakeTextFont(c, ClampToInt(c.fontHeight * 10 * m / extent), escapement);
-  if (refitted == nullptr) return;
-  gdi::SelectObject(dc, refitted);
-  c.font.reset(refitted);
+    const long long m = 6LL * c.module;
+    const int extent = Extent(dc, kDigits).cx;
+    if (extent <= 0 || (extent <= 10 * m && extent >= 8 * m)) return;
+    gdi::HFONT refitted = MakeTextFont(c, ClampToInt(c.fontHeight * 10 * m / extent), escapement);
+    if (refitted == nullptr) return;
+    gdi::SelectObject(dc, refitted);
+    c.font.reset(refitted);
 }
 
 // How far below the bars the plain line starts: a fifth of the gap, none for the Full ASCII symbologies,
 // whose text tends to be long.
 int PlainLineDrop(const BarcodeContext& c) {
-  const int id = CanonicalSymbology(c.symbology);
-  return id == kCode39FullAscii || id == kCode93FullAscii ? 0 : c.textGap / 5;
+    const int id = CanonicalSymbology(c.symbology);
+    return id == kCode39FullAscii || id == kCode93FullAscii ? 0 : c.textGap / 5;
 }
 
 }  // namespace
 
 gdi::UINT TextAlignFlags(int code) {
-  const int row = (code - 6) / 5, column = (code - 6) % 5;
-  if (code < 6 || code > 18 || column > 2) return gdi::TA_CENTER | gdi::TA_BASELINE;
-  static constexpr gdi::UINT kRows[] = {gdi::TA_TOP, gdi::TA_BASELINE, gdi::TA_BOTTOM};
-  static constexpr gdi::UINT kColumns[] = {gdi::TA_LEFT, gdi::TA_CENTER, gdi::TA_RIGHT};
-  return kRows[row] | kColumns[column];
+    const int row = (code - 6) / 5, column = (code - 6) % 5;
+    if (code < 6 || code > 18 || column > 2) return gdi::TA_CENTER | gdi::TA_BASELINE;
+    static constexpr gdi::UINT kRows[] = {gdi::TA_TOP, gdi::TA_BASELINE, gdi::TA_BOTTOM};
+    static constexpr gdi::UINT kColumns[] = {gdi::TA_LEFT, gdi::TA_CENTER, gdi::TA_RIGHT};
+    return kRows[row] | kColumns[column];
 }
 
 TextMetrics MeasureString(gdi::HDC dc, std::u16string_view text) {
-  TextMetrics m;
-  if (text.empty()) return m;
-  gdi::SIZE size;
-  if (gdi::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size)) {
-    m.width = size.cx;
-    m.height = size.cy;
-  }
-  gdi::ABC first, last;
-  if (gdi::GetCharABCWidthsW(dc, text.front(), text.front(), &first) && first.abcA < 0) m.leftOverhang = -first.abcA;
-  if (gdi::GetCharABCWidthsW(dc, text.back(), text.back(), &last) && last.abcC < 0) m.rightOverhang = -last.abcC;
-  return m;
+    TextMetrics m;
+    if (text.empty()) return m;
+    gdi::SIZE size;
+    if (gdi::GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &size)) {
+        m.width = size.cx;
+        m.height = size.cy;
+    }
+    gdi::ABC first, last;
+    if (gdi::GetCharABCWidthsW(dc, text.front(), text.front(), &first) && first.abcA < 0) m.leftOverhang = -first.abcA;
+    if (gdi::GetCharABCWidthsW(dc, text.back(), text.back(), &last) && last.abcC < 0) m.rightOverhang = -last.abcC;
+    return m;
 }
 
 gdi::HFONT MakeTextFont(const BarcodeContext& c, int height, int escapement) {
-  gdi::LOGFONTW lf;
-  lf.lfHeight = height;
-  lf.lfWidth = 0;
-  lf.lfEscapement = lf.lfOrientation = escapement;
-  lf.lfWeight = (c.settings.fontStyle & 1) ? gdi::FW_BOLD : gdi::FW_NORMAL;
-  lf.lfItalic = (c.settings.fontStyle & 2) ? 1 : 0;
-  lf.lfCharSet = gdi::DEFAULT_CHARSET;
-  std::copy(std::begin(c.fontFace), std::end(c.fontFace), lf.lfFaceName);
-  return gdi::CreateFontIndirectW(&lf);
+    gdi::LOGFONTW lf;
+    lf.lfHeight = height;
+    lf.lfWidth = 0;
+    lf.lfEscapement = lf.lfOrientation = escapement;
+    lf.lfWeight = (c.settings.fontStyle & 1) ? gdi::FW_BOLD : gdi::FW_NORMAL;
+    lf.lfItalic = (c.settings.fontStyle & 2) ? 1 : 0;
+    lf.lfCharSet = gdi::DEFAULT_CHARSET;
+    std::copy(std::begin(c.fontFace), std::end(c.fontFace), lf.lfFaceName);
+    return gdi::CreateFontIndirectW(&lf);
 }
 
 bool UsesUpcEanText(BarcodeContext& c) {
-  if (IsUpcEanSymbology(c.symbology)) return !c.plainText;
-  if (!HasUpcEanComponent(c) || c.plainText) return false;
-  if (IsTextAbove(c.settings.textPlacement)) {
-    c.plainText = true;  // the digit layout is drawn below the symbol only
-    return false;
-  }
-  return IsTextBelow(c.settings.textPlacement);
+    if (IsUpcEanSymbology(c.symbology)) return !c.plainText;
+    if (!HasUpcEanComponent(c) || c.plainText) return false;
+    if (IsTextAbove(c.settings.textPlacement)) {
+        c.plainText = true;  // the digit layout is drawn below the symbol only
+        return false;
+    }
+    return IsTextBelow(c.settings.textPlacement);
 }
 
 bool HasLeftMark(const BarcodeContext& c) {
-  if (c.plainText) return false;
-  switch (CanonicalSymbology(c.symbology)) {
-    case kUpcA: case kUpcEFromUpcA: case kEan13: case kUpcE0: case kUpcE1: case kEan8Marks: case kUpcAGtin:
-    case kEan13Gtin: case kUpcACoupon: case kEan13Coupon: case kEan13Isbn:
-      return true;
-    case kEan8: case kEan8Gtin:
-      return c.leftMark != 0;
-    default:
-      return HasUpcEanComponent(c);
-  }
+    if (c.plainText) return false;
+    switch (CanonicalSymbology(c.symbology)) {
+        case kUpcA:
+        case kUpcEFromUpcA:
+        case kEan13:
+        case kUpcE0:
+        case kUpcE1:
+        case kEan8Marks:
+        case kUpcAGtin:
+        case kEan13Gtin:
+        case kUpcACoupon:
+        case kEan13Coupon:
+        case kEan13Isbn:
+            return true;
+        case kEan8:
+        case kEan8Gtin:
+            return c.leftMark != 0;
+        default:
+            return HasUpcEanComponent(c);
+    }
 }
 
 bool HasRightMark(const BarcodeContext& c) {
-  switch (CanonicalSymbology(c.symbology)) {
-    case kEan13: case kEan8: case kEan8Gtin: case kEan13Gtin: case kEan13Isbn:
-      return c.rightMark != 0;
-    case kUpcA: case kUpcEFromUpcA: case kUpcE0: case kUpcE1: case kEan8Marks: case kUpcAGtin:
-      return !c.plainText;
-    default:
-      return HasUpcEanComponent(c) && !c.plainText;
-  }
+    switch (CanonicalSymbology(c.symbology)) {
+        case kEan13:
+        case kEan8:
+        case kEan8Gtin:
+        case kEan13Gtin:
+        case kEan13Isbn:
+            return c.rightMark != 0;
+        case kUpcA:
+        case kUpcEFromUpcA:
+        case kUpcE0:
+        case kUpcE1:
+        case kEan8Marks:
+        case kUpcAGtin:
+            return !c.plainText;
+        default:
+            return HasUpcEanComponent(c) && !c.plainText;
+    }
 }
 
 void MeasureHumanReadable(BarcodeContext& c, gdi::HDC dc) {
-  if (IsPostalSymbology(c.symbology)) {
-    MeasurePostal(c, dc);
-    return;
-  }
-  if (HasOwnOrNoText(CanonicalSymbology(c.symbology))) return;
-  c.font.reset();
-  if (c.settings.textPlacement == 0) {
-    // Without text the font would serve nothing: no gap, no margins, nothing drawn.
-    c.textGap = 0;
-    c.plainText = false;
-    c.marginLeft = c.marginTop = c.marginRight = c.marginBottom = 0;
-    return;
-  }
-  TakeFaceName(c, dc);
-  c.fontHeight = FontHeightFor(c, dc, Extent(dc, u"X").cy);
-  const int escapement = c.orientation * 900;
-  c.font.reset(MakeTextFont(c, c.fontHeight, escapement));
-  gdi::HGDIOBJ previous = c.font.get() != nullptr ? gdi::SelectObject(dc, c.font.get()) : nullptr;
+    if (IsPostalSymbology(c.symbology)) {
+        MeasurePostal(c, dc);
+        return;
+    }
+    if (HasOwnOrNoText(CanonicalSymbology(c.symbology))) return;
+    c.font.reset();
+    if (c.settings.textPlacement == 0) {
+        // Without text the font would serve nothing: no gap, no margins, nothing drawn.
+        c.textGap = 0;
+        c.plainText = false;
+        c.marginLeft = c.marginTop = c.marginRight = c.marginBottom = 0;
+        return;
+    }
+    TakeFaceName(c, dc);
+    c.fontHeight = FontHeightFor(c, dc, Extent(dc, u"X").cy);
+    const int escapement = c.orientation * 900;
+    c.font.reset(MakeTextFont(c, c.fontHeight, escapement));
+    gdi::HGDIOBJ previous = c.font.get() != nullptr ? gdi::SelectObject(dc, c.font.get()) : nullptr;
 
-  c.plainText = false;
-  if (UsesUpcEanText(c)) FitDigits(c, dc, escapement);
-  // A text extent's height is the font's, whatever the characters: one digit measures the digits.
-  c.textGap = c.settings.textPlacement == 0 ? 0 : std::min(Extent(dc, kDigits.substr(0, 1)).cy, c.height / 2);
-  MeasureTextMargins(c, dc);
-  // Marks, add-on digits, a coupon's GS1-128 text and the flags of a structured line stand where the
-  // margins above do not look: the size holds whatever the text layout inks.
-  RaiseMarginsToTextInk(c, dc);
-  if (previous != nullptr) gdi::SelectObject(dc, previous);
+    c.plainText = false;
+    if (UsesUpcEanText(c)) FitDigits(c, dc, escapement);
+    // A text extent's height is the font's, whatever the characters: one digit measures the digits.
+    c.textGap = c.settings.textPlacement == 0 ? 0 : std::min(Extent(dc, kDigits.substr(0, 1)).cy, c.height / 2);
+    MeasureTextMargins(c, dc);
+    // Marks, add-on digits, a coupon's GS1-128 text and the flags of a structured line stand where the
+    // margins above do not look: the size holds whatever the text layout inks.
+    RaiseMarginsToTextInk(c, dc);
+    if (previous != nullptr) gdi::SelectObject(dc, previous);
 }
 
 void MeasureTextMargins(BarcodeContext& c, gdi::HDC dc) {
-  c.marginLeft = c.marginTop = c.marginRight = c.marginBottom = 0;
-  const int placement = c.settings.textPlacement;
-  if (placement == 0) return;
-  // A: the first character; B: the whole text. Both overhangs of A and the left one of B come from
-  // the first character's widths.
-  const std::u16string_view text = c.text.view();
-  TextMetrics a, b;
-  if (!text.empty()) {
-    const gdi::SIZE first = Extent(dc, text.substr(0, 1)), whole = Extent(dc, text);
-    gdi::ABC firstAbc, lastAbc;
-    if (!gdi::GetCharABCWidthsW(dc, text.front(), text.front(), &firstAbc)) firstAbc = gdi::ABC{};
-    if (text.size() == 1) lastAbc = firstAbc;
-    else if (!gdi::GetCharABCWidthsW(dc, text.back(), text.back(), &lastAbc)) lastAbc = gdi::ABC{};
-    const int leftOverhang = std::max(-firstAbc.abcA, 0);
-    a = TextMetrics{first.cy, first.cx, leftOverhang, std::max(-firstAbc.abcC, 0)};
-    b = TextMetrics{whole.cy, whole.cx, leftOverhang, std::max(-lastAbc.abcC, 0)};
-  }
-  const bool below = IsTextBelow(placement), above = IsTextAbove(placement);
-  const long long width = c.width;
+    c.marginLeft = c.marginTop = c.marginRight = c.marginBottom = 0;
+    const int placement = c.settings.textPlacement;
+    if (placement == 0) return;
+    // A: the first character; B: the whole text. Both overhangs of A and the left one of B come from
+    // the first character's widths.
+    const std::u16string_view text = c.text.view();
+    TextMetrics a, b;
+    if (!text.empty()) {
+        const gdi::SIZE first = Extent(dc, text.substr(0, 1)), whole = Extent(dc, text);
+        gdi::ABC firstAbc, lastAbc;
+        if (!gdi::GetCharABCWidthsW(dc, text.front(), text.front(), &firstAbc)) firstAbc = gdi::ABC{};
+        if (text.size() == 1)
+            lastAbc = firstAbc;
+        else if (!gdi::GetCharABCWidthsW(dc, text.back(), text.back(), &lastAbc))
+            lastAbc = gdi::ABC{};
+        const int leftOverhang = std::max(-firstAbc.abcA, 0);
+        a = TextMetrics{first.cy, first.cx, leftOverhang, std::max(-firstAbc.abcC, 0)};
+        b = TextMetrics{whole.cy, whole.cx, leftOverhang, std::max(-lastAbc.abcC, 0)};
+    }
+    const bool below = IsTextBelow(placement), above = IsTextAbove(placement);
+    const long long width = c.width;
 
-  if (UsesUpcEanText(c)) {
-    // The digits reach into the shortened bars by half the gap.
-    if (below) Raise(c.marginBottom, a.height - c.textGap / 2);
-    if (above) Raise(c.marginTop, a.height - c.textGap / 2);
-  } else {
-    if (above) Raise(c.marginTop, b.height);
-    // The plain line starts below the bars by its drop, and the size must hold all of it.
-    if (below) Raise(c.marginBottom, static_cast<long long>(b.height) + PlainLineDrop(c));
-  }
-  // Room for the ISBN line, on the side away from the digits.
-  if (CanonicalSymbology(c.symbology) == kEan13Isbn) Raise(above ? c.marginBottom : c.marginTop, b.height);
+    if (UsesUpcEanText(c)) {
+        // The digits reach into the shortened bars by half the gap.
+        if (below) Raise(c.marginBottom, a.height - c.textGap / 2);
+        if (above) Raise(c.marginTop, a.height - c.textGap / 2);
+    } else {
+        if (above) Raise(c.marginTop, b.height);
+        // The plain line starts below the bars by its drop, and the size must hold all of it.
+        if (below) Raise(c.marginBottom, static_cast<long long>(b.height) + PlainLineDrop(c));
+    }
+    // Room for the ISBN line, on the side away from the digits.
+    if (CanonicalSymbology(c.symbology) == kEan13Isbn) Raise(above ? c.marginBottom : c.marginTop, b.height);
 
-  if (HasLeftMark(c)) {
-    Raise(c.marginLeft, static_cast<long long>(a.width) + a.leftOverhang + c.module);
-    Raise(below ? c.marginTop : c.marginBottom, static_cast<long long>(a.height) - c.height);
-  } else if (placement == 1 || placement == 4) {
-    Raise(c.marginLeft, b.leftOverhang);
-  } else if (placement == 2 || placement == 5) {
-    Raise(c.marginLeft, b.width / 2 + b.leftOverhang - width / 2);
-  } else if (placement == 3 || placement == 6) {
-    Raise(c.marginLeft, b.width + b.leftOverhang - width);
-  }
+    if (HasLeftMark(c)) {
+        Raise(c.marginLeft, static_cast<long long>(a.width) + a.leftOverhang + c.module);
+        Raise(below ? c.marginTop : c.marginBottom, static_cast<long long>(a.height) - c.height);
+    } else if (placement == 1 || placement == 4) {
+        Raise(c.marginLeft, b.leftOverhang);
+    } else if (placement == 2 || placement == 5) {
+        Raise(c.marginLeft, b.width / 2 + b.leftOverhang - width / 2);
+    } else if (placement == 3 || placement == 6) {
+        Raise(c.marginLeft, b.width + b.leftOverhang - width);
+    }
 
-  if (HasRightMark(c)) {
-    if (c.settings.addOn == 0 || c.rightMark != 0)
-      Raise(c.marginRight, static_cast<long long>(a.width) + a.rightOverhang + c.module);
-  } else if (placement == 1 || placement == 4) {
-    Raise(c.marginRight, b.width + b.rightOverhang - width);
-  } else if (placement == 2 || placement == 5) {
-    Raise(c.marginRight, b.width / 2 + width / 2 + b.rightOverhang - width);
-  } else if (placement == 3 || placement == 6) {
-    Raise(c.marginRight, b.rightOverhang);
-  }
+    if (HasRightMark(c)) {
+        if (c.settings.addOn == 0 || c.rightMark != 0)
+            Raise(c.marginRight, static_cast<long long>(a.width) + a.rightOverhang + c.module);
+    } else if (placement == 1 || placement == 4) {
+        Raise(c.marginRight, b.width + b.rightOverhang - width);
+    } else if (placement == 2 || placement == 5) {
+        Raise(c.marginRight, b.width / 2 + width / 2 + b.rightOverhang - width);
+    } else if (placement == 3 || placement == 6) {
+        Raise(c.marginRight, b.rightOverhang);
+    }
 }
 
 void DrawTextAt(gdi::HDC dc, gdi::POINT point, int alignmentCode, std::u16string_view text) {
-  const gdi::UINT oldAlign = gdi::GetTextAlign(dc);
-  const int oldMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
-  gdi::SetTextAlign(dc, TextAlignFlags(alignmentCode) | (oldAlign & gdi::TA_UPDATECP));
-  gdi::TextOutW(dc, point.x, point.y, text.data(), static_cast<int>(text.size()));
-  gdi::SetTextAlign(dc, oldAlign);
-  if (oldMode != 0) gdi::SetBkMode(dc, oldMode);
+    const gdi::UINT oldAlign = gdi::GetTextAlign(dc);
+    const int oldMode = gdi::SetBkMode(dc, gdi::TRANSPARENT);
+    gdi::SetTextAlign(dc, TextAlignFlags(alignmentCode) | (oldAlign & gdi::TA_UPDATECP));
+    gdi::TextOutW(dc, point.x, point.y, text.data(), static_cast<int>(text.size()));
+    gdi::SetTextAlign(dc, oldAlign);
+    if (oldMode != 0) gdi::SetBkMode(dc, oldMode);
 }
 
 namespace {
@@ -259,88 +300,90 @@ namespace {
 // selected; a quarter turn clockwise of the text against the symbol's own turns the box with it.
 void GatherTextBox(const BarcodeContext& c, gdi::HDC dc, int dx, int dy, int alignmentCode, std::u16string_view text,
                    bool quarterTurn) {
-  if (text.empty()) return;
-  const gdi::SIZE size = Extent(dc, text);
-  gdi::ABC first{}, last{};
-  if (!gdi::GetCharABCWidthsW(dc, text.front(), text.front(), &first)) first = gdi::ABC{};
-  if (!gdi::GetCharABCWidthsW(dc, text.back(), text.back(), &last)) last = gdi::ABC{};
-  const gdi::UINT flags = TextAlignFlags(alignmentCode);
-  // Along the text's own baseline and across it, from the reference point.
-  const long long w = size.cx, h = size.cy;
-  // A centred text may fall half a dot either way.
-  const gdi::UINT horizontal = flags & gdi::TA_HORIZONTAL_MASK, vertical = flags & gdi::TA_VERTICAL_MASK;
-  const bool centred = horizontal == gdi::TA_CENTER;
-  long long start = centred ? -(w + 1) / 2 : horizontal == gdi::TA_RIGHT ? -w : 0;
-  long long end = start + w + (centred ? 1 : 0);
-  start -= std::max(-first.abcA, 0);
-  end += std::max(-last.abcC, 0);
-  // On the baseline the split between ascent and descent is not known here: room for either.
-  const long long over = vertical == gdi::TA_TOP ? 0 : -h;
-  const long long under = vertical == gdi::TA_BOTTOM ? 0 : h;
-  BarcodeContext::TextBox box = quarterTurn ? BarcodeContext::TextBox{dx - under, dy + start, dx - over, dy + end}
-                                            : BarcodeContext::TextBox{dx + start, dy + over, dx + end, dy + under};
-  BarcodeContext::TextBox& all = *c.textBox;
-  all = {std::min(all.left, box.left), std::min(all.top, box.top), std::max(all.right, box.right),
-         std::max(all.bottom, box.bottom)};
+    if (text.empty()) return;
+    const gdi::SIZE size = Extent(dc, text);
+    gdi::ABC first{}, last{};
+    if (!gdi::GetCharABCWidthsW(dc, text.front(), text.front(), &first)) first = gdi::ABC{};
+    if (!gdi::GetCharABCWidthsW(dc, text.back(), text.back(), &last)) last = gdi::ABC{};
+    const gdi::UINT flags = TextAlignFlags(alignmentCode);
+    // Along the text's own baseline and across it, from the reference point.
+    const long long w = size.cx, h = size.cy;
+    // A centred text may fall half a dot either way.
+    const gdi::UINT horizontal = flags & gdi::TA_HORIZONTAL_MASK, vertical = flags & gdi::TA_VERTICAL_MASK;
+    const bool centred = horizontal == gdi::TA_CENTER;
+    long long start = centred ? -(w + 1) / 2 : horizontal == gdi::TA_RIGHT ? -w : 0;
+    long long end = start + w + (centred ? 1 : 0);
+    start -= std::max(-first.abcA, 0);
+    end += std::max(-last.abcC, 0);
+    // On the baseline the split between ascent and descent is not known here: room for either.
+    const long long over = vertical == gdi::TA_TOP ? 0 : -h;
+    const long long under = vertical == gdi::TA_BOTTOM ? 0 : h;
+    BarcodeContext::TextBox box = quarterTurn ? BarcodeContext::TextBox{dx - under, dy + start, dx - over, dy + end}
+                                              : BarcodeContext::TextBox{dx + start, dy + over, dx + end, dy + under};
+    BarcodeContext::TextBox& all = *c.textBox;
+    all = {std::min(all.left, box.left), std::min(all.top, box.top), std::max(all.right, box.right),
+           std::max(all.bottom, box.bottom)};
 }
 
 // The font selected carries the turn: drawing is the same either way, the gathered box is not.
 void DrawOrGather(const BarcodeContext& c, gdi::HDC dc, int dx, int dy, int alignmentCode, std::u16string_view text,
                   bool quarterTurn) {
-  if (c.textBox != nullptr)
-    GatherTextBox(c, dc, dx, dy, alignmentCode, text, quarterTurn);
-  else
-    DrawTextAt(dc, MapPoint(c.orientation, c.originX, c.originY, dx, dy), alignmentCode, text);
+    if (c.textBox != nullptr)
+        GatherTextBox(c, dc, dx, dy, alignmentCode, text, quarterTurn);
+    else
+        DrawTextAt(dc, MapPoint(c.orientation, c.originX, c.originY, dx, dy), alignmentCode, text);
 }
 
 }  // namespace
 
 void DrawHumanReadable(const BarcodeContext& c, gdi::HDC dc, int dx, int dy, int alignmentCode,
                        std::u16string_view text) {
-  DrawOrGather(c, dc, dx, dy, alignmentCode, text, false);
+    DrawOrGather(c, dc, dx, dy, alignmentCode, text, false);
 }
 
 void DrawTurnedHumanReadable(const BarcodeContext& c, gdi::HDC dc, int dx, int dy, int alignmentCode,
                              std::u16string_view text) {
-  DrawOrGather(c, dc, dx, dy, alignmentCode, text, true);
+    DrawOrGather(c, dc, dx, dy, alignmentCode, text, true);
 }
 
 void RaiseMarginsToTextInk(BarcodeContext& c, gdi::HDC dc) {
-  const bool layout = UsesUpcEanText(c) || CanonicalSymbology(c.symbology) == kCode128Structured;
-  if (!layout || c.settings.textPlacement < 1 || c.settings.textPlacement > 6) return;
-  BarcodeContext::TextBox box{0, 0, c.width, c.height};
-  c.textBox = &box;
-  if (UsesUpcEanText(c)) DrawUpcEanText(c, dc);
-  else DrawPlainTextLine(c, dc);
-  c.textBox = nullptr;
-  Raise(c.marginLeft, -box.left);
-  Raise(c.marginTop, -box.top);
-  Raise(c.marginRight, box.right - c.width);
-  Raise(c.marginBottom, box.bottom - c.height);
+    const bool layout = UsesUpcEanText(c) || CanonicalSymbology(c.symbology) == kCode128Structured;
+    if (!layout || c.settings.textPlacement < 1 || c.settings.textPlacement > 6) return;
+    BarcodeContext::TextBox box{0, 0, c.width, c.height};
+    c.textBox = &box;
+    if (UsesUpcEanText(c))
+        DrawUpcEanText(c, dc);
+    else
+        DrawPlainTextLine(c, dc);
+    c.textBox = nullptr;
+    Raise(c.marginLeft, -box.left);
+    Raise(c.marginTop, -box.top);
+    Raise(c.marginRight, box.right - c.width);
+    Raise(c.marginBottom, box.bottom - c.height);
 }
 
 void DrawSymbolText(BarcodeContext& c, gdi::HDC dc) {
-  if (c.settings.textPlacement == 0) return;
-  gdi::HGDIOBJ previous = c.font.get() != nullptr ? gdi::SelectObject(dc, c.font.get()) : nullptr;
-  if (UsesUpcEanText(c))
-    DrawUpcEanText(c, dc);
-  else
-    DrawPlainTextLine(c, dc);
-  if (previous != nullptr) gdi::SelectObject(dc, previous);
+    if (c.settings.textPlacement == 0) return;
+    gdi::HGDIOBJ previous = c.font.get() != nullptr ? gdi::SelectObject(dc, c.font.get()) : nullptr;
+    if (UsesUpcEanText(c))
+        DrawUpcEanText(c, dc);
+    else
+        DrawPlainTextLine(c, dc);
+    if (previous != nullptr) gdi::SelectObject(dc, previous);
 }
 
 void DrawPlainTextLine(BarcodeContext& c, gdi::HDC dc) {
-  const int placement = c.settings.textPlacement;
-  if (placement < 1 || placement > 6) return;
-  const int column = (placement - 1) % 3;
-  const int dx = column == 0 ? 0 : column == 1 ? c.width / 2 : c.width;
-  const bool below = IsTextBelow(placement);
-  const int dy = below ? c.height + PlainLineDrop(c) : 0;
-  const int code = (below ? kAlignTopLeft : kAlignBottomLeft) + column;
-  if (CanonicalSymbology(c.symbology) == kCode128Structured)
-    DrawStructuredTextLine(c, dc, dx, dy, code);
-  else
-    DrawHumanReadable(c, dc, dx, dy, code, c.text.view());
+    const int placement = c.settings.textPlacement;
+    if (placement < 1 || placement > 6) return;
+    const int column = (placement - 1) % 3;
+    const int dx = column == 0 ? 0 : column == 1 ? c.width / 2 : c.width;
+    const bool below = IsTextBelow(placement);
+    const int dy = below ? c.height + PlainLineDrop(c) : 0;
+    const int code = (below ? kAlignTopLeft : kAlignBottomLeft) + column;
+    if (CanonicalSymbology(c.symbology) == kCode128Structured)
+        DrawStructuredTextLine(c, dc, dx, dy, code);
+    else
+        DrawHumanReadable(c, dc, dx, dy, code, c.text.view());
 }
 
 }  // namespace barcodes

@@ -10,8 +10,12 @@
 namespace barcodes {
 
 // Text placements: 0 none; 1..3 below, aligned left, centre, right; 4..6 above, likewise.
-inline bool IsTextBelow(int placement) { return placement >= 1 && placement <= 3; }
-inline bool IsTextAbove(int placement) { return placement >= 4 && placement <= 6; }
+inline bool IsTextBelow(int placement) {
+    return placement >= 1 && placement <= 3;
+}
+inline bool IsTextAbove(int placement) {
+    return placement >= 4 && placement <= 6;
+}
 
 // Alignment codes of text pieces: 6 + 5 x row + column (row 0 top, 1 baseline, 2 bottom; column 0 left,
 // 1 centre, 2 right). Any other code is centre-baseline.
@@ -24,10 +28,10 @@ constexpr int kAlignBottomRight = 18;
 gdi::UINT TextAlignFlags(int alignmentCode);
 
 struct TextMetrics {
-  int height = 0;
-  int width = 0;
-  int leftOverhang = 0;
-  int rightOverhang = 0;
+    int height = 0;
+    int width = 0;
+    int leftOverhang = 0;
+    int rightOverhang = 0;
 };
 TextMetrics MeasureString(gdi::HDC dc, std::u16string_view text);
 

@@ -17,22 +17,22 @@ namespace {
 constexpr unsigned kSetA[10] = {0x0D, 0x19, 0x13, 0x3D, 0x23, 0x31, 0x2F, 0x3B, 0x37, 0x0B};
 
 constexpr unsigned Reverse7(unsigned x) {
-  unsigned r = 0;
-  for (int i = 0; i < 7; ++i) r |= ((x >> i) & 1u) << (6 - i);
-  return r;
+    unsigned r = 0;
+    for (int i = 0; i < 7; ++i) r |= ((x >> i) & 1u) << (6 - i);
+    return r;
 }
 
 enum NumberSet { kA, kB, kC };
 
 constexpr std::array<std::array<ModuleBits, 10>, 3> MakeCharacters() {
-  std::array<std::array<ModuleBits, 10>, 3> table{};
-  for (int d = 0; d < 10; ++d) {
-    const unsigned c = ~kSetA[d] & 0x7Fu;
-    table[kA][d] = ModuleBuffer::MsbFirstBits(kSetA[d], 7);
-    table[kB][d] = ModuleBuffer::MsbFirstBits(Reverse7(c), 7);
-    table[kC][d] = ModuleBuffer::MsbFirstBits(c, 7);
-  }
-  return table;
+    std::array<std::array<ModuleBits, 10>, 3> table{};
+    for (int d = 0; d < 10; ++d) {
+        const unsigned c = ~kSetA[d] & 0x7Fu;
+        table[kA][d] = ModuleBuffer::MsbFirstBits(kSetA[d], 7);
+        table[kB][d] = ModuleBuffer::MsbFirstBits(Reverse7(c), 7);
+        table[kC][d] = ModuleBuffer::MsbFirstBits(c, 7);
+    }
+    return table;
 }
 constexpr auto kCharacters = MakeCharacters();
 
@@ -51,150 +51,162 @@ constexpr ModuleBits kAddOnStart = ModuleBuffer::MsbFirstBits(0b1011, 4);
 constexpr ModuleBits kAddOnSeparator = ModuleBuffer::MsbFirstBits(0b01, 2);
 constexpr int kAddOnGap = 9;
 
-bool IsDigits(std::u16string_view digits, std::size_t count) { return digits.size() == count && AllDigits(digits); }
+bool IsDigits(std::u16string_view digits, std::size_t count) {
+    return digits.size() == count && AllDigits(digits);
+}
 
-void Put(BarcodeContext& c, NumberSet set, char16_t digit) { c.modules.AppendBits(kCharacters[set][digit - u'0']); }
+void Put(BarcodeContext& c, NumberSet set, char16_t digit) {
+    c.modules.AppendBits(kCharacters[set][digit - u'0']);
+}
 
 // The characters of digits, each from set B where its bit of parity (first character most
 // significant) is set and from set A elsewhere.
 void PutWithParity(BarcodeContext& c, std::u16string_view digits, unsigned parity) {
-  for (std::size_t i = 0; i < digits.size(); ++i)
-    Put(c, (parity >> (digits.size() - 1 - i)) & 1u ? kB : kA, digits[i]);
+    for (std::size_t i = 0; i < digits.size(); ++i)
+        Put(c, (parity >> (digits.size() - 1 - i)) & 1u ? kB : kA, digits[i]);
 }
 
 void PutInSet(BarcodeContext& c, std::u16string_view digits, NumberSet set) {
-  for (char16_t d : digits) Put(c, set, d);
+    for (char16_t d : digits) Put(c, set, d);
 }
 
 // Stores the check digit of the digits and returns them with it.
 std::u16string WithCheckDigit(BarcodeContext& c, std::u16string_view digits) {
-  c.checkCharacter = static_cast<char16_t>(u'0' + UpcEanCheckDigit(digits));
-  std::u16string full(digits);
-  full += c.checkCharacter;
-  return full;
+    c.checkCharacter = static_cast<char16_t>(u'0' + UpcEanCheckDigit(digits));
+    std::u16string full(digits);
+    full += c.checkCharacter;
+    return full;
 }
 
 // The 95-module symbol of 13 digits: the first sets the parities of the next six.
 void PutEan13(BarcodeContext& c, std::u16string_view full) {
-  c.modules.Clear();
-  c.modules.AppendBits(kNormalGuard);
-  PutWithParity(c, full.substr(1, 6), kEan13Parity[full[0] - u'0']);
-  c.modules.AppendBits(kCentreGuard);
-  PutInSet(c, full.substr(7, 6), kC);
-  c.modules.AppendBits(kNormalGuard);
+    c.modules.Clear();
+    c.modules.AppendBits(kNormalGuard);
+    PutWithParity(c, full.substr(1, 6), kEan13Parity[full[0] - u'0']);
+    c.modules.AppendBits(kCentreGuard);
+    PutInSet(c, full.substr(7, 6), kC);
+    c.modules.AppendBits(kNormalGuard);
 }
 
 void PutUpcE(BarcodeContext& c, char16_t numberSystem, std::u16string_view upcE, char16_t check) {
-  unsigned parity = kUpcEParity[check - u'0'];
-  if (numberSystem == u'1') parity = ~parity & 0x3Fu;
-  c.modules.Clear();
-  c.modules.AppendBits(kNormalGuard);
-  PutWithParity(c, upcE, parity);
-  c.modules.AppendBits(kUpcEEndGuard);
+    unsigned parity = kUpcEParity[check - u'0'];
+    if (numberSystem == u'1') parity = ~parity & 0x3Fu;
+    c.modules.Clear();
+    c.modules.AppendBits(kNormalGuard);
+    PutWithParity(c, upcE, parity);
+    c.modules.AppendBits(kUpcEEndGuard);
 }
 
 void StartAddOn(BarcodeContext& c) {
-  c.modules.AppendRun(false, kAddOnGap);
-  c.modules.AppendBits(kAddOnStart);
+    c.modules.AppendRun(false, kAddOnGap);
+    c.modules.AppendBits(kAddOnStart);
 }
 
 }  // namespace
 
 int AddOn5Checksum(std::u16string_view digits) {
-  if (!IsDigits(digits, 5)) return -1;
-  auto d = [&](int i) { return digits[i] - u'0'; };
-  return (3 * (d(0) + d(2) + d(4)) + 9 * (d(1) + d(3))) % 10;
+    if (!IsDigits(digits, 5)) return -1;
+    auto d = [&](int i) { return digits[i] - u'0'; };
+    return (3 * (d(0) + d(2) + d(4)) + 9 * (d(1) + d(3))) % 10;
 }
 
 bool EncodeUpcA(BarcodeContext& c, std::u16string_view digits) {
-  if (!IsDigits(digits, 11)) return false;
-  // UPC-A is the EAN-13 symbol whose leading digit is 0: all six left characters from set A.
-  PutEan13(c, u"0" + WithCheckDigit(c, digits));
-  return !c.modules.Overflowed();
+    if (!IsDigits(digits, 11)) return false;
+    // UPC-A is the EAN-13 symbol whose leading digit is 0: all six left characters from set A.
+    PutEan13(c, u"0" + WithCheckDigit(c, digits));
+    return !c.modules.Overflowed();
 }
 
 bool EncodeEan13(BarcodeContext& c, std::u16string_view digits) {
-  if (!IsDigits(digits, 12)) return false;
-  PutEan13(c, WithCheckDigit(c, digits));
-  return !c.modules.Overflowed();
+    if (!IsDigits(digits, 12)) return false;
+    PutEan13(c, WithCheckDigit(c, digits));
+    return !c.modules.Overflowed();
 }
 
 bool EncodeEan8(BarcodeContext& c, std::u16string_view digits) {
-  if (!IsDigits(digits, 7)) return false;
-  const std::u16string full = WithCheckDigit(c, digits);
-  c.modules.Clear();
-  c.modules.AppendBits(kNormalGuard);
-  PutInSet(c, std::u16string_view(full).substr(0, 4), kA);
-  c.modules.AppendBits(kCentreGuard);
-  PutInSet(c, std::u16string_view(full).substr(4, 4), kC);
-  c.modules.AppendBits(kNormalGuard);
-  return !c.modules.Overflowed();
+    if (!IsDigits(digits, 7)) return false;
+    const std::u16string full = WithCheckDigit(c, digits);
+    c.modules.Clear();
+    c.modules.AppendBits(kNormalGuard);
+    PutInSet(c, std::u16string_view(full).substr(0, 4), kA);
+    c.modules.AppendBits(kCentreGuard);
+    PutInSet(c, std::u16string_view(full).substr(4, 4), kC);
+    c.modules.AppendBits(kNormalGuard);
+    return !c.modules.Overflowed();
 }
 
 std::u16string ExpandUpcE(char16_t numberSystem, std::u16string_view e) {
-  std::u16string a(1, numberSystem);
-  switch (e[5]) {
-    case u'0': case u'1': case u'2':
-      a.append({e[0], e[1], e[5], u'0', u'0', u'0', u'0', e[2], e[3], e[4]});
-      break;
-    case u'3': a.append({e[0], e[1], e[2], u'0', u'0', u'0', u'0', u'0', e[3], e[4]}); break;
-    case u'4': a.append({e[0], e[1], e[2], e[3], u'0', u'0', u'0', u'0', u'0', e[4]}); break;
-    default: a.append({e[0], e[1], e[2], e[3], e[4], u'0', u'0', u'0', u'0', e[5]}); break;
-  }
-  return a;
+    std::u16string a(1, numberSystem);
+    switch (e[5]) {
+        case u'0':
+        case u'1':
+        case u'2':
+            a.append({e[0], e[1], e[5], u'0', u'0', u'0', u'0', e[2], e[3], e[4]});
+            break;
+        case u'3':
+            a.append({e[0], e[1], e[2], u'0', u'0', u'0', u'0', u'0', e[3], e[4]});
+            break;
+        case u'4':
+            a.append({e[0], e[1], e[2], e[3], u'0', u'0', u'0', u'0', u'0', e[4]});
+            break;
+        default:
+            a.append({e[0], e[1], e[2], e[3], e[4], u'0', u'0', u'0', u'0', e[5]});
+            break;
+    }
+    return a;
 }
 
 std::u16string SuppressZeros(std::u16string_view upcA) {
-  if (!IsDigits(upcA, 11)) return {};
-  const std::u16string_view m = upcA.substr(1, 5), p = upcA.substr(6, 5);
-  if (m[4] != u'0') {
-    if (p.substr(0, 4) == u"0000" && p[4] >= u'5') return {m[0], m[1], m[2], m[3], m[4], p[4]};
-  } else if (m[3] != u'0') {
-    if (p.substr(0, 4) == u"0000") return {m[0], m[1], m[2], m[3], p[4], u'4'};
-  } else if (m[2] >= u'3') {
-    if (p.substr(0, 3) == u"000") return {m[0], m[1], m[2], p[3], p[4], u'3'};
-  } else if (p.substr(0, 2) == u"00") {
-    return {m[0], m[1], p[2], p[3], p[4], m[2]};
-  }
-  return {};
+    if (!IsDigits(upcA, 11)) return {};
+    const std::u16string_view m = upcA.substr(1, 5), p = upcA.substr(6, 5);
+    if (m[4] != u'0') {
+        if (p.substr(0, 4) == u"0000" && p[4] >= u'5') return {m[0], m[1], m[2], m[3], m[4], p[4]};
+    } else if (m[3] != u'0') {
+        if (p.substr(0, 4) == u"0000") return {m[0], m[1], m[2], m[3], p[4], u'4'};
+    } else if (m[2] >= u'3') {
+        if (p.substr(0, 3) == u"000") return {m[0], m[1], m[2], p[3], p[4], u'3'};
+    } else if (p.substr(0, 2) == u"00") {
+        return {m[0], m[1], p[2], p[3], p[4], m[2]};
+    }
+    return {};
 }
 
 bool EncodeUpcE(BarcodeContext& c, char16_t numberSystem, std::u16string_view digits) {
-  if ((numberSystem != u'0' && numberSystem != u'1') || !IsDigits(digits, 6)) return false;
-  const std::u16string full = WithCheckDigit(c, ExpandUpcE(numberSystem, digits));
-  PutUpcE(c, numberSystem, digits, full.back());
-  return !c.modules.Overflowed();
+    if ((numberSystem != u'0' && numberSystem != u'1') || !IsDigits(digits, 6)) return false;
+    const std::u16string full = WithCheckDigit(c, ExpandUpcE(numberSystem, digits));
+    PutUpcE(c, numberSystem, digits, full.back());
+    return !c.modules.Overflowed();
 }
 
 bool EncodeUpcEFromUpcA(BarcodeContext& c, std::u16string_view digits, std::u16string& upcE) {
-  if (!IsDigits(digits, 11) || (digits[0] != u'0' && digits[0] != u'1')) return false;
-  upcE = SuppressZeros(digits);
-  if (upcE.empty()) return false;
-  const std::u16string full = WithCheckDigit(c, digits);
-  PutUpcE(c, digits[0], upcE, full.back());
-  return !c.modules.Overflowed();
+    if (!IsDigits(digits, 11) || (digits[0] != u'0' && digits[0] != u'1')) return false;
+    upcE = SuppressZeros(digits);
+    if (upcE.empty()) return false;
+    const std::u16string full = WithCheckDigit(c, digits);
+    PutUpcE(c, digits[0], upcE, full.back());
+    return !c.modules.Overflowed();
 }
 
 bool EncodeAddOn2(BarcodeContext& c, std::u16string_view digits) {
-  if (!IsDigits(digits, 2)) return false;
-  const int value = (digits[0] - u'0') * 10 + (digits[1] - u'0');
-  StartAddOn(c);
-  Put(c, value & 2 ? kB : kA, digits[0]);
-  c.modules.AppendBits(kAddOnSeparator);
-  Put(c, value & 1 ? kB : kA, digits[1]);
-  return !c.modules.Overflowed();
+    if (!IsDigits(digits, 2)) return false;
+    const int value = (digits[0] - u'0') * 10 + (digits[1] - u'0');
+    StartAddOn(c);
+    Put(c, value & 2 ? kB : kA, digits[0]);
+    c.modules.AppendBits(kAddOnSeparator);
+    Put(c, value & 1 ? kB : kA, digits[1]);
+    return !c.modules.Overflowed();
 }
 
 bool EncodeAddOn5(BarcodeContext& c, std::u16string_view digits) {
-  const int checksum = AddOn5Checksum(digits);
-  if (checksum < 0) return false;
-  c.secondCheckCharacter = static_cast<char16_t>(u'0' + checksum);
-  StartAddOn(c);
-  for (std::size_t i = 0; i < 5; ++i) {
-    if (i > 0) c.modules.AppendBits(kAddOnSeparator);
-    Put(c, (kAddOn5Parity[checksum] >> (4 - i)) & 1u ? kB : kA, digits[i]);
-  }
-  return !c.modules.Overflowed();
+    const int checksum = AddOn5Checksum(digits);
+    if (checksum < 0) return false;
+    c.secondCheckCharacter = static_cast<char16_t>(u'0' + checksum);
+    StartAddOn(c);
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (i > 0) c.modules.AppendBits(kAddOnSeparator);
+        Put(c, (kAddOn5Parity[checksum] >> (4 - i)) & 1u ? kB : kA, digits[i]);
+    }
+    return !c.modules.Overflowed();
 }
 
 }  // namespace barcodes

@@ -15,122 +15,144 @@ using MainEncoder = bool (*)(BarcodeContext&, std::u16string_view);
 // Short data is padded with zeros and long data cut; GTIN input gives its digits in a 13- or 14-digit
 // GTIN, with or without the check digit.
 void ToDigitPlaces(BarString& s, bool gtin, std::size_t main, std::size_t addOn) {
-  if (gtin)
-    s.NormalizeDigits(main, addOn);
-  else
-    s.Resize(main + addOn, u'0');
+    if (gtin)
+        s.NormalizeDigits(main, addOn);
+    else
+        s.Resize(main + addOn, u'0');
 }
 
 // The main symbol from the first `main` digits of the data, then the add-on from the digits after them.
 bool EncodeWithAddOn(BarcodeContext& c, std::size_t main, std::size_t addOn, MainEncoder encode) {
-  const std::u16string_view digits = c.data.view();
-  if (!encode(c, digits.substr(0, main))) return false;
-  if (addOn == 2) return EncodeAddOn2(c, digits.substr(main, 2));
-  if (addOn == 5) return EncodeAddOn5(c, digits.substr(main, 5));
-  return true;
+    const std::u16string_view digits = c.data.view();
+    if (!encode(c, digits.substr(0, main))) return false;
+    if (addOn == 2) return EncodeAddOn2(c, digits.substr(main, 2));
+    if (addOn == 5) return EncodeAddOn5(c, digits.substr(main, 5));
+    return true;
 }
 
 // A coupon symbol: the UPC-A or EAN-13 symbol of the first `main` characters, and the rest of the data
 // as a GS1-128 part after it.
 bool EncodeCoupon(BarcodeContext& c, std::size_t main, MainEncoder encode) {
-  std::u16string digits(c.data.view().substr(0, main));
-  digits.resize(main, u'0');
-  if (!encode(c, digits)) return false;
-  if (c.data.Length() <= main) return true;
-  std::u16string rest(c.data.view().substr(main));
-  // The GS1-128 part's own mod-10 digit must not take the place of the check digit shown beside the
-  // main symbol.
-  const char16_t check = c.checkCharacter;
-  const bool encoded = EncodeCode128(c, rest, Code128Mode::Coupon, c.settings.checkDigitMode, Code128Set::Automatic);
-  c.checkCharacter = check;
-  return encoded;
+    std::u16string digits(c.data.view().substr(0, main));
+    digits.resize(main, u'0');
+    if (!encode(c, digits)) return false;
+    if (c.data.Length() <= main) return true;
+    std::u16string rest(c.data.view().substr(main));
+    // The GS1-128 part's own mod-10 digit must not take the place of the check digit shown beside the
+    // main symbol.
+    const char16_t check = c.checkCharacter;
+    const bool encoded = EncodeCode128(c, rest, Code128Mode::Coupon, c.settings.checkDigitMode, Code128Set::Automatic);
+    c.checkCharacter = check;
+    return encoded;
 }
 
-bool EncodeUpcE0(BarcodeContext& c, std::u16string_view d) { return EncodeUpcE(c, u'0', d); }
-bool EncodeUpcE1(BarcodeContext& c, std::u16string_view d) { return EncodeUpcE(c, u'1', d); }
+bool EncodeUpcE0(BarcodeContext& c, std::u16string_view d) {
+    return EncodeUpcE(c, u'0', d);
+}
+bool EncodeUpcE1(BarcodeContext& c, std::u16string_view d) {
+    return EncodeUpcE(c, u'1', d);
+}
 
 // UPC-E from UPC-A data: the text shows the number system and the six digits the symbol carries.
 bool EncodeSuppressedUpcA(BarcodeContext& c, std::size_t addOn) {
-  std::u16string upcE;
-  const std::u16string_view digits = c.data.view();
-  if (!EncodeUpcEFromUpcA(c, digits.substr(0, 11), upcE)) return false;
-  std::u16string shown = std::u16string(1, digits[0]) + upcE;
-  if (addOn != 0) shown += std::u16string(digits.substr(11, addOn)) + u'>';
-  c.text.Assign(shown);
-  if (addOn == 2) return EncodeAddOn2(c, digits.substr(11, 2));
-  if (addOn == 5) return EncodeAddOn5(c, digits.substr(11, 5));
-  return true;
+    std::u16string upcE;
+    const std::u16string_view digits = c.data.view();
+    if (!EncodeUpcEFromUpcA(c, digits.substr(0, 11), upcE)) return false;
+    std::u16string shown = std::u16string(1, digits[0]) + upcE;
+    if (addOn != 0) shown += std::u16string(digits.substr(11, addOn)) + u'>';
+    c.text.Assign(shown);
+    if (addOn == 2) return EncodeAddOn2(c, digits.substr(11, 2));
+    if (addOn == 5) return EncodeAddOn5(c, digits.substr(11, 5));
+    return true;
 }
 
 // EAN-8 text: "<", the digits, ">" (each mark drawn only when asked for).
 void MarkEan8Text(BarString& text, std::size_t addOn) {
-  text.Resize(addOn + 9, u'0');
-  text.Assign(u"<" + std::u16string(text.view().substr(0, addOn + 7)) + u">");
+    text.Resize(addOn + 9, u'0');
+    text.Assign(u"<" + std::u16string(text.view().substr(0, addOn + 7)) + u">");
 }
 
 }  // namespace
 
 bool IsUpcEanSymbology(int id) {
-  switch (CanonicalSymbology(id)) {
-    case kUpcA: case kUpcEFromUpcA: case kEan13: case kEan8: case kUpcE0: case kUpcE1: case kEan8Marks:
-    case kEan8Gtin: case kUpcAGtin: case kEan13Gtin: case kUpcACoupon: case kEan13Coupon: case kEan13Isbn:
-      return true;
-    default:
-      return false;
-  }
+    switch (CanonicalSymbology(id)) {
+        case kUpcA:
+        case kUpcEFromUpcA:
+        case kEan13:
+        case kEan8:
+        case kUpcE0:
+        case kUpcE1:
+        case kEan8Marks:
+        case kEan8Gtin:
+        case kUpcAGtin:
+        case kEan13Gtin:
+        case kUpcACoupon:
+        case kEan13Coupon:
+        case kEan13Isbn:
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool EncodeUpcEanSymbol(BarcodeContext& c) {
-  const int id = CanonicalSymbology(c.symbology);
-  // Another add-on is refused by the settings check; the symbol is still prepared, without one.
-  std::size_t a = c.settings.addOn == 2 || c.settings.addOn == 5 ? static_cast<std::size_t>(c.settings.addOn) : 0;
-  BarString& data = c.data;
-  BarString& text = c.text;
-  switch (id) {
-    case kUpcA: case kUpcAGtin: {
-      const bool gtin = id == kUpcAGtin;
-      ToDigitPlaces(data, gtin, 11, a);
-      ToDigitPlaces(text, gtin, 11, a);
-      text.Resize(a + 12, u'>');
-      return EncodeWithAddOn(c, 11, a, EncodeUpcA);
+    const int id = CanonicalSymbology(c.symbology);
+    // Another add-on is refused by the settings check; the symbol is still prepared, without one.
+    std::size_t a = c.settings.addOn == 2 || c.settings.addOn == 5 ? static_cast<std::size_t>(c.settings.addOn) : 0;
+    BarString& data = c.data;
+    BarString& text = c.text;
+    switch (id) {
+        case kUpcA:
+        case kUpcAGtin: {
+            const bool gtin = id == kUpcAGtin;
+            ToDigitPlaces(data, gtin, 11, a);
+            ToDigitPlaces(text, gtin, 11, a);
+            text.Resize(a + 12, u'>');
+            return EncodeWithAddOn(c, 11, a, EncodeUpcA);
+        }
+        case kUpcEFromUpcA:
+            data.Resize(a + 11, u'0');
+            return EncodeSuppressedUpcA(c, a);
+        case kUpcE0:
+        case kUpcE1:
+            data.Resize(a + 6, u'0');
+            text.Resize(a + 6, u'0');
+            text.Resize(a + 7, u'>');
+            return EncodeWithAddOn(c, 6, a, id == kUpcE0 ? EncodeUpcE0 : EncodeUpcE1);
+        case kEan13Isbn:
+            // The book symbol always carries the 5-digit price add-on.
+            c.settings.addOn = 5;
+            a = 5;
+            [[fallthrough]];
+        case kEan13:
+        case kEan13Gtin: {
+            const bool gtin = id != kEan13;
+            ToDigitPlaces(data, gtin, 12, a);
+            ToDigitPlaces(text, gtin, 12, a);
+            text.Resize(a + 13, u'>');
+            return EncodeWithAddOn(c, 12, a, EncodeEan13);
+        }
+        case kEan8:
+        case kEan8Gtin: {
+            const bool gtin = id == kEan8Gtin;
+            ToDigitPlaces(data, gtin, 7, a);
+            if (gtin) text.NormalizeDigits(7, a);
+            MarkEan8Text(text, a);
+            return EncodeWithAddOn(c, 7, a, EncodeEan8);
+        }
+        case kEan8Marks:
+            data.Resize(7, u'0');
+            if (!c.plainText) text.Resize(9, u'0');
+            *text.At(0) = u'M';
+            *text.At(7) = u'S';
+            return EncodeEan8(c, data.view());
+        case kUpcACoupon:
+            return EncodeCoupon(c, 11, EncodeUpcA);
+        case kEan13Coupon:
+            return EncodeCoupon(c, 12, EncodeEan13);
+        default:
+            return false;
     }
-    case kUpcEFromUpcA:
-      data.Resize(a + 11, u'0');
-      return EncodeSuppressedUpcA(c, a);
-    case kUpcE0: case kUpcE1:
-      data.Resize(a + 6, u'0');
-      text.Resize(a + 6, u'0');
-      text.Resize(a + 7, u'>');
-      return EncodeWithAddOn(c, 6, a, id == kUpcE0 ? EncodeUpcE0 : EncodeUpcE1);
-    case kEan13Isbn:
-      // The book symbol always carries the 5-digit price add-on.
-      c.settings.addOn = 5;
-      a = 5;
-      [[fallthrough]];
-    case kEan13: case kEan13Gtin: {
-      const bool gtin = id != kEan13;
-      ToDigitPlaces(data, gtin, 12, a);
-      ToDigitPlaces(text, gtin, 12, a);
-      text.Resize(a + 13, u'>');
-      return EncodeWithAddOn(c, 12, a, EncodeEan13);
-    }
-    case kEan8: case kEan8Gtin: {
-      const bool gtin = id == kEan8Gtin;
-      ToDigitPlaces(data, gtin, 7, a);
-      if (gtin) text.NormalizeDigits(7, a);
-      MarkEan8Text(text, a);
-      return EncodeWithAddOn(c, 7, a, EncodeEan8);
-    }
-    case kEan8Marks:
-      data.Resize(7, u'0');
-      if (!c.plainText) text.Resize(9, u'0');
-      *text.At(0) = u'M';
-      *text.At(7) = u'S';
-      return EncodeEan8(c, data.view());
-    case kUpcACoupon: return EncodeCoupon(c, 11, EncodeUpcA);
-    case kEan13Coupon: return EncodeCoupon(c, 12, EncodeEan13);
-    default: return false;
-  }
 }
 
 }  // namespace barcodes

@@ -23,21 +23,21 @@ int TextLayoutClass(const BarcodeContext& context, int bar);
 
 // The part of the bar height that a bar covers, across the symbol from its top edge.
 struct BarSpan {
-  int top;
-  int height;
+    int top;
+    int height;
 };
 
 // The spans of the bars of one symbol, worked out once per drawing: the digits reach into the bars.
 class UpcEanBars {
- public:
-  explicit UpcEanBars(const BarcodeContext& context);
-  BarSpan Span(int bar) const;
+public:
+    explicit UpcEanBars(const BarcodeContext& context);
+    BarSpan Span(int bar) const;
 
- private:
-  const BarcodeContext& context_;
-  bool shortened_;
-  bool below_;
-  bool addOnFullHeight_;
+private:
+    const BarcodeContext& context_;
+    bool shortened_;
+    bool below_;
+    bool addOnFullHeight_;
 };
 
 // Draws the digits, marks, add-on digits and (for the book symbol) the ISBN line in the context's font,

@@ -57,8 +57,7 @@ std::string frameBytes(JSONPICL& message) {
 // The simulator, a component on the framework connected through PRN0, and a peer connection of
 // the bench's own that sets the component's property and hears its publications.
 struct Rig {
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("agent-bench-" + std::to_string(::getpid()));
+    std::filesystem::path root = std::filesystem::temp_directory_path() / ("agent-bench-" + std::to_string(::getpid()));
     std::unique_ptr<PropertyServerProcess> server;
     std::shared_ptr<ThreadFactory> factory = std::make_shared<ThreadFactory>(253);
     std::shared_ptr<PublishingPropertyManager> manager;
@@ -82,9 +81,8 @@ struct Rig {
 
         manager = std::make_shared<PublishingPropertyManager>(factory, 251, 251, L"\\Store\\Bench.txt",
                                                               L"\\Store\\BenchOverride.txt");
-        value->addSubscriber([this](std::shared_ptr<Property>) {
-            notifiedAt = Clock::now().time_since_epoch().count();
-        });
+        value->addSubscriber(
+            [this](std::shared_ptr<Property>) { notifiedAt = Clock::now().time_since_epoch().count(); });
         manager->addProperty(value);
         stream = std::make_shared<OMTAStreamDriverInterface>(L"PRN0:");
         agent = std::make_shared<PICLServerAgent>(manager, factory, 251, component);
@@ -162,16 +160,16 @@ private:
 // answer for a property asked for both ways, as the simulator does. Frames the agent sends of
 // its own (its properties, publications) are read and dropped.
 struct TablePeerRig {
-    std::filesystem::path root = std::filesystem::temp_directory_path() /
-                                 ("agent-bench-table-" + std::to_string(::getpid()));
+    std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("agent-bench-table-" + std::to_string(::getpid()));
     std::map<std::string, PropertyGetResponse> table;  // by GUID, all of the peer component
     int listener = -1;
     std::thread peerThread;
     std::shared_ptr<ConnectionStream> peerStream;
     std::shared_ptr<ThreadFactory> factory = std::make_shared<ThreadFactory>(253);
     std::shared_ptr<PublishingPropertyManager> manager;
-    std::shared_ptr<StringProperty> component = makeStringProperty(
-        "bench", kComponent, "Agent Bench", "ADC1E631-2C12-4267-B128-95830EC9857D", "Components");
+    std::shared_ptr<StringProperty> component =
+        makeStringProperty("bench", kComponent, "Agent Bench", "ADC1E631-2C12-4267-B128-95830EC9857D", "Components");
     std::shared_ptr<Stream> stream;
     std::shared_ptr<PICLServerAgent> agent;
     std::unique_ptr<PICLReaderThread> reader;
@@ -179,9 +177,8 @@ struct TablePeerRig {
 
     bool up() {
         for (int i = 0; i < kHeld; ++i)
-            table.emplace(heldGuid(i), PropertyGetResponse(kPeer, "Bench Peer", kPeerGroup, "Peer Group",
-                                                           heldGuid(i), "Held " + std::to_string(i),
-                                                           std::to_string(i)));
+            table.emplace(heldGuid(i), PropertyGetResponse(kPeer, "Bench Peer", kPeerGroup, "Peer Group", heldGuid(i),
+                                                           "Held " + std::to_string(i), std::to_string(i)));
         std::filesystem::create_directories(root);
         const std::string path = (root / "PRN0").string();
         sockaddr_un address{};
@@ -216,8 +213,7 @@ struct TablePeerRig {
             PropertyGetRequestList gets;
             message.readGetRequests(gets);
             PropertyGetRequestList subscriptions;
-            if (const auto it = message.document().find(keyPropertySubscribeRequests);
-                it != message.document().end()) {
+            if (const auto it = message.document().find(keyPropertySubscribeRequests); it != message.document().end()) {
                 // Subscriptions carry the members of get requests.
                 JSONPICL asGets;
                 asGets.document()[keyPropertyGetRequests] = it->second;
@@ -266,8 +262,7 @@ TablePeerRig* tableRig = nullptr;
 std::map<std::string, double> results;  // seconds per round trip, by benchmark
 
 void record(benchmark::State& state, const std::string& name, Clock::duration total) {
-    const double perTrip = std::chrono::duration<double>(total).count() /
-                           static_cast<double>(state.iterations());
+    const double perTrip = std::chrono::duration<double>(total).count() / static_cast<double>(state.iterations());
     results[name] = perTrip;
     state.counters["trips_per_s"] = 1.0 / perTrip;
 }
@@ -292,8 +287,7 @@ void SetToPublication(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(took).count());
     }
     record(state, "set", total);
-    results["set-dispatch"] = std::chrono::duration<double>(dispatch).count() /
-                              static_cast<double>(state.iterations());
+    results["set-dispatch"] = std::chrono::duration<double>(dispatch).count() / static_cast<double>(state.iterations());
     state.counters["to_subscriber_ms"] = 1e3 * results["set-dispatch"];
 }
 BENCHMARK(SetToPublication)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
@@ -351,8 +345,7 @@ std::pair<std::string, std::string> setFrames() {
 
 // The ceiling: one thread writes the request and reads the answer, another reads the request and
 // writes the answer back, on a Unix stream socket pair, with no parsing at all.
-void BarePingPong(benchmark::State& state, const std::string& name,
-                  std::pair<std::string, std::string> (*frames)()) {
+void BarePingPong(benchmark::State& state, const std::string& name, std::pair<std::string, std::string> (*frames)()) {
     const auto [request, answer] = frames();
     int fds[2];
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
@@ -408,19 +401,21 @@ int main(int argc, char** argv) {
 
     const auto has = [](const char* name) { return results.count(name) != 0; };
     if (has("get-table") && has("bare-get"))
-        std::printf("remote get: %.0f round trips/s against the table peer, %.0f/s bare ping-pong: "
-                    "%.2f of the ceiling\n",
-                    1.0 / results["get-table"], 1.0 / results["bare-get"],
-                    results["bare-get"] / results["get-table"]);
+        std::printf(
+            "remote get: %.0f round trips/s against the table peer, %.0f/s bare ping-pong: "
+            "%.2f of the ceiling\n",
+            1.0 / results["get-table"], 1.0 / results["bare-get"], results["bare-get"] / results["get-table"]);
     if (has("get") && has("bare-get"))
-        std::printf("remote get: %.0f round trips/s through the simulator, %.0f/s bare ping-pong: "
-                    "%.1f%% of the ceiling (%.1fx slower)\n",
-                    1.0 / results["get"], 1.0 / results["bare-get"],
-                    100.0 * results["bare-get"] / results["get"], results["get"] / results["bare-get"]);
+        std::printf(
+            "remote get: %.0f round trips/s through the simulator, %.0f/s bare ping-pong: "
+            "%.1f%% of the ceiling (%.1fx slower)\n",
+            1.0 / results["get"], 1.0 / results["bare-get"], 100.0 * results["bare-get"] / results["get"],
+            results["get"] / results["bare-get"]);
     if (has("set") && has("bare-set"))
-        std::printf("set to publication: %.1f ms on average (%.2f ms to the subscriber), bare "
-                    "ping-pong %.1f us: %.0fx the ceiling, the rest is the publishing period\n",
-                    1e3 * results["set"], 1e3 * results["set-dispatch"], 1e6 * results["bare-set"],
-                    results["set"] / results["bare-set"]);
+        std::printf(
+            "set to publication: %.1f ms on average (%.2f ms to the subscriber), bare "
+            "ping-pong %.1f us: %.0fx the ceiling, the rest is the publishing period\n",
+            1e3 * results["set"], 1e3 * results["set-dispatch"], 1e6 * results["bare-set"],
+            results["set"] / results["bare-set"]);
     return 0;
 }

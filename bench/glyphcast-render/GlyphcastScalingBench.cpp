@@ -29,105 +29,115 @@ namespace fs = std::filesystem;
 constexpr std::size_t kMiB = 1024 * 1024;
 
 struct Scratch {
-  fs::path dir = fs::temp_directory_path() / ("glyphcast-scaling-" + std::to_string(::getpid()));
-  Scratch() { fs::create_directories(dir / "root"); }
-  ~Scratch() { fs::remove_all(dir); }
+    fs::path dir = fs::temp_directory_path() / ("glyphcast-scaling-" + std::to_string(::getpid()));
+    Scratch() { fs::create_directories(dir / "root"); }
+    ~Scratch() { fs::remove_all(dir); }
 };
 
 const fs::path& ScratchDir() {
-  static Scratch scratch;
-  return scratch.dir;
+    static Scratch scratch;
+    return scratch.dir;
 }
 
 std::string LongTextDocument(std::size_t bytes) {
-  std::string words;
-  words.reserve(bytes / 2 + 16);
-  for (int i = 0; words.size() < bytes / 2; ++i) words += "word" + std::to_string(i % 1000) + " ";
-  return "<d><defaults><document units=\"dots\"/><default-label font-name=\"DejaVu Sans\"/></defaults><labels>"
-         "<label><text position-x=\"20\" position-y=\"20\" align=\"left\"><text-sizing><freeform height=\"40\"/>"
-         "</text-sizing><datasource><static-text value=\"" + words + "\"/></datasource></text>"
-         "<text position-x=\"700\" position-y=\"20\"><text-sizing><autosize width=\"400\" height=\"100\"/>"
-         "</text-sizing><datasource><static-text value=\"" + words + "\"/></datasource></text></label>"
-         "</labels></d>\n";
+    std::string words;
+    words.reserve(bytes / 2 + 16);
+    for (int i = 0; words.size() < bytes / 2; ++i) words += "word" + std::to_string(i % 1000) + " ";
+    return "<d><defaults><document units=\"dots\"/><default-label font-name=\"DejaVu Sans\"/></defaults><labels>"
+           "<label><text position-x=\"20\" position-y=\"20\" align=\"left\"><text-sizing><freeform height=\"40\"/>"
+           "</text-sizing><datasource><static-text value=\"" +
+           words +
+           "\"/></datasource></text>"
+           "<text position-x=\"700\" position-y=\"20\"><text-sizing><autosize width=\"400\" height=\"100\"/>"
+           "</text-sizing><datasource><static-text value=\"" +
+           words +
+           "\"/></datasource></text></label>"
+           "</labels></d>\n";
 }
 
 // Wire markers of about 300 bytes each; the last label lacks a text's position and fails the parse.
 std::string ManyLabelsDocument(std::size_t bytes) {
-  std::string doc = "<d><defaults><document units=\"mm\"/><default-label font-name=\"DejaVu Sans\"/></defaults>"
-                    "<labels>\n";
-  doc.reserve(bytes + 512);
-  for (int i = 0; doc.size() < bytes; ++i)
-    doc += "<label><text position-x=\"1\" position-y=\"1\" align=\"left\"><text-sizing><manual width=\"23.4\" "
-           "height=\"5\" font-size=\"10\"/></text-sizing><datasource><static-text value=\"W-" +
-           std::to_string(100000 + i) + " L1\"/></datasource></text><line start-x=\"0\" start-y=\"19.5\" "
-           "end-x=\"25.4\" end-y=\"19.5\" line-thickness=\"2\"/></label>\n";
-  return doc + "<label><text position-y=\"1\"/></label></labels></d>\n";
+    std::string doc =
+        "<d><defaults><document units=\"mm\"/><default-label font-name=\"DejaVu Sans\"/></defaults>"
+        "<labels>\n";
+    doc.reserve(bytes + 512);
+    for (int i = 0; doc.size() < bytes; ++i)
+        doc +=
+            "<label><text position-x=\"1\" position-y=\"1\" align=\"left\"><text-sizing><manual width=\"23.4\" "
+            "height=\"5\" font-size=\"10\"/></text-sizing><datasource><static-text value=\"W-" +
+            std::to_string(100000 + i) +
+            " L1\"/></datasource></text><line start-x=\"0\" start-y=\"19.5\" "
+            "end-x=\"25.4\" end-y=\"19.5\" line-thickness=\"2\"/></label>\n";
+    return doc + "<label><text position-y=\"1\"/></label></labels></d>\n";
 }
 
-void RunProgram(benchmark::State& state, const std::string& name, std::string (*make)(std::size_t),
-                int expectedExit) {
-  const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * kMiB;
-  const fs::path doc = ScratchDir() / (name + "-" + std::to_string(state.range(0)) + ".xml");
-  if (!fs::exists(doc)) std::ofstream(doc, std::ios::binary) << make(bytes);
-  const fs::path out = ScratchDir() / "out";
-  std::string program = PRINTER_BINARY_DIR "/bin/glyphcast";
-  std::string docPath = doc.string();
-  std::string outEnv = "GLYPHCAST_OUT=" + out.string();
-  std::string rootEnv = "PRINTER_ROOT=" + (ScratchDir() / "root").string();
-  std::vector<char*> envp;
-  for (char** e = environ; *e; ++e)
-    if (std::strncmp(*e, "GLYPHCAST_", 10) != 0 && std::strncmp(*e, "PRINTER_ROOT=", 13) != 0) envp.push_back(*e);
-  envp.push_back(outEnv.data());
-  envp.push_back(rootEnv.data());
-  envp.push_back(nullptr);
-  std::string self = "/proc/self/exe", flag = "--peak-of", peakFile = (ScratchDir() / "peak").string();
-  char* argv[] = {self.data(), flag.data(), peakFile.data(), program.data(), docPath.data(), nullptr};
-  long peak = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    fs::remove_all(out);
-    state.ResumeTiming();
-    if (!SpawnAndWait(argv, envp.data(), expectedExit)) {
-      state.SkipWithError("glyphcast ended otherwise than expected");
-      break;
+void RunProgram(benchmark::State& state, const std::string& name, std::string (*make)(std::size_t), int expectedExit) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * kMiB;
+    const fs::path doc = ScratchDir() / (name + "-" + std::to_string(state.range(0)) + ".xml");
+    if (!fs::exists(doc)) std::ofstream(doc, std::ios::binary) << make(bytes);
+    const fs::path out = ScratchDir() / "out";
+    std::string program = PRINTER_BINARY_DIR "/bin/glyphcast";
+    std::string docPath = doc.string();
+    std::string outEnv = "GLYPHCAST_OUT=" + out.string();
+    std::string rootEnv = "PRINTER_ROOT=" + (ScratchDir() / "root").string();
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "GLYPHCAST_", 10) != 0 && std::strncmp(*e, "PRINTER_ROOT=", 13) != 0) envp.push_back(*e);
+    envp.push_back(outEnv.data());
+    envp.push_back(rootEnv.data());
+    envp.push_back(nullptr);
+    std::string self = "/proc/self/exe", flag = "--peak-of", peakFile = (ScratchDir() / "peak").string();
+    char* argv[] = {self.data(), flag.data(), peakFile.data(), program.data(), docPath.data(), nullptr};
+    long peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(out);
+        state.ResumeTiming();
+        if (!SpawnAndWait(argv, envp.data(), expectedExit)) {
+            state.SkipWithError("glyphcast ended otherwise than expected");
+            break;
+        }
+        long kib = 0;
+        std::ifstream(peakFile) >> kib;
+        peak = std::max(peak, kib);
     }
-    long kib = 0;
-    std::ifstream(peakFile) >> kib;
-    peak = std::max(peak, kib);
-  }
-  const double size = static_cast<double>(fs::file_size(doc));
-  state.counters["doc_MB"] = size / 1e6;
-  state.counters["peak_MB"] = static_cast<double>(peak) * 1024 / 1e6;
-  state.counters["peak/doc"] = static_cast<double>(peak) * 1024 / size;
+    const double size = static_cast<double>(fs::file_size(doc));
+    state.counters["doc_MB"] = size / 1e6;
+    state.counters["peak_MB"] = static_cast<double>(peak) * 1024 / 1e6;
+    state.counters["peak/doc"] = static_cast<double>(peak) * 1024 / size;
 }
 
-void LongTextPrinted(benchmark::State& state) { RunProgram(state, "long-text", LongTextDocument, 0); }
+void LongTextPrinted(benchmark::State& state) {
+    RunProgram(state, "long-text", LongTextDocument, 0);
+}
 BENCHMARK(LongTextPrinted)->Arg(1)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void ManyLabelsRefused(benchmark::State& state) { RunProgram(state, "many-labels", ManyLabelsDocument, 1); }
+void ManyLabelsRefused(benchmark::State& state) {
+    RunProgram(state, "many-labels", ManyLabelsDocument, 1);
+}
 BENCHMARK(ManyLabelsRefused)->Arg(1)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The program's peak, measured from a process that held next to nothing when it started it.
 int PeakOf(char** argv) {
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    ::execve(argv[1], argv + 1, environ);
-    ::_exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || ::waitpid(pid, &status, 0) < 0) return 127;
-  struct rusage usage {};
-  ::getrusage(RUSAGE_CHILDREN, &usage);
-  std::ofstream(argv[0]) << usage.ru_maxrss;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::execve(argv[1], argv + 1, environ);
+        ::_exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) < 0) return 127;
+    struct rusage usage {};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    std::ofstream(argv[0]) << usage.ru_maxrss;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 3 && std::strcmp(argv[1], "--peak-of") == 0) return PeakOf(argv + 2);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+    if (argc > 3 && std::strcmp(argv[1], "--peak-of") == 0) return PeakOf(argv + 2);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

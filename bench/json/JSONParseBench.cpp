@@ -18,8 +18,7 @@
 namespace {
 
 // A publication frame of `count` properties, as the agent sends one.
-std::string responsesFrame(unsigned count)
-{
+std::string responsesFrame(unsigned count) {
     auto responses = std::make_unique<PropertyGetResponseList>();
     for (unsigned i = 0; i < count; ++i) {
         char guid[40];
@@ -37,8 +36,7 @@ std::string responsesFrame(unsigned count)
 }
 
 // The largest publication frame whose text stays within targetBytes.
-std::string responsesFrameOfSize(std::size_t targetBytes)
-{
+std::string responsesFrameOfSize(std::size_t targetBytes) {
     auto fits = [&](unsigned count) { return responsesFrame(count).size() - 20 <= targetBytes; };
     unsigned low = 1;
     unsigned high = 2;
@@ -56,8 +54,7 @@ std::string responsesFrameOfSize(std::size_t targetBytes)
 const std::vector<std::pair<const char*, std::size_t>> sizes = {
     {"1KiB", 1u << 10}, {"64KiB", 64u << 10}, {"4MiB", 4u << 20}};
 
-void parseOurs(benchmark::State& state, const std::string* text)
-{
+void parseOurs(benchmark::State& state, const std::string* text) {
     for (auto _ : state) {
         JSONValue value = parseJSONString(text->c_str());
         benchmark::DoNotOptimize(value);
@@ -67,8 +64,7 @@ void parseOurs(benchmark::State& state, const std::string* text)
 
 // The whole frame import (three reads, the text block, the parse where the text lies) and freeing
 // the document.
-void importFrame(benchmark::State& state, const std::string* frame)
-{
+void importFrame(benchmark::State& state, const std::string* frame) {
     MemoryStream stream(*frame);
     JSONPICL message;
     for (auto _ : state) {
@@ -80,8 +76,7 @@ void importFrame(benchmark::State& state, const std::string* frame)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame->size()));
 }
 
-void parseRapidJSON(benchmark::State& state, const std::string* text)
-{
+void parseRapidJSON(benchmark::State& state, const std::string* text) {
     for (auto _ : state) {
         rapidjson::Document document;
         document.Parse(text->c_str());
@@ -93,8 +88,7 @@ void parseRapidJSON(benchmark::State& state, const std::string* text)
 // Keeps every result's time for the ratios printed at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         // With repetitions the median, which is reported after the single runs, is kept.
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
@@ -106,8 +100,7 @@ public:
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<std::string> frames;
     std::vector<std::string> texts;
     frames.reserve(sizes.size());
@@ -128,8 +121,8 @@ int main(int argc, char** argv)
         auto ours = reporter.times.find("Ours" + suffix);
         auto rapid = reporter.times.find("RapidJSON" + suffix);
         if (ours != reporter.times.end() && rapid != reporter.times.end())
-            std::printf("%s (%zu bytes of text): ours / RapidJSON = %.2f\n", sizes[i].first,
-                        texts[i].size(), ours->second / rapid->second);
+            std::printf("%s (%zu bytes of text): ours / RapidJSON = %.2f\n", sizes[i].first, texts[i].size(),
+                        ours->second / rapid->second);
     }
     benchmark::Shutdown();
     return 0;

@@ -11,9 +11,8 @@ constexpr std::uint32_t kDefaultPeriodMs = 500;
 
 }  // namespace
 
-PICLInterface::PICLInterface(std::shared_ptr<PropertyManager> manager,
-                             std::shared_ptr<ThreadFactory> factory, int priority,
-                             std::shared_ptr<StringProperty> component)
+PICLInterface::PICLInterface(std::shared_ptr<PropertyManager> manager, std::shared_ptr<ThreadFactory> factory,
+                             int priority, std::shared_ptr<StringProperty> component)
     : manager_(std::move(manager)), component_(std::move(component)) {
     publisher_ = factory->createThread(publisherProcedure, priority, 0);
     queue_.reserve(kQueueSlots);
@@ -24,11 +23,10 @@ PICLInterface::PICLInterface(std::shared_ptr<PropertyManager> manager,
     // registered already: a second one could not be registered, and set requests and the
     // stored value would reach only the first.
     if (manager_)
-        period_ = std::dynamic_pointer_cast<UInt32Property>(
-            manager_->findProperty(kPeriodGuid, kGeneralGroup));
+        period_ = std::dynamic_pointer_cast<UInt32Property>(manager_->findProperty(kPeriodGuid, kGeneralGroup));
     if (period_) return;
-    period_ = makeUInt32Property(kDefaultPeriodMs, kPeriodGuid, "Property Publishing Period in ms",
-                                 kGeneralGroup, "General");
+    period_ =
+        makeUInt32Property(kDefaultPeriodMs, kPeriodGuid, "Property Publishing Period in ms", kGeneralGroup, "General");
     if (manager_) manager_->addPersistentProperty(period_);
 }
 
@@ -42,7 +40,9 @@ std::uint32_t PICLInterface::publisherProcedure(void* argument) {
     return 0;
 }
 
-bool PICLInterface::startPublisher() { return publisher_->start(this); }
+bool PICLInterface::startPublisher() {
+    return publisher_->start(this);
+}
 
 void PICLInterface::stopPublisher(void (*unblock)(PICLInterface&)) {
     if (publisher_->stop()) return;
@@ -58,10 +58,9 @@ void PICLInterface::publishProperty(std::shared_ptr<Property> property) {
         std::lock_guard subscribed(subscribedLock_);
         subscribed_.push_back(property);
     } else {
-        property->addSubscriber(
-            [weakAgent = weak_from_this()](std::shared_ptr<Property> changed) {
-                if (const auto agent = weakAgent.lock()) agent->queuePropertyChange(changed);
-            });
+        property->addSubscriber([weakAgent = weak_from_this()](std::shared_ptr<Property> changed) {
+            if (const auto agent = weakAgent.lock()) agent->queuePropertyChange(changed);
+        });
     }
     queuePropertyChange(std::move(property));
 }
@@ -82,9 +81,7 @@ void PICLInterface::queuePropertyChange(std::shared_ptr<Property> property) {
     std::lock_guard lock(queueLock_);
     // Every queued entry is answered with the value current when it is drained, so once the
     // queue is full one entry per property is enough.
-    if (queue_.size() + 1 >= kQueueSlots &&
-        std::find(queue_.begin(), queue_.end(), property) != queue_.end())
-        return;
+    if (queue_.size() + 1 >= kQueueSlots && std::find(queue_.begin(), queue_.end(), property) != queue_.end()) return;
     queue_.push_back(std::move(property));
 }
 
@@ -122,8 +119,7 @@ void PICLInterface::appendWithdrawn(PropertyGetResponseList& responses) {
         withdrawn.swap(withdrawn_);
         withdrawn_.reserve(50);
     }
-    for (const auto& property : withdrawn)
-        responses.push_back(responseFor(*property, statusPropertyNoLongerAvailable));
+    for (const auto& property : withdrawn) responses.push_back(responseFor(*property, statusPropertyNoLongerAvailable));
 }
 
 std::uint32_t PICLInterface::ticksPerFlush() const {
@@ -133,13 +129,12 @@ std::uint32_t PICLInterface::ticksPerFlush() const {
 PropertyGetResponse PICLInterface::responseFor(const Property& property, const char* status) const {
     // The writer escapes every string on the way out; escaping here would do it twice.
     return PropertyGetResponse(component_ ? component_->getGUID() : std::string(),
-                               component_ ? component_->getName() : std::string(),
-                               property.getGroupGUID(), property.getGroupName(), property.getGUID(),
-                               property.getName(), property.getPublishString(), status);
+                               component_ ? component_->getName() : std::string(), property.getGroupGUID(),
+                               property.getGroupName(), property.getGUID(), property.getName(),
+                               property.getPublishString(), status);
 }
 
-void PICLInterface::answerGetRequests(const PropertyGetRequestList& requests,
-                                      PropertyGetResponseList& responses) {
+void PICLInterface::answerGetRequests(const PropertyGetRequestList& requests, PropertyGetResponseList& responses) {
     if (!manager_) return;
     for (const auto& request : requests) {
         if (request.GUID.empty()) {
@@ -149,8 +144,7 @@ void PICLInterface::answerGetRequests(const PropertyGetRequestList& requests,
         } else if (const auto property = manager_->findProperty(request.GUID, request.groupGUID)) {
             responses.push_back(responseFor(*property, statusSuccessful));
         } else {
-            responses.emplace_back(request.componentGUID, request.groupGUID, request.GUID,
-                                   statusPropertyNotFound);
+            responses.emplace_back(request.componentGUID, request.groupGUID, request.GUID, statusPropertyNotFound);
         }
     }
 }

@@ -45,8 +45,8 @@ public:
 
     // Registers the publishing period property with the manager (persistent: a stored value wins).
     // The publisher thread does not run until startPublisher.
-    PICLInterface(std::shared_ptr<PropertyManager> manager, std::shared_ptr<ThreadFactory> factory,
-                  int priority, std::shared_ptr<StringProperty> component);
+    PICLInterface(std::shared_ptr<PropertyManager> manager, std::shared_ptr<ThreadFactory> factory, int priority,
+                  std::shared_ptr<StringProperty> component);
     // The concrete agent stops the publisher thread before this runs.
     virtual ~PICLInterface();
     PICLInterface(const PICLInterface&) = delete;
@@ -63,13 +63,11 @@ public:
     virtual void withdrawProperty(std::shared_ptr<Property> property);
     // False when the thread could not be started.
     virtual bool startPublisher();
-    virtual void answerGetRequests(const PropertyGetRequestList& requests,
-                                   PropertyGetResponseList& responses);
+    virtual void answerGetRequests(const PropertyGetRequestList& requests, PropertyGetResponseList& responses);
     // One "Successful" response for every property of the manager's table, in key order.
     virtual void answerGetAllProperties(PropertyGetResponseList& responses);
     virtual void publishLoop() = 0;
-    virtual bool dispatchMessage(std::shared_ptr<Stream> requester,
-                                 std::unique_ptr<JSONPICL> received,
+    virtual bool dispatchMessage(std::shared_ptr<Stream> requester, std::unique_ptr<JSONPICL> received,
                                  std::unique_ptr<JSONPICL> reply) = 0;
 
     void queuePropertyChange(std::shared_ptr<Property> property);

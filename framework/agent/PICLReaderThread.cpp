@@ -3,7 +3,9 @@
 PICLReaderThread::PICLReaderThread(std::shared_ptr<ThreadFactory> factory, int priority)
     : thread_(factory->createThread(readerLoop, priority, 0)) {}
 
-PICLReaderThread::~PICLReaderThread() { stop(); }
+PICLReaderThread::~PICLReaderThread() {
+    stop();
+}
 
 bool PICLReaderThread::start(std::weak_ptr<PICLServerAgent> agent, std::shared_ptr<Stream> stream) {
     if (started_ || !stream) return false;

@@ -13,9 +13,8 @@ namespace {
 bool fitsOneFrame(const PropertyGetResponseList& responses) {
     std::size_t estimate = 32;
     for (const auto& r : responses)
-        estimate += 128 + r.componentGUID.size() + r.componentName.size() + r.groupGUID.size() +
-                    r.groupName.size() + r.GUID.size() + r.name.size() + r.value.size() +
-                    r.status.size();
+        estimate += 128 + r.componentGUID.size() + r.componentName.size() + r.groupGUID.size() + r.groupName.size() +
+                    r.GUID.size() + r.name.size() + r.value.size() + r.status.size();
     if (estimate * 6 <= piclFrameMaxLength) return true;
     JSONPICL message;
     message.addGetResponses(std::make_unique<PropertyGetResponseList>(responses));
@@ -37,8 +36,7 @@ void splitIntoFrames(PropertyGetResponseList responses, std::vector<PropertyGetR
     }
     if (responses.size() == 1) return;
     const auto middle = responses.begin() + static_cast<std::ptrdiff_t>(responses.size() / 2);
-    PropertyGetResponseList later(std::make_move_iterator(middle),
-                                  std::make_move_iterator(responses.end()));
+    PropertyGetResponseList later(std::make_move_iterator(middle), std::make_move_iterator(responses.end()));
     responses.erase(middle, responses.end());
     splitIntoFrames(std::move(responses), parts);
     splitIntoFrames(std::move(later), parts);
@@ -46,9 +44,8 @@ void splitIntoFrames(PropertyGetResponseList responses, std::vector<PropertyGetR
 
 }  // namespace
 
-PICLServerAgent::PICLServerAgent(std::shared_ptr<PropertyManager> manager,
-                                 std::shared_ptr<ThreadFactory> factory, int priority,
-                                 std::shared_ptr<StringProperty> component)
+PICLServerAgent::PICLServerAgent(std::shared_ptr<PropertyManager> manager, std::shared_ptr<ThreadFactory> factory,
+                                 int priority, std::shared_ptr<StringProperty> component)
     : PICLInterface(std::move(manager), std::move(factory), priority, std::move(component)) {}
 
 PICLServerAgent::~PICLServerAgent() {
@@ -90,8 +87,7 @@ bool PICLServerAgent::readMessage(std::shared_ptr<Stream> requester) {
     return dispatchMessage(std::move(requester), std::move(received), makeJSONPICL());
 }
 
-bool PICLServerAgent::dispatchMessage(std::shared_ptr<Stream> requester,
-                                      std::unique_ptr<JSONPICL> received,
+bool PICLServerAgent::dispatchMessage(std::shared_ptr<Stream> requester, std::unique_ptr<JSONPICL> received,
                                       std::unique_ptr<JSONPICL> reply) {
     if (!received) return true;
     const JSONObject& document = received->document();
@@ -121,8 +117,7 @@ bool PICLServerAgent::dispatchMessage(std::shared_ptr<Stream> requester,
         reply->addGetResponses(std::move(responses));
         replyDue = true;
     }
-    if (requester &&
-        (present(keyPropertySubscribeRequests) || present(keySubscribeAllCurrentAndNewProperties)))
+    if (requester && (present(keyPropertySubscribeRequests) || present(keySubscribeAllCurrentAndNewProperties)))
         attachStream(requester);
     if (!replyDue || !requester) return true;
 
@@ -184,20 +179,19 @@ void PICLServerAgent::publishLoop() {
     }
 }
 
-bool PICLServerAgent::sendSetRequest(std::string componentGUID, std::string groupGUID,
-                                     std::string GUID, std::string value) {
+bool PICLServerAgent::sendSetRequest(std::string componentGUID, std::string groupGUID, std::string GUID,
+                                     std::string value) {
     std::lock_guard write(writeLock_);
     const auto stream = currentStream();
     if (!stream) return false;
-    return exportSetRequest(std::move(componentGUID), std::move(groupGUID), std::move(GUID),
-                            std::move(value), *stream);
+    return exportSetRequest(std::move(componentGUID), std::move(groupGUID), std::move(GUID), std::move(value), *stream);
 }
 
-bool PICLServerAgent::exportSetRequest(std::string componentGUID, std::string groupGUID,
-                                       std::string GUID, std::string value, Stream& stream) {
+bool PICLServerAgent::exportSetRequest(std::string componentGUID, std::string groupGUID, std::string GUID,
+                                       std::string value, Stream& stream) {
     auto message = makeJSONPICL();
-    message->addSetRequest(PropertySetRequest(std::move(componentGUID), std::move(groupGUID),
-                                              std::move(GUID), std::move(value)));
+    message->addSetRequest(
+        PropertySetRequest(std::move(componentGUID), std::move(groupGUID), std::move(GUID), std::move(value)));
     return message->exportFrame(stream);
 }
 
@@ -208,15 +202,13 @@ void PICLServerAgent::applySetRequests(const PropertySetRequestList& requests) {
             property->setValueString(request.value);
 }
 
-std::shared_ptr<Property> PICLServerAgent::findCopy(const std::string& componentGUID,
-                                                    const std::string& groupGUID,
+std::shared_ptr<Property> PICLServerAgent::findCopy(const std::string& componentGUID, const std::string& groupGUID,
                                                     const std::string& GUID) const {
     const auto table = remoteTables_.find(componentGUID);
     return table == remoteTables_.end() ? nullptr : table->second->findProperty(GUID, groupGUID);
 }
 
-std::shared_ptr<Property> PICLServerAgent::lookUpCopy(const std::string& componentGUID,
-                                                      const std::string& groupGUID,
+std::shared_ptr<Property> PICLServerAgent::lookUpCopy(const std::string& componentGUID, const std::string& groupGUID,
                                                       const std::string& GUID) const {
     std::lock_guard lock(pendingLock_);
     return findCopy(componentGUID, groupGUID, GUID);
@@ -240,8 +232,7 @@ void PICLServerAgent::handleGetResponses(const PropertyGetResponseList& response
             copy->setValueString(response.value);  // outside every lock: its subscribers run
             if (gone) {
                 std::lock_guard lock(pendingLock_);
-                if (const auto table = remoteTables_.find(response.componentGUID);
-                    table != remoteTables_.end())
+                if (const auto table = remoteTables_.find(response.componentGUID); table != remoteTables_.end())
                     table->second->removeProperty(makePropertyKey(response.GUID, response.groupGUID));
             }
         }
@@ -250,12 +241,10 @@ void PICLServerAgent::handleGetResponses(const PropertyGetResponseList& response
         std::shared_ptr<SimpleEvent> answered;
         {
             std::lock_guard lock(pendingLock_);
-            const auto entry =
-                std::find_if(pendingList_.begin(), pendingList_.end(), [&](const PendingEntry& e) {
-                    return e.request.componentGUID == response.componentGUID &&
-                           e.request.groupGUID == response.groupGUID &&
-                           (e.request.GUID == response.GUID || e.request.GUID.empty());
-                });
+            const auto entry = std::find_if(pendingList_.begin(), pendingList_.end(), [&](const PendingEntry& e) {
+                return e.request.componentGUID == response.componentGUID && e.request.groupGUID == response.groupGUID &&
+                       (e.request.GUID == response.GUID || e.request.GUID.empty());
+            });
             if (entry != pendingList_.end()) {
                 PendingRequest& pending = *entry->pending;
                 pending.responses.push_back(response);
@@ -279,11 +268,9 @@ void PICLServerAgent::handleGetResponses(const PropertyGetResponseList& response
         std::shared_ptr<SimpleEvent> answered;
         {
             std::lock_guard lock(pendingLock_);
-            const auto entry =
-                std::find_if(pendingList_.begin(), pendingList_.end(), [&](const PendingEntry& e) {
-                    return e.request.componentGUID == group.first &&
-                           e.request.groupGUID == group.second;
-                });
+            const auto entry = std::find_if(pendingList_.begin(), pendingList_.end(), [&](const PendingEntry& e) {
+                return e.request.componentGUID == group.first && e.request.groupGUID == group.second;
+            });
             if (entry != pendingList_.end()) {
                 answered = entry->pending->event;
                 pendingList_.erase(entry);
@@ -293,8 +280,8 @@ void PICLServerAgent::handleGetResponses(const PropertyGetResponseList& response
     }
 }
 
-std::shared_ptr<PendingRequest> PICLServerAgent::makePendingRequest(
-    const PropertyGetRequest& request, PendingRequest::CopyMaker makeCopy) {
+std::shared_ptr<PendingRequest> PICLServerAgent::makePendingRequest(const PropertyGetRequest& request,
+                                                                    PendingRequest::CopyMaker makeCopy) {
     auto pending = std::make_shared<PendingRequest>();
     pending->event = makeSharedSimpleEvent(true);
     pending->makeCopy = std::move(makeCopy);
@@ -303,15 +290,13 @@ std::shared_ptr<PendingRequest> PICLServerAgent::makePendingRequest(
     return pending;
 }
 
-bool PICLServerAgent::sendAndWait(JSONPICL& message, const std::shared_ptr<PendingRequest>& pending,
-                                  int timeoutMs) {
+bool PICLServerAgent::sendAndWait(JSONPICL& message, const std::shared_ptr<PendingRequest>& pending, int timeoutMs) {
     bool sent = false;
     {
         std::lock_guard write(writeLock_);
         if (const auto stream = currentStream()) sent = message.exportFrame(*stream);
     }
-    if (sent && pending->event->waitFor(static_cast<std::uint32_t>(std::max(timeoutMs, 0))))
-        return true;
+    if (sent && pending->event->waitFor(static_cast<std::uint32_t>(std::max(timeoutMs, 0)))) return true;
     std::lock_guard lock(pendingLock_);
     const auto entry = std::find_if(pendingList_.begin(), pendingList_.end(),
                                     [&](const PendingEntry& e) { return e.pending == pending; });
@@ -321,10 +306,8 @@ bool PICLServerAgent::sendAndWait(JSONPICL& message, const std::shared_ptr<Pendi
 }
 
 std::shared_ptr<Property> PICLServerAgent::fetchRemoteProperty(const std::string& componentGUID,
-                                                               const std::string& groupGUID,
-                                                               const std::string& GUID,
-                                                               int timeoutMs,
-                                                               PendingRequest::CopyMaker makeCopy) {
+                                                               const std::string& groupGUID, const std::string& GUID,
+                                                               int timeoutMs, PendingRequest::CopyMaker makeCopy) {
     if (!currentStream()) return nullptr;
     const PropertyGetRequest request(componentGUID, groupGUID, GUID);
     const auto pending = makePendingRequest(request, std::move(makeCopy));
@@ -333,7 +316,6 @@ std::shared_ptr<Property> PICLServerAgent::fetchRemoteProperty(const std::string
     message->addSubscribeRequest(PropertySubscribeRequest(componentGUID, groupGUID, GUID));
     if (!sendAndWait(*message, pending, timeoutMs)) return nullptr;
     std::lock_guard lock(pendingLock_);
-    if (pending->responses.empty() || pending->responses.front().status != statusSuccessful)
-        return nullptr;
+    if (pending->responses.empty() || pending->responses.front().status != statusSuccessful) return nullptr;
     return pending->copy;
 }

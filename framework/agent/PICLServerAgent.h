@@ -31,8 +31,8 @@
 
 class PICLServerAgent : public PICLInterface {
 public:
-    PICLServerAgent(std::shared_ptr<PropertyManager> manager, std::shared_ptr<ThreadFactory> factory,
-                    int priority, std::shared_ptr<StringProperty> component);
+    PICLServerAgent(std::shared_ptr<PropertyManager> manager, std::shared_ptr<ThreadFactory> factory, int priority,
+                    std::shared_ptr<StringProperty> component);
     // Stops the publisher, then sends "Disconnect" when a stream is bound.
     ~PICLServerAgent() override;
 
@@ -50,16 +50,15 @@ public:
     virtual void attachStream(std::shared_ptr<Stream> stream);
     // Asks the owner to set one of its properties; true when the whole frame was written. No
     // answer is awaited.
-    virtual bool sendSetRequest(std::string componentGUID, std::string groupGUID, std::string GUID,
-                                std::string value);
+    virtual bool sendSetRequest(std::string componentGUID, std::string groupGUID, std::string GUID, std::string value);
 
     // The local copy of another component's property, fetched (with a subscription, so that the
     // owner's later changes update it) when there is none yet. Empty when no stream is bound or
     // no successful answer came within the time-out. The copy belongs to the agent's remote
     // tables and goes when its owner reports it "Property No Longer Available".
     template <typename Kind>
-    std::weak_ptr<Kind> getRemoteProperty(std::string componentGUID, std::string groupGUID,
-                                          std::string GUID, int timeoutMs);
+    std::weak_ptr<Kind> getRemoteProperty(std::string componentGUID, std::string groupGUID, std::string GUID,
+                                          int timeoutMs);
 
     bool hasStream() const { return currentStream() != nullptr; }
 
@@ -77,25 +76,22 @@ private:
     void applySetRequests(const PropertySetRequestList& requests);
     void handleGetResponses(const PropertyGetResponseList& responses);
     // Under the pending lock: the copy of a property in the remote tables, if any.
-    std::shared_ptr<Property> findCopy(const std::string& componentGUID,
-                                       const std::string& groupGUID, const std::string& GUID) const;
-    std::shared_ptr<Property> lookUpCopy(const std::string& componentGUID,
-                                         const std::string& groupGUID, const std::string& GUID) const;
+    std::shared_ptr<Property> findCopy(const std::string& componentGUID, const std::string& groupGUID,
+                                       const std::string& GUID) const;
+    std::shared_ptr<Property> lookUpCopy(const std::string& componentGUID, const std::string& groupGUID,
+                                         const std::string& GUID) const;
     // Under the pending lock: registers a new copy, or gives the one registered already.
-    std::shared_ptr<Property> registerCopy(const std::string& componentGUID,
-                                           std::shared_ptr<Property> copy);
+    std::shared_ptr<Property> registerCopy(const std::string& componentGUID, std::shared_ptr<Property> copy);
     std::shared_ptr<PendingRequest> makePendingRequest(const PropertyGetRequest& request,
                                                        PendingRequest::CopyMaker makeCopy);
     // Sends the message and waits for the request's answer; on a time-out the request is
     // withdrawn from the pending list.
-    bool sendAndWait(JSONPICL& message, const std::shared_ptr<PendingRequest>& pending,
-                     int timeoutMs);
-    std::shared_ptr<Property> fetchRemoteProperty(const std::string& componentGUID,
-                                                  const std::string& groupGUID,
+    bool sendAndWait(JSONPICL& message, const std::shared_ptr<PendingRequest>& pending, int timeoutMs);
+    std::shared_ptr<Property> fetchRemoteProperty(const std::string& componentGUID, const std::string& groupGUID,
                                                   const std::string& GUID, int timeoutMs,
                                                   PendingRequest::CopyMaker makeCopy);
-    bool exportSetRequest(std::string componentGUID, std::string groupGUID, std::string GUID,
-                          std::string value, Stream& stream);
+    bool exportSetRequest(std::string componentGUID, std::string groupGUID, std::string GUID, std::string value,
+                          Stream& stream);
 
     const std::unique_ptr<SimpleEvent> stopEvent_ = makeSimpleEvent(true);
     VorneMutex writeLock_;
@@ -107,16 +103,12 @@ private:
 };
 
 template <typename Kind>
-std::weak_ptr<Kind> PICLServerAgent::getRemoteProperty(std::string componentGUID,
-                                                       std::string groupGUID, std::string GUID,
-                                                       int timeoutMs) {
-    if (auto held = std::dynamic_pointer_cast<Kind>(lookUpCopy(componentGUID, groupGUID, GUID)))
-        return held;
+std::weak_ptr<Kind> PICLServerAgent::getRemoteProperty(std::string componentGUID, std::string groupGUID,
+                                                       std::string GUID, int timeoutMs) {
+    if (auto held = std::dynamic_pointer_cast<Kind>(lookUpCopy(componentGUID, groupGUID, GUID))) return held;
     auto copy = fetchRemoteProperty(
-        componentGUID, groupGUID, GUID, timeoutMs,
-        [](const PropertyGetResponse& answer) -> std::shared_ptr<Property> {
-            return std::make_shared<Kind>(answer.value, answer.GUID, answer.name, answer.groupGUID,
-                                          answer.groupName);
+        componentGUID, groupGUID, GUID, timeoutMs, [](const PropertyGetResponse& answer) -> std::shared_ptr<Property> {
+            return std::make_shared<Kind>(answer.value, answer.GUID, answer.name, answer.groupGUID, answer.groupName);
         });
     return std::dynamic_pointer_cast<Kind>(copy);
 }

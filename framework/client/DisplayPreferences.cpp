@@ -6,13 +6,13 @@ using namespace displayprefs;
 
 DisplayPreferences::DisplayPreferences(std::shared_ptr<PropertyManager> manager)
     : fullPartName_(makeBoolProperty(true, kFullPartNameGUID, "Full part name", kGroupGUID, kGroupName)),
-      printerStatusDisplay_(makeStringProperty("ready", kPrinterStatusDisplayGUID, "Printer Status Display",
-                                               kGroupGUID, kGroupName)),
+      printerStatusDisplay_(
+          makeStringProperty("ready", kPrinterStatusDisplayGUID, "Printer Status Display", kGroupGUID, kGroupName)),
       storedJobsUIView_(makeUInt32Property(0u, kStoredJobsUIViewGUID, "StoredJobsUIView", kGroupGUID, kGroupName)),
       measurementUnit_(makeUInt32Property(0u, kMeasurementUnitGUID, "Measurement Unit", kGroupGUID, kGroupName)),
       hourFormat24_(makeBoolProperty(false, kHourFormat24GUID, "Hour Format 24", kGroupGUID, kGroupName)),
-      secretDevelopmentSettings_(makeBoolProperty(false, kSecretDevelopmentSettingsGUID,
-                                                  "Secret Development Settings", kGroupGUID, kGroupName)),
+      secretDevelopmentSettings_(makeBoolProperty(false, kSecretDevelopmentSettingsGUID, "Secret Development Settings",
+                                                  kGroupGUID, kGroupName)),
       language_(makeStringProperty("english", kLanguageGUID, "Language", kGroupGUID, kGroupName)),
       manager_(std::move(manager)) {
     manager_->addProperty(printerStatusDisplay_);

@@ -64,8 +64,8 @@ public:
     const std::shared_ptr<StringProperty>& language() const { return language_; }
 
 private:
-    friend std::shared_ptr<DisplayPreferences> makeDisplayPreferences(
-        std::shared_ptr<PropertyManager> manager, std::shared_ptr<PICLServerAgent> agent);
+    friend std::shared_ptr<DisplayPreferences> makeDisplayPreferences(std::shared_ptr<PropertyManager> manager,
+                                                                      std::shared_ptr<PICLServerAgent> agent);
 
     std::shared_ptr<BoolProperty> fullPartName_;
     std::shared_ptr<UInt32Property> screenWidth_;

@@ -20,9 +20,8 @@ template <typename Kind, typename Value>
 class ExternalAppProperty {
 public:
     ExternalAppProperty(Value fallbackValue, const std::shared_ptr<PICLServerAgent>& agent,
-                        const std::shared_ptr<PropertyManager>& manager, std::string componentGUID,
-                        std::string GUID, std::string name, std::string groupGUID,
-                        std::string groupName, int timeoutMs)
+                        const std::shared_ptr<PropertyManager>& manager, std::string componentGUID, std::string GUID,
+                        std::string name, std::string groupGUID, std::string groupName, int timeoutMs)
         : componentGUID_(std::move(componentGUID)),
           agent_(agent),
           manager_(manager),
@@ -51,8 +50,7 @@ public:
             if (ownComponent()) return;
             // The owner changes its own value; its answer comes back through the agent.
             if (const auto agent = agent_.lock())
-                agent->sendSetRequest(componentGUID_, real->getGroupGUID(), real->getGUID(),
-                                      real->getValueString());
+                agent->sendSetRequest(componentGUID_, real->getGroupGUID(), real->getGUID(), real->getValueString());
             return;
         }
         fallback()->setValue(value);
@@ -77,8 +75,7 @@ private:
     }
 
     void makeFallback() {
-        fallback_ = std::make_shared<Kind>(lastValue_, componentGUID_ + "-" + guid_, name_,
-                                           groupGUID_, groupName_);
+        fallback_ = std::make_shared<Kind>(lastValue_, componentGUID_ + "-" + guid_, name_, groupGUID_, groupName_);
         if (const auto manager = manager_.lock()) manager->addProperty(fallback_);
     }
 

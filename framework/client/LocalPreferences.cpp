@@ -3,7 +3,7 @@
 using namespace localprefs;
 
 LocalPreferences::LocalPreferences(const std::shared_ptr<PropertyManager>& manager)
-    : printerIPAddress_(makeStringProperty("", kPrinterIPAddressGUID, "Connected Printer IP Address",
-                                           kGroupGUID, kGroupName)) {
+    : printerIPAddress_(
+          makeStringProperty("", kPrinterIPAddressGUID, "Connected Printer IP Address", kGroupGUID, kGroupName)) {
     manager->addPersistentProperty(printerIPAddress_);
 }

@@ -5,20 +5,23 @@
 
 using namespace piclif;
 
-bool isIPv4Address(std::string text) { return IPv4Address(text).isValid(); }
+bool isIPv4Address(std::string text) {
+    return IPv4Address(text).isValid();
+}
 
 PICLIF::PICLIF(std::shared_ptr<ThreadFactory> factory, std::shared_ptr<PublishingPropertyManager> manager)
     : factory_(std::move(factory)),
       manager_(std::move(manager)),
       firmwareVersion_(makeStringProperty(kFirmwareVersion, kFirmwareVersionGUID, "Firmware Version",
                                           displayprefs::kGeneralGroupGUID, displayprefs::kGeneralGroupName)),
-      firmwareBuildNumber_(makeStringProperty(kFirmwareBuildNumber, kFirmwareBuildNumberGUID,
-                                              "Firmware Build Number", displayprefs::kGeneralGroupGUID,
-                                              displayprefs::kGeneralGroupName)),
+      firmwareBuildNumber_(makeStringProperty(kFirmwareBuildNumber, kFirmwareBuildNumberGUID, "Firmware Build Number",
+                                              displayprefs::kGeneralGroupGUID, displayprefs::kGeneralGroupName)),
       reader_(factory_, kThreadPriority),
       componentName_(PICLIFConfig::instance().componentName()) {}
 
-PICLIF::~PICLIF() { disconnect(); }
+PICLIF::~PICLIF() {
+    disconnect();
+}
 
 bool PICLIF::openStreamDevice(const std::wstring& deviceName) {
     disconnect();
@@ -36,7 +39,9 @@ bool PICLIF::connectTcp(IPv4Address address, std::uint16_t port) {
     return start(socket_);
 }
 
-void PICLIF::stop() { disconnect(); }
+void PICLIF::stop() {
+    disconnect();
+}
 
 bool PICLIF::start(const std::shared_ptr<Stream>& stream) {
     stream_ = stream;
@@ -56,8 +61,8 @@ bool PICLIF::start(const std::shared_ptr<Stream>& stream) {
 }
 
 std::shared_ptr<PICLServerAgent> PICLIF::createAgent(const std::shared_ptr<PublishingPropertyManager>& manager,
-                                                     const std::shared_ptr<ThreadFactory>& factory,
-                                                     int priority, std::shared_ptr<StringProperty> component) {
+                                                     const std::shared_ptr<ThreadFactory>& factory, int priority,
+                                                     std::shared_ptr<StringProperty> component) {
     return std::make_shared<PICLServerAgent>(manager, factory, priority, std::move(component));
 }
 

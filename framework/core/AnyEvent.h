@@ -30,20 +30,19 @@ public:
     explicit AnyEvent(bool autoReset) : Event(autoReset) {}
 
     std::uint32_t waitAnyFor(std::uint32_t mask, std::uint32_t ms) override {
-        return timedWait(ms, [mask](std::uint32_t f) { return (f & mask) != 0; }, mask, flagsOr0);
+        return timedWait(
+            ms, [mask](std::uint32_t f) { return (f & mask) != 0; }, mask, flagsOr0);
     }
 
     std::uint32_t waitAny(std::uint32_t mask) override {
         return wait([mask](std::uint32_t f) { return (f & mask) != 0; }, mask);
     }
 
-    std::uint32_t waitUntil(const Predicate& predicate) override {
-        return wait(predicate, ~std::uint32_t{0});
-    }
+    std::uint32_t waitUntil(const Predicate& predicate) override { return wait(predicate, ~std::uint32_t{0}); }
 
     bool waitAllFor(std::uint32_t mask, std::uint32_t ms) override {
-        return timedWait(ms, [mask](std::uint32_t f) { return (f & mask) == mask; }, mask,
-                         asBool) != 0;
+        return timedWait(
+                   ms, [mask](std::uint32_t f) { return (f & mask) == mask; }, mask, asBool) != 0;
     }
 
     bool waitAll(std::uint32_t mask) override {
@@ -83,8 +82,7 @@ private:
     }
 
     template <typename Holds, typename Result>
-    std::uint32_t timedWait(std::uint32_t ms, const Holds& holds, std::uint32_t clearMask,
-                            Result result) {
+    std::uint32_t timedWait(std::uint32_t ms, const Holds& holds, std::uint32_t clearMask, Result result) {
         std::unique_lock<Mutex> lock(guard_);
         const auto deadline = Clock::Clock::now() + typename Clock::Milliseconds(ms);
         if (!condition_.wait_until(lock, deadline, [&] { return holds(flags_); })) return 0;

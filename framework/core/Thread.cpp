@@ -5,7 +5,9 @@
 WindowsThread::WindowsThread(ThreadProcedure procedure, int priority, std::uint8_t stack)
     : procedure_(procedure), priority_(priority), stack_(stack) {}
 
-WindowsThread::~WindowsThread() { stop(); }
+WindowsThread::~WindowsThread() {
+    stop();
+}
 
 bool WindowsThread::start(void* argument) {
     if (started_) return true;
@@ -15,8 +17,7 @@ bool WindowsThread::start(void* argument) {
         return false;
     }
     if (!setPriority(priority_))
-        std::fprintf(stderr, "thread: priority %d could not be applied; running at the default\n",
-                     priority_);
+        std::fprintf(stderr, "thread: priority %d could not be applied; running at the default\n", priority_);
     kernel_->resume();
     started_ = true;
     return true;

@@ -17,8 +17,7 @@ ThreadFactory::~ThreadFactory() {
     queue_.clear();
 }
 
-std::unique_ptr<Thread> ThreadFactory::createThread(ThreadProcedure procedure, int priority,
-                                                    std::uint8_t stack) {
+std::unique_ptr<Thread> ThreadFactory::createThread(ThreadProcedure procedure, int priority, std::uint8_t stack) {
     return std::make_unique<WindowsThread>(procedure, priority, stack);
 }
 

@@ -21,8 +21,7 @@ public:
     ThreadFactory& operator=(const ThreadFactory&) = delete;
 
     // A new thread object, not started; the caller owns it.
-    std::unique_ptr<Thread> createThread(ThreadProcedure procedure, int priority,
-                                         std::uint8_t stack);
+    std::unique_ptr<Thread> createThread(ThreadProcedure procedure, int priority, std::uint8_t stack);
     // The reaper deletes the object (stopping its thread first) on its own thread.
     void reap(std::unique_ptr<Thread> thread);
 

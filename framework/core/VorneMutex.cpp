@@ -2,8 +2,14 @@
 
 VorneMutex::VorneMutex() : section_(std::make_shared<platform::kernel::CriticalSection>()) {}
 
-void VorneMutex::lock() { section_->enter(); }
+void VorneMutex::lock() {
+    section_->enter();
+}
 
-void VorneMutex::unlock() { section_->leave(); }
+void VorneMutex::unlock() {
+    section_->leave();
+}
 
-bool VorneMutex::tryLock() { return section_->tryEnter(); }
+bool VorneMutex::tryLock() {
+    return section_->tryEnter();
+}

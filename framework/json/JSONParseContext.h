@@ -23,30 +23,26 @@ struct JSONParseContext {
     std::vector<std::size_t> openArrays;
     JSONValue result;
 
-    static void appendString(std::string& out, const JSONStringToken& token)
-    {
+    static void appendString(std::string& out, const JSONStringToken& token) {
         if (token.escaped)
             appendDoubleQuoted(out, {token.text, token.length});
         else
             out.append(token.text, token.length);
     }
     // The string is made where it stays.
-    void pushString(const JSONStringToken& token)
-    {
+    void pushString(const JSONStringToken& token) {
         JSONValue& value = values.emplace_back();
         value.type = JSONValueType::String;
         appendString(value.stringValue, token);
     }
 
     void openObject() { openObjects.push_back(members.size()); }
-    void addMember(const JSONStringToken& key)
-    {
+    void addMember(const JSONStringToken& key) {
         JSONObject::Member& member = members.emplace_back(std::string(), std::move(values.back()));
         appendString(member.first, key);
         values.pop_back();
     }
-    void closeObject()
-    {
+    void closeObject() {
         auto from = members.begin() + static_cast<std::ptrdiff_t>(openObjects.back());
         openObjects.pop_back();
         std::vector<JSONObject::Member> own(std::make_move_iterator(from), std::make_move_iterator(members.end()));
@@ -55,13 +51,11 @@ struct JSONParseContext {
     }
 
     void openArray() { openArrays.push_back(elements.size()); }
-    void addElement()
-    {
+    void addElement() {
         elements.push_back(std::move(values.back()));
         values.pop_back();
     }
-    void closeArray()
-    {
+    void closeArray() {
         auto from = elements.begin() + static_cast<std::ptrdiff_t>(openArrays.back());
         openArrays.pop_back();
         JSONArray own(std::make_move_iterator(from), std::make_move_iterator(elements.end()));
@@ -70,8 +64,7 @@ struct JSONParseContext {
     }
 
     // Empties the stacks of what a failed parse left, keeping their room.
-    void clear()
-    {
+    void clear() {
         values.clear();
         members.clear();
         openObjects.clear();
@@ -80,8 +73,7 @@ struct JSONParseContext {
         result = JSONValue();
     }
 
-    void finish()
-    {
+    void finish() {
         result = std::move(values.back());
         values.pop_back();
     }

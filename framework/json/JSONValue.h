@@ -69,8 +69,8 @@ class JSONValue {
 public:
     JSONValue() = default;
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-    JSONValue(T integer) : integerValue(static_cast<std::int64_t>(integer)), type(JSONValueType::Integer) {}
+    requires(!std::same_as<T, bool> && !std::same_as<T, char>) JSONValue(T integer)
+        : integerValue(static_cast<std::int64_t>(integer)), type(JSONValueType::Integer) {}
     JSONValue(double number) : floatValue(number), type(JSONValueType::Float) {}
     JSONValue(bool flag) : boolValue(flag), type(JSONValueType::Bool) {}
     JSONValue(std::string text) : stringValue(std::move(text)), type(JSONValueType::String) {}
@@ -108,49 +108,69 @@ private:
 };
 
 // Moves are inline: parsing moves every value several times on its way into its container.
-inline JSONValue::JSONValue(JSONValue&& other) noexcept
-{
+inline JSONValue::JSONValue(JSONValue&& other) noexcept {
     takeSelected(std::move(other));
 }
 
-inline void JSONValue::takeSelected(JSONValue&& other) noexcept
-{
+inline void JSONValue::takeSelected(JSONValue&& other) noexcept {
     floatValue = other.floatValue;
     integerValue = other.integerValue;
     boolValue = other.boolValue;
     type = other.type;
     switch (type) {
-    case JSONValueType::String: stringValue = std::move(other.stringValue); break;
-    case JSONValueType::Object: objectValue = std::move(other.objectValue); break;
-    case JSONValueType::Array: arrayValue = std::move(other.arrayValue); break;
-    default: break;
+        case JSONValueType::String:
+            stringValue = std::move(other.stringValue);
+            break;
+        case JSONValueType::Object:
+            objectValue = std::move(other.objectValue);
+            break;
+        case JSONValueType::Array:
+            arrayValue = std::move(other.arrayValue);
+            break;
+        default:
+            break;
     }
 }
 
 // The members of an object are complete from here on.
-inline std::size_t JSONObject::size() const { return members_.size(); }
-inline bool JSONObject::empty() const { return members_.empty(); }
-inline void JSONObject::clear() { members_.clear(); }
-inline JSONObject::iterator JSONObject::begin() { return members_.begin(); }
-inline JSONObject::iterator JSONObject::end() { return members_.end(); }
-inline JSONObject::const_iterator JSONObject::begin() const { return members_.begin(); }
-inline JSONObject::const_iterator JSONObject::end() const { return members_.end(); }
-inline bool JSONObject::contains(std::string_view key) const { return find(key) != end(); }
-inline bool operator==(const JSONObject& a, const JSONObject& b) { return a.members_ == b.members_; }
+inline std::size_t JSONObject::size() const {
+    return members_.size();
+}
+inline bool JSONObject::empty() const {
+    return members_.empty();
+}
+inline void JSONObject::clear() {
+    members_.clear();
+}
+inline JSONObject::iterator JSONObject::begin() {
+    return members_.begin();
+}
+inline JSONObject::iterator JSONObject::end() {
+    return members_.end();
+}
+inline JSONObject::const_iterator JSONObject::begin() const {
+    return members_.begin();
+}
+inline JSONObject::const_iterator JSONObject::end() const {
+    return members_.end();
+}
+inline bool JSONObject::contains(std::string_view key) const {
+    return find(key) != end();
+}
+inline bool operator==(const JSONObject& a, const JSONObject& b) {
+    return a.members_ == b.members_;
+}
 
-inline JSONObject::iterator JSONObject::lowerBound(std::string_view key)
-{
+inline JSONObject::iterator JSONObject::lowerBound(std::string_view key) {
     return std::lower_bound(members_.begin(), members_.end(), key,
                             [](const Member& m, std::string_view k) { return std::string_view(m.first) < k; });
 }
 
-inline JSONObject::iterator JSONObject::find(std::string_view key)
-{
+inline JSONObject::iterator JSONObject::find(std::string_view key) {
     auto it = lowerBound(key);
     return it != members_.end() && it->first == key ? it : members_.end();
 }
 
-inline JSONObject::const_iterator JSONObject::find(std::string_view key) const
-{
+inline JSONObject::const_iterator JSONObject::find(std::string_view key) const {
     return const_cast<JSONObject*>(this)->find(key);
 }

@@ -5,48 +5,57 @@
 
 namespace {
 
-bool needsEscape(unsigned char c)
-{
+bool needsEscape(unsigned char c) {
     return c < 0x20 || c == '"' || c == '\\';
 }
 
-void appendEscaped(std::string& out, std::string_view text)
-{
+void appendEscaped(std::string& out, std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
     std::size_t plainFrom = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
-        if (!needsEscape(c))
-            continue;
+        if (!needsEscape(c)) continue;
         out.append(text, plainFrom, i - plainFrom);
         plainFrom = i + 1;
         out += '\\';
         switch (c) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '\b': out += 'b'; break;
-        case '\t': out += 't'; break;
-        case '\n': out += 'n'; break;
-        case '\f': out += 'f'; break;
-        case '\r': out += 'r'; break;
-        default:
-            out += "u00";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
+            case '"':
+                out += '"';
+                break;
+            case '\\':
+                out += '\\';
+                break;
+            case '\b':
+                out += 'b';
+                break;
+            case '\t':
+                out += 't';
+                break;
+            case '\n':
+                out += 'n';
+                break;
+            case '\f':
+                out += 'f';
+                break;
+            case '\r':
+                out += 'r';
+                break;
+            default:
+                out += "u00";
+                out += hex[c >> 4];
+                out += hex[c & 0xF];
         }
     }
     out.append(text, plainFrom, text.size() - plainFrom);
 }
 
-void appendString(std::string& out, std::string_view text)
-{
+void appendString(std::string& out, std::string_view text) {
     out += '"';
     appendEscaped(out, text);
     out += '"';
 }
 
-void appendFloat(std::string& out, double number)
-{
+void appendFloat(std::string& out, double number) {
     // Infinity and NaN have no JSON spelling.
     if (!std::isfinite(number)) {
         out += "null";
@@ -57,8 +66,7 @@ void appendFloat(std::string& out, double number)
     out.append(text, end);
 }
 
-void appendInteger(std::string& out, std::int64_t integer)
-{
+void appendInteger(std::string& out, std::int64_t integer) {
     char text[24];
     auto end = std::to_chars(text, text + sizeof text, integer).ptr;
     out.append(text, end);
@@ -66,26 +74,37 @@ void appendInteger(std::string& out, std::int64_t integer)
 
 }  // namespace
 
-void appendJSON(std::string& out, const JSONValue& value)
-{
+void appendJSON(std::string& out, const JSONValue& value) {
     switch (value.type) {
-    case JSONValueType::Integer: appendInteger(out, value.integerValue); break;
-    case JSONValueType::Float: appendFloat(out, value.floatValue); break;
-    case JSONValueType::Bool: out += value.boolValue ? "true" : "false"; break;
-    case JSONValueType::String: appendString(out, value.stringValue); break;
-    case JSONValueType::Object: appendJSONObject(out, value.objectValue); break;
-    case JSONValueType::Array: appendJSONArray(out, value.arrayValue); break;
-    case JSONValueType::Null: out += "null"; break;
+        case JSONValueType::Integer:
+            appendInteger(out, value.integerValue);
+            break;
+        case JSONValueType::Float:
+            appendFloat(out, value.floatValue);
+            break;
+        case JSONValueType::Bool:
+            out += value.boolValue ? "true" : "false";
+            break;
+        case JSONValueType::String:
+            appendString(out, value.stringValue);
+            break;
+        case JSONValueType::Object:
+            appendJSONObject(out, value.objectValue);
+            break;
+        case JSONValueType::Array:
+            appendJSONArray(out, value.arrayValue);
+            break;
+        case JSONValueType::Null:
+            out += "null";
+            break;
     }
 }
 
-void appendJSONObject(std::string& out, const JSONObject& object)
-{
+void appendJSONObject(std::string& out, const JSONObject& object) {
     out += '{';
     bool first = true;
     for (const auto& [key, value] : object) {
-        if (!first)
-            out += ',';
+        if (!first) out += ',';
         first = false;
         appendString(out, key);
         out += ": ";
@@ -94,42 +113,36 @@ void appendJSONObject(std::string& out, const JSONObject& object)
     out += '}';
 }
 
-void appendJSONArray(std::string& out, const JSONArray& array)
-{
+void appendJSONArray(std::string& out, const JSONArray& array) {
     out += '[';
     bool first = true;
     for (const auto& element : array) {
-        if (!first)
-            out += ',';
+        if (!first) out += ',';
         first = false;
         appendJSON(out, element);
     }
     out += ']';
 }
 
-std::ostream& writeJSON(std::ostream& out, const JSONValue& value)
-{
+std::ostream& writeJSON(std::ostream& out, const JSONValue& value) {
     std::string text;
     appendJSON(text, value);
     return out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-std::ostream& writeJSONObject(std::ostream& out, const JSONObject& object)
-{
+std::ostream& writeJSONObject(std::ostream& out, const JSONObject& object) {
     std::string text;
     appendJSONObject(text, object);
     return out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-std::ostream& writeJSONArray(std::ostream& out, const JSONArray& array)
-{
+std::ostream& writeJSONArray(std::ostream& out, const JSONArray& array) {
     std::string text;
     appendJSONArray(text, array);
     return out.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-std::string escapeJsonString(std::string_view text)
-{
+std::string escapeJsonString(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     appendEscaped(out, text);

@@ -11,13 +11,11 @@ namespace {
 using Members = std::vector<JSONObject::Member>;
 
 // Members must be given in key order.
-JSONValue entry(Members members)
-{
+JSONValue entry(Members members) {
     return JSONValue(JSONObject::fromMembers(std::move(members)));
 }
 
-JSONValue requestEntry(std::string componentGUID, const std::string& groupGUID, const std::string& GUID)
-{
+JSONValue requestEntry(std::string componentGUID, const std::string& groupGUID, const std::string& GUID) {
     Members members;
     members.reserve(2);
     members.emplace_back("Component", std::move(componentGUID));
@@ -25,73 +23,58 @@ JSONValue requestEntry(std::string componentGUID, const std::string& groupGUID, 
     return entry(std::move(members));
 }
 
-void appendEntry(JSONObject& document, const char* key, JSONValue value)
-{
+void appendEntry(JSONObject& document, const char* key, JSONValue value) {
     JSONValue& list = document[key];
-    if (!list.isArray())
-        list = JSONValue(JSONArray());
+    if (!list.isArray()) list = JSONValue(JSONArray());
     list.arrayValue.push_back(std::move(value));
 }
 
 // The member as text; empty when missing or not a string.
-std::string textOf(const JSONValue& element, std::string_view name)
-{
-    if (!element.isObject())
-        return {};
+std::string textOf(const JSONValue& element, std::string_view name) {
+    if (!element.isObject()) return {};
     auto it = element.objectValue.find(name);
     return it != element.objectValue.end() && it->second.isString() ? it->second.stringValue : std::string();
 }
 
 // Group GUID and GUID of a property key. A key without ":" names both with its whole text.
-std::pair<std::string, std::string> splitKey(const std::string& key)
-{
+std::pair<std::string, std::string> splitKey(const std::string& key) {
     std::size_t colon = key.find(':');
-    if (colon == std::string::npos)
-        return {key, key};
+    if (colon == std::string::npos) return {key, key};
     return {key.substr(0, colon), key.substr(colon + 1)};
 }
 
 template <typename Read>
-void forEachElement(const JSONObject& document, const char* key, Read read)
-{
+void forEachElement(const JSONObject& document, const char* key, Read read) {
     auto it = document.find(key);
-    if (it == document.end() || !it->second.isArray())
-        return;
-    for (const JSONValue& element : it->second.arrayValue)
-        read(element);
+    if (it == document.end() || !it->second.isArray()) return;
+    for (const JSONValue& element : it->second.arrayValue) read(element);
 }
 
 }  // namespace
 
-bool JSONPICL::importFrame(Stream& stream)
-{
+bool JSONPICL::importFrame(Stream& stream) {
     return JSONImporterExporter::importFrame(stream);
 }
 
-bool JSONPICL::exportFrame(Stream& stream)
-{
+bool JSONPICL::exportFrame(Stream& stream) {
     return JSONImporterExporter::exportFrame(stream);
 }
 
-void JSONPICL::clearDocument()
-{
+void JSONPICL::clearDocument() {
     JSONImporterExporter::clearDocument();
 }
 
-void JSONPICL::addSubscribeRequest(PropertySubscribeRequest request)
-{
+void JSONPICL::addSubscribeRequest(PropertySubscribeRequest request) {
     appendEntry(document(), keyPropertySubscribeRequests,
                 requestEntry(std::move(request.componentGUID), request.groupGUID, request.GUID));
 }
 
-void JSONPICL::addGetRequest(PropertyGetRequest request)
-{
+void JSONPICL::addGetRequest(PropertyGetRequest request) {
     appendEntry(document(), keyPropertyGetRequests,
                 requestEntry(std::move(request.componentGUID), request.groupGUID, request.GUID));
 }
 
-void JSONPICL::addSetRequest(PropertySetRequest request)
-{
+void JSONPICL::addSetRequest(PropertySetRequest request) {
     Members members;
     members.reserve(3);
     members.emplace_back("Component", std::move(request.componentGUID));
@@ -100,8 +83,7 @@ void JSONPICL::addSetRequest(PropertySetRequest request)
     appendEntry(document(), keyPropertySetRequests, entry(std::move(members)));
 }
 
-void JSONPICL::addSubscribeRequests(std::unique_ptr<PropertySubscribeRequestList> requests)
-{
+void JSONPICL::addSubscribeRequests(std::unique_ptr<PropertySubscribeRequestList> requests) {
     JSONArray entries;
     if (requests) {
         entries.reserve(requests->size());
@@ -111,8 +93,7 @@ void JSONPICL::addSubscribeRequests(std::unique_ptr<PropertySubscribeRequestList
     document()[keyPropertySubscribeRequests] = JSONValue(std::move(entries));
 }
 
-void JSONPICL::addGetResponses(std::unique_ptr<PropertyGetResponseList> responses)
-{
+void JSONPICL::addGetResponses(std::unique_ptr<PropertyGetResponseList> responses) {
     JSONArray entries;
     if (responses) {
         entries.reserve(responses->size());
@@ -132,21 +113,18 @@ void JSONPICL::addGetResponses(std::unique_ptr<PropertyGetResponseList> response
     document()[keyPropertyGetResponses] = JSONValue(std::move(entries));
 }
 
-void JSONPICL::addDisconnect()
-{
+void JSONPICL::addDisconnect() {
     document()[keyDisconnect] = JSONValue("True");
 }
 
-void JSONPICL::readGetRequests(PropertyGetRequestList& requests) const
-{
+void JSONPICL::readGetRequests(PropertyGetRequestList& requests) const {
     forEachElement(document(), keyPropertyGetRequests, [&](const JSONValue& element) {
         auto [groupGUID, GUID] = splitKey(textOf(element, "GUID"));
         requests.emplace_back(textOf(element, "Component"), std::move(groupGUID), std::move(GUID));
     });
 }
 
-void JSONPICL::readSetRequests(PropertySetRequestList& requests) const
-{
+void JSONPICL::readSetRequests(PropertySetRequestList& requests) const {
     forEachElement(document(), keyPropertySetRequests, [&](const JSONValue& element) {
         auto [groupGUID, GUID] = splitKey(textOf(element, "GUID"));
         requests.emplace_back(textOf(element, "Component"), std::move(groupGUID), std::move(GUID),
@@ -154,18 +132,15 @@ void JSONPICL::readSetRequests(PropertySetRequestList& requests) const
     });
 }
 
-void JSONPICL::readGetResponses(PropertyGetResponseList& responses) const
-{
+void JSONPICL::readGetResponses(PropertyGetResponseList& responses) const {
     forEachElement(document(), keyPropertyGetResponses, [&](const JSONValue& element) {
         auto [groupGUID, GUID] = splitKey(textOf(element, "GUID"));
-        responses.emplace_back(textOf(element, "Component"), textOf(element, "ComponentString"),
-                               std::move(groupGUID), textOf(element, "GroupString"), std::move(GUID),
-                               textOf(element, "NameString"), textOf(element, "Value"),
-                               textOf(element, "Status"));
+        responses.emplace_back(textOf(element, "Component"), textOf(element, "ComponentString"), std::move(groupGUID),
+                               textOf(element, "GroupString"), std::move(GUID), textOf(element, "NameString"),
+                               textOf(element, "Value"), textOf(element, "Status"));
     });
 }
 
-std::unique_ptr<JSONPICL> makeJSONPICL()
-{
+std::unique_ptr<JSONPICL> makeJSONPICL() {
     return std::make_unique<JSONPICL>();
 }

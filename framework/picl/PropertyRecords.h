@@ -39,7 +39,9 @@ struct PropertySubscribeRequest : PropertyRequest {
 struct PropertySetRequest {
     // Note the order: the constructor takes the component first, the fields hold the GUID first.
     PropertySetRequest(std::string componentGUID, std::string groupGUID, std::string GUID, std::string value)
-        : GUID(std::move(GUID)), groupGUID(std::move(groupGUID)), componentGUID(std::move(componentGUID)),
+        : GUID(std::move(GUID)),
+          groupGUID(std::move(groupGUID)),
+          componentGUID(std::move(componentGUID)),
           value(std::move(value)) {}
 
     std::string GUID;
@@ -54,15 +56,19 @@ struct PropertyGetResponse {
     PropertyGetResponse(std::string componentGUID, std::string componentName, std::string groupGUID,
                         std::string groupName, std::string GUID, std::string name, std::string value,
                         std::string status = statusSuccessful)
-        : groupGUID(std::move(groupGUID)), groupName(std::move(groupName)), GUID(std::move(GUID)),
-          name(std::move(name)), value(std::move(value)), status(std::move(status)),
-          componentGUID(std::move(componentGUID)), componentName(std::move(componentName)) {}
+        : groupGUID(std::move(groupGUID)),
+          groupName(std::move(groupName)),
+          GUID(std::move(GUID)),
+          name(std::move(name)),
+          value(std::move(value)),
+          status(std::move(status)),
+          componentGUID(std::move(componentGUID)),
+          componentName(std::move(componentName)) {}
 
     // The answer for a property that the answering component does not have.
     PropertyGetResponse(std::string componentGUID, std::string groupGUID, std::string GUID, std::string status)
-        : PropertyGetResponse(std::move(componentGUID), unknownGroupText, std::move(groupGUID),
-                              unknownGroupText, std::move(GUID), unknownPropertyText, invalidValueText,
-                              std::move(status)) {}
+        : PropertyGetResponse(std::move(componentGUID), unknownGroupText, std::move(groupGUID), unknownGroupText,
+                              std::move(GUID), unknownPropertyText, invalidValueText, std::move(status)) {}
 
     std::string groupGUID;
     std::string groupName;

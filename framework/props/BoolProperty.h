@@ -7,8 +7,7 @@
 // A boolean with the text form "True"/"False"; text is read by stringToBool.
 class BoolProperty : public Property {
 public:
-    BoolProperty(bool value, std::string guid, std::string name, std::string groupGuid,
-                 std::string groupName);
+    BoolProperty(bool value, std::string guid, std::string name, std::string groupGuid, std::string groupName);
 
     std::string getValueString() const override { return getValue() ? "True" : "False"; }
     void setValueString(const std::string& text) override;
@@ -26,8 +25,7 @@ private:
 // the results of their actions, and it then reads "True" only when every report was true.
 class TriggerProperty : public BoolProperty {
 public:
-    TriggerProperty(bool value, std::string guid, std::string name, std::string groupGuid,
-                    std::string groupName);
+    TriggerProperty(bool value, std::string guid, std::string name, std::string groupGuid, std::string groupName);
 
     // True starts an activation: the failure flag is cleared and every subscriber notified.
     // False does nothing.
@@ -39,8 +37,7 @@ private:
     std::atomic<bool> failed_{false};
 };
 
-std::shared_ptr<BoolProperty> makeBoolProperty(bool value, std::string guid, std::string name,
-                                               std::string groupGuid, std::string groupName);
-std::shared_ptr<TriggerProperty> makeTriggerProperty(bool value, std::string guid,
-                                                     std::string name, std::string groupGuid,
-                                                     std::string groupName);
+std::shared_ptr<BoolProperty> makeBoolProperty(bool value, std::string guid, std::string name, std::string groupGuid,
+                                               std::string groupName);
+std::shared_ptr<TriggerProperty> makeTriggerProperty(bool value, std::string guid, std::string name,
+                                                     std::string groupGuid, std::string groupName);

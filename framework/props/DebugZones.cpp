@@ -48,13 +48,14 @@ std::array<std::atomic<bool>, kZones.size()>& zoneFlags() {
 
 }  // namespace
 
-bool debugZoneEnabled(DebugZone zone) { return zoneFlags()[static_cast<std::size_t>(zone)].load(); }
+bool debugZoneEnabled(DebugZone zone) {
+    return zoneFlags()[static_cast<std::size_t>(zone)].load();
+}
 
 void registerDebugZones(const std::shared_ptr<PropertyManager>& manager) {
     auto& flags = zoneFlags();
     for (std::size_t i = 0; i < kZones.size(); ++i) {
-        auto property = makeBoolProperty(flags[i].load(), kZones[i].guid, kZones[i].name, kGroupGuid,
-                                         kGroupName);
+        auto property = makeBoolProperty(flags[i].load(), kZones[i].guid, kZones[i].name, kGroupGuid, kGroupName);
         property->addSubscriber([&flag = flags[i]](std::shared_ptr<Property> changed) {
             flag.store(std::static_pointer_cast<BoolProperty>(changed)->getValue());
         });

@@ -16,8 +16,7 @@ constexpr std::array<std::uint16_t, 256> makeCrcTable() {
     std::array<std::uint16_t, 256> table{};
     for (unsigned byte = 0; byte < 256; ++byte) {
         std::uint16_t crc = static_cast<std::uint16_t>(byte);
-        for (int bit = 0; bit < 8; ++bit)
-            crc = static_cast<std::uint16_t>((crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1);
+        for (int bit = 0; bit < 8; ++bit) crc = static_cast<std::uint16_t>((crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1);
         table[byte] = crc;
     }
     return table;
@@ -27,16 +26,14 @@ constexpr auto kCrcTable = makeCrcTable();
 
 bool startsWithKeyPart(std::string_view line, const std::string& keyPart) {
     // The key part must be followed by "=", so that "..:Name" never matches a line of "..:Name2".
-    return line.size() > keyPart.size() && line.compare(0, keyPart.size(), keyPart) == 0 &&
-           line[keyPart.size()] == '=';
+    return line.size() > keyPart.size() && line.compare(0, keyPart.size(), keyPart) == 0 && line[keyPart.size()] == '=';
 }
 
 }  // namespace
 
 std::uint16_t crc16Maxim(std::string_view bytes) {
     std::uint16_t crc = 0;
-    for (unsigned char byte : bytes)
-        crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrcTable[(crc ^ byte) & 0xFF]);
+    for (unsigned char byte : bytes) crc = static_cast<std::uint16_t>((crc >> 8) ^ kCrcTable[(crc ^ byte) & 0xFF]);
     return static_cast<std::uint16_t>(~crc);
 }
 
@@ -47,8 +44,7 @@ std::string formatPropertyLine(const Property& property) {
 bool parsePropertyLines(std::string_view lines, PropertyFileMap& map) {
     bool wellFormed = true;
     std::size_t begin = 0;
-    for (auto end = lines.find('\n'); end != std::string_view::npos;
-         begin = end + 1, end = lines.find('\n', begin)) {
+    for (auto end = lines.find('\n'); end != std::string_view::npos; begin = end + 1, end = lines.find('\n', begin)) {
         const std::string_view line = lines.substr(begin, end - begin);
         const auto bar = line.find('|');
         const auto equals = bar == std::string_view::npos ? bar : line.find('=', bar);
@@ -81,8 +77,7 @@ PropertyFileText readPropertyFile(const std::wstring& path) {
     const unsigned size = file.size();
     if (size == ~0u || size > 0x7FFFFFFF) return result;
     std::string bytes(size, '\0');
-    if (size > 0 && file.read(bytes.data(), static_cast<int>(size)) != static_cast<int>(size))
-        return result;
+    if (size > 0 && file.read(bytes.data(), static_cast<int>(size)) != static_cast<int>(size)) return result;
     if (size <= kCheckBytes) {
         result.state = PropertyFileState::BadCheck;
         result.lines = std::move(bytes);
@@ -91,9 +86,8 @@ PropertyFileText readPropertyFile(const std::wstring& path) {
     const auto low = static_cast<unsigned char>(bytes[size - 2]);
     const auto high = static_cast<unsigned char>(bytes[size - 1]);
     bytes.resize(size - kCheckBytes);
-    result.state = crc16Maxim(bytes) == static_cast<std::uint16_t>(low | (high << 8))
-                       ? PropertyFileState::Good
-                       : PropertyFileState::BadCheck;
+    result.state = crc16Maxim(bytes) == static_cast<std::uint16_t>(low | (high << 8)) ? PropertyFileState::Good
+                                                                                      : PropertyFileState::BadCheck;
     result.lines = std::move(bytes);
     return result;
 }
@@ -103,10 +97,11 @@ bool loadPropertyFile(const std::wstring& path, PropertyFileMap& map) {
     return file.state == PropertyFileState::Good && parsePropertyLines(file.lines, map);
 }
 
-bool storableLine(std::string_view line) { return line.find_first_of("\r\n") == std::string_view::npos; }
+bool storableLine(std::string_view line) {
+    return line.find_first_of("\r\n") == std::string_view::npos;
+}
 
-std::string applyPropertyLine(std::string_view lines, const std::string& keyPart,
-                              const std::string& line) {
+std::string applyPropertyLine(std::string_view lines, const std::string& keyPart, const std::string& line) {
     std::string result;
     result.reserve(lines.size() + line.size() + 1);
     bool replaced = false;
@@ -142,8 +137,8 @@ bool writePropertyFile(const std::wstring& path, std::string_view lines) {
     {
         FileStream file(temporaryPath, FileStream::Write | FileStream::Truncate);
         written = file.good() &&
-                  (lines.empty() || file.write(lines.data(), static_cast<int>(lines.size())) ==
-                                        static_cast<int>(lines.size())) &&
+                  (lines.empty() ||
+                   file.write(lines.data(), static_cast<int>(lines.size())) == static_cast<int>(lines.size())) &&
                   file.write(check, kCheckBytes) == static_cast<int>(kCheckBytes);
         file.close();
         written = written && file.good();
@@ -155,4 +150,6 @@ bool writePropertyFile(const std::wstring& path, std::string_view lines) {
     return true;
 }
 
-bool removePropertyFile(const std::wstring& path) { return fs::removeFile(fs::hostPath(path)); }
+bool removePropertyFile(const std::wstring& path) {
+    return fs::removeFile(fs::hostPath(path));
+}

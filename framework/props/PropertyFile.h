@@ -52,8 +52,7 @@ bool loadPropertyFile(const std::wstring& path, PropertyFileMap& map);
 bool storableLine(std::string_view line);
 // The text with the first line of this key part replaced by the line, or the line appended when no
 // line has it. Every line of the result ends with a line feed.
-std::string applyPropertyLine(std::string_view lines, const std::string& keyPart,
-                              const std::string& line);
+std::string applyPropertyLine(std::string_view lines, const std::string& keyPart, const std::string& line);
 // Writes the lines and their check value in place of the file (see above); false when the file could
 // not be replaced, and the old file is then as it was.
 bool writePropertyFile(const std::wstring& path, std::string_view lines);

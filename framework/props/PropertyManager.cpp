@@ -11,27 +11,24 @@ constexpr char kErrorGroup[] = "2EBF9DEF-D51C-47FE-935E-5EDCC530B867";
 
 }  // namespace
 
-PropertyManager::PropertyManager(std::shared_ptr<ThreadFactory> factory, int workerPriority,
-                                 int storePriority, std::wstring propertyFile,
-                                 std::wstring overrideFile)
+PropertyManager::PropertyManager(std::shared_ptr<ThreadFactory> factory, int workerPriority, int storePriority,
+                                 std::wstring propertyFile, std::wstring overrideFile)
     : propertyFile_(std::move(propertyFile)),
       overrideFile_(std::move(overrideFile)),
       life_(std::make_shared<Life>(Life{VorneMutex(), this})) {
     worker_ = factory->createThread(processRemovals, workerPriority, 0);
     store_ = std::make_unique<PropertyStore>(factory, storePriority);
 
-    fileName_ = makeStringProperty(platform::fs::toUtf8(propertyFile_),
-                                   "CD31503F-4949-40E1-BA2C-B2A88CF420F0", "Name of Property File",
-                                   kGeneralGroup, "General");
-    overrideName_ = makeStringProperty(platform::fs::toUtf8(overrideFile_),
-                                       "C8B8886D-A101-47A9-BC60-477938C53648",
+    fileName_ = makeStringProperty(platform::fs::toUtf8(propertyFile_), "CD31503F-4949-40E1-BA2C-B2A88CF420F0",
+                                   "Name of Property File", kGeneralGroup, "General");
+    overrideName_ = makeStringProperty(platform::fs::toUtf8(overrideFile_), "C8B8886D-A101-47A9-BC60-477938C53648",
                                        "Name of Property Override File", kGeneralGroup, "General");
-    loadingError_ = makeBoolProperty(true, "A32AFFED-7C37-47FE-80DB-B21875E226BD",
-                                     "Property Loading Error", kErrorGroup, "Error");
-    loadTrigger_ = makeTriggerProperty(false, "0D9B0F83-2282-4728-A78E-FE2FF4E3A13C",
-                                       "Load Properties", kGeneralGroup, "General");
-    storeTrigger_ = makeTriggerProperty(false, "DDF2926A-0A65-4196-88FE-5858BC957E0B",
-                                        "Store Properties", kGeneralGroup, "General");
+    loadingError_ =
+        makeBoolProperty(true, "A32AFFED-7C37-47FE-80DB-B21875E226BD", "Property Loading Error", kErrorGroup, "Error");
+    loadTrigger_ =
+        makeTriggerProperty(false, "0D9B0F83-2282-4728-A78E-FE2FF4E3A13C", "Load Properties", kGeneralGroup, "General");
+    storeTrigger_ = makeTriggerProperty(false, "DDF2926A-0A65-4196-88FE-5858BC957E0B", "Store Properties",
+                                        kGeneralGroup, "General");
 
     loadingError_->setValue(!loadFiles());
 
@@ -39,12 +36,10 @@ PropertyManager::PropertyManager(std::shared_ptr<ThreadFactory> factory, int wor
     addPersistentProperty(overrideName_);
     PropertyTable::addProperty(storeTrigger_);
     PropertyTable::addProperty(loadingError_);
-    loadTrigger_->addSubscriber(whileAlive([](PropertyManager& m, const std::shared_ptr<Property>&) {
-        m.onLoadTriggered();
-    }));
-    storeTrigger_->addSubscriber(whileAlive([](PropertyManager& m, const std::shared_ptr<Property>&) {
-        m.onStoreTriggered();
-    }));
+    loadTrigger_->addSubscriber(
+        whileAlive([](PropertyManager& m, const std::shared_ptr<Property>&) { m.onLoadTriggered(); }));
+    storeTrigger_->addSubscriber(
+        whileAlive([](PropertyManager& m, const std::shared_ptr<Property>&) { m.onStoreTriggered(); }));
 }
 
 PropertyManager::~PropertyManager() {
@@ -66,8 +61,7 @@ PropertyManager::~PropertyManager() {
     persistent_.clear();
 }
 
-PropertySubscriber PropertyManager::whileAlive(
-    void (*call)(PropertyManager&, const std::shared_ptr<Property>&)) {
+PropertySubscriber PropertyManager::whileAlive(void (*call)(PropertyManager&, const std::shared_ptr<Property>&)) {
     return [weakLife = std::weak_ptr<Life>(life_), call](std::shared_ptr<Property> property) {
         const auto life = weakLife.lock();
         if (!life) return;
@@ -88,14 +82,11 @@ bool PropertyManager::addPersistentProperty(std::shared_ptr<Property> property) 
     std::lock_guard persistent(persistentLock_);
     std::lock_guard held(store_->heldValuesLock());
     for (const auto& known : persistent_)
-        if (known->getGUID() == property->getGUID() &&
-            known->getGroupGUID() == property->getGroupGUID())
-            return false;
+        if (known->getGUID() == property->getGUID() && known->getGroupGUID() == property->getGroupGUID()) return false;
     if (const auto stored = store_->takeHeldValue(property->propertyKey()))
         property->loadValueString(stored->getValue());
-    property->addSubscriber(whileAlive([](PropertyManager& m, const std::shared_ptr<Property>& p) {
-        m.onPersistentChanged(p);
-    }));
+    property->addSubscriber(
+        whileAlive([](PropertyManager& m, const std::shared_ptr<Property>& p) { m.onPersistentChanged(p); }));
     persistent_.push_back(property);
     store_->trackProperty(property, propertyFile_);
     return addProperty(std::move(property));
@@ -120,8 +111,7 @@ void PropertyManager::onLoadTriggered() {
     loadTrigger_->reportResult(loaded);
 }
 
-void PropertyManager::removeProperty(std::shared_ptr<Property> property,
-                                     std::shared_ptr<SimpleEvent> done) {
+void PropertyManager::removeProperty(std::shared_ptr<Property> property, std::shared_ptr<SimpleEvent> done) {
     if (!property) return;
     {
         std::lock_guard lock(removalLock_);
@@ -130,7 +120,9 @@ void PropertyManager::removeProperty(std::shared_ptr<Property> property,
     workerEvent_->setBits(kRemovalsQueued);
 }
 
-void PropertyManager::startWorker() { worker_->start(this); }
+void PropertyManager::startWorker() {
+    worker_->start(this);
+}
 
 std::uint32_t PropertyManager::processRemovals(void* argument) {
     auto* manager = static_cast<PropertyManager*>(argument);

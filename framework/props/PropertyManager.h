@@ -38,8 +38,7 @@ public:
     using PropertyTable::removeProperty;
     // Queues the removal; the worker removes it from the table (its whole group when its GUID is
     // empty), then sets the done event, which may be empty.
-    virtual void removeProperty(std::shared_ptr<Property> property,
-                                std::shared_ptr<SimpleEvent> done);
+    virtual void removeProperty(std::shared_ptr<Property> property, std::shared_ptr<SimpleEvent> done);
     void startWorker();
 
     std::shared_ptr<TriggerProperty> loadPropertiesTrigger() const { return loadTrigger_; }

@@ -4,8 +4,7 @@
 
 #include "platform/fs/PrinterFileSystem.h"
 
-PropertyStore::PropertyStore(std::shared_ptr<ThreadFactory> factory, int storePriority)
-    : factory_(std::move(factory)) {
+PropertyStore::PropertyStore(std::shared_ptr<ThreadFactory> factory, int storePriority) : factory_(std::move(factory)) {
     if (factory_) thread_ = factory_->createThread(storeThread, storePriority, 0);
     threadRunning_ = thread_ && thread_->start(this);
 }
@@ -30,17 +29,14 @@ std::uint32_t PropertyStore::storeThread(void* argument) {
     }
 }
 
-bool PropertyStore::storeProperty(const std::shared_ptr<Property>& property,
-                                  const std::wstring& file) {
+bool PropertyStore::storeProperty(const std::shared_ptr<Property>& property, const std::wstring& file) {
     return queueStore(formatPropertyLine(*property), property->getPublishString(), file);
 }
 
-bool PropertyStore::queueStore(const std::string& keyPart, const std::string& value,
-                               const std::wstring& file) {
+bool PropertyStore::queueStore(const std::string& keyPart, const std::string& value, const std::wstring& file) {
     StoreRequest request{keyPart, keyPart + "=" + value, file};
     if (!storableLine(request.line)) {
-        std::fprintf(stderr, "property store: %s holds a line break; its stored line is kept\n",
-                     keyPart.c_str());
+        std::fprintf(stderr, "property store: %s holds a line break; its stored line is kept\n", keyPart.c_str());
         return false;
     }
     {
@@ -51,8 +47,10 @@ bool PropertyStore::queueStore(const std::string& keyPart, const std::string& va
         std::lock_guard lock(progressMutex_);
         ++requestsQueued_;
     }
-    if (threadRunning_) event_->setBits(kQueued);
-    else storeLoop(false);
+    if (threadRunning_)
+        event_->setBits(kQueued);
+    else
+        storeLoop(false);
     return true;
 }
 
@@ -93,8 +91,10 @@ bool PropertyStore::storeFile(const std::wstring& file, const std::vector<StoreR
     PropertyFileText old = readPropertyFile(file);
     if (old.state == PropertyFileState::Unreadable) return false;
     std::string lines;
-    if (old.state == PropertyFileState::Good) lines = std::move(old.lines);
-    else if (old.state == PropertyFileState::BadCheck) lines = currentLines(file);
+    if (old.state == PropertyFileState::Good)
+        lines = std::move(old.lines);
+    else if (old.state == PropertyFileState::BadCheck)
+        lines = currentLines(file);
     for (const auto& request : requests) lines = applyPropertyLine(lines, request.keyPart, request.line);
     return writePropertyFile(file, lines);
 }
@@ -119,21 +119,19 @@ void PropertyStore::storeLoop(bool stopping) {
     std::deque<StoreRequest> failed;
     for (auto& [file, requests] : files) {
         if (storeFile(file, requests)) continue;
-        std::fprintf(stderr, "property store: could not write %s%s\n",
-                     platform::fs::hostPath(file).c_str(), stopping ? "; values lost" : "; retried");
+        std::fprintf(stderr, "property store: could not write %s%s\n", platform::fs::hostPath(file).c_str(),
+                     stopping ? "; values lost" : "; retried");
         if (stopping) continue;
         // Kept for the next pass, one (the newest) request per line.
         for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
             bool newer = false;
-            for (const auto& kept : failed)
-                newer = newer || (kept.file == it->file && kept.keyPart == it->keyPart);
+            for (const auto& kept : failed) newer = newer || (kept.file == it->file && kept.keyPart == it->keyPart);
             if (!newer) failed.push_front(std::move(*it));
         }
     }
     if (!failed.empty()) {
         std::lock_guard lock(queueLock_);
-        queue_.insert(queue_.begin(), std::make_move_iterator(failed.begin()),
-                      std::make_move_iterator(failed.end()));
+        queue_.insert(queue_.begin(), std::make_move_iterator(failed.begin()), std::make_move_iterator(failed.end()));
     }
     {
         std::lock_guard lock(progressMutex_);
@@ -148,8 +146,7 @@ bool PropertyStore::loadPropertyFiles(const Index& index, const std::wstring& pr
     {
         std::lock_guard lock(fileLock_);
         PropertyFileText file = readPropertyFile(propertyFile);
-        if (file.state != PropertyFileState::Good || !parsePropertyLines(file.lines, stored))
-            return false;
+        if (file.state != PropertyFileState::Good || !parsePropertyLines(file.lines, stored)) return false;
 
         PropertyFileMap overrides;
         if (!overrideFile.empty() && loadPropertyFile(overrideFile, overrides)) {
@@ -177,8 +174,7 @@ bool PropertyStore::loadPropertyFiles(const Index& index, const std::wstring& pr
             continue;
         }
         const auto colon = key.find(':');
-        heldValues_[key] = makeStringProperty(value.value, key.substr(colon + 1), "",
-                                              key.substr(0, colon), "");
+        heldValues_[key] = makeStringProperty(value.value, key.substr(colon + 1), "", key.substr(0, colon), "");
     }
     return true;
 }

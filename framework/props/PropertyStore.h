@@ -48,8 +48,7 @@ public:
     // the override file is deleted), applies the values to the properties registered in the index
     // without notification and holds the others. False, applying nothing, when the property file is
     // missing, fails its check or holds a malformed line.
-    bool loadPropertyFiles(const Index& index, const std::wstring& propertyFile,
-                           const std::wstring& overrideFile);
+    bool loadPropertyFiles(const Index& index, const std::wstring& propertyFile, const std::wstring& overrideFile);
 
     // Queue the property's current line. False when the line holds a line feed or carriage return:
     // it is not written, and the file keeps the property's previous line.

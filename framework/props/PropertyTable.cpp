@@ -91,4 +91,6 @@ void PropertyTable::getAllProperties(PropertyList& list) const {
         if (isKeyEntry(key)) list.push_back(property);
 }
 
-std::shared_ptr<PropertyTable> makePropertyTable() { return std::make_shared<PropertyTable>(); }
+std::shared_ptr<PropertyTable> makePropertyTable() {
+    return std::make_shared<PropertyTable>();
+}

@@ -4,9 +4,8 @@
 
 #include "framework/agent/PICLInterface.h"
 
-PublishingPropertyManager::PublishingPropertyManager(std::shared_ptr<ThreadFactory> factory,
-                                                     int workerPriority, int storePriority,
-                                                     std::wstring propertyFile,
+PublishingPropertyManager::PublishingPropertyManager(std::shared_ptr<ThreadFactory> factory, int workerPriority,
+                                                     int storePriority, std::wstring propertyFile,
                                                      std::wstring overrideFile)
     : PropertyManager(std::move(factory), workerPriority, storePriority, std::move(propertyFile),
                       std::move(overrideFile)) {}
@@ -48,8 +47,7 @@ bool PublishingPropertyManager::addProperty(std::shared_ptr<Property> property) 
     return true;
 }
 
-void PublishingPropertyManager::removeProperty(std::shared_ptr<Property> property,
-                                               std::shared_ptr<SimpleEvent>) {
+void PublishingPropertyManager::removeProperty(std::shared_ptr<Property> property, std::shared_ptr<SimpleEvent>) {
     if (!property) return;
     if (const auto agent = publisher()) agent->withdrawProperty(property);
 }

@@ -22,9 +22,8 @@ class PICLInterface;
 
 class PublishingPropertyManager : public PropertyManager {
 public:
-    PublishingPropertyManager(std::shared_ptr<ThreadFactory> factory, int workerPriority,
-                              int storePriority, std::wstring propertyFile,
-                              std::wstring overrideFile);
+    PublishingPropertyManager(std::shared_ptr<ThreadFactory> factory, int workerPriority, int storePriority,
+                              std::wstring propertyFile, std::wstring overrideFile);
     ~PublishingPropertyManager() override;
 
     // Attaches the agent and hands it every pending property, in the order added. The pending
@@ -39,8 +38,7 @@ public:
     // Withdraws the property from the attached agent, which reports it gone. The property stays
     // in the table and the done event is not set: callers that want it gone remove it from the
     // table themselves.
-    void removeProperty(std::shared_ptr<Property> property,
-                        std::shared_ptr<SimpleEvent> done) override;
+    void removeProperty(std::shared_ptr<Property> property, std::shared_ptr<SimpleEvent> done) override;
 
 private:
     std::shared_ptr<PICLInterface> publisher();

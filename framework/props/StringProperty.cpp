@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-StringProperty::StringProperty(std::string value, std::string guid, std::string name,
-                               std::string groupGuid, std::string groupName)
+StringProperty::StringProperty(std::string value, std::string guid, std::string name, std::string groupGuid,
+                               std::string groupName)
     : Property(std::move(guid), std::move(name), std::move(groupGuid), std::move(groupName)),
       value_(std::move(value)) {}
 
@@ -26,9 +26,8 @@ std::string StringProperty::getValue() const {
     return value_;
 }
 
-std::shared_ptr<StringProperty> makeStringProperty(std::string value, std::string guid,
-                                                   std::string name, std::string groupGuid,
-                                                   std::string groupName) {
-    return std::make_shared<StringProperty>(std::move(value), std::move(guid), std::move(name),
-                                            std::move(groupGuid), std::move(groupName));
+std::shared_ptr<StringProperty> makeStringProperty(std::string value, std::string guid, std::string name,
+                                                   std::string groupGuid, std::string groupName) {
+    return std::make_shared<StringProperty>(std::move(value), std::move(guid), std::move(name), std::move(groupGuid),
+                                            std::move(groupName));
 }

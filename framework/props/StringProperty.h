@@ -4,8 +4,7 @@
 
 class StringProperty : public Property {
 public:
-    StringProperty(std::string value, std::string guid, std::string name, std::string groupGuid,
-                   std::string groupName);
+    StringProperty(std::string value, std::string guid, std::string name, std::string groupGuid, std::string groupName);
 
     std::string getValueString() const override { return getValue(); }
     void setValueString(const std::string& text) override { setValue(text); }
@@ -20,6 +19,5 @@ private:
     std::string value_;
 };
 
-std::shared_ptr<StringProperty> makeStringProperty(std::string value, std::string guid,
-                                                   std::string name, std::string groupGuid,
-                                                   std::string groupName);
+std::shared_ptr<StringProperty> makeStringProperty(std::string value, std::string guid, std::string name,
+                                                   std::string groupGuid, std::string groupName);

@@ -14,13 +14,12 @@ std::uint32_t parsedOrZero(const std::string& text) {
 
 }  // namespace
 
-UInt32Property::UInt32Property(std::uint32_t value, std::string guid, std::string name,
-                               std::string groupGuid, std::string groupName)
-    : Property(std::move(guid), std::move(name), std::move(groupGuid), std::move(groupName)),
-      value_(value) {}
+UInt32Property::UInt32Property(std::uint32_t value, std::string guid, std::string name, std::string groupGuid,
+                               std::string groupName)
+    : Property(std::move(guid), std::move(name), std::move(groupGuid), std::move(groupName)), value_(value) {}
 
-UInt32Property::UInt32Property(const std::string& value, std::string guid, std::string name,
-                               std::string groupGuid, std::string groupName)
+UInt32Property::UInt32Property(const std::string& value, std::string guid, std::string name, std::string groupGuid,
+                               std::string groupName)
     : UInt32Property(parsedOrZero(value), std::move(guid), std::move(name), std::move(groupGuid),
                      std::move(groupName)) {}
 
@@ -44,16 +43,14 @@ void UInt32Property::setValue(std::uint32_t value) {
     if (value_.exchange(value) != value) notifySubscribers();
 }
 
-std::shared_ptr<UInt32Property> makeUInt32Property(std::uint32_t value, std::string guid,
-                                                   std::string name, std::string groupGuid,
-                                                   std::string groupName) {
-    return std::make_shared<UInt32Property>(value, std::move(guid), std::move(name),
-                                            std::move(groupGuid), std::move(groupName));
+std::shared_ptr<UInt32Property> makeUInt32Property(std::uint32_t value, std::string guid, std::string name,
+                                                   std::string groupGuid, std::string groupName) {
+    return std::make_shared<UInt32Property>(value, std::move(guid), std::move(name), std::move(groupGuid),
+                                            std::move(groupName));
 }
 
-std::shared_ptr<UInt32Property> makeUInt32Property(const std::string& value, std::string guid,
-                                                   std::string name, std::string groupGuid,
-                                                   std::string groupName) {
-    return std::make_shared<UInt32Property>(value, std::move(guid), std::move(name),
-                                            std::move(groupGuid), std::move(groupName));
+std::shared_ptr<UInt32Property> makeUInt32Property(const std::string& value, std::string guid, std::string name,
+                                                   std::string groupGuid, std::string groupName) {
+    return std::make_shared<UInt32Property>(value, std::move(guid), std::move(name), std::move(groupGuid),
+                                            std::move(groupName));
 }

@@ -12,8 +12,8 @@ public:
     UInt32Property(std::uint32_t value, std::string guid, std::string name, std::string groupGuid,
                    std::string groupName);
     // Refused text gives 0.
-    UInt32Property(const std::string& value, std::string guid, std::string name,
-                   std::string groupGuid, std::string groupName);
+    UInt32Property(const std::string& value, std::string guid, std::string name, std::string groupGuid,
+                   std::string groupName);
 
     std::string getValueString() const override;
     void setValueString(const std::string& text) override;
@@ -26,9 +26,7 @@ private:
     std::atomic<std::uint32_t> value_;
 };
 
-std::shared_ptr<UInt32Property> makeUInt32Property(std::uint32_t value, std::string guid,
-                                                   std::string name, std::string groupGuid,
-                                                   std::string groupName);
-std::shared_ptr<UInt32Property> makeUInt32Property(const std::string& value, std::string guid,
-                                                   std::string name, std::string groupGuid,
-                                                   std::string groupName);
+std::shared_ptr<UInt32Property> makeUInt32Property(std::uint32_t value, std::string guid, std::string name,
+                                                   std::string groupGuid, std::string groupName);
+std::shared_ptr<UInt32Property> makeUInt32Property(const std::string& value, std::string guid, std::string name,
+                                                   std::string groupGuid, std::string groupName);

@@ -8,10 +8,7 @@
 
 class Socket : public Stream {
 public:
-    Socket(const IPv4Address& peerAddress, std::uint16_t peerPort)
-        : peerAddress_(peerAddress), peerPort_(peerPort)
-    {
-    }
+    Socket(const IPv4Address& peerAddress, std::uint16_t peerPort) : peerAddress_(peerAddress), peerPort_(peerPort) {}
 
     const IPv4Address& peerAddress() const { return peerAddress_; }
     std::uint16_t peerPort() const { return peerPort_; }

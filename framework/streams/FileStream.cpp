@@ -4,26 +4,19 @@
 
 namespace {
 
-std::ios::openmode modeOf(std::uint8_t flags)
-{
+std::ios::openmode modeOf(std::uint8_t flags) {
     std::ios::openmode mode = std::ios::binary;
-    if (flags & FileStream::Read)
-        mode |= std::ios::in;
-    if (flags & FileStream::Write)
-        mode |= std::ios::out;
-    if (flags & FileStream::Append)
-        mode |= std::ios::app;
-    if (flags & FileStream::Truncate)
-        mode |= std::ios::trunc;
-    if (flags & FileStream::AtEnd)
-        mode |= std::ios::ate;
+    if (flags & FileStream::Read) mode |= std::ios::in;
+    if (flags & FileStream::Write) mode |= std::ios::out;
+    if (flags & FileStream::Append) mode |= std::ios::app;
+    if (flags & FileStream::Truncate) mode |= std::ios::trunc;
+    if (flags & FileStream::AtEnd) mode |= std::ios::ate;
     return mode;
 }
 
 }  // namespace
 
-FileStream::FileStream(const std::wstring& path, std::uint8_t flags) : flags_(flags)
-{
+FileStream::FileStream(const std::wstring& path, std::uint8_t flags) : flags_(flags) {
     const std::string hostPath = platform::fs::hostPath(path);
     // A FIFO or a device is no file: opening one could wait for ever for the other end.
     if (platform::fs::entryKind(hostPath) == platform::fs::EntryKind::Other) {
@@ -31,38 +24,30 @@ FileStream::FileStream(const std::wstring& path, std::uint8_t flags) : flags_(fl
         return;
     }
     // The printer's folders come into being with the first file written into them.
-    if (flags & Write)
-        platform::fs::ensureParentFolder(hostPath);
+    if (flags & Write) platform::fs::ensureParentFolder(hostPath);
     file_.open(hostPath, modeOf(flags));
 }
 
-FileStream::~FileStream()
-{
+FileStream::~FileStream() {
     if (file_.is_open()) {
         file_.flush();
         file_.close();
     }
 }
 
-int FileStream::read(void* buffer, int count)
-{
-    if (count < 0)
-        return StreamBroken;
+int FileStream::read(void* buffer, int count) {
+    if (count < 0) return StreamBroken;
     file_.read(static_cast<char*>(buffer), count);
     int n = static_cast<int>(file_.gcount());
     bool end = file_.eof();
     bool failed = file_.fail();
-    if (end && failed)
-        return n;
-    if (end && n == 0)
-        return StreamEndOfFile;
-    if (failed)
-        return StreamBroken;
+    if (end && failed) return n;
+    if (end && n == 0) return StreamEndOfFile;
+    if (failed) return StreamBroken;
     return n;
 }
 
-int FileStream::write(const void* data, int count)
-{
+int FileStream::write(const void* data, int count) {
     int result = StreamNotWritable;
     if ((flags_ & Write) && count < 0) {
         result = StreamBroken;
@@ -80,14 +65,12 @@ int FileStream::write(const void* data, int count)
     return result;
 }
 
-void FileStream::close()
-{
+void FileStream::close() {
     file_.flush();
     file_.close();
 }
 
-unsigned FileStream::size()
-{
+unsigned FileStream::size() {
     // seekg clears the end-of-file flag, which must stay set once set.
     std::ios::iostate state = file_.rdstate();
     std::streamoff position = file_.tellg();

@@ -3,32 +3,24 @@
 #include "platform/fs/PrinterFileSystem.h"
 
 OMTAStreamDriverInterface::OMTAStreamDriverInterface(const std::wstring& deviceName)
-    : device_(platform::fs::toUtf8(deviceName))
-{
-}
+    : device_(platform::fs::toUtf8(deviceName)) {}
 
-OMTAStreamDriverInterface::~OMTAStreamDriverInterface()
-{
+OMTAStreamDriverInterface::~OMTAStreamDriverInterface() {
     device_.close();
 }
 
-int OMTAStreamDriverInterface::read(void* buffer, int count)
-{
-    if (count < 0)
-        return StreamBroken;
+int OMTAStreamDriverInterface::read(void* buffer, int count) {
+    if (count < 0) return StreamBroken;
     long n = device_.read(buffer, static_cast<std::size_t>(count));
     return n < 0 ? StreamBroken : static_cast<int>(n);
 }
 
-int OMTAStreamDriverInterface::write(const void* data, int count)
-{
-    if (count < 0)
-        return StreamBroken;
+int OMTAStreamDriverInterface::write(const void* data, int count) {
+    if (count < 0) return StreamBroken;
     long n = device_.write(data, static_cast<std::size_t>(count));
     return n < 0 ? StreamBroken : static_cast<int>(n);
 }
 
-void OMTAStreamDriverInterface::close()
-{
+void OMTAStreamDriverInterface::close() {
     device_.close();
 }

@@ -22,8 +22,7 @@ std::wstring absolutePathIn(const std::wstring& path, const std::wstring& folder
     if (path.find(L':') != std::wstring::npos) return path;
     if (!path.empty() && (path[0] == L'\\' || path[0] == L'/')) return path;
 
-    const bool slashes = path.find(L'/') != std::wstring::npos ||
-                         folder.find(L'/') != std::wstring::npos;
+    const bool slashes = path.find(L'/') != std::wstring::npos || folder.find(L'/') != std::wstring::npos;
     std::wstring result = path;
     std::wstring base = folder;
     std::replace(result.begin(), result.end(), L'/', L'\\');
@@ -37,10 +36,8 @@ std::wstring absolutePathIn(const std::wstring& path, const std::wstring& folder
 
     static const std::wstring kUp = L"..\\";
     std::size_t levels = 0;
-    for (auto at = result.find(kUp); at != std::wstring::npos; at = result.find(kUp, at + 1))
-        ++levels;
-    if (const auto last = result.rfind(kUp); last != std::wstring::npos)
-        result = result.substr(last + kUp.size());
+    for (auto at = result.find(kUp); at != std::wstring::npos; at = result.find(kUp, at + 1)) ++levels;
+    if (const auto last = result.rfind(kUp); last != std::wstring::npos) result = result.substr(last + kUp.size());
 
     for (std::size_t i = 0; i < levels; ++i)
         if (const auto cut = base.rfind(L'\\'); cut != std::wstring::npos) base.resize(cut);
@@ -58,8 +55,7 @@ namespace {
 
 std::wstring widenBytes(const std::string& bytes) {
     std::wstring wide(bytes.size(), L'\0');
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
+    for (std::size_t i = 0; i < bytes.size(); ++i) wide[i] = static_cast<wchar_t>(static_cast<unsigned char>(bytes[i]));
     return wide;
 }
 

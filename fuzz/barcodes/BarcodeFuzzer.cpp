@@ -19,116 +19,121 @@
 namespace {
 
 class Input {
- public:
-  Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-  int Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
-  int Range(int low, int high) { return low + Byte() % (high - low + 1); }
-  int Word() { return static_cast<std::int16_t>(Byte() | (Byte() << 8)); }
-  // The rest as UTF-16 units, split at the first zero unit into data and text.
-  void Texts(std::u16string& data, std::u16string& text) {
-    std::u16string* target = &data;
-    while (pos_ + 1 < size_) {
-      const char16_t unit = static_cast<char16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
-      pos_ += 2;
-      if (unit == 0 && target == &data) target = &text;
-      else if (unit != 0) *target += unit;
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    int Byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    int Range(int low, int high) { return low + Byte() % (high - low + 1); }
+    int Word() { return static_cast<std::int16_t>(Byte() | (Byte() << 8)); }
+    // The rest as UTF-16 units, split at the first zero unit into data and text.
+    void Texts(std::u16string& data, std::u16string& text) {
+        std::u16string* target = &data;
+        while (pos_ + 1 < size_) {
+            const char16_t unit = static_cast<char16_t>(data_[pos_] | (data_[pos_ + 1] << 8));
+            pos_ += 2;
+            if (unit == 0 && target == &data)
+                target = &text;
+            else if (unit != 0)
+                *target += unit;
+        }
     }
-  }
 
- private:
-  const std::uint8_t* data_;
-  std::size_t size_;
-  std::size_t pos_ = 0;
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
 };
 
-constexpr int kSymbologies[] = {5, 6, 7, 8, 9, 11, 12, 13, 14, 15, 19, 20, 21, 60, 62, 65, 86,
-                                1, 10, 16, 27, 30, 32, 54, 87, 0, -1,
-                                2, 3, 4, 17, 18, 55, 57, 58, 59, 63, 64, 81, 82, 85,
-                                29, 61, 84, 28, 83, 44, 53, 31, 22, 23, 24, 25, 26, 43, 66};
+constexpr int kSymbologies[] = {5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 19, 20, 21, 60, 62, 65, 86, 1,  10,
+                                16, 27, 30, 32, 54, 87, 0,  -1, 2,  3,  4,  17, 18, 55, 57, 58, 59, 63, 64,
+                                81, 82, 85, 29, 61, 84, 28, 83, 44, 53, 31, 22, 23, 24, 25, 26, 43, 66};
 
 // GS1 DataBar and composite variant letters, and one that names no kind.
 constexpr char kDataBarVariants[] = ".E'F/G(H0I)J8K*L3O4P1M2N!C\"D#$%&Z";
 
 void Check(const gdi::DeviceContext& dc, const gdi::DcSnapshot& before) {
-  if (!dc.changesSince(before).empty()) std::abort();
+    if (!dc.changesSince(before).empty()) std::abort();
 }
 
 }  // namespace
 
 // Fontconfig keeps its configuration and default patterns for the life of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-  Input in(bytes, size);
-  const int symbology = kSymbologies[in.Byte() % std::size(kSymbologies)];
-  const int orientation = in.Range(-1, 4);
-  const int moduleWidth = in.Range(-1, 12);
-  const int barHeight = in.Range(-2, 300);
-  const int placement = in.Range(-1, 7);
-  const int fontSize = in.Range(-30, 80);
-  const int fontStyle = in.Range(-1, 4);
-  const int addOn = in.Range(0, 6);
-  const int ratio = in.Byte() < 200 ? in.Range(0, 30) : in.Word();
-  const int checkDigitMode = in.Range(-1, 3);
-  const int spaceAdjust = in.Range(-4, 4), barAdjust = in.Range(-4, 4);
-  int variant = in.Range(-2, 30);
-  const int anchor = in.Range(-1, 25);
-  const int x = in.Word(), y = in.Word();
-  // Two-dimensional symbols: sizes, security and modes a little beyond their ranges.
-  const int rows = in.Byte() < 128 ? 0 : in.Range(-1, 145), columns = in.Byte() < 128 ? 0 : in.Range(-1, 145);
-  const int pdfSecurity = in.Range(-1, 9), pdfTruncated = in.Range(0, 1), pdfAspect = in.Range(-1, 11);
-  const int microPdfMode = in.Range(-1, 34), microPdfAspect = in.Range(-1, 11);
-  const int microPdfOption1 = in.Word(), microPdfOption2 = in.Range(-1, 2), encoderOption = in.Range(0, 1);
-  const int qrModel = in.Range(0, 3), qrLevel = in.Range(-1, 4);
-  const int dataMatrixFormat = in.Range(0, 15), dataMatrixParameter = in.Range(0, 16), dataMatrixEcc = in.Range(-1, 27);
-  const int resolution = in.Byte() < 240 ? 300 : in.Range(-1, 1200);
-  std::u16string data, text;
-  in.Texts(data, text);
-  const bool dataBar = symbology == 43 || symbology == 66;
-  if (dataBar) variant = kDataBarVariants[(variant + 2) % (std::size(kDataBarVariants) - 1)];
+    Input in(bytes, size);
+    const int symbology = kSymbologies[in.Byte() % std::size(kSymbologies)];
+    const int orientation = in.Range(-1, 4);
+    const int moduleWidth = in.Range(-1, 12);
+    const int barHeight = in.Range(-2, 300);
+    const int placement = in.Range(-1, 7);
+    const int fontSize = in.Range(-30, 80);
+    const int fontStyle = in.Range(-1, 4);
+    const int addOn = in.Range(0, 6);
+    const int ratio = in.Byte() < 200 ? in.Range(0, 30) : in.Word();
+    const int checkDigitMode = in.Range(-1, 3);
+    const int spaceAdjust = in.Range(-4, 4), barAdjust = in.Range(-4, 4);
+    int variant = in.Range(-2, 30);
+    const int anchor = in.Range(-1, 25);
+    const int x = in.Word(), y = in.Word();
+    // Two-dimensional symbols: sizes, security and modes a little beyond their ranges.
+    const int rows = in.Byte() < 128 ? 0 : in.Range(-1, 145), columns = in.Byte() < 128 ? 0 : in.Range(-1, 145);
+    const int pdfSecurity = in.Range(-1, 9), pdfTruncated = in.Range(0, 1), pdfAspect = in.Range(-1, 11);
+    const int microPdfMode = in.Range(-1, 34), microPdfAspect = in.Range(-1, 11);
+    const int microPdfOption1 = in.Word(), microPdfOption2 = in.Range(-1, 2), encoderOption = in.Range(0, 1);
+    const int qrModel = in.Range(0, 3), qrLevel = in.Range(-1, 4);
+    const int dataMatrixFormat = in.Range(0, 15), dataMatrixParameter = in.Range(0, 16),
+              dataMatrixEcc = in.Range(-1, 27);
+    const int resolution = in.Byte() < 240 ? 300 : in.Range(-1, 1200);
+    std::u16string data, text;
+    in.Texts(data, text);
+    const bool dataBar = symbology == 43 || symbology == 66;
+    if (dataBar) variant = kDataBarVariants[(variant + 2) % (std::size(kDataBarVariants) - 1)];
 
-  YBarcodeInterface api;
-  const long handle = api.CreateBarCode(symbology, variant, orientation, 0, moduleWidth, barHeight, placement,
-                                        u"DejaVu Sans", fontSize, fontStyle, addOn, ratio, checkDigitMode,
-                                        encoderOption, 0, 0, pdfSecurity, rows, columns, pdfTruncated, pdfAspect,
-                                        microPdfMode, microPdfAspect, microPdfOption1, microPdfOption2, 0, resolution,
-                                        resolution, 0, 0, 0, qrModel, qrLevel, spaceAdjust, barAdjust);
-  if (handle != 0) {
-    auto* record = reinterpret_cast<barcodes::BarcodeSettings*>(handle);
-    record->dataMatrixFormat = dataMatrixFormat;
-    record->dataMatrixParameter = dataMatrixParameter;
-    record->dataMatrixEcc = dataMatrixEcc;
-    if (dataBar) record->stackedOption = microPdfMode;  // segments per row, a little beyond 4..22
-  }
-  gdi::RecordingDeviceContext recording;
-  const gdi::DcSnapshot before = recording.snapshot();
-  const long measured = static_cast<long>(api.GetBarCodeSize(&recording, handle, data.c_str(), text.c_str()));
-  api.DrawBarCodeToHDC(&recording, x, y, anchor, handle, data.c_str(), text.c_str());
-  Check(recording, before);
+    YBarcodeInterface api;
+    const long handle = api.CreateBarCode(symbology, variant, orientation, 0, moduleWidth, barHeight, placement,
+                                          u"DejaVu Sans", fontSize, fontStyle, addOn, ratio, checkDigitMode,
+                                          encoderOption, 0, 0, pdfSecurity, rows, columns, pdfTruncated, pdfAspect,
+                                          microPdfMode, microPdfAspect, microPdfOption1, microPdfOption2, 0, resolution,
+                                          resolution, 0, 0, 0, qrModel, qrLevel, spaceAdjust, barAdjust);
+    if (handle != 0) {
+        auto* record = reinterpret_cast<barcodes::BarcodeSettings*>(handle);
+        record->dataMatrixFormat = dataMatrixFormat;
+        record->dataMatrixParameter = dataMatrixParameter;
+        record->dataMatrixEcc = dataMatrixEcc;
+        if (dataBar) record->stackedOption = microPdfMode;  // segments per row, a little beyond 4..22
+    }
+    gdi::RecordingDeviceContext recording;
+    const gdi::DcSnapshot before = recording.snapshot();
+    const long measured = static_cast<long>(api.GetBarCodeSize(&recording, handle, data.c_str(), text.c_str()));
+    api.DrawBarCodeToHDC(&recording, x, y, anchor, handle, data.c_str(), text.c_str());
+    Check(recording, before);
 
-  if (measured > 0 && (measured & 0xFFFF) < 4000 && (measured >> 16) < 2000) {
-    gdi::CairoDeviceContext page(400, 300, 300, 300);
-    const gdi::DcSnapshot pageBefore = page.snapshot();
-    api.DrawBarCodeToHDC(&page, x % 400, y % 300, anchor, handle, data.c_str(), text.c_str());
-    Check(page, pageBefore);
-  }
-  api.AreTheseCharactersValid(data, symbology, fontStyle);
+    if (measured > 0 && (measured & 0xFFFF) < 4000 && (measured >> 16) < 2000) {
+        gdi::CairoDeviceContext page(400, 300, 300, 300);
+        const gdi::DcSnapshot pageBefore = page.snapshot();
+        api.DrawBarCodeToHDC(&page, x % 400, y % 300, anchor, handle, data.c_str(), text.c_str());
+        Check(page, pageBefore);
+    }
+    api.AreTheseCharactersValid(data, symbology, fontStyle);
 
-  // The matrix symbologies' own entries, with buffers of exactly the size they promise to stay within.
-  if (symbology == 27 || symbology == 30 || symbology == 31) {
-    static unsigned char matrix[151 * 151];
-    int symbolRows = 0, symbolColumns = 0;
-    if (Aztec(data.c_str(), matrix, 300, 300, &symbolRows, &symbolColumns, addOn & 1) == 0 &&
-        (symbolRows < 15 || symbolRows > 151 || 2 * symbolRows * ((symbolColumns + 7) / 8) > 2 * 151 * 19))
-      std::abort();
-    const std::size_t bar = data.find(u'|');
-    const std::u16string linear = data.substr(0, bar), twoD = bar == std::u16string::npos ? u"" : data.substr(bar + 1);
-    static constexpr int kMesaSubtypes[] = {3, 5, 7, 8, 12, 32, 0};
-    const int mesa = AztecMesa(twoD.c_str(), linear.c_str(), matrix, 0, 0, &symbolRows, &symbolColumns,
-                               checkDigitMode & 3, spaceAdjust & 3, kMesaSubtypes[(variant + 2) % 7], addOn & 2);
-    if ((mesa == 0 || mesa == 3) && 2 * symbolRows * ((symbolColumns + 7) / 8) > 151 * 151) std::abort();
-    MaxiCode(data.c_str(), matrix);
-  }
-  api.DeleteBarCode(handle);
-  return 0;
+    // The matrix symbologies' own entries, with buffers of exactly the size they promise to stay within.
+    if (symbology == 27 || symbology == 30 || symbology == 31) {
+        static unsigned char matrix[151 * 151];
+        int symbolRows = 0, symbolColumns = 0;
+        if (Aztec(data.c_str(), matrix, 300, 300, &symbolRows, &symbolColumns, addOn & 1) == 0 &&
+            (symbolRows < 15 || symbolRows > 151 || 2 * symbolRows * ((symbolColumns + 7) / 8) > 2 * 151 * 19))
+            std::abort();
+        const std::size_t bar = data.find(u'|');
+        const std::u16string linear = data.substr(0, bar),
+                             twoD = bar == std::u16string::npos ? u"" : data.substr(bar + 1);
+        static constexpr int kMesaSubtypes[] = {3, 5, 7, 8, 12, 32, 0};
+        const int mesa = AztecMesa(twoD.c_str(), linear.c_str(), matrix, 0, 0, &symbolRows, &symbolColumns,
+                                   checkDigitMode & 3, spaceAdjust & 3, kMesaSubtypes[(variant + 2) % 7], addOn & 2);
+        if ((mesa == 0 || mesa == 3) && 2 * symbolRows * ((symbolColumns + 7) / 8) > 151 * 151) std::abort();
+        MaxiCode(data.c_str(), matrix);
+    }
+    api.DeleteBarCode(handle);
+    return 0;
 }

@@ -8,15 +8,12 @@
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string text(reinterpret_cast<const char*>(data), size);
     JSONValue value = parseJSONString(text.c_str());
-    if (value.isNull())
-        return 0;
+    if (value.isNull()) return 0;
     std::string written;
     appendJSON(written, value);
-    if (written != "null" && parseJSONString(written.c_str()).isNull())
-        __builtin_trap();
+    if (written != "null" && parseJSONString(written.c_str()).isNull()) __builtin_trap();
     return 0;
 }

@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <string>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     MemoryStream input(std::string(reinterpret_cast<const char*>(data), size));
     for (auto message = makeJSONPICL(); message->importFrame(input); message = makeJSONPICL()) {
         PropertyGetRequestList gets;
@@ -19,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         message->readSetRequests(sets);
         message->readGetResponses(responses);
         MemoryStream output;
-        if (!message->exportFrame(output))
-            __builtin_trap();
+        if (!message->exportFrame(output)) __builtin_trap();
     }
     return 0;
 }

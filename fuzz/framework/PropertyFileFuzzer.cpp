@@ -22,8 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (loaded && !lines.empty()) {
         const std::uint16_t crc = crc16Maxim(lines);
         PropertyFileMap again;
-        if (!parsePropertyFile(lines + static_cast<char>(crc & 0xFF) + static_cast<char>(crc >> 8),
-                               again))
+        if (!parsePropertyFile(lines + static_cast<char>(crc & 0xFF) + static_cast<char>(crc >> 8), again))
             std::abort();
         for (const auto& [key, stored] : again)
             if (map.at(key).value != stored.value) std::abort();

@@ -23,10 +23,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     const std::string bytes = linkhold::base64Decode(text);
-    if (linkhold::base64Decode(linkhold::base64Encode(bytes.data(), bytes.size())) != bytes)
-        std::abort();
+    if (linkhold::base64Decode(linkhold::base64Encode(bytes.data(), bytes.size())) != bytes) std::abort();
     // No input can carry a valid tag under a key it never saw.
-    if (!linkhold::WindowsCredentialProtector().unprotectText(text).empty())
-        std::abort();
+    if (!linkhold::WindowsCredentialProtector().unprotectText(text).empty()) std::abort();
     return 0;
 }

@@ -5,24 +5,24 @@
 namespace glyphcast {
 
 bool ShellFrameWindow::Create(const wchar_t*, const std::wstring& title, unsigned long style) {
-  title_ = title;
-  style_ = style;
-  created_ = true;
-  visible_ = false;
-  return true;
+    title_ = title;
+    style_ = style;
+    created_ = true;
+    visible_ = false;
+    return true;
 }
 
 int ShellApplication::Run(int argc, char** argv) {
-  std::string line;
-  for (int i = 1; i < argc; ++i) {
-    if (i > 1) line += ' ';
-    line += argv[i];
-  }
-  commandLine_ = platform::fs::fromUtf8(line);
-  if (InitInstance()) {
-    // No message loop: nothing of this shell waits for events.
-  }
-  return ExitInstance();
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1) line += ' ';
+        line += argv[i];
+    }
+    commandLine_ = platform::fs::fromUtf8(line);
+    if (InitInstance()) {
+        // No message loop: nothing of this shell waits for events.
+    }
+    return ExitInstance();
 }
 
 }  // namespace glyphcast

@@ -16,131 +16,141 @@ namespace {
 constexpr const wchar_t* kMainKey = L"Software\\Qel";
 constexpr int kStoredDataBytes = 255;
 
-printing::BOOL AnswerTrue(int, std::wstring) { return 1; }
-int AnswerZero(int) { return 0; }
-int AnswerArgument(int value) { return value; }
+printing::BOOL AnswerTrue(int, std::wstring) {
+    return 1;
+}
+int AnswerZero(int) {
+    return 0;
+}
+int AnswerArgument(int value) {
+    return value;
+}
 
 }  // namespace
 
 CScriptingWnd::CScriptingWnd() {
-  Create(nullptr, L"Scripting Window", kOverlappedWindow);
-  ShowWindow(0);
-  OpenRegistry();
+    Create(nullptr, L"Scripting Window", kOverlappedWindow);
+    ShowWindow(0);
+    OpenRegistry();
 }
 
 CScriptingWnd::~CScriptingWnd() {
-  delete drawing_;
-  delete printing_;
-  delete registry_;
+    delete drawing_;
+    delete printing_;
+    delete registry_;
 }
 
 void CScriptingWnd::OpenRegistry() {
-  registry_ = new printing::CRegistryManager();
-  registry_->SetMainKey(kMainKey);
+    registry_ = new printing::CRegistryManager();
+    registry_->SetMainKey(kMainKey);
 }
 
 void CScriptingWnd::InitDrawingInterfaces() {
-  printing_ = new printing::YPrintInterface();
-  drawing_ = new printing::YInterface(this, printing_, nullptr);
-  drawing_->SetCanResizeFreeformTextObjects(1);
-  drawing_->SetCanStretchFreeformTextObjects(1);
-  drawing_->SetMaxDrawObjectValues(2.0, 1.625);
-  drawing_->SetupTemplateDirInfo();
-  drawing_->CreateNewPrinterObj(L"");
-  drawing_->SetPrinterOrient(0);
-  drawing_->SetupView({0, 0, 0, 0}, this, 0);
+    printing_ = new printing::YPrintInterface();
+    drawing_ = new printing::YInterface(this, printing_, nullptr);
+    drawing_->SetCanResizeFreeformTextObjects(1);
+    drawing_->SetCanStretchFreeformTextObjects(1);
+    drawing_->SetMaxDrawObjectValues(2.0, 1.625);
+    drawing_->SetupTemplateDirInfo();
+    drawing_->CreateNewPrinterObj(L"");
+    drawing_->SetPrinterOrient(0);
+    drawing_->SetupView({0, 0, 0, 0}, this, 0);
 }
 
-CGlyphcastApp::CGlyphcastApp() { printing::CEPrinter::Create(); }
+CGlyphcastApp::CGlyphcastApp() {
+    printing::CEPrinter::Create();
+}
 
-CGlyphcastApp::~CGlyphcastApp() { delete mainWindow_; }
+CGlyphcastApp::~CGlyphcastApp() {
+    delete mainWindow_;
+}
 
 void CGlyphcastApp::InstallNoOpCallbacks() {
-  drawing_->MessageCallback = &AnswerTrue;
-  printing::YPrintInterface* printer = mainWindow_->GetPrintInterface();
-  printer->QueryPrinterBusy = &AnswerZero;
-  printer->AdjustCopies = &AnswerArgument;
-  printer->CheckMedia = &AnswerZero;
-  printer->CheckRibbon = &AnswerZero;
-  printer->AdjustHeat = &AnswerArgument;
+    drawing_->MessageCallback = &AnswerTrue;
+    printing::YPrintInterface* printer = mainWindow_->GetPrintInterface();
+    printer->QueryPrinterBusy = &AnswerZero;
+    printer->AdjustCopies = &AnswerArgument;
+    printer->CheckMedia = &AnswerZero;
+    printer->CheckRibbon = &AnswerZero;
+    printer->AdjustHeat = &AnswerArgument;
 }
 
 void CGlyphcastApp::SaveYglDataToRegistry(bool orientation, bool status) {
-  unsigned char data[printing::CEPrinter::kYglDataSize] = {};
-  printing::CEPrinter::GetYGLData(data);
-  printing::CRegistryManager* registry = mainWindow_->GetRegistryManager();
-  registry->SetMainKey(kMainKey);
-  registry->SetRegistryBytes(L"YGL", L"data", data, kStoredDataBytes);
-  registry->SaveRegistry();
-  if (orientation) {
-    drawing_->SetPrinterOrient(drawing_->IsLabelPrinterPortrait(0, nullptr));
-    drawing_->UpdatePrinterStatus(status ? 1 : 0);
-  }
+    unsigned char data[printing::CEPrinter::kYglDataSize] = {};
+    printing::CEPrinter::GetYGLData(data);
+    printing::CRegistryManager* registry = mainWindow_->GetRegistryManager();
+    registry->SetMainKey(kMainKey);
+    registry->SetRegistryBytes(L"YGL", L"data", data, kStoredDataBytes);
+    registry->SaveRegistry();
+    if (orientation) {
+        drawing_->SetPrinterOrient(drawing_->IsLabelPrinterPortrait(0, nullptr));
+        drawing_->UpdatePrinterStatus(status ? 1 : 0);
+    }
 }
 
 void CGlyphcastApp::NotePrintFailure(const std::string& reason) {
-  printFailed_ = true;
-  std::fprintf(stderr, "glyphcast: a print job could not be written: %s\n", reason.c_str());
+    printFailed_ = true;
+    std::fprintf(stderr, "glyphcast: a print job could not be written: %s\n", reason.c_str());
 }
 
 void CGlyphcastApp::RenderDocument(std::vector<char>&& text) {
-  auto parser = std::make_unique<ZdmObjectParser>();
-  // The parser takes the text over and frees it once the labels are built.
-  if (!parser->ParseTaking(std::move(text))) {
-    documentError_ = kDocumentError;
-    return;
-  }
-  auto renderer = std::make_unique<ZdmWin32Renderer>(parser);
-  renderer->SetDrawingInterface(drawing_);
-  renderer->Execute();
-  for (const std::string& notice : renderer->PrintNotices()) {
-    printIncomplete_ = true;
-    std::fprintf(stderr, "glyphcast: %s\n", notice.c_str());
-  }
-  if (renderer->PrintFailed()) NotePrintFailure(renderer->PrintError());
+    auto parser = std::make_unique<ZdmObjectParser>();
+    // The parser takes the text over and frees it once the labels are built.
+    if (!parser->ParseTaking(std::move(text))) {
+        documentError_ = kDocumentError;
+        return;
+    }
+    auto renderer = std::make_unique<ZdmWin32Renderer>(parser);
+    renderer->SetDrawingInterface(drawing_);
+    renderer->Execute();
+    for (const std::string& notice : renderer->PrintNotices()) {
+        printIncomplete_ = true;
+        std::fprintf(stderr, "glyphcast: %s\n", notice.c_str());
+    }
+    if (renderer->PrintFailed()) NotePrintFailure(renderer->PrintError());
 }
 
 bool CGlyphcastApp::InitInstance() {
-  SetAppName(L"Glyphcast");
-  mainWindow_ = new CScriptingWnd();
-  SetMainWindow(mainWindow_);
-  mainWindow_->InitDrawingInterfaces();
-  drawing_ = mainWindow_->GetDrawingInterface();
-  InstallNoOpCallbacks();
-  SaveYglDataToRegistry(true, true);
+    SetAppName(L"Glyphcast");
+    mainWindow_ = new CScriptingWnd();
+    SetMainWindow(mainWindow_);
+    mainWindow_->InitDrawingInterfaces();
+    drawing_ = mainWindow_->GetDrawingInterface();
+    InstallNoOpCallbacks();
+    SaveYglDataToRegistry(true, true);
 
-  const std::wstring path = CommandLine();
-  FileStream file(path, FileStream::Read);
-  // The length is taken as a signed number: a file that did not open measures -1.
-  const int length = static_cast<int>(file.size());
-  if (length < 1) {
-    documentError_ = kDocumentError;
-  } else {
-    std::vector<char> buffer;
-    buffer.reserve(static_cast<std::size_t>(length) + 1);  // room for the parser's closing NUL
-    buffer.resize(static_cast<std::size_t>(length));
-    // The document is what was read: a file that shrank while it was read is not a document.
-    if (file.read(buffer.data(), length) != length) {
-      documentError_ = kDocumentError;
-    } else if (path == L"TestRender") {
-      RenderTestLabel();
+    const std::wstring path = CommandLine();
+    FileStream file(path, FileStream::Read);
+    // The length is taken as a signed number: a file that did not open measures -1.
+    const int length = static_cast<int>(file.size());
+    if (length < 1) {
+        documentError_ = kDocumentError;
     } else {
-      RenderDocument(std::move(buffer));
+        std::vector<char> buffer;
+        buffer.reserve(static_cast<std::size_t>(length) + 1);  // room for the parser's closing NUL
+        buffer.resize(static_cast<std::size_t>(length));
+        // The document is what was read: a file that shrank while it was read is not a document.
+        if (file.read(buffer.data(), length) != length) {
+            documentError_ = kDocumentError;
+        } else if (path == L"TestRender") {
+            RenderTestLabel();
+        } else {
+            RenderDocument(std::move(buffer));
+        }
     }
-  }
 
-  printing::CEPrinter::Destroy();
-  mainWindow_->DestroyWindow();
-  file.close();
-  return false;
+    printing::CEPrinter::Destroy();
+    mainWindow_->DestroyWindow();
+    file.close();
+    return false;
 }
 
 int CGlyphcastApp::ExitInstance() {
-  const int result = ShellApplication::ExitInstance();
-  if (documentError_) return documentError_;
-  if (printFailed_) return kPrintError;
-  if (printIncomplete_) return kPrintIncomplete;
-  return result;
+    const int result = ShellApplication::ExitInstance();
+    if (documentError_) return documentError_;
+    if (printFailed_) return kPrintError;
+    if (printIncomplete_) return kPrintIncomplete;
+    return result;
 }
 
 }  // namespace glyphcast

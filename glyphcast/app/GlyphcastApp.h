@@ -19,49 +19,49 @@ namespace glyphcast {
 
 // The hidden main window, owner of the outside interfaces.
 class CScriptingWnd : public ShellFrameWindow {
- public:
-  CScriptingWnd();
-  ~CScriptingWnd() override;
+public:
+    CScriptingWnd();
+    ~CScriptingWnd() override;
 
-  void InitDrawingInterfaces();
-  void OpenRegistry();
+    void InitDrawingInterfaces();
+    void OpenRegistry();
 
-  printing::YInterface* GetDrawingInterface() const { return drawing_; }
-  printing::YPrintInterface* GetPrintInterface() const { return printing_; }
-  printing::CRegistryManager* GetRegistryManager() const { return registry_; }
+    printing::YInterface* GetDrawingInterface() const { return drawing_; }
+    printing::YPrintInterface* GetPrintInterface() const { return printing_; }
+    printing::CRegistryManager* GetRegistryManager() const { return registry_; }
 
- private:
-  printing::YPrintInterface* printing_ = nullptr;
-  printing::YInterface* drawing_ = nullptr;
-  printing::CRegistryManager* registry_ = nullptr;
+private:
+    printing::YPrintInterface* printing_ = nullptr;
+    printing::YInterface* drawing_ = nullptr;
+    printing::CRegistryManager* registry_ = nullptr;
 };
 
 class CGlyphcastApp : public ShellApplication {
- public:
-  static constexpr int kDocumentError = 1;
-  static constexpr int kPrintError = 2;
-  // Every label was printed, but not all of what it holds (an object beyond the largest page).
-  static constexpr int kPrintIncomplete = 3;
+public:
+    static constexpr int kDocumentError = 1;
+    static constexpr int kPrintError = 2;
+    // Every label was printed, but not all of what it holds (an object beyond the largest page).
+    static constexpr int kPrintIncomplete = 3;
 
-  CGlyphcastApp();
-  ~CGlyphcastApp() override;
+    CGlyphcastApp();
+    ~CGlyphcastApp() override;
 
-  bool InitInstance() override;
-  int ExitInstance() override;
+    bool InitInstance() override;
+    int ExitInstance() override;
 
-  void SaveYglDataToRegistry(bool orientation, bool status);
-  void InstallNoOpCallbacks();
-  void RenderTestLabel();
+    void SaveYglDataToRegistry(bool orientation, bool status);
+    void InstallNoOpCallbacks();
+    void RenderTestLabel();
 
- private:
-  void RenderDocument(std::vector<char>&& text);
-  void NotePrintFailure(const std::string& reason);
+private:
+    void RenderDocument(std::vector<char>&& text);
+    void NotePrintFailure(const std::string& reason);
 
-  int documentError_ = 0;
-  printing::YInterface* drawing_ = nullptr;
-  CScriptingWnd* mainWindow_ = nullptr;
-  bool printFailed_ = false;
-  bool printIncomplete_ = false;
+    int documentError_ = 0;
+    printing::YInterface* drawing_ = nullptr;
+    CScriptingWnd* mainWindow_ = nullptr;
+    bool printFailed_ = false;
+    bool printIncomplete_ = false;
 };
 
 }  // namespace glyphcast

@@ -4,8 +4,10 @@
 // file that only reads the model.
 
 namespace rapidxml {
-template <class Ch> class xml_node;
-template <class Ch> class xml_attribute;
+template <class Ch>
+class xml_node;
+template <class Ch>
+class xml_attribute;
 }  // namespace rapidxml
 
 namespace glyphcast {

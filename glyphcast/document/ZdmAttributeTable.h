@@ -17,53 +17,53 @@
 namespace glyphcast {
 
 class ZdmAttributeTable {
- public:
-  ZdmAttributeTable() = default;
-  ~ZdmAttributeTable();
-  ZdmAttributeTable(const ZdmAttributeTable&) = delete;
-  ZdmAttributeTable& operator=(const ZdmAttributeTable&) = delete;
+public:
+    ZdmAttributeTable() = default;
+    ~ZdmAttributeTable();
+    ZdmAttributeTable(const ZdmAttributeTable&) = delete;
+    ZdmAttributeTable& operator=(const ZdmAttributeTable&) = delete;
 
-  // Registers the decider of attribute `name` (a literal: the table keeps the view). Equal bounds mean
-  // that no bound applies.
-  template <class Policy, class T>
-  void Add(std::string_view name, T* target, T low, T high, bool required) {
-    using Decider = FunctionDecider<Policy, T>;
-    static_assert(sizeof(Decider) <= kSlotSize && alignof(Decider) <= alignof(std::max_align_t));
-    if (count_ == kCapacity) {
-      overflowed_ = true;
-      return;
+    // Registers the decider of attribute `name` (a literal: the table keeps the view). Equal bounds mean
+    // that no bound applies.
+    template <class Policy, class T>
+    void Add(std::string_view name, T* target, T low, T high, bool required) {
+        using Decider = FunctionDecider<Policy, T>;
+        static_assert(sizeof(Decider) <= kSlotSize && alignof(Decider) <= alignof(std::max_align_t));
+        if (count_ == kCapacity) {
+            overflowed_ = true;
+            return;
+        }
+        void* slot = slots_[count_].bytes;
+        entries_[count_] = {name, ::new (slot) Decider(target, std::move(low), std::move(high), required)};
+        ++count_;
     }
-    void* slot = slots_[count_].bytes;
-    entries_[count_] = {name, ::new (slot) Decider(target, std::move(low), std::move(high), required)};
-    ++count_;
-  }
-  template <class Policy, class T>
-  void Add(std::string_view name, T* target, bool required) {
-    Add<Policy, T>(name, target, T{}, T{}, required);
-  }
+    template <class Policy, class T>
+    void Add(std::string_view name, T* target, bool required) {
+        Add<Policy, T>(name, target, T{}, T{}, required);
+    }
 
-  // The attribute pass over `node`: every attribute must have a decider that is still unset and that
-  // accepts its text; then no required decider may be left unset.
-  bool ParseAttributes(const XmlNode& node);
+    // The attribute pass over `node`: every attribute must have a decider that is still unset and that
+    // accepts its text; then no required decider may be left unset.
+    bool ParseAttributes(const XmlNode& node);
 
- private:
-  static constexpr std::size_t kCapacity = 16;
-  static constexpr std::size_t kSlotSize = 96;
+private:
+    static constexpr std::size_t kCapacity = 16;
+    static constexpr std::size_t kSlotSize = 96;
 
-  struct Entry {
-    std::string_view name;
-    ZdmValue* decider;
-  };
-  struct alignas(std::max_align_t) Slot {
-    std::byte bytes[kSlotSize];
-  };
+    struct Entry {
+        std::string_view name;
+        ZdmValue* decider;
+    };
+    struct alignas(std::max_align_t) Slot {
+        std::byte bytes[kSlotSize];
+    };
 
-  ZdmValue* Find(std::string_view name) const;
+    ZdmValue* Find(std::string_view name) const;
 
-  std::array<Entry, kCapacity> entries_{};
-  std::array<Slot, kCapacity> slots_;
-  std::size_t count_ = 0;
-  bool overflowed_ = false;
+    std::array<Entry, kCapacity> entries_{};
+    std::array<Slot, kCapacity> slots_;
+    std::size_t count_ = 0;
+    bool overflowed_ = false;
 };
 
 }  // namespace glyphcast

@@ -16,19 +16,19 @@ inline constexpr std::string_view kCodabarCharacters = "0123456789-.$/+:ABCD";
 inline constexpr std::string_view kDigitCharacters = "0123456789";
 
 enum class ZdmBarcodeDataRule : std::uint8_t {
-  Any,       // no check
-  Code39,    // kCode39Characters, letters compared upper-cased
-  Codabar,   // kCodabarCharacters, as written
-  Digits,    // kDigitCharacters
-  Rejected,  // the type cannot be printed
+    Any,       // no check
+    Code39,    // kCode39Characters, letters compared upper-cased
+    Codabar,   // kCodabarCharacters, as written
+    Digits,    // kDigitCharacters
+    Rejected,  // the type cannot be printed
 };
 
 // What the document's barcode type means for its data and for the drawing library.
 struct ZdmBarcodeTypeInfo {
-  ZdmBarcodeDataRule rule;
-  std::size_t length;  // data is cut or padded with "0" to this length; 0: any length
-  std::string_view drawingTypeName;  // empty for a rejected type
-  int drawingTypeNumber;
+    ZdmBarcodeDataRule rule;
+    std::size_t length;                // data is cut or padded with "0" to this length; 0: any length
+    std::string_view drawingTypeName;  // empty for a rejected type
+    int drawingTypeNumber;
 };
 
 // The row of `type` (every ZdmBarcodes value has one).
@@ -37,55 +37,55 @@ const ZdmBarcodeTypeInfo& BarcodeTypeInfo(ZdmBarcodes type);
 // "barcode": one barcode whose data has been checked and brought to its type's length; the drawing
 // library encodes it (by drawing type name and number).
 class ZdmBarcode final : public ZdmObjectBase {
- public:
-  void Accept(ZdmElementVisitor& renderer) const override { renderer.DrawBarcode(*this); }
+public:
+    void Accept(ZdmElementVisitor& renderer) const override { renderer.DrawBarcode(*this); }
 
-  // Attributes and children, then ValidateData; the drawing type is resolved either way.
-  bool ParseAttributes(const XmlNode& node) override;
-  // Exactly one "datasource" (comments aside) whose first "static-text" has a "value": the data.
-  bool ParseChildren(const XmlNode& node) override;
+    // Attributes and children, then ValidateData; the drawing type is resolved either way.
+    bool ParseAttributes(const XmlNode& node) override;
+    // Exactly one "datasource" (comments aside) whose first "static-text" has a "value": the data.
+    bool ParseChildren(const XmlNode& node) override;
 
-  // Brings the data to the type's fixed length (in place), then checks its characters.
-  bool ValidateData(ZdmBarcodes type);
-  // True when every character of `data` is in `characters`, ASCII letters upper-cased first unless
-  // `keepCase`; true for empty data.
-  static bool CheckCharacters(std::string_view data, std::string_view characters, bool keepCase);
-  // Sets the drawing type name and number of `type`; a rejected type sets nothing.
-  void ResolveDrawingType(ZdmBarcodes type);
+    // Brings the data to the type's fixed length (in place), then checks its characters.
+    bool ValidateData(ZdmBarcodes type);
+    // True when every character of `data` is in `characters`, ASCII letters upper-cased first unless
+    // `keepCase`; true for empty data.
+    static bool CheckCharacters(std::string_view data, std::string_view characters, bool keepCase);
+    // Sets the drawing type name and number of `type`; a rejected type sets nothing.
+    void ResolveDrawingType(ZdmBarcodes type);
 
-  double GetPositionX() const { return positionX_; }
-  double GetPositionY() const { return positionY_; }
-  double GetHeight() const { return height_; }
-  std::uint16_t GetRotation() const { return rotation_; }  // 0 to 359
-  ZdmBarcodes GetType() const { return type_; }
-  bool GetHumanReadable() const { return humanReadable_; }
-  ZdmHumanReadableLocation GetHumanReadableLocation() const { return humanReadableLocation_; }
-  std::uint16_t GetDensity() const { return density_; }  // 10 to 90
-  ZdmBarcodeRatio GetRatio() const { return ratio_; }
-  // Handed to the drawing library; no check character is computed here.
-  bool GetCheckCharacter() const { return checkCharacter_; }
-  int GetDrawingTypeNumber() const { return drawingTypeNumber_; }
-  const std::string& GetDrawingTypeName() const { return drawingTypeName_; }
-  // As written (letter case kept), after the length step.
-  const std::string& GetData() const { return data_; }
+    double GetPositionX() const { return positionX_; }
+    double GetPositionY() const { return positionY_; }
+    double GetHeight() const { return height_; }
+    std::uint16_t GetRotation() const { return rotation_; }  // 0 to 359
+    ZdmBarcodes GetType() const { return type_; }
+    bool GetHumanReadable() const { return humanReadable_; }
+    ZdmHumanReadableLocation GetHumanReadableLocation() const { return humanReadableLocation_; }
+    std::uint16_t GetDensity() const { return density_; }  // 10 to 90
+    ZdmBarcodeRatio GetRatio() const { return ratio_; }
+    // Handed to the drawing library; no check character is computed here.
+    bool GetCheckCharacter() const { return checkCharacter_; }
+    int GetDrawingTypeNumber() const { return drawingTypeNumber_; }
+    const std::string& GetDrawingTypeName() const { return drawingTypeName_; }
+    // As written (letter case kept), after the length step.
+    const std::string& GetData() const { return data_; }
 
- protected:
-  void RegisterAttributes(ZdmAttributeTable& table) override;
+protected:
+    void RegisterAttributes(ZdmAttributeTable& table) override;
 
- private:
-  double positionX_ = 0.0;
-  double positionY_ = 0.0;
-  double height_ = 0.0;
-  std::uint16_t rotation_ = 0;
-  ZdmBarcodes type_ = ZdmBarcodes::Code39;
-  bool humanReadable_ = false;
-  ZdmHumanReadableLocation humanReadableLocation_ = ZdmHumanReadableLocation::Bottom;
-  std::uint16_t density_ = 10;
-  ZdmBarcodeRatio ratio_ = ZdmBarcodeRatio::ThreeToOne;
-  bool checkCharacter_ = false;
-  int drawingTypeNumber_ = 0;
-  std::string drawingTypeName_;
-  std::string data_;
+private:
+    double positionX_ = 0.0;
+    double positionY_ = 0.0;
+    double height_ = 0.0;
+    std::uint16_t rotation_ = 0;
+    ZdmBarcodes type_ = ZdmBarcodes::Code39;
+    bool humanReadable_ = false;
+    ZdmHumanReadableLocation humanReadableLocation_ = ZdmHumanReadableLocation::Bottom;
+    std::uint16_t density_ = 10;
+    ZdmBarcodeRatio ratio_ = ZdmBarcodeRatio::ThreeToOne;
+    bool checkCharacter_ = false;
+    int drawingTypeNumber_ = 0;
+    std::string drawingTypeName_;
+    std::string data_;
 };
 
 }  // namespace glyphcast

@@ -5,7 +5,7 @@
 namespace glyphcast {
 
 void ZdmDocument::RegisterAttributes(ZdmAttributeTable& table) {
-  table.Add<FunctionDeciderUnits>("units", &units_, false);
+    table.Add<FunctionDeciderUnits>("units", &units_, false);
 }
 
 }  // namespace glyphcast

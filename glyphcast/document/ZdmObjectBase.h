@@ -18,42 +18,42 @@ class ZdmAttributeTable;
 
 // A child element an element accepts, and how many of it (0: no limit).
 struct ZdmAllowedChild {
-  std::string_view name;
-  unsigned maxCount;
+    std::string_view name;
+    unsigned maxCount;
 };
 
 class ZdmObjectBase {
- public:
-  using Children = std::vector<std::unique_ptr<ZdmObjectBase>>;
+public:
+    using Children = std::vector<std::unique_ptr<ZdmObjectBase>>;
 
-  virtual ~ZdmObjectBase();
-  ZdmObjectBase(const ZdmObjectBase&) = delete;
-  ZdmObjectBase& operator=(const ZdmObjectBase&) = delete;
+    virtual ~ZdmObjectBase();
+    ZdmObjectBase(const ZdmObjectBase&) = delete;
+    ZdmObjectBase& operator=(const ZdmObjectBase&) = delete;
 
-  // Reads the node's attributes (each one known to the element and given once, every required one
-  // present), then its children (ParseChildren). False on any fault; nothing says which.
-  virtual bool ParseAttributes(const XmlNode& node);
-  // The common child reader: element children the element allows become its children, comments are
-  // skipped, any other node fails.
-  virtual bool ParseChildren(const XmlNode& node);
-  // Calls the visitor's operation for the element's kind; document, printer and text-sizing do nothing.
-  virtual void Accept(ZdmElementVisitor& renderer) const = 0;
+    // Reads the node's attributes (each one known to the element and given once, every required one
+    // present), then its children (ParseChildren). False on any fault; nothing says which.
+    virtual bool ParseAttributes(const XmlNode& node);
+    // The common child reader: element children the element allows become its children, comments are
+    // skipped, any other node fails.
+    virtual bool ParseChildren(const XmlNode& node);
+    // Calls the visitor's operation for the element's kind; document, printer and text-sizing do nothing.
+    virtual void Accept(ZdmElementVisitor& renderer) const = 0;
 
-  // Drawable children in document order (only labels have any).
-  const Children& GetChildren() const { return children_; }
+    // Drawable children in document order (only labels have any).
+    const Children& GetChildren() const { return children_; }
 
- protected:
-  ZdmObjectBase() = default;
+protected:
+    ZdmObjectBase() = default;
 
-  // One decider per attribute, bound to the element's fields; none by default.
-  virtual void RegisterAttributes(ZdmAttributeTable& table);
-  // The children ParseChildren accepts; none by default.
-  virtual std::span<const ZdmAllowedChild> AllowedChildren() const;
-  // The attribute pass alone, without the children.
-  bool ParseOwnAttributes(const XmlNode& node);
+    // One decider per attribute, bound to the element's fields; none by default.
+    virtual void RegisterAttributes(ZdmAttributeTable& table);
+    // The children ParseChildren accepts; none by default.
+    virtual std::span<const ZdmAllowedChild> AllowedChildren() const;
+    // The attribute pass alone, without the children.
+    bool ParseOwnAttributes(const XmlNode& node);
 
- private:
-  Children children_;
+private:
+    Children children_;
 };
 
 // A new drawable element with its defaults for a child element name of a label, or null for any other

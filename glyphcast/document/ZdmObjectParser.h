@@ -17,44 +17,44 @@ namespace glyphcast {
 class XmlDocumentContainer;
 
 class ZdmObjectParser {
- public:
-  using Labels = std::vector<std::unique_ptr<ZdmLabel>>;
+public:
+    using Labels = std::vector<std::unique_ptr<ZdmLabel>>;
 
-  ZdmObjectParser();
-  virtual ~ZdmObjectParser();
-  ZdmObjectParser(const ZdmObjectParser&) = delete;
-  ZdmObjectParser& operator=(const ZdmObjectParser&) = delete;
+    ZdmObjectParser();
+    virtual ~ZdmObjectParser();
+    ZdmObjectParser(const ZdmObjectParser&) = delete;
+    ZdmObjectParser& operator=(const ZdmObjectParser&) = delete;
 
-  // Parses a copy of `text`. On success the labels, document, printer and default label describe it;
-  // on any fault the result is false and the parser holds no label and only default values. Each call
-  // starts afresh.
-  virtual bool Parse(std::string_view text);
-  // The same, taking the text over instead of copying it.
-  bool ParseTaking(std::vector<char>&& text);
+    // Parses a copy of `text`. On success the labels, document, printer and default label describe it;
+    // on any fault the result is false and the parser holds no label and only default values. Each call
+    // starts afresh.
+    virtual bool Parse(std::string_view text);
+    // The same, taking the text over instead of copying it.
+    bool ParseTaking(std::vector<char>&& text);
 
-  // The labels in document order, each already holding the default label's values it did not set.
-  const Labels& GetLabels() const { return labels_; }
-  // Hands the labels over to the caller; the parser keeps none.
-  Labels TakeLabels() { return std::move(labels_); }
-  const ZdmDocument& GetDocument() const { return *document_; }
-  const ZdmPrinter& GetPrinter() const { return *printer_; }
-  const ZdmLabel& GetDefaultLabel() const { return *defaultLabel_; }
+    // The labels in document order, each already holding the default label's values it did not set.
+    const Labels& GetLabels() const { return labels_; }
+    // Hands the labels over to the caller; the parser keeps none.
+    Labels TakeLabels() { return std::move(labels_); }
+    const ZdmDocument& GetDocument() const { return *document_; }
+    const ZdmPrinter& GetPrinter() const { return *printer_; }
+    const ZdmLabel& GetDefaultLabel() const { return *defaultLabel_; }
 
- protected:
-  virtual bool ParseBody();
-  bool ParseSections();
-  bool ParseDefaults(const XmlNode& defaults);
-  bool ParseLabels();
+protected:
+    virtual bool ParseBody();
+    bool ParseSections();
+    bool ParseDefaults(const XmlNode& defaults);
+    bool ParseLabels();
 
- private:
-  void Reset();
-  bool ParseContainer();
+private:
+    void Reset();
+    bool ParseContainer();
 
-  Labels labels_;
-  std::shared_ptr<XmlDocumentContainer> container_;
-  std::unique_ptr<ZdmDocument> document_;
-  std::unique_ptr<ZdmPrinter> printer_;
-  std::unique_ptr<ZdmLabel> defaultLabel_;
+    Labels labels_;
+    std::shared_ptr<XmlDocumentContainer> container_;
+    std::unique_ptr<ZdmDocument> document_;
+    std::unique_ptr<ZdmPrinter> printer_;
+    std::unique_ptr<ZdmLabel> defaultLabel_;
 };
 
 }  // namespace glyphcast

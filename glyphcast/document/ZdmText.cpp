@@ -8,58 +8,58 @@ namespace {
 
 // A size attribute of a sizing child: present and a double >= 0.
 bool ReadSize(double& target, const XmlNode& node, std::string_view name) {
-  std::string text;
-  return ReadChildValue(text, node, name) && FunctionDeciderValue::Parse(target, text, 0.0, kZdmMaxDouble);
+    std::string text;
+    return ReadChildValue(text, node, name) && FunctionDeciderValue::Parse(target, text, 0.0, kZdmMaxDouble);
 }
 
 }  // namespace
 
 bool ZdmTextSizing::ParseChildren(const XmlNode& node) {
-  if (const XmlNode* autosize = FirstChildElement(node, "autosize")) {
-    mode_ = ZdmTextSizingMode::Autosize;
-    return ReadSize(width_, *autosize, "width") && ReadSize(height_, *autosize, "height");
-  }
-  if (const XmlNode* freeform = FirstChildElement(node, "freeform")) {
-    mode_ = ZdmTextSizingMode::Freeform;
-    return ReadSize(height_, *freeform, "height");
-  }
-  if (const XmlNode* manual = FirstChildElement(node, "manual")) {
-    mode_ = ZdmTextSizingMode::Manual;
-    return ReadSize(width_, *manual, "width") && ReadSize(height_, *manual, "height") &&
-           ReadSize(fontSize_, *manual, "font-size");
-  }
-  return false;
+    if (const XmlNode* autosize = FirstChildElement(node, "autosize")) {
+        mode_ = ZdmTextSizingMode::Autosize;
+        return ReadSize(width_, *autosize, "width") && ReadSize(height_, *autosize, "height");
+    }
+    if (const XmlNode* freeform = FirstChildElement(node, "freeform")) {
+        mode_ = ZdmTextSizingMode::Freeform;
+        return ReadSize(height_, *freeform, "height");
+    }
+    if (const XmlNode* manual = FirstChildElement(node, "manual")) {
+        mode_ = ZdmTextSizingMode::Manual;
+        return ReadSize(width_, *manual, "width") && ReadSize(height_, *manual, "height") &&
+               ReadSize(fontSize_, *manual, "font-size");
+    }
+    return false;
 }
 
 void ZdmText::RegisterAttributes(ZdmAttributeTable& table) {
-  table.Add<FunctionDeciderValue>("position-x", &positionX_, true);
-  table.Add<FunctionDeciderValue>("position-y", &positionY_, true);
-  table.Add<FunctionDeciderValue, std::uint16_t>("rotation", &rotation_, 0, 359, false);
-  table.Add<FunctionDeciderAlignmentType>("align", &align_, false);
-  table.Add<FunctionDeciderString>("font-name", &fontName_, false);
-  table.Add<FunctionDeciderBool>("italic", &italic_, false);
-  table.Add<FunctionDeciderBool>("bold", &bold_, false);
-  table.Add<FunctionDeciderBool>("underline", &underline_, false);
-  table.Add<FunctionDeciderBool>("vertical-text", &verticalText_, false);
-  table.Add<FunctionDeciderBool>("reverse-text", &reverseText_, false);
-  table.Add<FunctionDeciderBool>("mirror-text", &mirrorText_, false);
-  table.Add<FunctionDeciderBool>("show-bounding-box", &showBoundingBox_, false);
-  table.Add<FunctionDeciderValue, std::uint16_t>("bounding-box-line-thickness", &boundingBoxLineThickness_,
-                                                 1, 100, false);
+    table.Add<FunctionDeciderValue>("position-x", &positionX_, true);
+    table.Add<FunctionDeciderValue>("position-y", &positionY_, true);
+    table.Add<FunctionDeciderValue, std::uint16_t>("rotation", &rotation_, 0, 359, false);
+    table.Add<FunctionDeciderAlignmentType>("align", &align_, false);
+    table.Add<FunctionDeciderString>("font-name", &fontName_, false);
+    table.Add<FunctionDeciderBool>("italic", &italic_, false);
+    table.Add<FunctionDeciderBool>("bold", &bold_, false);
+    table.Add<FunctionDeciderBool>("underline", &underline_, false);
+    table.Add<FunctionDeciderBool>("vertical-text", &verticalText_, false);
+    table.Add<FunctionDeciderBool>("reverse-text", &reverseText_, false);
+    table.Add<FunctionDeciderBool>("mirror-text", &mirrorText_, false);
+    table.Add<FunctionDeciderBool>("show-bounding-box", &showBoundingBox_, false);
+    table.Add<FunctionDeciderValue, std::uint16_t>("bounding-box-line-thickness", &boundingBoxLineThickness_, 1, 100,
+                                                   false);
 }
 
 bool ZdmText::ParseChildren(const XmlNode& node) {
-  const XmlNode* sizing = FirstChildElement(node, "text-sizing");
-  const XmlNode* datasource = FirstChildElement(node, "datasource");
-  if (!sizing || !datasource) return false;
-  for (const XmlNode* child = node.first_node(); child; child = child->next_sibling()) {
-    if (!IsComment(*child) && child != sizing && child != datasource) return false;
-  }
-  if (!sizing_.ParseAttributes(*sizing)) return false;
-  const XmlNode* staticText = FirstChildElement(*datasource, "static-text");
-  if (!staticText || !ReadChildValue(value_, *staticText, "value")) return false;
-  value_ = Utf8Text(std::move(value_));
-  return true;
+    const XmlNode* sizing = FirstChildElement(node, "text-sizing");
+    const XmlNode* datasource = FirstChildElement(node, "datasource");
+    if (!sizing || !datasource) return false;
+    for (const XmlNode* child = node.first_node(); child; child = child->next_sibling()) {
+        if (!IsComment(*child) && child != sizing && child != datasource) return false;
+    }
+    if (!sizing_.ParseAttributes(*sizing)) return false;
+    const XmlNode* staticText = FirstChildElement(*datasource, "static-text");
+    if (!staticText || !ReadChildValue(value_, *staticText, "value")) return false;
+    value_ = Utf8Text(std::move(value_));
+    return true;
 }
 
 }  // namespace glyphcast

@@ -19,13 +19,13 @@ enum class ZdmFillType : std::uint8_t { None = 0, Solid = 1 };
 enum class ZdmAlignment : std::uint8_t { Left = 0, Center = 1, Right = 2 };
 
 enum class ZdmArrowType : std::uint8_t {
-  Right = 0,
-  Down = 1,
-  Left = 2,
-  Up = 3,
-  RotationalClockwise = 4,
-  RotationalCounterClockwise = 5,
-  RotationalBothDirections = 6,
+    Right = 0,
+    Down = 1,
+    Left = 2,
+    Up = 3,
+    RotationalClockwise = 4,
+    RotationalCounterClockwise = 5,
+    RotationalBothDirections = 6,
 };
 
 enum class ZdmBarcodeRatio : std::uint8_t { TwoToOne = 0, TwoAndHalfToOne = 1, ThreeToOne = 2 };
@@ -37,36 +37,36 @@ enum class ZdmTextSizingMode : std::uint8_t { Autosize = 0, Freeform = 1, Manual
 
 // The document's barcode types; several keywords may name one type (ZdmBarcodeTypes.h).
 enum class ZdmBarcodes : std::uint8_t {
-  Code39 = 0,
-  Code49 = 1,
-  Code93 = 2,
-  Code16K = 3,
-  Code128 = 4,
-  Codabar = 5,
-  Ean8 = 6,
-  Ean13 = 7,
-  Ean128 = 8,
-  UpcExt2 = 9,
-  UpcExt5 = 10,
-  Fim = 11,
-  Hibc = 12,
-  Interleaved2Of5 = 13,
-  MsiPlessey = 14,
-  UpcA = 15,
-  UpcE = 16,
-  Postnet = 17,
-  Aztec = 18,
-  DataMatrix = 19,
-  Pdf417 = 20,
-  MicroPdf417 = 21,
-  UpsMaxicode = 22,
-  QrCode = 23,
+    Code39 = 0,
+    Code49 = 1,
+    Code93 = 2,
+    Code16K = 3,
+    Code128 = 4,
+    Codabar = 5,
+    Ean8 = 6,
+    Ean13 = 7,
+    Ean128 = 8,
+    UpcExt2 = 9,
+    UpcExt5 = 10,
+    Fim = 11,
+    Hibc = 12,
+    Interleaved2Of5 = 13,
+    MsiPlessey = 14,
+    UpcA = 15,
+    UpcE = 16,
+    Postnet = 17,
+    Aztec = 18,
+    DataMatrix = 19,
+    Pdf417 = 20,
+    MicroPdf417 = 21,
+    UpsMaxicode = 22,
+    QrCode = 23,
 };
 
 template <class E>
 struct ZdmKeyword {
-  std::string_view keyword;
-  E value;
+    std::string_view keyword;
+    E value;
 };
 
 // ZdmKeywordTable<E>::entries lists every keyword of E; specialised once per enumeration.
@@ -75,105 +75,102 @@ struct ZdmKeywordTable;
 
 template <>
 struct ZdmKeywordTable<ZdmUnits> {
-  static constexpr ZdmKeyword<ZdmUnits> entries[] = {
-      {"inches", ZdmUnits::Inches}, {"mm", ZdmUnits::Millimetres}, {"dots", ZdmUnits::Dots}};
+    static constexpr ZdmKeyword<ZdmUnits> entries[] = {
+        {"inches", ZdmUnits::Inches}, {"mm", ZdmUnits::Millimetres}, {"dots", ZdmUnits::Dots}};
 };
 
 template <>
 struct ZdmKeywordTable<ZdmOrientation> {
-  static constexpr ZdmKeyword<ZdmOrientation> entries[] = {
-      {"portrait", ZdmOrientation::Portrait}, {"landscape", ZdmOrientation::Landscape}};
+    static constexpr ZdmKeyword<ZdmOrientation> entries[] = {{"portrait", ZdmOrientation::Portrait},
+                                                             {"landscape", ZdmOrientation::Landscape}};
 };
 
 template <>
 struct ZdmKeywordTable<ZdmTearCut> {
-  static constexpr ZdmKeyword<ZdmTearCut> entries[] = {{"after-job", ZdmTearCut::AfterJob},
-                                                       {"between-labels", ZdmTearCut::BetweenLabels},
-                                                       {"none", ZdmTearCut::None}};
+    static constexpr ZdmKeyword<ZdmTearCut> entries[] = {
+        {"after-job", ZdmTearCut::AfterJob}, {"between-labels", ZdmTearCut::BetweenLabels}, {"none", ZdmTearCut::None}};
 };
 
 template <>
 struct ZdmKeywordTable<ZdmFillType> {
-  static constexpr ZdmKeyword<ZdmFillType> entries[] = {{"none", ZdmFillType::None},
-                                                        {"solid", ZdmFillType::Solid}};
+    static constexpr ZdmKeyword<ZdmFillType> entries[] = {{"none", ZdmFillType::None}, {"solid", ZdmFillType::Solid}};
 };
 
 template <>
 struct ZdmKeywordTable<ZdmAlignment> {
-  static constexpr ZdmKeyword<ZdmAlignment> entries[] = {
-      {"left", ZdmAlignment::Left}, {"center", ZdmAlignment::Center}, {"right", ZdmAlignment::Right}};
+    static constexpr ZdmKeyword<ZdmAlignment> entries[] = {
+        {"left", ZdmAlignment::Left}, {"center", ZdmAlignment::Center}, {"right", ZdmAlignment::Right}};
 };
 
 template <>
 struct ZdmKeywordTable<ZdmArrowType> {
-  static constexpr ZdmKeyword<ZdmArrowType> entries[] = {
-      {"right-arrow", ZdmArrowType::Right},
-      {"down-arrow", ZdmArrowType::Down},
-      {"left-arrow", ZdmArrowType::Left},
-      {"up-arrow", ZdmArrowType::Up},
-      {"rotational-arrow-clockwise", ZdmArrowType::RotationalClockwise},
-      {"rotational-arrow-counter-clockwise", ZdmArrowType::RotationalCounterClockwise},
-      {"rotational-arrow-both-directions", ZdmArrowType::RotationalBothDirections}};
+    static constexpr ZdmKeyword<ZdmArrowType> entries[] = {
+        {"right-arrow", ZdmArrowType::Right},
+        {"down-arrow", ZdmArrowType::Down},
+        {"left-arrow", ZdmArrowType::Left},
+        {"up-arrow", ZdmArrowType::Up},
+        {"rotational-arrow-clockwise", ZdmArrowType::RotationalClockwise},
+        {"rotational-arrow-counter-clockwise", ZdmArrowType::RotationalCounterClockwise},
+        {"rotational-arrow-both-directions", ZdmArrowType::RotationalBothDirections}};
 };
 
 template <>
 struct ZdmKeywordTable<ZdmBarcodeRatio> {
-  static constexpr ZdmKeyword<ZdmBarcodeRatio> entries[] = {{"2:1", ZdmBarcodeRatio::TwoToOne},
-                                                            {"2.5:1", ZdmBarcodeRatio::TwoAndHalfToOne},
-                                                            {"3:1", ZdmBarcodeRatio::ThreeToOne}};
+    static constexpr ZdmKeyword<ZdmBarcodeRatio> entries[] = {{"2:1", ZdmBarcodeRatio::TwoToOne},
+                                                              {"2.5:1", ZdmBarcodeRatio::TwoAndHalfToOne},
+                                                              {"3:1", ZdmBarcodeRatio::ThreeToOne}};
 };
 
 template <>
 struct ZdmKeywordTable<ZdmHumanReadableLocation> {
-  static constexpr ZdmKeyword<ZdmHumanReadableLocation> entries[] = {
-      {"bottom", ZdmHumanReadableLocation::Bottom}, {"top", ZdmHumanReadableLocation::Top}};
+    static constexpr ZdmKeyword<ZdmHumanReadableLocation> entries[] = {{"bottom", ZdmHumanReadableLocation::Bottom},
+                                                                       {"top", ZdmHumanReadableLocation::Top}};
 };
 
 template <>
 struct ZdmKeywordTable<ZdmBarcodes> {
-  static constexpr ZdmKeyword<ZdmBarcodes> entries[] = {
-      {"code 39", ZdmBarcodes::Code39},
-      {"code 49", ZdmBarcodes::Code49},
-      {"code 93", ZdmBarcodes::Code93},
-      {"code 16k", ZdmBarcodes::Code16K},
-      {"code 128 a", ZdmBarcodes::Code128},
-      {"code 128 b", ZdmBarcodes::Code128},
-      {"code 128 c", ZdmBarcodes::Code128},
-      {"code 128 auto", ZdmBarcodes::Code128},
-      {"codabar a/f", ZdmBarcodes::Codabar},
-      {"codabar", ZdmBarcodes::Codabar},
-      {"ean 8", ZdmBarcodes::Ean8},
-      {"ean/jan-8", ZdmBarcodes::Ean8},
-      {"jan 8", ZdmBarcodes::Ean8},
-      {"ean 13", ZdmBarcodes::Ean13},
-      {"ean/jan-13", ZdmBarcodes::Ean13},
-      {"jan 13", ZdmBarcodes::Ean13},
-      {"ean 128", ZdmBarcodes::Ean128},
-      {"ean/ucc 128", ZdmBarcodes::Ean128},
-      {"ean/upc ext2", ZdmBarcodes::UpcExt2},
-      {"upc e ext2", ZdmBarcodes::UpcExt2},
-      {"upce2", ZdmBarcodes::UpcExt2},
-      {"ean/upc ext5", ZdmBarcodes::UpcExt5},
-      {"upc e ext5", ZdmBarcodes::UpcExt5},
-      {"upce5", ZdmBarcodes::UpcExt5},
-      {"fim", ZdmBarcodes::Fim},
-      {"hibc", ZdmBarcodes::Hibc},
-      {"interleaved 2 of 5", ZdmBarcodes::Interleaved2Of5},
-      {"interleaved 2-of-5", ZdmBarcodes::Interleaved2Of5},
-      {"msi plessey", ZdmBarcodes::MsiPlessey},
-      {"upc a", ZdmBarcodes::UpcA},
-      {"upca", ZdmBarcodes::UpcA},
-      {"upc e", ZdmBarcodes::UpcE},
-      {"upce", ZdmBarcodes::UpcE},
-      {"postnet", ZdmBarcodes::Postnet},
-      {"aztec", ZdmBarcodes::Aztec},
-      {"datamatrix", ZdmBarcodes::DataMatrix},
-      {"pdf 417", ZdmBarcodes::Pdf417},
-      {"micro pdf 417", ZdmBarcodes::MicroPdf417},
-      {"micro 417", ZdmBarcodes::MicroPdf417},
-      {"ups maxicode", ZdmBarcodes::UpsMaxicode},
-      {"qr-code", ZdmBarcodes::QrCode},
-      {"qrcode", ZdmBarcodes::QrCode}};
+    static constexpr ZdmKeyword<ZdmBarcodes> entries[] = {{"code 39", ZdmBarcodes::Code39},
+                                                          {"code 49", ZdmBarcodes::Code49},
+                                                          {"code 93", ZdmBarcodes::Code93},
+                                                          {"code 16k", ZdmBarcodes::Code16K},
+                                                          {"code 128 a", ZdmBarcodes::Code128},
+                                                          {"code 128 b", ZdmBarcodes::Code128},
+                                                          {"code 128 c", ZdmBarcodes::Code128},
+                                                          {"code 128 auto", ZdmBarcodes::Code128},
+                                                          {"codabar a/f", ZdmBarcodes::Codabar},
+                                                          {"codabar", ZdmBarcodes::Codabar},
+                                                          {"ean 8", ZdmBarcodes::Ean8},
+                                                          {"ean/jan-8", ZdmBarcodes::Ean8},
+                                                          {"jan 8", ZdmBarcodes::Ean8},
+                                                          {"ean 13", ZdmBarcodes::Ean13},
+                                                          {"ean/jan-13", ZdmBarcodes::Ean13},
+                                                          {"jan 13", ZdmBarcodes::Ean13},
+                                                          {"ean 128", ZdmBarcodes::Ean128},
+                                                          {"ean/ucc 128", ZdmBarcodes::Ean128},
+                                                          {"ean/upc ext2", ZdmBarcodes::UpcExt2},
+                                                          {"upc e ext2", ZdmBarcodes::UpcExt2},
+                                                          {"upce2", ZdmBarcodes::UpcExt2},
+                                                          {"ean/upc ext5", ZdmBarcodes::UpcExt5},
+                                                          {"upc e ext5", ZdmBarcodes::UpcExt5},
+                                                          {"upce5", ZdmBarcodes::UpcExt5},
+                                                          {"fim", ZdmBarcodes::Fim},
+                                                          {"hibc", ZdmBarcodes::Hibc},
+                                                          {"interleaved 2 of 5", ZdmBarcodes::Interleaved2Of5},
+                                                          {"interleaved 2-of-5", ZdmBarcodes::Interleaved2Of5},
+                                                          {"msi plessey", ZdmBarcodes::MsiPlessey},
+                                                          {"upc a", ZdmBarcodes::UpcA},
+                                                          {"upca", ZdmBarcodes::UpcA},
+                                                          {"upc e", ZdmBarcodes::UpcE},
+                                                          {"upce", ZdmBarcodes::UpcE},
+                                                          {"postnet", ZdmBarcodes::Postnet},
+                                                          {"aztec", ZdmBarcodes::Aztec},
+                                                          {"datamatrix", ZdmBarcodes::DataMatrix},
+                                                          {"pdf 417", ZdmBarcodes::Pdf417},
+                                                          {"micro pdf 417", ZdmBarcodes::MicroPdf417},
+                                                          {"micro 417", ZdmBarcodes::MicroPdf417},
+                                                          {"ups maxicode", ZdmBarcodes::UpsMaxicode},
+                                                          {"qr-code", ZdmBarcodes::QrCode},
+                                                          {"qrcode", ZdmBarcodes::QrCode}};
 };
 
 }  // namespace glyphcast

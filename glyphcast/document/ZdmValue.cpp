@@ -12,182 +12,179 @@ namespace glyphcast {
 namespace {
 
 bool IsSpace(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 std::string_view SkipLeadingSpace(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && IsSpace(text[i])) ++i;
-  return text.substr(i);
+    std::size_t i = 0;
+    while (i < text.size() && IsSpace(text[i])) ++i;
+    return text.substr(i);
 }
 
 template <class T>
 bool WithinBounds(T value, T low, T high) {
-  return low == high || (value >= low && value <= high);
+    return low == high || (value >= low && value <= high);
 }
 
 // [+|-] digits, the whole text; a leading "-" is refused unless `allowMinus`.
-bool ParseWholeNumber(std::string_view text, bool allowMinus, std::int64_t min, std::uint64_t max,
-                      std::int64_t& out) {
-  text = SkipLeadingSpace(text);
-  bool negative = false;
-  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-    negative = text.front() == '-';
-    if (negative && !allowMinus) return false;
-    text.remove_prefix(1);
-  }
-  if (text.empty() || !IsDigit(text.front())) return false;
-  std::uint64_t magnitude = 0;
-  const char* end = text.data() + text.size();
-  auto [next, error] = std::from_chars(text.data(), end, magnitude);
-  if (error != std::errc{} || next != end) return false;
-  if (negative) {
-    if (magnitude > static_cast<std::uint64_t>(-min)) return false;
-    out = -static_cast<std::int64_t>(magnitude);
-  } else {
-    if (magnitude > max) return false;
-    out = static_cast<std::int64_t>(magnitude);
-  }
-  return true;
+bool ParseWholeNumber(std::string_view text, bool allowMinus, std::int64_t min, std::uint64_t max, std::int64_t& out) {
+    text = SkipLeadingSpace(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        if (negative && !allowMinus) return false;
+        text.remove_prefix(1);
+    }
+    if (text.empty() || !IsDigit(text.front())) return false;
+    std::uint64_t magnitude = 0;
+    const char* end = text.data() + text.size();
+    auto [next, error] = std::from_chars(text.data(), end, magnitude);
+    if (error != std::errc{} || next != end) return false;
+    if (negative) {
+        if (magnitude > static_cast<std::uint64_t>(-min)) return false;
+        out = -static_cast<std::int64_t>(magnitude);
+    } else {
+        if (magnitude > max) return false;
+        out = static_cast<std::int64_t>(magnitude);
+    }
+    return true;
 }
 
 template <class T>
 bool ParseUnsigned(T& target, std::string_view text, T low, T high) {
-  std::int64_t value = 0;
-  if (!ParseWholeNumber(text, false, 0, std::numeric_limits<T>::max(), value)) return false;
-  const T narrowed = static_cast<T>(value);
-  if (!WithinBounds(narrowed, low, high)) return false;
-  target = narrowed;
-  return true;
+    std::int64_t value = 0;
+    if (!ParseWholeNumber(text, false, 0, std::numeric_limits<T>::max(), value)) return false;
+    const T narrowed = static_cast<T>(value);
+    if (!WithinBounds(narrowed, low, high)) return false;
+    target = narrowed;
+    return true;
 }
 
 std::size_t CountDigits(const char*& p, const char* end) {
-  const char* start = p;
-  while (p != end && IsDigit(*p)) ++p;
-  return static_cast<std::size_t>(p - start);
+    const char* start = p;
+    while (p != end && IsDigit(*p)) ++p;
+    return static_cast<std::size_t>(p - start);
 }
 
 // The grammar of formatted double extraction: [+|-] (digits [. digits] | . digits) [e [+|-] digits].
 // Names such as "inf" or "nan" and hexadecimal forms are not numbers here.
 bool ParseDoubleText(std::string_view text, double& out) {
-  text = SkipLeadingSpace(text);
-  const char* p = text.data();
-  const char* end = p + text.size();
-  const char* number = p;
-  if (p != end && (*p == '+' || *p == '-')) {
-    if (*p == '+') number = p + 1;  // from_chars takes a "-" but not a "+"
-    ++p;
-  }
-  std::size_t digits = CountDigits(p, end);
-  if (p != end && *p == '.') {
-    ++p;
-    digits += CountDigits(p, end);
-  }
-  if (digits == 0) return false;
-  if (p != end && (*p == 'e' || *p == 'E')) {
-    ++p;
-    if (p != end && (*p == '+' || *p == '-')) ++p;
-    if (CountDigits(p, end) == 0) return false;
-  }
-  if (p != end) return false;
+    text = SkipLeadingSpace(text);
+    const char* p = text.data();
+    const char* end = p + text.size();
+    const char* number = p;
+    if (p != end && (*p == '+' || *p == '-')) {
+        if (*p == '+') number = p + 1;  // from_chars takes a "-" but not a "+"
+        ++p;
+    }
+    std::size_t digits = CountDigits(p, end);
+    if (p != end && *p == '.') {
+        ++p;
+        digits += CountDigits(p, end);
+    }
+    if (digits == 0) return false;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p != end && (*p == '+' || *p == '-')) ++p;
+        if (CountDigits(p, end) == 0) return false;
+    }
+    if (p != end) return false;
 
-  auto [next, error] = std::from_chars(number, end, out);
-  if (error == std::errc::result_out_of_range) {
-    // Overflow fails; an underflow is the nearest representable value, as strtod gives it.
-    const std::string copy(number, end);
-    const double value = std::strtod(copy.c_str(), nullptr);
-    if (std::isinf(value)) return false;
-    out = value;
-    return true;
-  }
-  return error == std::errc{} && next == end;
+    auto [next, error] = std::from_chars(number, end, out);
+    if (error == std::errc::result_out_of_range) {
+        // Overflow fails; an underflow is the nearest representable value, as strtod gives it.
+        const std::string copy(number, end);
+        const double value = std::strtod(copy.c_str(), nullptr);
+        if (std::isinf(value)) return false;
+        out = value;
+        return true;
+    }
+    return error == std::errc{} && next == end;
 }
 
 // Length of the well-formed UTF-8 sequence at the start of `text` (2 to 4 bytes), or 0.
 std::size_t DecodeUtf8Sequence(std::string_view text, char32_t& codePoint) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F, minimum = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F, minimum = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07, minimum = 0x10000;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (byte(i) & 0x3F);
-  }
-  if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  codePoint = value;
-  return length;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    char32_t value = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, value = lead & 0x1F, minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, value = lead & 0x0F, minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, value = lead & 0x07, minimum = 0x10000;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (byte(i) & 0x3F);
+    }
+    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    codePoint = value;
+    return length;
 }
 
 }  // namespace
 
 bool FunctionDeciderValue::Parse(double& target, std::string_view text, double low, double high) {
-  double value = 0.0;
-  if (!ParseDoubleText(text, value) || !WithinBounds(value, low, high)) return false;
-  target = value;
-  return true;
+    double value = 0.0;
+    if (!ParseDoubleText(text, value) || !WithinBounds(value, low, high)) return false;
+    target = value;
+    return true;
 }
 
-bool FunctionDeciderValue::Parse(std::uint16_t& target, std::string_view text, std::uint16_t low,
-                                 std::uint16_t high) {
-  return ParseUnsigned(target, text, low, high);
+bool FunctionDeciderValue::Parse(std::uint16_t& target, std::string_view text, std::uint16_t low, std::uint16_t high) {
+    return ParseUnsigned(target, text, low, high);
 }
 
-bool FunctionDeciderValue::Parse(std::uint32_t& target, std::string_view text, std::uint32_t low,
-                                 std::uint32_t high) {
-  return ParseUnsigned(target, text, low, high);
+bool FunctionDeciderValue::Parse(std::uint32_t& target, std::string_view text, std::uint32_t low, std::uint32_t high) {
+    return ParseUnsigned(target, text, low, high);
 }
 
-bool FunctionDeciderValue::Parse(std::int8_t& target, std::string_view text, std::int8_t low,
-                                 std::int8_t high) {
-  std::int64_t value = 0;
-  if (!ParseWholeNumber(text, true, std::numeric_limits<std::int8_t>::min(),
-                        std::numeric_limits<std::int8_t>::max(), value)) {
-    return false;
-  }
-  const auto narrowed = static_cast<std::int8_t>(value);
-  if (!WithinBounds(narrowed, low, high)) return false;
-  target = narrowed;
-  return true;
+bool FunctionDeciderValue::Parse(std::int8_t& target, std::string_view text, std::int8_t low, std::int8_t high) {
+    std::int64_t value = 0;
+    if (!ParseWholeNumber(text, true, std::numeric_limits<std::int8_t>::min(), std::numeric_limits<std::int8_t>::max(),
+                          value)) {
+        return false;
+    }
+    const auto narrowed = static_cast<std::int8_t>(value);
+    if (!WithinBounds(narrowed, low, high)) return false;
+    target = narrowed;
+    return true;
 }
 
 bool FunctionDeciderBool::Parse(bool& target, std::string_view text, bool, bool) {
-  if (text == "true") {
-    target = true;
-  } else if (text == "false") {
-    target = false;
-  } else {
-    return false;
-  }
-  return true;
+    if (text == "true") {
+        target = true;
+    } else if (text == "false") {
+        target = false;
+    } else {
+        return false;
+    }
+    return true;
 }
 
-bool FunctionDeciderString::Parse(std::string& target, std::string_view text, const std::string&,
-                                  const std::string&) {
-  target.assign(text);
-  return true;
+bool FunctionDeciderString::Parse(std::string& target, std::string_view text, const std::string&, const std::string&) {
+    target.assign(text);
+    return true;
 }
 
 bool FunctionDeciderString::Parse(std::wstring& target, std::string_view text, const std::wstring&,
                                   const std::wstring&) {
-  target = WidenText(text);
-  return true;
+    target = WidenText(text);
+    return true;
 }
 
 std::string_view AttributeText(const XmlAttribute& attribute) {
-  return {attribute.value(), attribute.value_size()};
+    return {attribute.value(), attribute.value_size()};
 }
 
 namespace {
@@ -196,71 +193,71 @@ namespace {
 // well-formed sequence is a code point of its own value.
 template <class Emit>
 void DecodeText(std::string_view text, Emit emit) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    char32_t codePoint = 0;
-    const std::size_t length = lead < 0x80 ? 0 : DecodeUtf8Sequence(text.substr(i), codePoint);
-    if (length == 0) {
-      emit(static_cast<char32_t>(lead), text.substr(i, 1), lead < 0x80);
-      ++i;
-    } else {
-      emit(codePoint, text.substr(i, length), true);
-      i += length;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        char32_t codePoint = 0;
+        const std::size_t length = lead < 0x80 ? 0 : DecodeUtf8Sequence(text.substr(i), codePoint);
+        if (length == 0) {
+            emit(static_cast<char32_t>(lead), text.substr(i, 1), lead < 0x80);
+            ++i;
+        } else {
+            emit(codePoint, text.substr(i, length), true);
+            i += length;
+        }
     }
-  }
 }
 
 }  // namespace
 
 std::wstring WidenText(std::string_view text) {
-  std::wstring wide;
-  wide.reserve(text.size());
-  DecodeText(text, [&](char32_t c, std::string_view, bool) { wide.push_back(static_cast<wchar_t>(c)); });
-  return wide;
+    std::wstring wide;
+    wide.reserve(text.size());
+    DecodeText(text, [&](char32_t c, std::string_view, bool) { wide.push_back(static_cast<wchar_t>(c)); });
+    return wide;
 }
 
 std::string Utf8Text(std::string text) {
-  bool wellFormed = true;
-  DecodeText(text, [&](char32_t, std::string_view, bool sequence) { wellFormed = wellFormed && sequence; });
-  if (wellFormed) return text;
-  std::string utf8;
-  utf8.reserve(text.size() + text.size() / 8);
-  DecodeText(text, [&](char32_t c, std::string_view bytes, bool sequence) {
-    if (sequence)
-      utf8.append(bytes);
-    else
-      platform::text::appendUtf8(utf8, c);
-  });
-  return utf8;
+    bool wellFormed = true;
+    DecodeText(text, [&](char32_t, std::string_view, bool sequence) { wellFormed = wellFormed && sequence; });
+    if (wellFormed) return text;
+    std::string utf8;
+    utf8.reserve(text.size() + text.size() / 8);
+    DecodeText(text, [&](char32_t c, std::string_view bytes, bool sequence) {
+        if (sequence)
+            utf8.append(bytes);
+        else
+            platform::text::appendUtf8(utf8, c);
+    });
+    return utf8;
 }
 
 bool WidenAttributeValue(std::wstring& target, const XmlAttribute& attribute) {
-  target = WidenText(AttributeText(attribute));
-  return true;
+    target = WidenText(AttributeText(attribute));
+    return true;
 }
 
 namespace {
 
 const XmlAttribute* FindAttribute(const XmlNode& node, std::string_view name) {
-  for (const XmlAttribute* a = node.first_attribute(); a; a = a->next_attribute()) {
-    if (std::string_view(a->name(), a->name_size()) == name) return a;
-  }
-  return nullptr;
+    for (const XmlAttribute* a = node.first_attribute(); a; a = a->next_attribute()) {
+        if (std::string_view(a->name(), a->name_size()) == name) return a;
+    }
+    return nullptr;
 }
 
 }  // namespace
 
 bool ReadChildValue(std::string& target, const XmlNode& node, std::string_view name) {
-  const XmlAttribute* attribute = FindAttribute(node, name);
-  if (!attribute) return false;
-  target.assign(AttributeText(*attribute));
-  return true;
+    const XmlAttribute* attribute = FindAttribute(node, name);
+    if (!attribute) return false;
+    target.assign(AttributeText(*attribute));
+    return true;
 }
 
 bool ReadChildValue(std::wstring& target, const XmlNode& node, std::string_view name) {
-  const XmlAttribute* attribute = FindAttribute(node, name);
-  if (!attribute) return false;
-  return WidenAttributeValue(target, *attribute);
+    const XmlAttribute* attribute = FindAttribute(node, name);
+    if (!attribute) return false;
+    return WidenAttributeValue(target, *attribute);
 }
 
 }  // namespace glyphcast

@@ -17,53 +17,51 @@ namespace glyphcast {
 inline constexpr double kZdmMaxDouble = std::numeric_limits<double>::max();
 
 class ZdmValue {
- public:
-  virtual ~ZdmValue() = default;
+public:
+    virtual ~ZdmValue() = default;
 
-  // Parses an attribute's text (entity references already decoded) into the bound field. A failure
-  // leaves the field and the set flag as they were.
-  virtual bool Parse(std::string_view text) = 0;
-  // True while no attribute has been parsed successfully.
-  virtual bool IsUnset() const = 0;
-  virtual bool IsRequired() const = 0;
+    // Parses an attribute's text (entity references already decoded) into the bound field. A failure
+    // leaves the field and the set flag as they were.
+    virtual bool Parse(std::string_view text) = 0;
+    // True while no attribute has been parsed successfully.
+    virtual bool IsUnset() const = 0;
+    virtual bool IsRequired() const = 0;
 };
 
 // Policies: Parse(target, text, low, high) -> bool. Bounds apply only when low and high differ and are
 // inclusive; keyword and string policies take bounds but ignore them.
 
 struct FunctionDeciderValue {
-  // Leading white space is skipped, nothing may follow the number.
-  static bool Parse(double& target, std::string_view text, double low, double high);
-  // Decimal digits with an optional "+"; a "-" (also after white space) is refused, never wrapped.
-  static bool Parse(std::uint16_t& target, std::string_view text, std::uint16_t low, std::uint16_t high);
-  static bool Parse(std::uint32_t& target, std::string_view text, std::uint32_t low, std::uint32_t high);
-  static bool Parse(std::int8_t& target, std::string_view text, std::int8_t low, std::int8_t high);
+    // Leading white space is skipped, nothing may follow the number.
+    static bool Parse(double& target, std::string_view text, double low, double high);
+    // Decimal digits with an optional "+"; a "-" (also after white space) is refused, never wrapped.
+    static bool Parse(std::uint16_t& target, std::string_view text, std::uint16_t low, std::uint16_t high);
+    static bool Parse(std::uint32_t& target, std::string_view text, std::uint32_t low, std::uint32_t high);
+    static bool Parse(std::int8_t& target, std::string_view text, std::int8_t low, std::int8_t high);
 };
 
 struct FunctionDeciderBool {
-  // Exactly "true" or "false".
-  static bool Parse(bool& target, std::string_view text, bool low, bool high);
+    // Exactly "true" or "false".
+    static bool Parse(bool& target, std::string_view text, bool low, bool high);
 };
 
 struct FunctionDeciderString {
-  // The 8-bit kind keeps the bytes; the wide kind decodes them (WidenText). Always succeeds.
-  static bool Parse(std::string& target, std::string_view text, const std::string& low,
-                    const std::string& high);
-  static bool Parse(std::wstring& target, std::string_view text, const std::wstring& low,
-                    const std::wstring& high);
+    // The 8-bit kind keeps the bytes; the wide kind decodes them (WidenText). Always succeeds.
+    static bool Parse(std::string& target, std::string_view text, const std::string& low, const std::string& high);
+    static bool Parse(std::wstring& target, std::string_view text, const std::wstring& low, const std::wstring& high);
 };
 
 template <class E>
 struct FunctionDeciderKeyword {
-  static bool Parse(E& target, std::string_view text, E /*low*/, E /*high*/) {
-    for (const auto& entry : ZdmKeywordTable<E>::entries) {
-      if (entry.keyword == text) {
-        target = entry.value;
-        return true;
-      }
+    static bool Parse(E& target, std::string_view text, E /*low*/, E /*high*/) {
+        for (const auto& entry : ZdmKeywordTable<E>::entries) {
+            if (entry.keyword == text) {
+                target = entry.value;
+                return true;
+            }
+        }
+        return false;
     }
-    return false;
-  }
 };
 
 using FunctionDeciderArrowType = FunctionDeciderKeyword<ZdmArrowType>;
@@ -78,25 +76,25 @@ using FunctionDeciderAlignmentType = FunctionDeciderKeyword<ZdmAlignment>;
 
 template <class Policy, class T>
 class FunctionDecider final : public ZdmValue {
- public:
-  // The target is not owned: the element owns both the field and the decider.
-  FunctionDecider(T* target, T low, T high, bool required)
-      : target_(target), low_(std::move(low)), high_(std::move(high)), required_(required) {}
+public:
+    // The target is not owned: the element owns both the field and the decider.
+    FunctionDecider(T* target, T low, T high, bool required)
+        : target_(target), low_(std::move(low)), high_(std::move(high)), required_(required) {}
 
-  bool Parse(std::string_view text) override {
-    if (!Policy::Parse(*target_, text, low_, high_)) return false;
-    set_ = true;
-    return true;
-  }
-  bool IsUnset() const override { return !set_; }
-  bool IsRequired() const override { return required_; }
+    bool Parse(std::string_view text) override {
+        if (!Policy::Parse(*target_, text, low_, high_)) return false;
+        set_ = true;
+        return true;
+    }
+    bool IsUnset() const override { return !set_; }
+    bool IsRequired() const override { return required_; }
 
- private:
-  T* target_;
-  T low_;
-  T high_;
-  bool required_;
-  bool set_ = false;
+private:
+    T* target_;
+    T low_;
+    T high_;
+    bool required_;
+    bool set_ = false;
 };
 
 // The text of an attribute as the XML parser decoded it; an attribute without a value is "".

@@ -11,12 +11,12 @@ ZdmRendererBase::ZdmRendererBase(std::unique_ptr<ZdmObjectParser>& parser) : par
 ZdmRendererBase::~ZdmRendererBase() = default;
 
 void ZdmRendererBase::Execute() {
-  // Each label is freed once it is printed, so a long document holds one label's drawing at a time.
-  ZdmObjectParser::Labels labels = parser_->TakeLabels();
-  for (auto& label : labels) {
-    label->Accept(*this);
-    label.reset();
-  }
+    // Each label is freed once it is printed, so a long document holds one label's drawing at a time.
+    ZdmObjectParser::Labels labels = parser_->TakeLabels();
+    for (auto& label : labels) {
+        label->Accept(*this);
+        label.reset();
+    }
 }
 
 }  // namespace glyphcast

@@ -12,19 +12,19 @@
 namespace glyphcast {
 
 class ZdmRendererBase : public ExecuteAction, public ZdmElementVisitor {
- public:
-  // Takes the parser over; the caller's pointer is left empty.
-  explicit ZdmRendererBase(std::unique_ptr<ZdmObjectParser>& parser);
-  ~ZdmRendererBase() override;
+public:
+    // Takes the parser over; the caller's pointer is left empty.
+    explicit ZdmRendererBase(std::unique_ptr<ZdmObjectParser>& parser);
+    ~ZdmRendererBase() override;
 
-  // Draws every label of the document in document order.
-  void Execute() override;
+    // Draws every label of the document in document order.
+    void Execute() override;
 
- protected:
-  const ZdmObjectParser& Parser() const { return *parser_; }
+protected:
+    const ZdmObjectParser& Parser() const { return *parser_; }
 
- private:
-  std::unique_ptr<ZdmObjectParser> parser_;
+private:
+    std::unique_ptr<ZdmObjectParser> parser_;
 };
 
 }  // namespace glyphcast

@@ -28,297 +28,324 @@ constexpr double kBarcodePlacementWidth = 3000.0;
 
 // The rectangle at (left, top) of the given size; sides beyond the int range saturate.
 DrawRect Placement(int left, int top, int width, int height) {
-  return {left, top, printing::saturatedSum(left, width), printing::saturatedSum(top, height)};
+    return {left, top, printing::saturatedSum(left, width), printing::saturatedSum(top, height)};
 }
 
-int SizingFirstValue(ZdmTextSizingMode mode) { return mode == ZdmTextSizingMode::Freeform ? 0 : 1; }
-int SizingFifthValue(ZdmTextSizingMode mode) { return mode == ZdmTextSizingMode::Autosize ? 1 : 0; }
+int SizingFirstValue(ZdmTextSizingMode mode) {
+    return mode == ZdmTextSizingMode::Freeform ? 0 : 1;
+}
+int SizingFifthValue(ZdmTextSizingMode mode) {
+    return mode == ZdmTextSizingMode::Autosize ? 1 : 0;
+}
 
 int HumanReadableCode(const ZdmBarcode& barcode) {
-  if (!barcode.GetHumanReadable()) return 0;
-  return barcode.GetHumanReadableLocation() == ZdmHumanReadableLocation::Top ? 1 : 2;
+    if (!barcode.GetHumanReadable()) return 0;
+    return barcode.GetHumanReadableLocation() == ZdmHumanReadableLocation::Top ? 1 : 2;
 }
 
 int DensityStep(int density) {
-  const int step = (density + 5) / 10 * 10;
-  return step >= 10 && step <= 80 ? step : 20;
+    const int step = (density + 5) / 10 * 10;
+    return step >= 10 && step <= 80 ? step : 20;
 }
 
 float RatioValue(ZdmBarcodeRatio ratio) {
-  switch (ratio) {
-    case ZdmBarcodeRatio::TwoToOne: return 2.0f;
-    case ZdmBarcodeRatio::TwoAndHalfToOne: return 2.5f;
-    case ZdmBarcodeRatio::ThreeToOne: return 3.0f;
-  }
-  return 3.0f;
+    switch (ratio) {
+        case ZdmBarcodeRatio::TwoToOne:
+            return 2.0f;
+        case ZdmBarcodeRatio::TwoAndHalfToOne:
+            return 2.5f;
+        case ZdmBarcodeRatio::ThreeToOne:
+            return 3.0f;
+    }
+    return 3.0f;
 }
 
 }  // namespace
 
 BOOL ZdmWin32Renderer::OpenGraphicFile(std::wstring& path, int& flag) {
-  path = GraphicFilePath;
-  flag = 1;
-  return 1;
+    path = GraphicFilePath;
+    flag = 1;
+    return 1;
 }
 
 int ZdmWin32Renderer::ToDeviceUnits(double value) const {
-  const double dpi = drawing_->GetPrinterDPI();
-  const double upi = drawing_->GetUnitsPerInch();
-  if (dpi <= 0) return 0;
-  double v = value;
-  switch (Parser().GetDocument().GetUnits()) {
-    case ZdmUnits::Inches: v = value * dpi; break;
-    case ZdmUnits::Millimetres: v = dpi * value / 25.4; break;
-    case ZdmUnits::Dots: v = value; break;
-  }
-  return printing::saturatedInt(upi * v / dpi);
+    const double dpi = drawing_->GetPrinterDPI();
+    const double upi = drawing_->GetUnitsPerInch();
+    if (dpi <= 0) return 0;
+    double v = value;
+    switch (Parser().GetDocument().GetUnits()) {
+        case ZdmUnits::Inches:
+            v = value * dpi;
+            break;
+        case ZdmUnits::Millimetres:
+            v = dpi * value / 25.4;
+            break;
+        case ZdmUnits::Dots:
+            v = value;
+            break;
+    }
+    return printing::saturatedInt(upi * v / dpi);
 }
 
 void ZdmWin32Renderer::DrawLabel(const ZdmLabel& label) {
-  if (printFailed_) return;
-  SetupLabel(label);
-  for (const auto& child : label.GetChildren()) child->Accept(*this);
-  PrintCurrentLabel();
+    if (printFailed_) return;
+    SetupLabel(label);
+    for (const auto& child : label.GetChildren()) child->Accept(*this);
+    PrintCurrentLabel();
 }
 
 void ZdmWin32Renderer::SetupLabel(const ZdmLabel& label) {
-  currentLabel_ = &label;
-  drawing_->SetMaxDrawObjectValues(2.0, 1.625);
-  drawing_->CreateLabel(L"", 0, 0, 0, 0, 1);
-  drawing_->SetLabelFontName(label.GetFontName());
-  drawing_->SetLabelFontSize(static_cast<int>(std::clamp(std::trunc(label.GetFontSize()), 0.0, double(INT_MAX))));
-  drawing_->SetAppType(L"CUSTOM");
-  drawing_->SetViewZoomFactor(1.0, 1);
-  if (drawing_->IsLabelPrinterPortrait(0, nullptr) == 0) drawing_->SetLabelOrientation(1, 0, nullptr);
-  drawing_->SetPageSizeUnlimited(1, nullptr);
-  float width = 0, margin = 0, length = 0;
-  unsigned long media = 0;
-  int across = 0, gap = 0, down = 0;
-  drawing_->GetLabelData(width, margin, length, media, across, gap, down, 0, nullptr);
-  drawing_->SetLabelData(width, 0.0f, 2.0f, media, 1, 0, 1, 1);
-  drawing_->NotifyLabelChanged(0, 0);
+    currentLabel_ = &label;
+    drawing_->SetMaxDrawObjectValues(2.0, 1.625);
+    drawing_->CreateLabel(L"", 0, 0, 0, 0, 1);
+    drawing_->SetLabelFontName(label.GetFontName());
+    drawing_->SetLabelFontSize(static_cast<int>(std::clamp(std::trunc(label.GetFontSize()), 0.0, double(INT_MAX))));
+    drawing_->SetAppType(L"CUSTOM");
+    drawing_->SetViewZoomFactor(1.0, 1);
+    if (drawing_->IsLabelPrinterPortrait(0, nullptr) == 0) drawing_->SetLabelOrientation(1, 0, nullptr);
+    drawing_->SetPageSizeUnlimited(1, nullptr);
+    float width = 0, margin = 0, length = 0;
+    unsigned long media = 0;
+    int across = 0, gap = 0, down = 0;
+    drawing_->GetLabelData(width, margin, length, media, across, gap, down, 0, nullptr);
+    drawing_->SetLabelData(width, 0.0f, 2.0f, media, 1, 0, 1, 1);
+    drawing_->NotifyLabelChanged(0, 0);
 }
 
 bool ZdmWin32Renderer::PrintCurrentLabel() {
-  drawing_->NotifyLabelChanged(0, 0);
-  drawing_->SetLabelOffsets(nullptr, 0.0, 0.0);
-  drawing_->InitPrintData();
-  drawing_->AddPrintData(kCurrentLabel, 1, 1, 1, 0);
-  if (!drawing_->StartPrint(3, 0, 1, 1)) {
-    printFailed_ = true;
-    printError_ = drawing_->lastPrintError();
-    return false;
-  }
-  ++labelsPrinted_;
-  if (!drawing_->lastPrintNotice().empty())
-    printNotices_.push_back("label " + std::to_string(labelsPrinted_) + ": " + drawing_->lastPrintNotice());
-  return true;
+    drawing_->NotifyLabelChanged(0, 0);
+    drawing_->SetLabelOffsets(nullptr, 0.0, 0.0);
+    drawing_->InitPrintData();
+    drawing_->AddPrintData(kCurrentLabel, 1, 1, 1, 0);
+    if (!drawing_->StartPrint(3, 0, 1, 1)) {
+        printFailed_ = true;
+        printError_ = drawing_->lastPrintError();
+        return false;
+    }
+    ++labelsPrinted_;
+    if (!drawing_->lastPrintNotice().empty())
+        printNotices_.push_back("label " + std::to_string(labelsPrinted_) + ": " + drawing_->lastPrintNotice());
+    return true;
 }
 
 YDrawObject* ZdmWin32Renderer::CreateShapeObject(const ZdmShape& shape, int type) {
-  const float pen = static_cast<float>(shape.GetLineThickness()) / 100.0f;
-  const int left = ToDeviceUnits(shape.GetPositionX());
-  const int top = ToDeviceUnits(shape.GetPositionY());
-  const DrawRect rect = Placement(left, top, ToDeviceUnits(shape.GetWidth()), ToDeviceUnits(shape.GetHeight()));
-  YDrawObject* object = drawing_->CreateNewObject(type, rect, drawing_->GetNextFreeObjectId(), 0);
-  drawing_->SetSelectByObject(object, 0);
-  object->PrepareObject(0);
-  drawing_->RotateSelectedObject(0);
-  drawing_->SetPenWidth(pen);
-  drawing_->RotateSelectedObject(shape.GetRotation());
-  return object;
+    const float pen = static_cast<float>(shape.GetLineThickness()) / 100.0f;
+    const int left = ToDeviceUnits(shape.GetPositionX());
+    const int top = ToDeviceUnits(shape.GetPositionY());
+    const DrawRect rect = Placement(left, top, ToDeviceUnits(shape.GetWidth()), ToDeviceUnits(shape.GetHeight()));
+    YDrawObject* object = drawing_->CreateNewObject(type, rect, drawing_->GetNextFreeObjectId(), 0);
+    drawing_->SetSelectByObject(object, 0);
+    object->PrepareObject(0);
+    drawing_->RotateSelectedObject(0);
+    drawing_->SetPenWidth(pen);
+    drawing_->RotateSelectedObject(shape.GetRotation());
+    return object;
 }
 
 void ZdmWin32Renderer::DrawTriangle(const ZdmTriangle& triangle) {
-  CreateShapeObject(triangle, printing::kTriangleObject);
+    CreateShapeObject(triangle, printing::kTriangleObject);
 }
 
-void ZdmWin32Renderer::DrawSeal(const ZdmSeal& seal) { CreateShapeObject(seal, printing::kStarObject); }
+void ZdmWin32Renderer::DrawSeal(const ZdmSeal& seal) {
+    CreateShapeObject(seal, printing::kStarObject);
+}
 
-void ZdmWin32Renderer::DrawStar(const ZdmStar& star) { CreateShapeObject(star, printing::kStarObject); }
+void ZdmWin32Renderer::DrawStar(const ZdmStar& star) {
+    CreateShapeObject(star, printing::kStarObject);
+}
 
 void ZdmWin32Renderer::DrawNot(const ZdmNot&) {}
 
 void ZdmWin32Renderer::DrawDiamond(const ZdmDiamond& diamond) {
-  CreateShapeObject(diamond, printing::kDiamondObject);
+    CreateShapeObject(diamond, printing::kDiamondObject);
 }
 
-void ZdmWin32Renderer::DrawCross(const ZdmCross& cross) { CreateShapeObject(cross, printing::kCrossObject); }
+void ZdmWin32Renderer::DrawCross(const ZdmCross& cross) {
+    CreateShapeObject(cross, printing::kCrossObject);
+}
 
 void ZdmWin32Renderer::DrawCircle(const ZdmCircle& circle) {
-  CreateShapeObject(circle, printing::kEllipseObject);
+    CreateShapeObject(circle, printing::kEllipseObject);
 }
 
 void ZdmWin32Renderer::DrawRectangle(const ZdmRectangle& rectangle) {
-  YDrawObject* object = CreateShapeObject(rectangle, printing::kRectangleObject);
-  // Only 8 rounded corners give a roundness; the drawing library takes it as it comes.
-  const double half = std::trunc(std::min(rectangle.GetWidth(), rectangle.GetHeight()) / 2);
-  const double quotient = rectangle.GetRoundedCorners() / 8;
-  const double corner = 2 * std::trunc(half * quotient);
-  const int r = static_cast<int>(std::clamp(corner, 0.0, static_cast<double>(INT_MAX)));
-  drawing_->SetRectangleRoundness(object, {r, r});
+    YDrawObject* object = CreateShapeObject(rectangle, printing::kRectangleObject);
+    // Only 8 rounded corners give a roundness; the drawing library takes it as it comes.
+    const double half = std::trunc(std::min(rectangle.GetWidth(), rectangle.GetHeight()) / 2);
+    const double quotient = rectangle.GetRoundedCorners() / 8;
+    const double corner = 2 * std::trunc(half * quotient);
+    const int r = static_cast<int>(std::clamp(corner, 0.0, static_cast<double>(INT_MAX)));
+    drawing_->SetRectangleRoundness(object, {r, r});
 }
 
 void ZdmWin32Renderer::DrawArrow(const ZdmArrow& arrow) {
-  const float pen = static_cast<float>(arrow.GetLineThickness()) / 100.0f;
-  int type = printing::kArrowObject;
-  int angle = arrow.GetRotation();
-  switch (arrow.GetType()) {
-    case ZdmArrowType::Right: break;
-    case ZdmArrowType::Down: angle += 90; break;
-    case ZdmArrowType::Left: angle += 180; break;
-    case ZdmArrowType::Up: angle += 270; break;
-    case ZdmArrowType::RotationalClockwise:
-    case ZdmArrowType::RotationalCounterClockwise:
-    case ZdmArrowType::RotationalBothDirections: type = printing::kRotationalArrowObject; break;
-  }
-  const int left = ToDeviceUnits(arrow.GetPositionX());
-  const int top = ToDeviceUnits(arrow.GetPositionY());
-  const DrawRect rect = Placement(left, top, ToDeviceUnits(arrow.GetWidth()), ToDeviceUnits(arrow.GetHeight()));
-  YDrawObject* object = drawing_->CreateNewObject(type, rect, drawing_->GetNextFreeObjectId(), 0);
-  drawing_->SetSelectByObject(object, 0);
-  if (arrow.GetFill() == ZdmFillType::Solid)
-    drawing_->SetHatchPattern(printing::kHatchSolid, 1);
-  else
-    drawing_->SetHatchPattern(printing::kHatchNone, 1);
-  drawing_->SetPenWidth(pen);
-  // The drawing library turns the other way round from the document.
-  drawing_->RotateSelectedObject(360 * (angle / 360 + 1) - angle);
+    const float pen = static_cast<float>(arrow.GetLineThickness()) / 100.0f;
+    int type = printing::kArrowObject;
+    int angle = arrow.GetRotation();
+    switch (arrow.GetType()) {
+        case ZdmArrowType::Right:
+            break;
+        case ZdmArrowType::Down:
+            angle += 90;
+            break;
+        case ZdmArrowType::Left:
+            angle += 180;
+            break;
+        case ZdmArrowType::Up:
+            angle += 270;
+            break;
+        case ZdmArrowType::RotationalClockwise:
+        case ZdmArrowType::RotationalCounterClockwise:
+        case ZdmArrowType::RotationalBothDirections:
+            type = printing::kRotationalArrowObject;
+            break;
+    }
+    const int left = ToDeviceUnits(arrow.GetPositionX());
+    const int top = ToDeviceUnits(arrow.GetPositionY());
+    const DrawRect rect = Placement(left, top, ToDeviceUnits(arrow.GetWidth()), ToDeviceUnits(arrow.GetHeight()));
+    YDrawObject* object = drawing_->CreateNewObject(type, rect, drawing_->GetNextFreeObjectId(), 0);
+    drawing_->SetSelectByObject(object, 0);
+    if (arrow.GetFill() == ZdmFillType::Solid)
+        drawing_->SetHatchPattern(printing::kHatchSolid, 1);
+    else
+        drawing_->SetHatchPattern(printing::kHatchNone, 1);
+    drawing_->SetPenWidth(pen);
+    // The drawing library turns the other way round from the document.
+    drawing_->RotateSelectedObject(360 * (angle / 360 + 1) - angle);
 }
 
 void ZdmWin32Renderer::DrawLine(const ZdmLine& line) {
-  const int sx = ToDeviceUnits(line.GetStartX()), sy = ToDeviceUnits(line.GetStartY());
-  const int ex = ToDeviceUnits(line.GetEndX()), ey = ToDeviceUnits(line.GetEndY());
-  const DrawRect rect{std::min(sx, ex), std::min(sy, ey), std::max(sx, ex), std::max(sy, ey)};
-  const bool rising = (sx == rect.left && sy == rect.bottom) || (sx == rect.right && sy == rect.top);
-  YDrawObject* object = drawing_->CreateNewObject(printing::kLineObject, rect, drawing_->GetNextFreeObjectId(), 0);
-  drawing_->SetSelectByObject(object, 0);
-  drawing_->SetHatchPattern(printing::kHatchNone, 1);
-  float v1, v2, v3, v4;
-  int v5, v6, v7, v8, v9, v10, v11, v12, v13, v14;
-  drawing_->GetLineParams(v1, v2, v3, v4, v5, v6, v7, v8, v9, v10, v11, v12, v13, v14);
-  drawing_->SetLineParams(line.GetLineThickness(), v1, rising ? v4 : v2, v3, rising ? v2 : v4, v11, v9, v10, 0, v8,
-                          v14);
+    const int sx = ToDeviceUnits(line.GetStartX()), sy = ToDeviceUnits(line.GetStartY());
+    const int ex = ToDeviceUnits(line.GetEndX()), ey = ToDeviceUnits(line.GetEndY());
+    const DrawRect rect{std::min(sx, ex), std::min(sy, ey), std::max(sx, ex), std::max(sy, ey)};
+    const bool rising = (sx == rect.left && sy == rect.bottom) || (sx == rect.right && sy == rect.top);
+    YDrawObject* object = drawing_->CreateNewObject(printing::kLineObject, rect, drawing_->GetNextFreeObjectId(), 0);
+    drawing_->SetSelectByObject(object, 0);
+    drawing_->SetHatchPattern(printing::kHatchNone, 1);
+    float v1, v2, v3, v4;
+    int v5, v6, v7, v8, v9, v10, v11, v12, v13, v14;
+    drawing_->GetLineParams(v1, v2, v3, v4, v5, v6, v7, v8, v9, v10, v11, v12, v13, v14);
+    drawing_->SetLineParams(line.GetLineThickness(), v1, rising ? v4 : v2, v3, rising ? v2 : v4, v11, v9, v10, 0, v8,
+                            v14);
 }
 
 void ZdmWin32Renderer::DrawGraphic(const ZdmGraphic& graphic) {
-  const int left = ToDeviceUnits(graphic.GetPositionX());
-  const int top = ToDeviceUnits(graphic.GetPositionY());
-  const int right = printing::saturatedSum(left, ToDeviceUnits(graphic.GetWidth()));
-  const int bottom = printing::saturatedSum(top, ToDeviceUnits(graphic.GetHeight()));
-  const std::wstring path = kGraphicsFolder + graphic.GetFileName();
-  const int id = drawing_->GetNextFreeObjectId();
-  YDrawObject* object =
-      drawing_->CreateNewGraphic({left, top}, {right, bottom}, path, printing::kGraphicObject, id, false, false);
-  if (object == nullptr) return;
-  object->keepAspect = 0;
-  drawing_->SetSelectByID(id, 0);
-  if (drawing_->GetSelectedObjectType() != printing::kGraphicObject) return;
-  const auto savedRequest = drawing_->FileRequestCallback;
-  const int savedState = drawing_->OpenState;
-  drawing_->FileRequestCallback = &ZdmWin32Renderer::OpenGraphicFile;
-  GraphicFilePath = path;
-  drawing_->OpenSelected();
-  drawing_->CloseSelected(0);
-  drawing_->FileRequestCallback = savedRequest;
-  drawing_->OpenState = savedState;
+    const int left = ToDeviceUnits(graphic.GetPositionX());
+    const int top = ToDeviceUnits(graphic.GetPositionY());
+    const int right = printing::saturatedSum(left, ToDeviceUnits(graphic.GetWidth()));
+    const int bottom = printing::saturatedSum(top, ToDeviceUnits(graphic.GetHeight()));
+    const std::wstring path = kGraphicsFolder + graphic.GetFileName();
+    const int id = drawing_->GetNextFreeObjectId();
+    YDrawObject* object =
+        drawing_->CreateNewGraphic({left, top}, {right, bottom}, path, printing::kGraphicObject, id, false, false);
+    if (object == nullptr) return;
+    object->keepAspect = 0;
+    drawing_->SetSelectByID(id, 0);
+    if (drawing_->GetSelectedObjectType() != printing::kGraphicObject) return;
+    const auto savedRequest = drawing_->FileRequestCallback;
+    const int savedState = drawing_->OpenState;
+    drawing_->FileRequestCallback = &ZdmWin32Renderer::OpenGraphicFile;
+    GraphicFilePath = path;
+    drawing_->OpenSelected();
+    drawing_->CloseSelected(0);
+    drawing_->FileRequestCallback = savedRequest;
+    drawing_->OpenState = savedState;
 }
 
 namespace {
 
 // The frame record of the selected object, read and written back with a change.
 struct FrameValues {
-  float f1, f2, f3, f4, f22;
-  int v[26];
+    float f1, f2, f3, f4, f22;
+    int v[26];
 };
 
 FrameValues ReadFrame(printing::YInterface& d) {
-  FrameValues f{};
-  int* v = f.v;
-  d.GetFrameParams(f.f1, f.f2, f.f3, f.f4, v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15],
-                   v[16], v[17], v[18], v[19], v[20], v[21], f.f22, v[23], v[24], v[25], 0);
-  return f;
+    FrameValues f{};
+    int* v = f.v;
+    d.GetFrameParams(f.f1, f.f2, f.f3, f.f4, v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15],
+                     v[16], v[17], v[18], v[19], v[20], v[21], f.f22, v[23], v[24], v[25], 0);
+    return f;
 }
 
 void WriteFrame(printing::YInterface& d, const FrameValues& f) {
-  const int* v = f.v;
-  d.SetFrameParams(f.f1, f.f2, f.f3, f.f4, f.f22, v[17], v[18], v[7], v[5], v[6], v[13], v[12], v[11], 0, v[10],
-                   v[20], v[24], 0, 0);
+    const int* v = f.v;
+    d.SetFrameParams(f.f1, f.f2, f.f3, f.f4, f.f22, v[17], v[18], v[7], v[5], v[6], v[13], v[12], v[11], 0, v[10],
+                     v[20], v[24], 0, 0);
 }
 
 }  // namespace
 
 void ZdmWin32Renderer::DrawText(const ZdmText& text) {
-  const ZdmTextSizing& sizing = text.GetSizing();
-  const ZdmTextSizingMode mode = sizing.GetMode();
-  const int left = ToDeviceUnits(text.GetPositionX());
-  const int top = ToDeviceUnits(text.GetPositionY());
-  const DrawRect rect = Placement(left, top, ToDeviceUnits(sizing.GetWidth()), ToDeviceUnits(sizing.GetHeight()));
-  YDrawObject* object = drawing_->CreateNewObject(printing::kTextObject, rect, drawing_->GetNextFreeObjectId(), 0);
-  drawing_->SetSelectByObject(object, 0);
-  if (text.GetShowBoundingBox()) {
-    FrameValues frame = ReadFrame(*drawing_);
-    frame.v[7] = text.GetBoundingBoxLineThickness();
-    WriteFrame(*drawing_, frame);
-  }
-  int unused[6];
-  drawing_->GetTextFormat(unused[0], unused[1], unused[2], unused[3], unused[4], unused[5]);
-  drawing_->SetTextFromObject(object, text.GetTextUtf8(), 1);
-  drawing_->SetTextFormat(SizingFirstValue(mode), static_cast<int>(text.GetAlign()), 1, text.GetReverseText() ? 1 : 0,
-                          SizingFifthValue(mode), text.GetVerticalText() ? 1 : 0, 1);
-  printing::YInterfaceTextProperties* properties = drawing_->GetYInterfaceTextProperties();
+    const ZdmTextSizing& sizing = text.GetSizing();
+    const ZdmTextSizingMode mode = sizing.GetMode();
+    const int left = ToDeviceUnits(text.GetPositionX());
+    const int top = ToDeviceUnits(text.GetPositionY());
+    const DrawRect rect = Placement(left, top, ToDeviceUnits(sizing.GetWidth()), ToDeviceUnits(sizing.GetHeight()));
+    YDrawObject* object = drawing_->CreateNewObject(printing::kTextObject, rect, drawing_->GetNextFreeObjectId(), 0);
+    drawing_->SetSelectByObject(object, 0);
+    if (text.GetShowBoundingBox()) {
+        FrameValues frame = ReadFrame(*drawing_);
+        frame.v[7] = text.GetBoundingBoxLineThickness();
+        WriteFrame(*drawing_, frame);
+    }
+    int unused[6];
+    drawing_->GetTextFormat(unused[0], unused[1], unused[2], unused[3], unused[4], unused[5]);
+    drawing_->SetTextFromObject(object, text.GetTextUtf8(), 1);
+    drawing_->SetTextFormat(SizingFirstValue(mode), static_cast<int>(text.GetAlign()), 1, text.GetReverseText() ? 1 : 0,
+                            SizingFifthValue(mode), text.GetVerticalText() ? 1 : 0, 1);
+    printing::YInterfaceTextProperties* properties = drawing_->GetYInterfaceTextProperties();
 
-  std::wstring fontName = text.GetFontName();
-  if (fontName.empty()) fontName = currentLabel_->GetFontName();
-  if (fontName.empty()) fontName = L"Arial";
-  printing::SystemFonts fonts;
-  if (const printing::LOGFONTW* font = fonts.FindFont(fontName))
-    properties->SetTextFontName(kTextScope, 0, font, 0);
-  properties->SetTextFontBold(kTextScope, 0, text.GetBold() ? 1 : 0, 0);
-  properties->SetTextFontItalic(kTextScope, 0, text.GetItalic() ? 1 : 0, 0);
-  properties->SetTextFontUnderline(kTextScope, 0, text.GetUnderline() ? 1 : 0, 0);
-  if (mode != ZdmTextSizingMode::Autosize) {
-    const double size = std::clamp(std::trunc(sizing.GetFontSize()), 0.0, static_cast<double>(INT_MAX));
-    properties->SetTextFontSize(kTextScope, 0, static_cast<int>(size), 0, 0.0, true);
-  }
-  drawing_->RotateSelectedObject(text.GetRotation());
-  if (mode == ZdmTextSizingMode::Freeform) {
-    FrameValues frame = ReadFrame(*drawing_);
-    const float upi = static_cast<float>(drawing_->GetUnitsPerInch());
-    frame.f1 = static_cast<float>(ToDeviceUnits(text.GetPositionX())) / upi;
-    frame.f2 = static_cast<float>(ToDeviceUnits(text.GetPositionY())) / upi;
-    WriteFrame(*drawing_, frame);
-  }
+    std::wstring fontName = text.GetFontName();
+    if (fontName.empty()) fontName = currentLabel_->GetFontName();
+    if (fontName.empty()) fontName = L"Arial";
+    printing::SystemFonts fonts;
+    if (const printing::LOGFONTW* font = fonts.FindFont(fontName)) properties->SetTextFontName(kTextScope, 0, font, 0);
+    properties->SetTextFontBold(kTextScope, 0, text.GetBold() ? 1 : 0, 0);
+    properties->SetTextFontItalic(kTextScope, 0, text.GetItalic() ? 1 : 0, 0);
+    properties->SetTextFontUnderline(kTextScope, 0, text.GetUnderline() ? 1 : 0, 0);
+    if (mode != ZdmTextSizingMode::Autosize) {
+        const double size = std::clamp(std::trunc(sizing.GetFontSize()), 0.0, static_cast<double>(INT_MAX));
+        properties->SetTextFontSize(kTextScope, 0, static_cast<int>(size), 0, 0.0, true);
+    }
+    drawing_->RotateSelectedObject(text.GetRotation());
+    if (mode == ZdmTextSizingMode::Freeform) {
+        FrameValues frame = ReadFrame(*drawing_);
+        const float upi = static_cast<float>(drawing_->GetUnitsPerInch());
+        frame.f1 = static_cast<float>(ToDeviceUnits(text.GetPositionX())) / upi;
+        frame.f2 = static_cast<float>(ToDeviceUnits(text.GetPositionY())) / upi;
+        WriteFrame(*drawing_, frame);
+    }
 }
 
 void ZdmWin32Renderer::DrawBarcode(const ZdmBarcode& barcode) {
-  const int left = ToDeviceUnits(barcode.GetPositionX());
-  const int top = ToDeviceUnits(barcode.GetPositionY());
-  const int height = ToDeviceUnits(barcode.GetHeight());
-  const DrawRect rect = Placement(left, top, ToDeviceUnits(kBarcodePlacementWidth), height);
-  YDrawObject* object = drawing_->CreateNewObject(printing::kBarcodeObject, rect, drawing_->GetNextFreeObjectId(), 0);
-  drawing_->SetSelectByObject(object, 0);
-  object->PrepareObject(0);
+    const int left = ToDeviceUnits(barcode.GetPositionX());
+    const int top = ToDeviceUnits(barcode.GetPositionY());
+    const int height = ToDeviceUnits(barcode.GetHeight());
+    const DrawRect rect = Placement(left, top, ToDeviceUnits(kBarcodePlacementWidth), height);
+    YDrawObject* object = drawing_->CreateNewObject(printing::kBarcodeObject, rect, drawing_->GetNextFreeObjectId(), 0);
+    drawing_->SetSelectByObject(object, 0);
+    object->PrepareObject(0);
 
-  std::string name, data;
-  int s2, s3, s4, s5, s6, s9, s10, s11;
-  float s7, s8;
-  drawing_->GetBarcodeSymbol(name, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11, data);
-  int l1, l2, l3, l4, l5, l6, l7, l8;
-  float l9;
-  drawing_->GetBarcodeLayout(l1, l2, l3, l4, l5, l6, l7, l8, l9);
+    std::string name, data;
+    int s2, s3, s4, s5, s6, s9, s10, s11;
+    float s7, s8;
+    drawing_->GetBarcodeSymbol(name, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11, data);
+    int l1, l2, l3, l4, l5, l6, l7, l8;
+    float l9;
+    drawing_->GetBarcodeLayout(l1, l2, l3, l4, l5, l6, l7, l8, l9);
 
-  const int humanReadable = HumanReadableCode(barcode);
-  const int step = DensityStep(barcode.GetDensity());
-  const int check = barcode.GetCheckCharacter() ? 1 : 0;
-  const float heightInches = static_cast<float>(height) / static_cast<float>(drawing_->GetUnitsPerInch());
-  int result = 0;
-  drawing_->SetBarcodeSymbol(barcode.GetDrawingTypeName(), step, humanReadable, check, 0, 0, s10, barcode.GetData(),
-                             &result, 0, heightInches, RatioValue(barcode.GetRatio()));
-  drawing_->SetObjectAutoSize(drawing_->GetSelectedObjects()->GetFirstObject(), s11);
-  drawing_->SetBarcodeLayout((step - 10) / 10, 2, barcode.GetDrawingTypeNumber(), humanReadable, l5, 0, 0, check,
-                             heightInches);
-  drawing_->RotateSelectedObject(barcode.GetRotation());
+    const int humanReadable = HumanReadableCode(barcode);
+    const int step = DensityStep(barcode.GetDensity());
+    const int check = barcode.GetCheckCharacter() ? 1 : 0;
+    const float heightInches = static_cast<float>(height) / static_cast<float>(drawing_->GetUnitsPerInch());
+    int result = 0;
+    drawing_->SetBarcodeSymbol(barcode.GetDrawingTypeName(), step, humanReadable, check, 0, 0, s10, barcode.GetData(),
+                               &result, 0, heightInches, RatioValue(barcode.GetRatio()));
+    drawing_->SetObjectAutoSize(drawing_->GetSelectedObjects()->GetFirstObject(), s11);
+    drawing_->SetBarcodeLayout((step - 10) / 10, 2, barcode.GetDrawingTypeNumber(), humanReadable, l5, 0, 0, check,
+                               heightInches);
+    drawing_->RotateSelectedObject(barcode.GetRotation());
 }
 
 }  // namespace glyphcast

@@ -14,51 +14,51 @@ namespace glyphcast {
 class ZdmShape;
 
 class ZdmWin32Renderer : public ZdmRendererBase {
- public:
-  using ZdmRendererBase::ZdmRendererBase;
+public:
+    using ZdmRendererBase::ZdmRendererBase;
 
-  // Must be given before Execute; not owned.
-  void SetDrawingInterface(printing::YInterface* drawing) { drawing_ = drawing; }
+    // Must be given before Execute; not owned.
+    void SetDrawingInterface(printing::YInterface* drawing) { drawing_ = drawing; }
 
-  void DrawGraphic(const ZdmGraphic& graphic) override;
-  void DrawBarcode(const ZdmBarcode& barcode) override;
-  void DrawText(const ZdmText& text) override;
-  void DrawLine(const ZdmLine& line) override;
-  void DrawArrow(const ZdmArrow& arrow) override;
-  void DrawTriangle(const ZdmTriangle& triangle) override;
-  void DrawSeal(const ZdmSeal& seal) override;
-  void DrawNot(const ZdmNot& element) override;
-  void DrawDiamond(const ZdmDiamond& diamond) override;
-  void DrawCross(const ZdmCross& cross) override;
-  void DrawStar(const ZdmStar& star) override;
-  void DrawCircle(const ZdmCircle& circle) override;
-  void DrawRectangle(const ZdmRectangle& rectangle) override;
-  void DrawLabel(const ZdmLabel& label) override;
+    void DrawGraphic(const ZdmGraphic& graphic) override;
+    void DrawBarcode(const ZdmBarcode& barcode) override;
+    void DrawText(const ZdmText& text) override;
+    void DrawLine(const ZdmLine& line) override;
+    void DrawArrow(const ZdmArrow& arrow) override;
+    void DrawTriangle(const ZdmTriangle& triangle) override;
+    void DrawSeal(const ZdmSeal& seal) override;
+    void DrawNot(const ZdmNot& element) override;
+    void DrawDiamond(const ZdmDiamond& diamond) override;
+    void DrawCross(const ZdmCross& cross) override;
+    void DrawStar(const ZdmStar& star) override;
+    void DrawCircle(const ZdmCircle& circle) override;
+    void DrawRectangle(const ZdmRectangle& rectangle) override;
+    void DrawLabel(const ZdmLabel& label) override;
 
-  void SetupLabel(const ZdmLabel& label);
-  // Prints the current label as one job; false when the job could not be written.
-  bool PrintCurrentLabel();
-  // A value in the document's units in drawing units, truncated toward zero; values beyond the int
-  // range saturate.
-  int ToDeviceUnits(double value) const;
-  printing::YDrawObject* CreateShapeObject(const ZdmShape& shape, int type);
+    void SetupLabel(const ZdmLabel& label);
+    // Prints the current label as one job; false when the job could not be written.
+    bool PrintCurrentLabel();
+    // A value in the document's units in drawing units, truncated toward zero; values beyond the int
+    // range saturate.
+    int ToDeviceUnits(double value) const;
+    printing::YDrawObject* CreateShapeObject(const ZdmShape& shape, int type);
 
-  // The drawing library's file request while a graphic is opened: the graphic's path.
-  static printing::BOOL OpenGraphicFile(std::wstring& path, int& flag);
+    // The drawing library's file request while a graphic is opened: the graphic's path.
+    static printing::BOOL OpenGraphicFile(std::wstring& path, int& flag);
 
-  // After a job that could not be written no further label is drawn; the reason is kept.
-  bool PrintFailed() const { return printFailed_; }
-  const std::string& PrintError() const { return printError_; }
-  // What of the labels printed could not be printed, one line per such label ("label 2: ...").
-  const std::vector<std::string>& PrintNotices() const { return printNotices_; }
+    // After a job that could not be written no further label is drawn; the reason is kept.
+    bool PrintFailed() const { return printFailed_; }
+    const std::string& PrintError() const { return printError_; }
+    // What of the labels printed could not be printed, one line per such label ("label 2: ...").
+    const std::vector<std::string>& PrintNotices() const { return printNotices_; }
 
- private:
-  printing::YInterface* drawing_ = nullptr;
-  const ZdmLabel* currentLabel_ = nullptr;
-  bool printFailed_ = false;
-  std::string printError_;
-  std::vector<std::string> printNotices_;
-  int labelsPrinted_ = 0;
+private:
+    printing::YInterface* drawing_ = nullptr;
+    const ZdmLabel* currentLabel_ = nullptr;
+    bool printFailed_ = false;
+    std::string printError_;
+    std::vector<std::string> printNotices_;
+    int labelsPrinted_ = 0;
 };
 
 }  // namespace glyphcast

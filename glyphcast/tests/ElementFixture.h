@@ -13,26 +13,26 @@
 namespace glyphcast::test {
 
 struct ParsedElement {
-  std::unique_ptr<XmlDocumentContainer> xml;
-  std::unique_ptr<ZdmObjectBase> element;  // null when the element was refused
+    std::unique_ptr<XmlDocumentContainer> xml;
+    std::unique_ptr<ZdmObjectBase> element;  // null when the element was refused
 };
 
 inline ParsedElement ParseElement(std::string_view text) {
-  ParsedElement parsed{std::make_unique<XmlDocumentContainer>(text), nullptr};
-  if (!parsed.xml->Parse()) {
-    ADD_FAILURE() << "not well-formed: " << text;
+    ParsedElement parsed{std::make_unique<XmlDocumentContainer>(text), nullptr};
+    if (!parsed.xml->Parse()) {
+        ADD_FAILURE() << "not well-formed: " << text;
+        return parsed;
+    }
+    const XmlNode& node = *parsed.xml->Root();
+    std::unique_ptr<ZdmObjectBase> element = CreateZdmObject(NodeName(node));
+    if (element && element->ParseAttributes(node)) parsed.element = std::move(element);
     return parsed;
-  }
-  const XmlNode& node = *parsed.xml->Root();
-  std::unique_ptr<ZdmObjectBase> element = CreateZdmObject(NodeName(node));
-  if (element && element->ParseAttributes(node)) parsed.element = std::move(element);
-  return parsed;
 }
 
 // The element as its class, or null when refused or of another class.
 template <class T>
 const T* As(const ParsedElement& parsed) {
-  return dynamic_cast<const T*>(parsed.element.get());
+    return dynamic_cast<const T*>(parsed.element.get());
 }
 
 }  // namespace glyphcast::test

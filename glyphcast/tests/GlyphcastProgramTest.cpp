@@ -37,9 +37,9 @@ using printing::testing::PngPage;
 namespace fs = std::filesystem;
 
 struct ProgramRun {
-  int exitCode = -1;
-  std::string errors;
-  long peakKiB = 0;  // the program's largest resident set, when asked for
+    int exitCode = -1;
+    std::string errors;
+    long peakKiB = 0;  // the program's largest resident set, when asked for
 };
 
 // Starts the program and writes its largest resident set (KiB) to the file named first. A child's
@@ -51,99 +51,99 @@ constexpr const char* kPeakOf =
     "sys.exit(code)\n";
 
 class GlyphcastProgramTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("glyphcast-test-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(root());
-    fs::create_directories(work());
-    env_["PRINTER_ROOT"] = root().string();
-    env_["GLYPHCAST_OUT"] = out().string();
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  fs::path root() const { return dir_ / "root"; }
-  fs::path out() const { return dir_ / "out"; }
-  fs::path work() const { return dir_ / "work"; }
-
-  fs::path write(const std::string& name, const std::string& text) {
-    const fs::path file = work() / name;
-    std::ofstream(file, std::ios::binary) << text;
-    return file;
-  }
-
-  // Runs the program in the work folder with the given arguments.
-  ProgramRun run(const std::vector<std::string>& args, bool measurePeak = false) {
-    std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry(*e);
-      const auto name = entry.substr(0, entry.find('='));
-      if (!env_.count(name) && name.rfind("GLYPHCAST_", 0) != 0) envText.push_back(entry);
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("glyphcast-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(root());
+        fs::create_directories(work());
+        env_["PRINTER_ROOT"] = root().string();
+        env_["GLYPHCAST_OUT"] = out().string();
     }
-    for (const auto& [k, v] : env_) envText.push_back(k + "=" + v);
-    std::vector<char*> envp, argv;
-    for (auto& e : envText) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::string program = PRINTER_BINARY_DIR "/bin/glyphcast";
-    std::string python = "/usr/bin/python3", dashC = "-c", peakOf = kPeakOf, peakFile = (dir_ / "peak").string();
-    if (measurePeak) {
-      for (std::string* a : {&python, &dashC, &peakOf, &peakFile}) argv.push_back(a->data());
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path root() const { return dir_ / "root"; }
+    fs::path out() const { return dir_ / "out"; }
+    fs::path work() const { return dir_ / "work"; }
+
+    fs::path write(const std::string& name, const std::string& text) {
+        const fs::path file = work() / name;
+        std::ofstream(file, std::ios::binary) << text;
+        return file;
     }
-    argv.push_back(program.data());
-    std::vector<std::string> copies(args);
-    for (auto& a : copies) argv.push_back(a.data());
-    argv.push_back(nullptr);
 
-    const fs::path errors = dir_ / "stderr.txt";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, work().c_str());
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    ProgramRun result;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
-      int status = 0;
-      waitpid(pid, &status, 0);
-      if (measurePeak) std::ifstream(dir_ / "peak") >> result.peakKiB;
-      result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    // Runs the program in the work folder with the given arguments.
+    ProgramRun run(const std::vector<std::string>& args, bool measurePeak = false) {
+        std::vector<std::string> envText;
+        for (char** e = environ; *e; ++e) {
+            const std::string entry(*e);
+            const auto name = entry.substr(0, entry.find('='));
+            if (!env_.count(name) && name.rfind("GLYPHCAST_", 0) != 0) envText.push_back(entry);
+        }
+        for (const auto& [k, v] : env_) envText.push_back(k + "=" + v);
+        std::vector<char*> envp, argv;
+        for (auto& e : envText) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string program = PRINTER_BINARY_DIR "/bin/glyphcast";
+        std::string python = "/usr/bin/python3", dashC = "-c", peakOf = kPeakOf, peakFile = (dir_ / "peak").string();
+        if (measurePeak) {
+            for (std::string* a : {&python, &dashC, &peakOf, &peakFile}) argv.push_back(a->data());
+        }
+        argv.push_back(program.data());
+        std::vector<std::string> copies(args);
+        for (auto& a : copies) argv.push_back(a.data());
+        argv.push_back(nullptr);
+
+        const fs::path errors = dir_ / "stderr.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, work().c_str());
+        posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        ProgramRun result;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+            int status = 0;
+            waitpid(pid, &status, 0);
+            if (measurePeak) std::ifstream(dir_ / "peak") >> result.peakKiB;
+            result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        std::stringstream text;
+        text << std::ifstream(errors).rdbuf();
+        result.errors = text.str();
+        return result;
     }
-    posix_spawn_file_actions_destroy(&actions);
-    std::stringstream text;
-    text << std::ifstream(errors).rdbuf();
-    result.errors = text.str();
-    return result;
-  }
 
-  std::vector<fs::path> jobs(const std::string& extension = ".png") const {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(out(), ec))
-      if (e.path().extension() == extension) files.push_back(e.path());
-    std::sort(files.begin(), files.end());
-    return files;
-  }
+    std::vector<fs::path> jobs(const std::string& extension = ".png") const {
+        std::vector<fs::path> files;
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(out(), ec))
+            if (e.path().extension() == extension) files.push_back(e.path());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
 
-  std::vector<std::uint8_t> storedPrinterData() {
-    auto db = registry::Database::open(root() / "registry.db");
-    registry::Key key;
-    std::vector<std::uint8_t> bytes;
-    if (registry::Key::open(db, registry::Hive::LocalMachine, L"Software\\Qel\\YGL", registry::Access::Read, key) ==
-        registry::Status::Ok)
-      key.queryBinary(L"data", bytes);
-    return bytes;
-  }
+    std::vector<std::uint8_t> storedPrinterData() {
+        auto db = registry::Database::open(root() / "registry.db");
+        registry::Key key;
+        std::vector<std::uint8_t> bytes;
+        if (registry::Key::open(db, registry::Hive::LocalMachine, L"Software\\Qel\\YGL", registry::Access::Read, key) ==
+            registry::Status::Ok)
+            key.queryBinary(L"data", bytes);
+        return bytes;
+    }
 
-  void writeGraphic(const std::string& name) {
-    const fs::path folder = root() / "hard disk" / "graphics";
-    fs::create_directories(folder);
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2, 2);  // black
-    cairo_surface_write_to_png(s, (folder / name).c_str());
-    cairo_surface_destroy(s);
-  }
+    void writeGraphic(const std::string& name) {
+        const fs::path folder = root() / "hard disk" / "graphics";
+        fs::create_directories(folder);
+        cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2, 2);  // black
+        cairo_surface_write_to_png(s, (folder / name).c_str());
+        cairo_surface_destroy(s);
+    }
 
-  fs::path dir_;
-  std::map<std::string, std::string> env_;
+    fs::path dir_;
+    std::map<std::string, std::string> env_;
 };
 
 // One label in printer dots on the 300-dpi head: a dot n of the document is dot n of the page.
@@ -165,103 +165,105 @@ constexpr const char* kPlacedLabel = R"(<?xml version="1.0"?>
 </doc>)";
 
 TEST_F(GlyphcastProgramTest, ShapesLinesGraphicsAndTextLandOnTheDotsTheDocumentGives) {
-  writeGraphic("mark.png");
-  const ProgramRun r = run({write("placed.xml", kPlacedLabel).string()});
-  ASSERT_EQ(r.exitCode, 0) << r.errors;
-  const auto files = jobs();
-  ASSERT_EQ(files.size(), 1u);
-  const PngPage page = PngPage::read(files[0]);
-  ASSERT_TRUE(page.ok) << page.error;
-  EXPECT_EQ(page.width, 1200);  // the printer's 4-inch media, 2 inches long
-  EXPECT_EQ(page.height, 600);
-  EXPECT_EQ(page.bitDepth, 1);
-  EXPECT_EQ(page.dpiX(), 300);
-  EXPECT_EQ(page.text.at("Title"), "*CurrentLabel*");
+    writeGraphic("mark.png");
+    const ProgramRun r = run({write("placed.xml", kPlacedLabel).string()});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto files = jobs();
+    ASSERT_EQ(files.size(), 1u);
+    const PngPage page = PngPage::read(files[0]);
+    ASSERT_TRUE(page.ok) << page.error;
+    EXPECT_EQ(page.width, 1200);  // the printer's 4-inch media, 2 inches long
+    EXPECT_EQ(page.height, 600);
+    EXPECT_EQ(page.bitDepth, 1);
+    EXPECT_EQ(page.dpiX(), 300);
+    EXPECT_EQ(page.text.at("Title"), "*CurrentLabel*");
 
-  // The rectangle's 1 mm outline (12 dots) lies inside 100..400 x 100..250.
-  EXPECT_EQ(page.countInk(100, 170, 112, 171), 12);
-  EXPECT_FALSE(page.inked(112, 170));
-  EXPECT_FALSE(page.inked(99, 170));
-  EXPECT_EQ(page.countInk(150, 140, 350, 210), 0);
-  // The line, written right to left, 6 dots thick about row 500 from column 50 to 1149.
-  EXPECT_EQ(page.countInk(600, 490, 601, 510), 6);
-  EXPECT_TRUE(page.inked(50, 500));
-  EXPECT_FALSE(page.inked(49, 500));
-  EXPECT_TRUE(page.inked(1149, 500));
-  EXPECT_FALSE(page.inked(1150, 500));
-  // The graphic fills its box.
-  EXPECT_EQ(page.countInk(100, 300, 200, 400), 100 * 100);
-  EXPECT_EQ(page.countInk(90, 290, 100, 410) + page.countInk(200, 290, 210, 410), 0);
-  // The up-arrow's head is at the top of its box, its shaft at the bottom.
-  EXPECT_GT(page.countInk(800, 350, 920, 351), page.countInk(800, 410, 920, 411));
-  EXPECT_GT(page.countInk(800, 410, 920, 411), 0);
-  // The text is inside its box and fills most of it.
-  const int inside = page.countInk(600, 80, 1100, 200);
-  EXPECT_GT(inside, 2000);
-  EXPECT_EQ(page.countInk(420, 0, 1200, 80), 0);
-  EXPECT_EQ(page.countInk(420, 200, 1200, 300), 0);
+    // The rectangle's 1 mm outline (12 dots) lies inside 100..400 x 100..250.
+    EXPECT_EQ(page.countInk(100, 170, 112, 171), 12);
+    EXPECT_FALSE(page.inked(112, 170));
+    EXPECT_FALSE(page.inked(99, 170));
+    EXPECT_EQ(page.countInk(150, 140, 350, 210), 0);
+    // The line, written right to left, 6 dots thick about row 500 from column 50 to 1149.
+    EXPECT_EQ(page.countInk(600, 490, 601, 510), 6);
+    EXPECT_TRUE(page.inked(50, 500));
+    EXPECT_FALSE(page.inked(49, 500));
+    EXPECT_TRUE(page.inked(1149, 500));
+    EXPECT_FALSE(page.inked(1150, 500));
+    // The graphic fills its box.
+    EXPECT_EQ(page.countInk(100, 300, 200, 400), 100 * 100);
+    EXPECT_EQ(page.countInk(90, 290, 100, 410) + page.countInk(200, 290, 210, 410), 0);
+    // The up-arrow's head is at the top of its box, its shaft at the bottom.
+    EXPECT_GT(page.countInk(800, 350, 920, 351), page.countInk(800, 410, 920, 411));
+    EXPECT_GT(page.countInk(800, 410, 920, 411), 0);
+    // The text is inside its box and fills most of it.
+    const int inside = page.countInk(600, 80, 1100, 200);
+    EXPECT_GT(inside, 2000);
+    EXPECT_EQ(page.countInk(420, 0, 1200, 80), 0);
+    EXPECT_EQ(page.countInk(420, 200, 1200, 300), 0);
 
-  // The printer's data block is kept in the registry: 255 bytes.
-  const auto data = storedPrinterData();
-  ASSERT_EQ(data.size(), 255u);
-  EXPECT_EQ(std::string(data.begin(), data.begin() + 4), "YGL1");
+    // The printer's data block is kept in the registry: 255 bytes.
+    const auto data = storedPrinterData();
+    ASSERT_EQ(data.size(), 255u);
+    EXPECT_EQ(std::string(data.begin(), data.begin() + 4), "YGL1");
 }
 
 // Framed texts in every sizing mode, alignment, frame thickness and quarter turn: the letters keep
 // at least one clear dot inside the frame, and the frame stays whole round them.
 TEST_F(GlyphcastProgramTest, FramedTextKeepsAClearDotInsideItsFrame) {
-  struct Case {
-    std::string sizing;
-    std::string align;
-    int thickness;  // hundredths of a millimetre
-    int rotation;
-  };
-  const std::string sizings[] = {R"(<autosize width="600" height="120"/>)",
-                                 R"(<manual width="600" height="120" font-size="20"/>)",
-                                 R"(<freeform height="60"/>)"};
-  std::vector<Case> cases;
-  std::string labels;
-  for (const auto& sizing : sizings)
-    for (const char* align : {"left", "center", "right"})
-      for (int thickness : {1, 50, 100})
-        for (int rotation : {0, 90}) {
-          cases.push_back({sizing, align, thickness, rotation});
-          labels += "<label><text position-x=\"30\" position-y=\"30\" align=\"" + std::string(align) +
-                    "\" rotation=\"" + std::to_string(rotation) + "\" bounding-box-line-thickness=\"" +
-                    std::to_string(thickness) + "\"><text-sizing>" + sizing +
-                    "</text-sizing><datasource><static-text value=\"LEFT HI\"/></datasource></text></label>";
-        }
-  const std::string doc = "<d><defaults><document units=\"dots\"/><default-label font-name=\"DejaVu Sans\"/>"
-                          "</defaults><labels>" + labels + "</labels></d>";
-  const ProgramRun r = run({write("framed.xml", doc).string()});
-  ASSERT_EQ(r.exitCode, 0) << r.errors;
-  const auto files = jobs();
-  ASSERT_EQ(files.size(), cases.size());
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const Case& c = cases[i];
-    SCOPED_TRACE(c.sizing + " " + c.align + " frame " + std::to_string(c.thickness) + " rotation " +
-                 std::to_string(c.rotation));
-    const PngPage page = PngPage::read(files[i]);
-    ASSERT_TRUE(page.ok) << page.error;
-    int x0, y0, x1, y1;
-    ASSERT_TRUE(page.inkBounds(x0, y0, x1, y1));
-    // The frame's pen: its thickness in dots at 300 dpi, at least one.
-    const int pen = std::max(1, static_cast<int>(std::lround(c.thickness / 100.0 * 300 / 25.4)));
-    const int w = x1 + 1 - x0, h = y1 + 1 - y0;
-    ASSERT_GT(w, 2 * pen + 2);
-    ASSERT_GT(h, 2 * pen + 2);
-    // The frame: its innermost row and column are inked all along.
-    EXPECT_EQ(page.countInk(x0, y0 + pen - 1, x1 + 1, y0 + pen), w);
-    EXPECT_EQ(page.countInk(x0 + pen - 1, y0, x0 + pen, y1 + 1), h);
-    // The ring of dots just inside the frame is clear.
-    const int ix0 = x0 + pen, iy0 = y0 + pen, ix1 = x1 + 1 - pen, iy1 = y1 + 1 - pen;
-    EXPECT_EQ(page.countInk(ix0, iy0, ix1, iy0 + 1), 0) << "top";
-    EXPECT_EQ(page.countInk(ix0, iy1 - 1, ix1, iy1), 0) << "bottom";
-    EXPECT_EQ(page.countInk(ix0, iy0, ix0 + 1, iy1), 0) << "left";
-    EXPECT_EQ(page.countInk(ix1 - 1, iy0, ix1, iy1), 0) << "right";
-    // And the text is there inside it.
-    EXPECT_GT(page.countInk(ix0 + 1, iy0 + 1, ix1 - 1, iy1 - 1), 200);
-  }
+    struct Case {
+        std::string sizing;
+        std::string align;
+        int thickness;  // hundredths of a millimetre
+        int rotation;
+    };
+    const std::string sizings[] = {R"(<autosize width="600" height="120"/>)",
+                                   R"(<manual width="600" height="120" font-size="20"/>)",
+                                   R"(<freeform height="60"/>)"};
+    std::vector<Case> cases;
+    std::string labels;
+    for (const auto& sizing : sizings)
+        for (const char* align : {"left", "center", "right"})
+            for (int thickness : {1, 50, 100})
+                for (int rotation : {0, 90}) {
+                    cases.push_back({sizing, align, thickness, rotation});
+                    labels += "<label><text position-x=\"30\" position-y=\"30\" align=\"" + std::string(align) +
+                              "\" rotation=\"" + std::to_string(rotation) + "\" bounding-box-line-thickness=\"" +
+                              std::to_string(thickness) + "\"><text-sizing>" + sizing +
+                              "</text-sizing><datasource><static-text value=\"LEFT HI\"/></datasource></text></label>";
+                }
+    const std::string doc =
+        "<d><defaults><document units=\"dots\"/><default-label font-name=\"DejaVu Sans\"/>"
+        "</defaults><labels>" +
+        labels + "</labels></d>";
+    const ProgramRun r = run({write("framed.xml", doc).string()});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto files = jobs();
+    ASSERT_EQ(files.size(), cases.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.sizing + " " + c.align + " frame " + std::to_string(c.thickness) + " rotation " +
+                     std::to_string(c.rotation));
+        const PngPage page = PngPage::read(files[i]);
+        ASSERT_TRUE(page.ok) << page.error;
+        int x0, y0, x1, y1;
+        ASSERT_TRUE(page.inkBounds(x0, y0, x1, y1));
+        // The frame's pen: its thickness in dots at 300 dpi, at least one.
+        const int pen = std::max(1, static_cast<int>(std::lround(c.thickness / 100.0 * 300 / 25.4)));
+        const int w = x1 + 1 - x0, h = y1 + 1 - y0;
+        ASSERT_GT(w, 2 * pen + 2);
+        ASSERT_GT(h, 2 * pen + 2);
+        // The frame: its innermost row and column are inked all along.
+        EXPECT_EQ(page.countInk(x0, y0 + pen - 1, x1 + 1, y0 + pen), w);
+        EXPECT_EQ(page.countInk(x0 + pen - 1, y0, x0 + pen, y1 + 1), h);
+        // The ring of dots just inside the frame is clear.
+        const int ix0 = x0 + pen, iy0 = y0 + pen, ix1 = x1 + 1 - pen, iy1 = y1 + 1 - pen;
+        EXPECT_EQ(page.countInk(ix0, iy0, ix1, iy0 + 1), 0) << "top";
+        EXPECT_EQ(page.countInk(ix0, iy1 - 1, ix1, iy1), 0) << "bottom";
+        EXPECT_EQ(page.countInk(ix0, iy0, ix0 + 1, iy1), 0) << "left";
+        EXPECT_EQ(page.countInk(ix1 - 1, iy0, ix1, iy1), 0) << "right";
+        // And the text is there inside it.
+        EXPECT_GT(page.countInk(ix0 + 1, iy0 + 1, ix1 - 1, iy1 - 1), 200);
+    }
 }
 
 // Positions and sizes at the ends of the double and int ranges: every sum and product made from
@@ -269,75 +271,76 @@ TEST_F(GlyphcastProgramTest, FramedTextKeepsAClearDotInsideItsFrame) {
 // size, and an object that reaches beyond the largest page (40 inches, 12000 dots at 300 dpi) or
 // lies wholly outside the page is reported with exit code 3 instead of a silent success.
 TEST_F(GlyphcastProgramTest, GeometryAtTheEndsOfTheRangesIsClampedAndReported) {
-  writeGraphic("mark.png");
-  const std::string max = "1.7976931348623157e308", lowest = "-1.7976931348623157e308";
-  auto text = [](const std::string& at, const std::string& sizing) {
-    return "<text position-x=\"" + at + "\" position-y=\"" + at + "\"><text-sizing>" + sizing +
-           "</text-sizing><datasource><static-text value=\"HUGE\"/></datasource></text>";
-  };
-  auto barcode = [](const std::string& height) {
-    return "<barcode position-x=\"0\" position-y=\"0\" height=\"" + height +
-           "\" type=\"code 128 auto\" human-readable=\"true\"><datasource><static-text value=\"123\"/>"
-           "</datasource></barcode>";
-  };
-  struct Case {
-    const char* name;
-    std::string units;
-    std::string label;  // attributes of the label element
-    std::string body;
-    int exitCode;
-  } cases[] = {
-      {"rectangle at the largest double", "dots", "",
-       "<rectangle position-x=\"" + max + "\" position-y=\"" + max + "\" width=\"" + max + "\" height=\"" + max +
-           "\" line-thickness=\"100\"/>",
-       3},
-      {"circle at the lowest double", "inches", "",
-       "<circle position-x=\"" + lowest + "\" position-y=\"" + lowest + "\" width=\"1\" height=\"1\"/>", 3},
-      {"arrow at the int limits", "dots", "",
-       "<arrow type=\"down-arrow\" position-x=\"2147483647\" position-y=\"-2147483648\" width=\"2147483648\" "
-       "height=\"2147483647\" rotation=\"45\" fill=\"solid\"/>",
-       3},
-      {"line across the whole double range", "mm", "",
-       "<line start-x=\"" + lowest + "\" start-y=\"1\" end-x=\"" + max + "\" end-y=\"1\" line-thickness=\"100\"/>" +
-           "<line start-x=\"" + lowest + "\" start-y=\"" + lowest + "\" end-x=\"" + max + "\" end-y=\"" + max + "\"/>",
-       3},
-      {"graphic of the largest size", "dots", "",
-       "<graphic position-x=\"0\" position-y=\"0\" width=\"" + max + "\" height=\"" + max +
-           "\" file-name=\"mark.png\"/>",
-       3},
-      {"autosize text in the largest box", "dots", "",
-       text("0", "<autosize width=\"" + max + "\" height=\"" + max + "\"/>"), 3},
-      {"autosize text at the int limit", "dots", "",
-       text("2147483647", "<autosize width=\"2147483647\" height=\"2147483647\"/>"), 3},
-      {"freeform text far away", "inches", "", text(max, "<freeform height=\"" + max + "\"/>"), 3},
-      {"manual text of the largest font size", "dots", "",
-       text("10", "<manual width=\"400\" height=\"200\" font-size=\"" + max + "\"/>"), 0},
-      {"label font of the largest size", "dots", "font-size=\"" + max + "\"",
-       text("10", "<freeform height=\"50\"/>"), 0},
-      {"barcode of the largest height", "dots", "", barcode(max), 3},
-      {"barcode a million inches high", "inches", "", barcode("1000000"), 3},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    fs::remove_all(out());
-    const std::string doc = "<d><defaults><document units=\"" + c.units +
-                            "\"/><default-label font-name=\"DejaVu Sans\"/></defaults><labels><label " + c.label +
-                            ">" + c.body + "</label></labels></d>";
-    const ProgramRun r = run({write("huge.xml", doc).string()});
-    EXPECT_EQ(r.exitCode, c.exitCode) << r.errors;
-    EXPECT_EQ(r.errors.find("CRITICAL"), std::string::npos) << r.errors;
-    EXPECT_EQ(r.errors.find("runtime error"), std::string::npos) << r.errors;
-    if (c.exitCode == 3) {
-      EXPECT_NE(r.errors.find("label 1"), std::string::npos) << r.errors;
+    writeGraphic("mark.png");
+    const std::string max = "1.7976931348623157e308", lowest = "-1.7976931348623157e308";
+    auto text = [](const std::string& at, const std::string& sizing) {
+        return "<text position-x=\"" + at + "\" position-y=\"" + at + "\"><text-sizing>" + sizing +
+               "</text-sizing><datasource><static-text value=\"HUGE\"/></datasource></text>";
+    };
+    auto barcode = [](const std::string& height) {
+        return "<barcode position-x=\"0\" position-y=\"0\" height=\"" + height +
+               "\" type=\"code 128 auto\" human-readable=\"true\"><datasource><static-text value=\"123\"/>"
+               "</datasource></barcode>";
+    };
+    struct Case {
+        const char* name;
+        std::string units;
+        std::string label;  // attributes of the label element
+        std::string body;
+        int exitCode;
+    } cases[] = {
+        {"rectangle at the largest double", "dots", "",
+         "<rectangle position-x=\"" + max + "\" position-y=\"" + max + "\" width=\"" + max + "\" height=\"" + max +
+             "\" line-thickness=\"100\"/>",
+         3},
+        {"circle at the lowest double", "inches", "",
+         "<circle position-x=\"" + lowest + "\" position-y=\"" + lowest + "\" width=\"1\" height=\"1\"/>", 3},
+        {"arrow at the int limits", "dots", "",
+         "<arrow type=\"down-arrow\" position-x=\"2147483647\" position-y=\"-2147483648\" width=\"2147483648\" "
+         "height=\"2147483647\" rotation=\"45\" fill=\"solid\"/>",
+         3},
+        {"line across the whole double range", "mm", "",
+         "<line start-x=\"" + lowest + "\" start-y=\"1\" end-x=\"" + max + "\" end-y=\"1\" line-thickness=\"100\"/>" +
+             "<line start-x=\"" + lowest + "\" start-y=\"" + lowest + "\" end-x=\"" + max + "\" end-y=\"" + max +
+             "\"/>",
+         3},
+        {"graphic of the largest size", "dots", "",
+         "<graphic position-x=\"0\" position-y=\"0\" width=\"" + max + "\" height=\"" + max +
+             "\" file-name=\"mark.png\"/>",
+         3},
+        {"autosize text in the largest box", "dots", "",
+         text("0", "<autosize width=\"" + max + "\" height=\"" + max + "\"/>"), 3},
+        {"autosize text at the int limit", "dots", "",
+         text("2147483647", "<autosize width=\"2147483647\" height=\"2147483647\"/>"), 3},
+        {"freeform text far away", "inches", "", text(max, "<freeform height=\"" + max + "\"/>"), 3},
+        {"manual text of the largest font size", "dots", "",
+         text("10", "<manual width=\"400\" height=\"200\" font-size=\"" + max + "\"/>"), 0},
+        {"label font of the largest size", "dots", "font-size=\"" + max + "\"", text("10", "<freeform height=\"50\"/>"),
+         0},
+        {"barcode of the largest height", "dots", "", barcode(max), 3},
+        {"barcode a million inches high", "inches", "", barcode("1000000"), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(out());
+        const std::string doc = "<d><defaults><document units=\"" + c.units +
+                                "\"/><default-label font-name=\"DejaVu Sans\"/></defaults><labels><label " + c.label +
+                                ">" + c.body + "</label></labels></d>";
+        const ProgramRun r = run({write("huge.xml", doc).string()});
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.errors;
+        EXPECT_EQ(r.errors.find("CRITICAL"), std::string::npos) << r.errors;
+        EXPECT_EQ(r.errors.find("runtime error"), std::string::npos) << r.errors;
+        if (c.exitCode == 3) {
+            EXPECT_NE(r.errors.find("label 1"), std::string::npos) << r.errors;
+        }
+        // The label is printed all the same, no larger than the largest page.
+        const auto files = jobs();
+        ASSERT_EQ(files.size(), 1u);
+        const PngPage page = PngPage::read(files[0]);
+        ASSERT_TRUE(page.ok) << page.error;
+        EXPECT_LE(page.width, 12000);
+        EXPECT_LE(page.height, 12000);
     }
-    // The label is printed all the same, no larger than the largest page.
-    const auto files = jobs();
-    ASSERT_EQ(files.size(), 1u);
-    const PngPage page = PngPage::read(files[0]);
-    ASSERT_TRUE(page.ok) << page.error;
-    EXPECT_LE(page.width, 12000);
-    EXPECT_LE(page.height, 12000);
-  }
 }
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -350,234 +353,243 @@ constexpr bool kMeasuresMemory = true;
 // text that cannot fit its box even at the smallest size is settled without laying it all out.
 // What prints is what the text's beginning prints.
 TEST_F(GlyphcastProgramTest, ALongTextCostsAboutItsSizeAndPrintsWhatItsBeginningPrints) {
-  std::string words;
-  for (int i = 0; words.size() < 2'000'000; ++i) words += "word" + std::to_string(i % 1000) + " ";
-  auto doc = [](const std::string& freeform, const std::string& autosize) {
-    return "<d><defaults><document units=\"dots\"/><default-label font-name=\"DejaVu Sans\"/></defaults><labels>"
-           "<label><text position-x=\"20\" position-y=\"20\" align=\"left\"><text-sizing><freeform height=\"40\"/>"
-           "</text-sizing><datasource><static-text value=\"" + freeform + "\"/></datasource></text>"
-           "<text position-x=\"700\" position-y=\"20\"><text-sizing><autosize width=\"400\" height=\"100\"/>"
-           "</text-sizing><datasource><static-text value=\"" + autosize + "\"/></datasource></text></label>"
-           "</labels></d>";
-  };
-  const ProgramRun r = run({write("long.xml", doc(words, words)).string()}, kMeasuresMemory);
-  ASSERT_EQ(r.exitCode, 0) << r.errors;
-  if (kMeasuresMemory) {
-    EXPECT_LT(r.peakKiB, 100 * 1024);  // a 4 MB document
-  }
-  ASSERT_EQ(jobs().size(), 1u);
-  const PngPage page = PngPage::read(jobs()[0]);
-  fs::remove_all(out());
+    std::string words;
+    for (int i = 0; words.size() < 2'000'000; ++i) words += "word" + std::to_string(i % 1000) + " ";
+    auto doc = [](const std::string& freeform, const std::string& autosize) {
+        return "<d><defaults><document units=\"dots\"/><default-label font-name=\"DejaVu Sans\"/></defaults><labels>"
+               "<label><text position-x=\"20\" position-y=\"20\" align=\"left\"><text-sizing><freeform height=\"40\"/>"
+               "</text-sizing><datasource><static-text value=\"" +
+               freeform +
+               "\"/></datasource></text>"
+               "<text position-x=\"700\" position-y=\"20\"><text-sizing><autosize width=\"400\" height=\"100\"/>"
+               "</text-sizing><datasource><static-text value=\"" +
+               autosize +
+               "\"/></datasource></text></label>"
+               "</labels></d>";
+    };
+    const ProgramRun r = run({write("long.xml", doc(words, words)).string()}, kMeasuresMemory);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    if (kMeasuresMemory) {
+        EXPECT_LT(r.peakKiB, 100 * 1024);  // a 4 MB document
+    }
+    ASSERT_EQ(jobs().size(), 1u);
+    const PngPage page = PngPage::read(jobs()[0]);
+    fs::remove_all(out());
 
-  // The freeform text stops growing at its largest size: its first 20,000 letters print the same.
-  ASSERT_EQ(run({write("short.xml", doc(words.substr(0, 20'000), words)).string()}).exitCode, 0);
-  ASSERT_EQ(jobs().size(), 1u);
-  const PngPage beginning = PngPage::read(jobs()[0]);
-  ASSERT_EQ(page.width, beginning.width);
-  ASSERT_EQ(page.height, beginning.height);
-  EXPECT_EQ(page.countInk(0, 0, 690, page.height), beginning.countInk(0, 0, 690, page.height));
-  EXPECT_GT(page.countInk(0, 0, 690, page.height), 10000);
-  // The autosize text, far too long for its box, still inks it, and only it.
-  EXPECT_GT(page.countInk(700, 20, 1100, 120), 1000);
-  EXPECT_EQ(page.countInk(690, 130, page.width, page.height), 0);
+    // The freeform text stops growing at its largest size: its first 20,000 letters print the same.
+    ASSERT_EQ(run({write("short.xml", doc(words.substr(0, 20'000), words)).string()}).exitCode, 0);
+    ASSERT_EQ(jobs().size(), 1u);
+    const PngPage beginning = PngPage::read(jobs()[0]);
+    ASSERT_EQ(page.width, beginning.width);
+    ASSERT_EQ(page.height, beginning.height);
+    EXPECT_EQ(page.countInk(0, 0, 690, page.height), beginning.countInk(0, 0, 690, page.height));
+    EXPECT_GT(page.countInk(0, 0, 690, page.height), 10000);
+    // The autosize text, far too long for its box, still inks it, and only it.
+    EXPECT_GT(page.countInk(700, 20, 1100, 120), 1000);
+    EXPECT_EQ(page.countInk(690, 130, page.width, page.height), 0);
 }
 
 TEST_F(GlyphcastProgramTest, EveryExampleGivesOneOneBitJobPerLabel) {
-  for (const auto& entry : fs::directory_iterator(PRINTER_SOURCE_DIR "/examples")) {
-    if (entry.path().extension() != ".xml") continue;
-    SCOPED_TRACE(entry.path().filename().string());
-    fs::remove_all(out());
-    std::stringstream text;
-    text << std::ifstream(entry.path()).rdbuf();
-    const std::string doc = text.str();
-    const std::regex labelTag("<label[\\s>]");
-    const auto labels = std::distance(std::sregex_iterator(doc.begin(), doc.end(), labelTag), std::sregex_iterator());
-    const ProgramRun r = run({entry.path().string()});
-    ASSERT_EQ(r.exitCode, 0) << r.errors;
-    const auto files = jobs();
-    ASSERT_EQ(static_cast<long>(files.size()), labels);
-    for (const auto& file : files) {
-      const PngPage page = PngPage::read(file);
-      ASSERT_TRUE(page.ok) << page.error;
-      EXPECT_EQ(page.bitDepth, 1);
-      EXPECT_EQ(page.dpiX(), 300);
-      EXPECT_GE(page.width, 1200);
-      EXPECT_GE(page.height, 600);
-      int x0, y0, x1, y1;
-      EXPECT_TRUE(page.inkBounds(x0, y0, x1, y1)) << "blank page " << file;
+    for (const auto& entry : fs::directory_iterator(PRINTER_SOURCE_DIR "/examples")) {
+        if (entry.path().extension() != ".xml") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        fs::remove_all(out());
+        std::stringstream text;
+        text << std::ifstream(entry.path()).rdbuf();
+        const std::string doc = text.str();
+        const std::regex labelTag("<label[\\s>]");
+        const auto labels =
+            std::distance(std::sregex_iterator(doc.begin(), doc.end(), labelTag), std::sregex_iterator());
+        const ProgramRun r = run({entry.path().string()});
+        ASSERT_EQ(r.exitCode, 0) << r.errors;
+        const auto files = jobs();
+        ASSERT_EQ(static_cast<long>(files.size()), labels);
+        for (const auto& file : files) {
+            const PngPage page = PngPage::read(file);
+            ASSERT_TRUE(page.ok) << page.error;
+            EXPECT_EQ(page.bitDepth, 1);
+            EXPECT_EQ(page.dpiX(), 300);
+            EXPECT_GE(page.width, 1200);
+            EXPECT_GE(page.height, 600);
+            int x0, y0, x1, y1;
+            EXPECT_TRUE(page.inkBounds(x0, y0, x1, y1)) << "blank page " << file;
+        }
     }
-  }
 }
 
 TEST_F(GlyphcastProgramTest, FaultyDocumentsEndWithExitCodeOneAndPrintNothing) {
-  const std::string good = "<d><labels><label><circle position-x=\"0\" position-y=\"0\" width=\"1\" "
-                           "height=\"1\"/></label></labels></d>";
-  write("good.xml", good);
-  write("empty.xml", "");
-  struct Case {
-    const char* name;
-    std::vector<std::string> args;
-    std::string text;  // written to the first argument when not empty
-  } cases[] = {
-      {"missing file", {"nowhere.xml"}, ""},
-      {"a folder", {"."}, ""},
-      {"no argument", {}, ""},
-      {"empty file", {"empty.xml"}, ""},
-      {"not XML", {"bad.xml"}, "this is not a label document"},
-      {"unclosed element", {"bad.xml"}, "<d><labels><label></labels></d>"},
-      {"fim barcode", {"bad.xml"},
-       "<d><labels><label><barcode position-x=\"0\" position-y=\"0\" height=\"1\" type=\"fim\"><datasource>"
-       "<static-text value=\"A\"/></datasource></barcode></label></labels></d>"},
-      {"second label invalid", {"bad.xml"},
-       "<d><labels><label><not position-x=\"0\" position-y=\"0\" width=\"1\" height=\"1\"/></label>"
-       "<label><circle position-x=\"0\"/></label></labels></d>"},
-      {"path in quotes", {"\"good.xml\""}, ""},
-      {"test label without its file", {"TestRender"}, ""},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    if (!c.text.empty()) write(c.args.at(0), c.text);
-    const ProgramRun r = run(c.args);
-    EXPECT_EQ(r.exitCode, 1) << r.errors;
-    EXPECT_TRUE(jobs().empty());
-    EXPECT_EQ(storedPrinterData().size(), 255u);  // kept on every run, before the document is read
-    fs::remove_all(out());
-  }
+    const std::string good =
+        "<d><labels><label><circle position-x=\"0\" position-y=\"0\" width=\"1\" "
+        "height=\"1\"/></label></labels></d>";
+    write("good.xml", good);
+    write("empty.xml", "");
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string text;  // written to the first argument when not empty
+    } cases[] = {
+        {"missing file", {"nowhere.xml"}, ""},
+        {"a folder", {"."}, ""},
+        {"no argument", {}, ""},
+        {"empty file", {"empty.xml"}, ""},
+        {"not XML", {"bad.xml"}, "this is not a label document"},
+        {"unclosed element", {"bad.xml"}, "<d><labels><label></labels></d>"},
+        {"fim barcode",
+         {"bad.xml"},
+         "<d><labels><label><barcode position-x=\"0\" position-y=\"0\" height=\"1\" type=\"fim\"><datasource>"
+         "<static-text value=\"A\"/></datasource></barcode></label></labels></d>"},
+        {"second label invalid",
+         {"bad.xml"},
+         "<d><labels><label><not position-x=\"0\" position-y=\"0\" width=\"1\" height=\"1\"/></label>"
+         "<label><circle position-x=\"0\"/></label></labels></d>"},
+        {"path in quotes", {"\"good.xml\""}, ""},
+        {"test label without its file", {"TestRender"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.text.empty()) write(c.args.at(0), c.text);
+        const ProgramRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 1) << r.errors;
+        EXPECT_TRUE(jobs().empty());
+        EXPECT_EQ(storedPrinterData().size(), 255u);  // kept on every run, before the document is read
+        fs::remove_all(out());
+    }
 }
 
 TEST_F(GlyphcastProgramTest, ArgumentsJoinIntoOnePathAndTheTestLabelNeedsItsFile) {
-  const std::string good = "<d><labels><label><circle position-x=\"0\" position-y=\"0\" width=\"1\" "
-                           "height=\"1\"/></label></labels></d>";
-  write("my label.xml", good);
-  EXPECT_EQ(run({"my", "label.xml"}).exitCode, 0);
-  EXPECT_EQ(jobs().size(), 1u);
-  fs::remove_all(out());
-  write("testrender", good);  // another letter case is an ordinary document path
-  EXPECT_EQ(run({"testrender"}).exitCode, 0);
-  ASSERT_EQ(jobs().size(), 1u);
-  EXPECT_EQ(PngPage::read(jobs()[0]).height, 600);
-  EXPECT_FALSE(fs::exists(root() / "store" / "testlabel.kd"));
-  fs::remove_all(out());
+    const std::string good =
+        "<d><labels><label><circle position-x=\"0\" position-y=\"0\" width=\"1\" "
+        "height=\"1\"/></label></labels></d>";
+    write("my label.xml", good);
+    EXPECT_EQ(run({"my", "label.xml"}).exitCode, 0);
+    EXPECT_EQ(jobs().size(), 1u);
+    fs::remove_all(out());
+    write("testrender", good);  // another letter case is an ordinary document path
+    EXPECT_EQ(run({"testrender"}).exitCode, 0);
+    ASSERT_EQ(jobs().size(), 1u);
+    EXPECT_EQ(PngPage::read(jobs()[0]).height, 600);
+    EXPECT_FALSE(fs::exists(root() / "store" / "testlabel.kd"));
+    fs::remove_all(out());
 
-  write("TestRender", "anything");
-  const ProgramRun r = run({"TestRender"});
-  ASSERT_EQ(r.exitCode, 0) << r.errors;
-  const auto files = jobs();
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(fs::exists(root() / "store" / "testlabel.kd"));
-  const PngPage page = PngPage::read(files[0]);
-  ASSERT_TRUE(page.ok);
-  EXPECT_EQ(page.height, 3000);  // the test label is 10 inches long
-  // Square e: (0, 0, 300, 300) dots; squares of 20 dots at 50, 100 and 150.
-  EXPECT_TRUE(page.inked(1, 150));
-  EXPECT_TRUE(page.inked(298, 150));
-  EXPECT_FALSE(page.inked(301, 150));
-  for (int at : {50, 100, 150}) {
-    EXPECT_TRUE(page.inked(at + 1, at + 10)) << at;
-    EXPECT_FALSE(page.inked(at + 10, at + 10)) << at;
-  }
+    write("TestRender", "anything");
+    const ProgramRun r = run({"TestRender"});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto files = jobs();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(fs::exists(root() / "store" / "testlabel.kd"));
+    const PngPage page = PngPage::read(files[0]);
+    ASSERT_TRUE(page.ok);
+    EXPECT_EQ(page.height, 3000);  // the test label is 10 inches long
+    // Square e: (0, 0, 300, 300) dots; squares of 20 dots at 50, 100 and 150.
+    EXPECT_TRUE(page.inked(1, 150));
+    EXPECT_TRUE(page.inked(298, 150));
+    EXPECT_FALSE(page.inked(301, 150));
+    for (int at : {50, 100, 150}) {
+        EXPECT_TRUE(page.inked(at + 1, at + 10)) << at;
+        EXPECT_FALSE(page.inked(at + 10, at + 10)) << at;
+    }
 }
 
 TEST_F(GlyphcastProgramTest, ResolutionAndPdfComeFromTheSettingsAndAnUnwritableJobIsExitCodeTwo) {
-  const fs::path doc = write("inches.xml",
-                             "<d><labels><label><rectangle position-x=\"0.5\" position-y=\"0.5\" width=\"1\" "
-                             "height=\"1\" line-thickness=\"50\"/></label></labels></d>");
-  env_["GLYPHCAST_DPI"] = "203";
-  env_["GLYPHCAST_FORMAT"] = "png,pdf";
-  ASSERT_EQ(run({doc.string()}).exitCode, 0);
-  const auto files = jobs();
-  ASSERT_EQ(files.size(), 1u);
-  const PngPage page = PngPage::read(files[0]);
-  EXPECT_EQ(page.dpiX(), 203);
-  EXPECT_EQ(page.width, 812);
-  EXPECT_EQ(page.height, 406);
-  EXPECT_TRUE(page.inked(102, 203));  // the left edge of the rectangle at half an inch
-  EXPECT_FALSE(page.inked(100, 203));
-  ASSERT_EQ(jobs(".pdf").size(), 1u);
-  std::string head(5, '\0');
-  std::ifstream(jobs(".pdf")[0]).read(head.data(), 5);
-  EXPECT_EQ(head, "%PDF-");
+    const fs::path doc = write("inches.xml",
+                               "<d><labels><label><rectangle position-x=\"0.5\" position-y=\"0.5\" width=\"1\" "
+                               "height=\"1\" line-thickness=\"50\"/></label></labels></d>");
+    env_["GLYPHCAST_DPI"] = "203";
+    env_["GLYPHCAST_FORMAT"] = "png,pdf";
+    ASSERT_EQ(run({doc.string()}).exitCode, 0);
+    const auto files = jobs();
+    ASSERT_EQ(files.size(), 1u);
+    const PngPage page = PngPage::read(files[0]);
+    EXPECT_EQ(page.dpiX(), 203);
+    EXPECT_EQ(page.width, 812);
+    EXPECT_EQ(page.height, 406);
+    EXPECT_TRUE(page.inked(102, 203));  // the left edge of the rectangle at half an inch
+    EXPECT_FALSE(page.inked(100, 203));
+    ASSERT_EQ(jobs(".pdf").size(), 1u);
+    std::string head(5, '\0');
+    std::ifstream(jobs(".pdf")[0]).read(head.data(), 5);
+    EXPECT_EQ(head, "%PDF-");
 
-  std::ofstream(dir_ / "blocker") << "x";
-  env_["GLYPHCAST_OUT"] = (dir_ / "blocker" / "out").string();
-  const ProgramRun r = run({doc.string()});
-  EXPECT_EQ(r.exitCode, 2);
-  EXPECT_NE(r.errors.find("print job"), std::string::npos) << r.errors;
+    std::ofstream(dir_ / "blocker") << "x";
+    env_["GLYPHCAST_OUT"] = (dir_ / "blocker" / "out").string();
+    const ProgramRun r = run({doc.string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.errors.find("print job"), std::string::npos) << r.errors;
 }
 
 // Whether the barcodes library makes this symbology yet; those it makes must decode.
 bool LibraryDraws(int symbology, const std::u16string& data) {
-  YBarcodeInterface library;
-  gdi::CairoDeviceContext dc(1, 1, 300, 300);
-  const long handle = library.CreateBarCode(symbology, 0, 0, 0, 6, 150, 0, u"", -8, 0, 0, 30, 0, 0, 0, 0, 2, 0, 0, 0,
-                                            3, 0, 1, 0, 0, 0, 300, 300, 0, 0, 0, 2, 2, 0, 0);
-  const auto size = static_cast<long>(library.GetBarCodeSize(&dc, handle, data.c_str(), nullptr));
-  library.DeleteBarCode(handle);
-  return size > 0;
+    YBarcodeInterface library;
+    gdi::CairoDeviceContext dc(1, 1, 300, 300);
+    const long handle = library.CreateBarCode(symbology, 0, 0, 0, 6, 150, 0, u"", -8, 0, 0, 30, 0, 0, 0, 0, 2, 0, 0, 0,
+                                              3, 0, 1, 0, 0, 0, 300, 300, 0, 0, 0, 2, 2, 0, 0);
+    const auto size = static_cast<long>(library.GetBarCodeSize(&dc, handle, data.c_str(), nullptr));
+    library.DeleteBarCode(handle);
+    return size > 0;
 }
 
 TEST_F(GlyphcastProgramTest, EveryBarcodeTheLibraryDrawsDecodesWithItsData) {
-  struct Case {
-    const char* type;
-    const char* data;
-    int symbology;
-    const char* decoded;  // what a reader finds (check digits added by the symbology)
-    int rotation;
-  } cases[] = {
-      {"code 39", "GLYPH-39", barcodes::kCode39, "GLYPH-39", 0},
-      {"code 93", "CODE93", barcodes::kCode93, "CODE93", 0},
-      {"code 128 auto", "Label 128/x", barcodes::kCode128, "Label 128/x", 0},
-      // Turned, it keeps its top-left corner: it starts below its position, not cut off the page.
-      {"code 128 auto", "TURNED 128", barcodes::kCode128, "TURNED 128", 90},
-      {"interleaved 2 of 5", "12345678", barcodes::kInterleaved2of5, "12345678", 0},
-      {"codabar", "A40156B", barcodes::kCodabar, "A40156B", 0},
-      {"ean 13", "400638133393", barcodes::kEan13, "4006381333931", 0},
-      {"ean 8", "9638507", barcodes::kEan8, "96385074", 0},
-      {"upc a", "03600029145", barcodes::kUpcA, "036000291452", 180},
-      {"datamatrix", "Glyphcast DM", barcodes::kDataMatrix, "Glyphcast DM", 0},
-      {"pdf 417", "Glyphcast PDF417", barcodes::kPdf417, "Glyphcast PDF417", 0},
-      {"qr-code", "https://example.com/label/7", barcodes::kQrCode, "https://example.com/label/7", 270},
-      {"aztec", "Glyphcast Aztec", barcodes::kAztec, "Glyphcast Aztec", 0},
-  };
-  std::string labels;
-  for (const auto& c : cases)
-    labels += std::string("<label><barcode position-x=\"0.25\" position-y=\"0.25\" height=\"0.6\" type=\"") +
-              c.type + "\" density=\"20\" human-readable=\"true\" rotation=\"" + std::to_string(c.rotation) +
-              "\"><datasource><static-text value=\"" + c.data + "\"/></datasource></barcode></label>";
-  const ProgramRun r = run({write("barcodes.xml", "<d><labels>" + labels + "</labels></d>").string()});
-  ASSERT_EQ(r.exitCode, 0) << r.errors;
-  const auto files = jobs();
-  ASSERT_EQ(files.size(), std::size(cases));
-  int decodedCount = 0;
-  for (std::size_t i = 0; i < files.size(); ++i) {
-    const Case& c = cases[i];
-    SCOPED_TRACE(std::string(c.type) + " " + c.data);
-    const PngPage page = PngPage::read(files[i]);
-    ASSERT_TRUE(page.ok) << page.error;
-    int x0, y0, x1, y1;
-    ASSERT_TRUE(page.inkBounds(x0, y0, x1, y1));  // a symbol, or the box standing in for it
-    EXPECT_GE(x0, 75);  // nothing left of or above its position (a quarter inch), turned or not
-    EXPECT_GE(y0, 75);
-    const std::string data(c.data);
-    if (!LibraryDraws(c.symbology, std::u16string(data.begin(), data.end()))) continue;
-    const std::vector<std::uint8_t> grey = page.grey();
-    ZXing::DecodeHints hints;
-    hints.setTryHarder(true).setTryRotate(true).setReturnCodabarStartEnd(true);
-    // One symbol per job; the reader's multi-symbol search compares linear results in a way that
-    // trips its own assertion, so ask for the first symbol only.
-    // The reader looks for a Data Matrix symbol from the middle of the image outwards: aim it at the
-    // symbol, as a hand-held reader is aimed, leaving a tenth of an inch of paper around the ink.
-    const int margin = 30;
-    const int cx0 = std::max(0, x0 - margin), cy0 = std::max(0, y0 - margin);
-    const int cx1 = std::min(page.width, x1 + margin), cy1 = std::min(page.height, y1 + margin);
-    const ZXing::ImageView view(grey.data() + static_cast<std::size_t>(cy0) * page.width + cx0, cx1 - cx0, cy1 - cy0,
-                                ZXing::ImageFormat::Lum, page.width);
-    const ZXing::Result found = ZXing::ReadBarcode(view, hints);
-    ASSERT_TRUE(found.isValid());
-    EXPECT_EQ(found.text(), c.decoded);
-    ++decodedCount;
-  }
-  RecordProperty("decoded", decodedCount);
+    struct Case {
+        const char* type;
+        const char* data;
+        int symbology;
+        const char* decoded;  // what a reader finds (check digits added by the symbology)
+        int rotation;
+    } cases[] = {
+        {"code 39", "GLYPH-39", barcodes::kCode39, "GLYPH-39", 0},
+        {"code 93", "CODE93", barcodes::kCode93, "CODE93", 0},
+        {"code 128 auto", "Label 128/x", barcodes::kCode128, "Label 128/x", 0},
+        // Turned, it keeps its top-left corner: it starts below its position, not cut off the page.
+        {"code 128 auto", "TURNED 128", barcodes::kCode128, "TURNED 128", 90},
+        {"interleaved 2 of 5", "12345678", barcodes::kInterleaved2of5, "12345678", 0},
+        {"codabar", "A40156B", barcodes::kCodabar, "A40156B", 0},
+        {"ean 13", "400638133393", barcodes::kEan13, "4006381333931", 0},
+        {"ean 8", "9638507", barcodes::kEan8, "96385074", 0},
+        {"upc a", "03600029145", barcodes::kUpcA, "036000291452", 180},
+        {"datamatrix", "Glyphcast DM", barcodes::kDataMatrix, "Glyphcast DM", 0},
+        {"pdf 417", "Glyphcast PDF417", barcodes::kPdf417, "Glyphcast PDF417", 0},
+        {"qr-code", "https://example.com/label/7", barcodes::kQrCode, "https://example.com/label/7", 270},
+        {"aztec", "Glyphcast Aztec", barcodes::kAztec, "Glyphcast Aztec", 0},
+    };
+    std::string labels;
+    for (const auto& c : cases)
+        labels += std::string("<label><barcode position-x=\"0.25\" position-y=\"0.25\" height=\"0.6\" type=\"") +
+                  c.type + "\" density=\"20\" human-readable=\"true\" rotation=\"" + std::to_string(c.rotation) +
+                  "\"><datasource><static-text value=\"" + c.data + "\"/></datasource></barcode></label>";
+    const ProgramRun r = run({write("barcodes.xml", "<d><labels>" + labels + "</labels></d>").string()});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto files = jobs();
+    ASSERT_EQ(files.size(), std::size(cases));
+    int decodedCount = 0;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(std::string(c.type) + " " + c.data);
+        const PngPage page = PngPage::read(files[i]);
+        ASSERT_TRUE(page.ok) << page.error;
+        int x0, y0, x1, y1;
+        ASSERT_TRUE(page.inkBounds(x0, y0, x1, y1));  // a symbol, or the box standing in for it
+        EXPECT_GE(x0, 75);  // nothing left of or above its position (a quarter inch), turned or not
+        EXPECT_GE(y0, 75);
+        const std::string data(c.data);
+        if (!LibraryDraws(c.symbology, std::u16string(data.begin(), data.end()))) continue;
+        const std::vector<std::uint8_t> grey = page.grey();
+        ZXing::DecodeHints hints;
+        hints.setTryHarder(true).setTryRotate(true).setReturnCodabarStartEnd(true);
+        // One symbol per job; the reader's multi-symbol search compares linear results in a way that
+        // trips its own assertion, so ask for the first symbol only.
+        // The reader looks for a Data Matrix symbol from the middle of the image outwards: aim it at the
+        // symbol, as a hand-held reader is aimed, leaving a tenth of an inch of paper around the ink.
+        const int margin = 30;
+        const int cx0 = std::max(0, x0 - margin), cy0 = std::max(0, y0 - margin);
+        const int cx1 = std::min(page.width, x1 + margin), cy1 = std::min(page.height, y1 + margin);
+        const ZXing::ImageView view(grey.data() + static_cast<std::size_t>(cy0) * page.width + cx0, cx1 - cx0,
+                                    cy1 - cy0, ZXing::ImageFormat::Lum, page.width);
+        const ZXing::Result found = ZXing::ReadBarcode(view, hints);
+        ASSERT_TRUE(found.isValid());
+        EXPECT_EQ(found.text(), c.decoded);
+        ++decodedCount;
+    }
+    RecordProperty("decoded", decodedCount);
 }
 
 }  // namespace

@@ -8,56 +8,58 @@ namespace glyphcast {
 namespace {
 
 std::string Nested(std::size_t depth, const std::string& inner = "") {
-  std::string text;
-  for (std::size_t i = 0; i < depth; ++i) text += "<a>";
-  text += inner;
-  for (std::size_t i = 0; i < depth; ++i) text += "</a>";
-  return text;
+    std::string text;
+    for (std::size_t i = 0; i < depth; ++i) text += "<a>";
+    text += inner;
+    for (std::size_t i = 0; i < depth; ++i) text += "</a>";
+    return text;
 }
 
-bool Parses(const std::string& text) { return XmlDocumentContainer(text).Parse(); }
+bool Parses(const std::string& text) {
+    return XmlDocumentContainer(text).Parse();
+}
 
 TEST(XmlDocumentContainerTest, SyntaxErrorsAreAFalseResult) {
-  const char* refused[] = {
-      "<a></b>",          "<a>",           "<a",        "<a b=c/>",   "<a b=\"1/>",
-      "<a b/>",           "<a>&#xFFFFFFFF;</a>",       "<a>&#65</a>", "text",      "<!-- open",
-      "<![CDATA[x]]>",    "<a><!-- x</a>", "<?pi",      "<!DOCTYPE a [", "</a>",
-  };
-  for (const char* text : refused) {
-    SCOPED_TRACE(text);
-    EXPECT_FALSE(Parses(text));
-  }
+    const char* refused[] = {
+        "<a></b>",     "<a>",  "<a",        "<a b=c/>",      "<a b=\"1/>",    "<a b/>", "<a>&#xFFFFFFFF;</a>",
+        "<a>&#65</a>", "text", "<!-- open", "<![CDATA[x]]>", "<a><!-- x</a>", "<?pi",   "<!DOCTYPE a [",
+        "</a>",
+    };
+    for (const char* text : refused) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(Parses(text));
+    }
 }
 
 TEST(XmlDocumentContainerTest, RootIsTheFirstElement) {
-  XmlDocumentContainer xml("\xEF\xBB\xBF<?xml version='1.0'?><!DOCTYPE r><!-- c --><?p x?><root a='1'/>");
-  ASSERT_TRUE(xml.Parse());
-  ASSERT_NE(xml.Root(), nullptr);
-  EXPECT_EQ(NodeName(*xml.Root()), "root");
-  EXPECT_FALSE(XmlDocumentContainer("<!-- only a comment -->").Parse());
-  EXPECT_FALSE(XmlDocumentContainer("").Parse());
+    XmlDocumentContainer xml("\xEF\xBB\xBF<?xml version='1.0'?><!DOCTYPE r><!-- c --><?p x?><root a='1'/>");
+    ASSERT_TRUE(xml.Parse());
+    ASSERT_NE(xml.Root(), nullptr);
+    EXPECT_EQ(NodeName(*xml.Root()), "root");
+    EXPECT_FALSE(XmlDocumentContainer("<!-- only a comment -->").Parse());
+    EXPECT_FALSE(XmlDocumentContainer("").Parse());
 }
 
 TEST(XmlDocumentContainerTest, NestingIsBounded) {
-  constexpr std::size_t kLimit = XmlDocumentContainer::kMaxElementDepth;
-  EXPECT_TRUE(Parses(Nested(kLimit)));
-  EXPECT_TRUE(Parses(Nested(kLimit, "<b/><!-- <c> --><![CDATA[<d>]]><?p <e>?>")));  // none of these nest
-  EXPECT_FALSE(Parses(Nested(kLimit + 1)));
-  EXPECT_FALSE(Parses(Nested(200000)));  // would exhaust the stack of a recursive parse
+    constexpr std::size_t kLimit = XmlDocumentContainer::kMaxElementDepth;
+    EXPECT_TRUE(Parses(Nested(kLimit)));
+    EXPECT_TRUE(Parses(Nested(kLimit, "<b/><!-- <c> --><![CDATA[<d>]]><?p <e>?>")));  // none of these nest
+    EXPECT_FALSE(Parses(Nested(kLimit + 1)));
+    EXPECT_FALSE(Parses(Nested(200000)));  // would exhaust the stack of a recursive parse
 }
 
 TEST(XmlDocumentContainerTest, MarkupInsideValuesAndCommentsDoesNotNest) {
-  std::string deep;
-  for (int i = 0; i < 2000; ++i) deep += "<a>";
-  EXPECT_TRUE(Parses("<r v=\"" + deep + "\" w='" + deep + "'/>"));
-  EXPECT_TRUE(Parses("<r><!--" + deep + "--></r>"));
-  EXPECT_TRUE(Parses("<r><![CDATA[" + deep + "]]></r>"));
-  EXPECT_TRUE(Parses("<?xml version=\"" + deep + "?>\"?><r/>"));
-  EXPECT_TRUE(Parses("<!DOCTYPE r [" + deep + "]><r/>"));
-  // Closing tags inside a value do not lower the count either.
-  std::string closers;
-  for (int i = 0; i < 2000; ++i) closers += "</a>";
-  EXPECT_FALSE(Parses("<r v=\"" + closers + "\">" + Nested(XmlDocumentContainer::kMaxElementDepth) + "</r>"));
+    std::string deep;
+    for (int i = 0; i < 2000; ++i) deep += "<a>";
+    EXPECT_TRUE(Parses("<r v=\"" + deep + "\" w='" + deep + "'/>"));
+    EXPECT_TRUE(Parses("<r><!--" + deep + "--></r>"));
+    EXPECT_TRUE(Parses("<r><![CDATA[" + deep + "]]></r>"));
+    EXPECT_TRUE(Parses("<?xml version=\"" + deep + "?>\"?><r/>"));
+    EXPECT_TRUE(Parses("<!DOCTYPE r [" + deep + "]><r/>"));
+    // Closing tags inside a value do not lower the count either.
+    std::string closers;
+    for (int i = 0; i < 2000; ++i) closers += "</a>";
+    EXPECT_FALSE(Parses("<r v=\"" + closers + "\">" + Nested(XmlDocumentContainer::kMaxElementDepth) + "</r>"));
 }
 
 }  // namespace

@@ -18,14 +18,15 @@ constexpr std::size_t kMaxTxtString = 255;
 // A DNS label, which the instance name is, holds at most 63 bytes.
 constexpr std::size_t kMaxLabel = 63;
 
-bool isUtf8Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool isUtf8Continuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // The text cut to at most `limit` bytes, never inside a character.
 std::string cutAtCharacter(std::string text, std::size_t limit) {
     if (text.size() > limit) {
         std::size_t cut = limit;
-        while (cut > 0 && isUtf8Continuation(text[cut]))
-            --cut;
+        while (cut > 0 && isUtf8Continuation(text[cut])) --cut;
         text.resize(cut);
     }
     return text;
@@ -36,15 +37,14 @@ std::string cutAtCharacter(std::string text, std::size_t limit) {
 // stays silent.
 bool resultReady(dnssd::DnssdLibrary& library, dnssd::DNSServiceRef reference, std::chrono::milliseconds wait) {
     const int fd = library.DNSServiceRefSockFD(reference);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     pollfd watched{fd, POLLIN, 0};
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         const int ready = ::poll(&watched, 1, static_cast<int>(std::max<long long>(left.count(), 0)));
-        if (ready >= 0 || errno != EINTR)
-            return ready > 0 && (watched.revents & POLLIN) != 0;
+        if (ready >= 0 || errno != EINTR) return ready > 0 && (watched.revents & POLLIN) != 0;
     }
 }
 
@@ -58,7 +58,9 @@ std::string advertisedTxtRecord(const std::string& productName) {
 WindowsDnsServiceAdvertiser::WindowsDnsServiceAdvertiser(dnssd::DnssdLibrary& library,
                                                          std::shared_ptr<registry::Database> registry,
                                                          std::chrono::milliseconds resultWait)
-    : library_(library), registry_(std::move(registry)), resultWait_(resultWait),
+    : library_(library),
+      registry_(std::move(registry)),
+      resultWait_(resultWait),
       device_(platform::ndis::kDnsSdService) {}
 
 WindowsDnsServiceAdvertiser::~WindowsDnsServiceAdvertiser() {
@@ -68,21 +70,17 @@ WindowsDnsServiceAdvertiser::~WindowsDnsServiceAdvertiser() {
 
 void WindowsDnsServiceAdvertiser::advertise(const std::string& productName) {
     std::lock_guard lock(lock_);
-    if (reference_ != nullptr)
-        return;
+    if (reference_ != nullptr) return;
     const std::string txt = advertisedTxtRecord(productName);
     // The library refuses a longer name, which would leave the printer unadvertised.
     const std::string name = cutAtCharacter(hostName(), kMaxLabel);
     dnssd::DNSServiceRef reference = nullptr;
-    const auto error = library_.DNSServiceRegister(&reference, 0, 0, name.c_str(), serviceType.c_str(),
-                                                   domain.c_str(), nullptr, htons(port),
-                                                   static_cast<std::uint16_t>(txt.size()), txt.data(), nullptr,
-                                                   nullptr);
-    if (error != dnssd::kDNSServiceErr_NoError || reference == nullptr)
-        return;
+    const auto error =
+        library_.DNSServiceRegister(&reference, 0, 0, name.c_str(), serviceType.c_str(), domain.c_str(), nullptr,
+                                    htons(port), static_cast<std::uint16_t>(txt.size()), txt.data(), nullptr, nullptr);
+    if (error != dnssd::kDNSServiceErr_NoError || reference == nullptr) return;
     reference_ = reference;
-    if (resultReady(library_, reference_, resultWait_))
-        library_.DNSServiceProcessResult(reference_);
+    if (resultReady(library_, reference_, resultWait_)) library_.DNSServiceProcessResult(reference_);
 }
 
 void WindowsDnsServiceAdvertiser::withdraw() {
@@ -91,8 +89,7 @@ void WindowsDnsServiceAdvertiser::withdraw() {
 }
 
 void WindowsDnsServiceAdvertiser::withdrawLocked() {
-    if (reference_ == nullptr)
-        return;
+    if (reference_ == nullptr) return;
     library_.DNSServiceRefDeallocate(reference_);
     reference_ = nullptr;
 }
@@ -100,12 +97,13 @@ void WindowsDnsServiceAdvertiser::withdrawLocked() {
 bool WindowsDnsServiceAdvertiser::restartService() {
     std::lock_guard lock(lock_);
     using namespace platform::ndis;
-    if (!device_.isOpen())
-        return false;
+    if (!device_.isOpen()) return false;
     return device_.control(kIoctlServiceStop, {}, {}).error == win32::Success &&
            device_.control(kIoctlServiceStart, {}, {}).error == win32::Success;
 }
 
-std::string WindowsDnsServiceAdvertiser::hostName() const { return platform::hostname::deviceHostName(registry_); }
+std::string WindowsDnsServiceAdvertiser::hostName() const {
+    return platform::hostname::deviceHostName(registry_);
+}
 
 }  // namespace linkhold

@@ -7,8 +7,8 @@ namespace linkhold::dnssd {
 namespace {
 
 using RegisterFunction = DNSServiceErrorType (*)(DNSServiceRef*, DNSServiceFlags, std::uint32_t, const char*,
-                                                 const char*, const char*, const char*, std::uint16_t,
-                                                 std::uint16_t, const void*, DNSServiceRegisterReply, void*);
+                                                 const char*, const char*, const char*, std::uint16_t, std::uint16_t,
+                                                 const void*, DNSServiceRegisterReply, void*);
 using DeallocateFunction = void (*)(DNSServiceRef);
 using ProcessResultFunction = DNSServiceErrorType (*)(DNSServiceRef);
 using SockFdFunction = int (*)(DNSServiceRef);
@@ -38,8 +38,7 @@ void* DnssdLibrary::Entry::resolve(DnssdLibrary& library) {
 }
 
 void DnssdLibrary::reportMissingOnce() {
-    if (module_.loaded())
-        return;
+    if (module_.loaded()) return;
     std::call_once(reported_, [&] {
         std::fprintf(stderr, "linkhold: DNS-SD library %s not loaded (%s): the printer is not advertised\n",
                      module_.name().c_str(), module_.loadError().c_str());
@@ -52,14 +51,12 @@ DNSServiceErrorType DnssdLibrary::DNSServiceRegister(DNSServiceRef* sdRef, DNSSe
                                                      std::uint16_t port, std::uint16_t txtLen, const void* txtRecord,
                                                      DNSServiceRegisterReply callBack, void* context) {
     const auto call = as<RegisterFunction>(register_.resolve(*this));
-    if (call == nullptr)
-        return kDNSServiceErr_ServiceNotRunning;
+    if (call == nullptr) return kDNSServiceErr_ServiceNotRunning;
     return call(sdRef, flags, interfaceIndex, name, regtype, domain, host, port, txtLen, txtRecord, callBack, context);
 }
 
 void DnssdLibrary::DNSServiceRefDeallocate(DNSServiceRef sdRef) {
-    if (const auto call = as<DeallocateFunction>(deallocate_.resolve(*this)))
-        call(sdRef);
+    if (const auto call = as<DeallocateFunction>(deallocate_.resolve(*this))) call(sdRef);
 }
 
 DNSServiceErrorType DnssdLibrary::DNSServiceProcessResult(DNSServiceRef sdRef) {

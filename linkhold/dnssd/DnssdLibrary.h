@@ -43,9 +43,9 @@ public:
     bool loaded() const { return module_.loaded(); }
 
     DNSServiceErrorType DNSServiceRegister(DNSServiceRef* sdRef, DNSServiceFlags flags, std::uint32_t interfaceIndex,
-                                           const char* name, const char* regtype, const char* domain,
-                                           const char* host, std::uint16_t port, std::uint16_t txtLen,
-                                           const void* txtRecord, DNSServiceRegisterReply callBack, void* context);
+                                           const char* name, const char* regtype, const char* domain, const char* host,
+                                           std::uint16_t port, std::uint16_t txtLen, const void* txtRecord,
+                                           DNSServiceRegisterReply callBack, void* context);
     void DNSServiceRefDeallocate(DNSServiceRef sdRef);
     DNSServiceErrorType DNSServiceProcessResult(DNSServiceRef sdRef);
     // The socket that becomes readable when a result waits for DNSServiceProcessResult.

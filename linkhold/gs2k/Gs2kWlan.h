@@ -49,8 +49,8 @@ std::uint32_t gs2kCloseHandle(Gs2kSession* session);
 std::uint32_t gs2kEnumInterfaces(Gs2kSession* session, void* reserved, Gs2kInterfaceInfoList** list);
 // Makes the module scan (for one network when an SSID is given). An SSID longer than 32 bytes, or
 // holding a double quote or a control character, cannot be framed in the command and gives 87.
-std::uint32_t gs2kScan(Gs2kSession* session, const Gs2kGuid* interfaceGuid, const Gs2kSsid* ssid,
-                       const void* ieData, void* reserved);
+std::uint32_t gs2kScan(Gs2kSession* session, const Gs2kGuid* interfaceGuid, const Gs2kSsid* ssid, const void* ieData,
+                       void* reserved);
 std::uint32_t gs2kGetAvailableNetworkList(Gs2kSession* session, const Gs2kGuid* interfaceGuid, std::uint32_t flags,
                                           void* reserved, Gs2kAvailableNetworkList** list);
 void gs2kFreeMemory(void* memory);

@@ -97,8 +97,8 @@ private:
         AfterEscape,
         ConnectionData,
         ConnectionDataEscape,
-        Length,          // a fixed count of length digits
-        LengthToColon,   // up to four length digits ended by ':'
+        Length,         // a fixed count of length digits
+        LengthToColon,  // up to four length digits ended by ':'
         Payload,
         WebConnectionId,
         WebStatus,

@@ -21,11 +21,11 @@ void addVersionProperties(PropertyTable& table) {
         const char* guid;
         const char* value;
     };
-    for (const Version& v : {Version{"Firmware Version", general_guid::kFirmwareVersion, "1.1.91188"},
-                             Version{"Firmware Build Number", general_guid::kFirmwareBuildNumber, "91188"},
-                             Version{"SDK Version", general_guid::kSdkVersion, "2.7.90503"},
-                             Version{"SDK OS Version", general_guid::kSdkOsVersion,
-                                     "Windows Embedded Compact 2013 - 8.3.6250.0"}})
+    for (const Version& v :
+         {Version{"Firmware Version", general_guid::kFirmwareVersion, "1.1.91188"},
+          Version{"Firmware Build Number", general_guid::kFirmwareBuildNumber, "91188"},
+          Version{"SDK Version", general_guid::kSdkVersion, "2.7.90503"},
+          Version{"SDK OS Version", general_guid::kSdkOsVersion, "Windows Embedded Compact 2013 - 8.3.6250.0"}})
         table.addProperty(makeGeneralProperty(v.value, v.guid, v.name));
 }
 
@@ -50,8 +50,7 @@ std::shared_ptr<StringProperty> createHostNameProperty(PropertyManager& manager,
 }
 
 bool applyHostName(const std::string& hostName, NetworkAdapterSystem& system, StringProperty& hostNameProperty) {
-    if (hostName.empty())
-        return false;
+    if (hostName.empty()) return false;
     system.setHostName(hostName);
     hostNameProperty.setValue(hostName);
     return true;

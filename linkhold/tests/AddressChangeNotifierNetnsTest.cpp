@@ -18,8 +18,7 @@ using namespace std::chrono_literals;
 
 TEST(AddressChangeNotifierNetns, AddressAddedInsideTheNamespaceCallsTheCallback) {
     TestNetworkNamespace ns;
-    if (!ns.ok())
-        GTEST_SKIP() << ns.why();
+    if (!ns.ok()) GTEST_SKIP() << ns.why();
     auto factory = std::make_shared<ThreadFactory>(253);
 
     std::mutex lock;

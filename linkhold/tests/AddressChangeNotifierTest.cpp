@@ -60,8 +60,7 @@ TEST_F(AddressChangeNotifierTest, EveryReportedChangeCallsTheCallback) {
 TEST_F(AddressChangeNotifierTest, ChangeDuringTheHandlingOfAnotherIsHandledInTheNextPass) {
     WindowsAddressChangeNotifier notifier(factory);
     notifier.setCallback([&] {
-        if (counter.calls() == 0)
-            platform::net::notifyFakeAddressChange();
+        if (counter.calls() == 0) platform::net::notifyFakeAddressChange();
         counter.record();
     });
     platform::net::notifyFakeAddressChange();
@@ -111,8 +110,7 @@ TEST_F(AddressChangeNotifierTest, DestroyingWhileNothingChangesDoesNotWaitOutThe
 
 TEST_F(AddressChangeNotifierTest, WithoutAWatchNothingIsReportedAndDestructionIsPrompt) {
     // The real backend refuses the host's network namespace, so no watch can be had.
-    if (platform::net::inPrivateNetworkNamespace())
-        GTEST_SKIP() << "the tests run inside a private namespace already";
+    if (platform::net::inPrivateNetworkNamespace()) GTEST_SKIP() << "the tests run inside a private namespace already";
     ::setenv("PRINTER_NET_BACKEND", "rtnetlink", 1);
     auto notifier = std::make_unique<WindowsAddressChangeNotifier>(factory);
     ::unsetenv("PRINTER_NET_BACKEND");
@@ -140,8 +138,7 @@ TEST_F(AddressChangeNotifierTest, CallbackThatOutlivesTheNotifierTouchesNothingF
     closed.unlock();
     // The monitor's state, callback included, goes when the left thread ends.
     auto deadline = std::chrono::steady_clock::now() + 20s;
-    while (!watchToken.expired() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    while (!watchToken.expired() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
     EXPECT_TRUE(watchToken.expired());
 }
 

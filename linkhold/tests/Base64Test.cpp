@@ -36,8 +36,7 @@ TEST(Base64, EncodesAndDecodesTheStandardVectors) {
 
 TEST(Base64, RoundTripsEveryByteValue) {
     std::string all;
-    for (int i = 0; i < 256; ++i)
-        all += static_cast<char>(i);
+    for (int i = 0; i < 256; ++i) all += static_cast<char>(i);
     for (std::size_t n = 0; n <= all.size(); n += 37)
         EXPECT_EQ(base64Decode(base64Encode(all.data(), n)), all.substr(0, n)) << n;
 }
@@ -47,16 +46,15 @@ TEST(Base64, DecodingStopsAtTheFirstCharacterOutsideTheAlphabet) {
         std::string text;
         std::string bytes;
     } cases[] = {
-        {"Zm 9v", "f"},          // a blank after two characters: one byte
-        {"Zm9v\nYmFy", "foo"},   // no white space is skipped
-        {"Zm9=Zm9v", "fo"},      // "=" ends the text even in the middle
-        {"Z", ""},               // a lone character makes no byte
+        {"Zm 9v", "f"},         // a blank after two characters: one byte
+        {"Zm9v\nYmFy", "foo"},  // no white space is skipped
+        {"Zm9=Zm9v", "fo"},     // "=" ends the text even in the middle
+        {"Z", ""},              // a lone character makes no byte
         {"Zm9vY", "foo"},
-        {"-_", ""},              // the URL-safe alphabet is not this one
+        {"-_", ""},  // the URL-safe alphabet is not this one
         {std::string("Zm\0v", 4), "f"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(base64Decode(c.text), c.bytes) << c.text;
+    for (const auto& c : cases) EXPECT_EQ(base64Decode(c.text), c.bytes) << c.text;
 }
 
 }  // namespace

@@ -93,8 +93,7 @@ TEST_F(ErrorLogTest, OpensTheServicesLogBelowThePrinterRootAndShowsItsPath) {
 TEST_F(ErrorLogTest, AnExistingLogIsNeverTruncated) {
     fs::path log = folder / "log.txt";
     linkhold::testing::writeFile(log, "earlier entry\n");
-    for (int start = 0; start < 2; ++start)
-        ErrorLog(table, factory, 248, log.wstring());
+    for (int start = 0; start < 2; ++start) ErrorLog(table, factory, 248, log.wstring());
     EXPECT_EQ(readFile(log), "earlier entry\n");
 }
 
@@ -104,12 +103,10 @@ TEST_F(ErrorLogTest, WriterAppendsQueuedTextsInOrderAndWritesAllBeforeClosing) {
     {
         AsyncStreamWriter writer(std::make_unique<FileStream>(log.wstring(), FileStream::Write | FileStream::Append),
                                  factory, 248);
-        for (int i = 0; i < 200; ++i)
-            writer.queueText("entry " + std::to_string(i) + "\n");
+        for (int i = 0; i < 200; ++i) writer.queueText("entry " + std::to_string(i) + "\n");
     }
     std::string expected = "old\n";
-    for (int i = 0; i < 200; ++i)
-        expected += "entry " + std::to_string(i) + "\n";
+    for (int i = 0; i < 200; ++i) expected += "entry " + std::to_string(i) + "\n";
     EXPECT_EQ(readFile(log), expected);
 }
 
@@ -121,11 +118,9 @@ TEST_F(ErrorLogTest, TextsFromManyThreadsAreAllWritten) {
         std::vector<std::thread> producers;
         for (int t = 0; t < kThreads; ++t)
             producers.emplace_back([&, t] {
-                for (int i = 0; i < kTexts; ++i)
-                    writer.queueText(std::string(1, static_cast<char>('a' + t)));
+                for (int i = 0; i < kTexts; ++i) writer.queueText(std::string(1, static_cast<char>('a' + t)));
             });
-        for (auto& p : producers)
-            p.join();
+        for (auto& p : producers) p.join();
     }
     std::lock_guard guard(record->lock);
     EXPECT_TRUE(record->closed);

@@ -29,15 +29,15 @@ using namespace std::chrono_literals;
 bool eventually(const std::function<bool()>& condition, std::chrono::seconds limit = 60s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!condition()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(50ms);
     }
     return true;
 }
 
 std::string platformMac(std::string ipText) {
-    std::transform(ipText.begin(), ipText.end(), ipText.begin(), [](char c) { return c == ':' ? '-' : static_cast<char>(std::toupper(c)); });
+    std::transform(ipText.begin(), ipText.end(), ipText.begin(),
+                   [](char c) { return c == ':' ? '-' : static_cast<char>(std::toupper(c)); });
     return ipText;
 }
 
@@ -50,8 +50,7 @@ public:
         db = registry::Database::open(scratch.path() / "registry.db");
         {
             EnterNetworkNamespace inside(ns.name());
-            if (inside.ok())
-                stack = NetlinkNetworkStack::open(db);
+            if (inside.ok()) stack = NetlinkNetworkStack::open(db);
         }
         ::unsetenv("PRINTER_NET_RUN_DIR");
         ::unsetenv("PRINTER_NET_RESOLV_CONF");
@@ -80,8 +79,7 @@ TEST(NetworkAdapterSystemNetns, RealBackendRefusesTheMachinesOwnNamespace) {
 
 TEST(NetworkAdapterSystemNetns, StaticConfigurationIsPutOnTheLinkInPlaceOfTheOldOne) {
     TestNetworkNamespace ns;
-    if (!ns.ok())
-        GTEST_SKIP() << ns.why();
+    if (!ns.ok()) GTEST_SKIP() << ns.why();
     RealBackend real(ns);
     ASSERT_TRUE(real.stack);
     WindowsNetworkAdapterSystem& system = *real.system;
@@ -124,8 +122,7 @@ TEST(NetworkAdapterSystemNetns, StaticConfigurationIsPutOnTheLinkInPlaceOfTheOld
 
 TEST(NetworkAdapterSystemNetns, DhcpObtainsALeaseAndStaticEndsTheClient) {
     TestNetworkNamespace client;
-    if (!client.ok())
-        GTEST_SKIP() << client.why();
+    if (!client.ok()) GTEST_SKIP() << client.why();
     TestNetworkNamespace server;
     ASSERT_TRUE(server.ok()) << server.why();
     ASSERT_TRUE(server.ip({"link", "del", "va"}));  // its own pair is not needed
@@ -136,13 +133,12 @@ TEST(NetworkAdapterSystemNetns, DhcpObtainsALeaseAndStaticEndsTheClient) {
     RealBackend real(client);
     ASSERT_TRUE(real.stack);
     const std::string leases = (real.scratch.path() / "leases").string();
-    BackgroundProgram dnsmasq({"ip", "netns", "exec", server.name(), "dnsmasq", "--keep-in-foreground",
-                               "--conf-file=/dev/null", "--port=0", "--user=root", "--interface=vb", "--bind-interfaces",
-                               "--dhcp-range=198.51.100.100,198.51.100.150,255.255.255.0,1h",
-                               "--dhcp-option=option:router,198.51.100.1",
-                               "--dhcp-option=option:dns-server,198.51.100.53",
-                               "--dhcp-leasefile=" + leases},
-                              (real.scratch.path() / "dnsmasq.log").string());
+    BackgroundProgram dnsmasq(
+        {"ip", "netns", "exec", server.name(), "dnsmasq", "--keep-in-foreground", "--conf-file=/dev/null", "--port=0",
+         "--user=root", "--interface=vb", "--bind-interfaces",
+         "--dhcp-range=198.51.100.100,198.51.100.150,255.255.255.0,1h", "--dhcp-option=option:router,198.51.100.1",
+         "--dhcp-option=option:dns-server,198.51.100.53", "--dhcp-leasefile=" + leases},
+        (real.scratch.path() / "dnsmasq.log").string());
     ASSERT_TRUE(dnsmasq.running());
     WindowsNetworkAdapterSystem& system = *real.system;
 

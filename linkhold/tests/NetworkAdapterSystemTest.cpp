@@ -35,7 +35,9 @@ FakeAdapter wired(const std::string& name, std::vector<std::uint8_t> mac = {0x00
     return a;
 }
 
-std::vector<std::uint8_t> bytes(const std::string& text) { return {text.begin(), text.end()}; }
+std::vector<std::uint8_t> bytes(const std::string& text) {
+    return {text.begin(), text.end()};
+}
 
 class NetworkAdapterSystemTest : public ::testing::Test {
 protected:
@@ -50,7 +52,8 @@ protected:
         auto reader = registry::Database::open(scratch.path() / "registry.db");
         Key key;
         Value value;
-        if (Key::open(reader, Hive::LocalMachine, platform::net::tcpIpKeyPath(adapter), Access::Read, key) != Status::Ok ||
+        if (Key::open(reader, Hive::LocalMachine, platform::net::tcpIpKeyPath(adapter), Access::Read, key) !=
+                Status::Ok ||
             key.queryValue(name, value) != Status::Ok)
             return std::nullopt;
         return value;
@@ -102,7 +105,7 @@ TEST_F(NetworkAdapterSystemTest, CurrentConfigurationIsReported) {
     EXPECT_TRUE(system.isConnected("eth0"));
     EXPECT_TRUE(system.isDhcpEnabled("eth0"));
     EXPECT_EQ(configuration("eth0"), (std::vector<std::string>{"198.51.100.10", "255.255.255.0", "198.51.100.1",
-                                                                "198.51.100.53", "203.0.113.53"}));
+                                                               "198.51.100.53", "203.0.113.53"}));
 }
 
 TEST_F(NetworkAdapterSystemTest, AnAdapterWithoutAddressReportsZeroButItsGatewayAndIsConnectedByItsLink) {
@@ -153,13 +156,15 @@ TEST_F(NetworkAdapterSystemTest, DnsServersAreATextOrAMultiStringOfTheNonZeroAdd
     const Case cases[] = {
         {"primary alone", false, a, none, ValueKind::String, std::string("198.51.100.53") + '\0'},
         {"primary 0", false, none, none, ValueKind::String, std::string(1, '\0')},
-        {"both", true, a, b, ValueKind::MultiString, std::string("198.51.100.53") + '\0' + "203.0.113.53" + '\0' + '\0'},
+        {"both", true, a, b, ValueKind::MultiString,
+         std::string("198.51.100.53") + '\0' + "203.0.113.53" + '\0' + '\0'},
         {"secondary alone", true, none, b, ValueKind::MultiString, std::string("203.0.113.53\0\0", 14)},
         {"both 0", true, none, none, ValueKind::MultiString, std::string(1, '\0')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_TRUE(c.multi ? system.setDnsServers("eth0", c.primary, c.secondary) : system.setPrimaryDns("eth0", c.primary));
+        ASSERT_TRUE(c.multi ? system.setDnsServers("eth0", c.primary, c.secondary)
+                            : system.setPrimaryDns("eth0", c.primary));
         auto value = stored("eth0", L"DNS");
         ASSERT_TRUE(value);
         EXPECT_EQ(value->kind, c.kind);
@@ -180,7 +185,8 @@ TEST_F(NetworkAdapterSystemTest, SettersFailWithoutTheAdaptersKeyAndNeverCreateI
     EXPECT_FALSE(system.setDnsServers("eth0", address, address));
     EXPECT_FALSE(system.rebind("eth0"));
     Key key;
-    EXPECT_EQ(Key::open(db, Hive::LocalMachine, platform::net::tcpIpKeyPath("eth0"), Access::Read, key), Status::NotFound);
+    EXPECT_EQ(Key::open(db, Hive::LocalMachine, platform::net::tcpIpKeyPath("eth0"), Access::Read, key),
+              Status::NotFound);
 }
 
 TEST_F(NetworkAdapterSystemTest, RebindAppliesTheStaticParameters) {
@@ -195,7 +201,7 @@ TEST_F(NetworkAdapterSystemTest, RebindAppliesTheStaticParameters) {
     ASSERT_TRUE(system.rebind("eth0"));
     EXPECT_FALSE(system.isDhcpEnabled("eth0"));
     EXPECT_EQ(configuration("eth0"), (std::vector<std::string>{"203.0.113.7", "255.255.255.0", "203.0.113.1",
-                                                                "203.0.113.53", "203.0.113.54"}));
+                                                               "203.0.113.53", "203.0.113.54"}));
 }
 
 TEST_F(NetworkAdapterSystemTest, RebindToDhcpTakesTheLease) {
@@ -220,9 +226,9 @@ TEST_F(NetworkAdapterSystemTest, RebindRefusesMalformedParametersAndChangesNothi
         std::wstring text;
     };
     const Case cases[] = {
-        {L"Subnetmask", L"255.0.255.0"},      // bits not contiguous
-        {L"IpAddress", L"203.0.113"},         // not an address
-        {L"DefaultGateway", L"198.51.100.1"}, // off the adapter's subnet
+        {L"Subnetmask", L"255.0.255.0"},       // bits not contiguous
+        {L"IpAddress", L"203.0.113"},          // not an address
+        {L"DefaultGateway", L"198.51.100.1"},  // off the adapter's subnet
         {L"DNS", L"not a server"},
     };
     for (const Case& c : cases) {

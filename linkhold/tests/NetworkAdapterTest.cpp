@@ -51,8 +51,7 @@ protected:
     // A start of the service as far as one adapter goes: the manager loads the property file.
     void startManager() {
         adapter.reset();
-        if (manager)
-            manager->flushStores();
+        if (manager) manager->flushStores();
         manager.reset();
         manager = std::make_shared<PropertyManager>(factory, 251, 251, kPropertyFile, kOverrideFile);
     }
@@ -125,7 +124,8 @@ TEST_F(NetworkAdapterTest, EnumerationMakesTheAdapterListAndTellsWirelessAdapter
     PropertyList all;
     manager->getGroupProperties(all, guid::kAllAdaptersGroup);
     ASSERT_EQ(all.size(), 3u);
-    for (const auto& [group, wireless] : {std::pair{"Adaptereth0", "False"}, {"AdapterGS2K0", "True"}, {"AdapterxGS2K", "False"}}) {
+    for (const auto& [group, wireless] :
+         {std::pair{"Adaptereth0", "False"}, {"AdapterGS2K0", "True"}, {"AdapterxGS2K", "False"}}) {
         SCOPED_TRACE(group);
         auto entry = property(group, guid::kAllAdaptersGroup);
         ASSERT_TRUE(entry);
@@ -141,13 +141,19 @@ TEST_F(NetworkAdapterTest, WithoutStoredConfigurationThePropertiesShowTheCurrent
     FakeNetwork::instance().addAdapter(eth0());
     makeAdapter();
     const std::pair<const char*, const char*> expected[] = {
-        {guid::kIsConnected, "True"},         {guid::kIsDhcpEnable, "False"},     {guid::kName, "eth0"},
-        {guid::kMacAddress, "02-00-5E-10-00-01"}, {guid::kIpAddress, "198.51.100.10"}, {guid::kSubnetMask, "255.255.255.0"},
-        {guid::kGateway, "198.51.100.1"},    {guid::kPrimaryDns, "198.51.100.53"}, {guid::kSecondaryDns, ""},
-        {guid::kSubmitConfig, "False"},       {guid::kSubmittedConfigStatus, "True"},
+        {guid::kIsConnected, "True"},
+        {guid::kIsDhcpEnable, "False"},
+        {guid::kName, "eth0"},
+        {guid::kMacAddress, "02-00-5E-10-00-01"},
+        {guid::kIpAddress, "198.51.100.10"},
+        {guid::kSubnetMask, "255.255.255.0"},
+        {guid::kGateway, "198.51.100.1"},
+        {guid::kPrimaryDns, "198.51.100.53"},
+        {guid::kSecondaryDns, ""},
+        {guid::kSubmitConfig, "False"},
+        {guid::kSubmittedConfigStatus, "True"},
     };
-    for (const auto& [id, text] : expected)
-        EXPECT_EQ(value(id), text) << id;
+    for (const auto& [id, text] : expected) EXPECT_EQ(value(id), text) << id;
     EXPECT_EQ(property(guid::kIpAddress)->getName(), "IpAddress");
     EXPECT_EQ(rebinds(), 0u);
 }
@@ -169,7 +175,8 @@ TEST_F(NetworkAdapterTest, StoredStaticConfigurationIsAppliedAtTheFirstStartThat
     adapter->update();
     EXPECT_EQ(rebinds(), 1u);
     EXPECT_EQ(currentAddress(), "203.0.113.7");
-    EXPECT_EQ(FakeNetwork::instance().adapter("eth0")->dnsServers, (std::vector<std::string>{"203.0.113.53", "203.0.113.54"}));
+    EXPECT_EQ(FakeNetwork::instance().adapter("eth0")->dnsServers,
+              (std::vector<std::string>{"203.0.113.53", "203.0.113.54"}));
     EXPECT_EQ(value(guid::kIsConnected), "True");
 
     // Only once per run: later updates mirror the operating system.
@@ -276,8 +283,10 @@ TEST_F(NetworkAdapterTest, SubmitConfigForDhcpSwitchesItOnAndKeepsTheStaticValue
 TEST_F(NetworkAdapterTest, AnAddressOrMaskThatDoesNotParseRefusesTheTaskBeforeAnythingIsWritten) {
     FakeNetwork::instance().addAdapter(eth0());
     makeAdapter();
-    for (const auto& [address, mask] : {std::pair{"203.0.113", "255.255.255.0"}, {"203.0.113.7", ""}, {"", "255.255.255.0"},
-                                         {"203.0.113.7", "255.255.255.256"}}) {
+    for (const auto& [address, mask] : {std::pair{"203.0.113", "255.255.255.0"},
+                                        {"203.0.113.7", ""},
+                                        {"", "255.255.255.0"},
+                                        {"203.0.113.7", "255.255.255.256"}}) {
         SCOPED_TRACE(std::string(address) + " " + mask);
         requestStatic(address, mask, "203.0.113.1", "203.0.113.53", "");
         submit();
@@ -297,7 +306,8 @@ TEST_F(NetworkAdapterTest, AFailedStepReportsFalseAndTheNextSuccessTrue) {
     submit();
     EXPECT_EQ(value(guid::kSubmittedConfigStatus), "False");
     // What was written before the failing step stays written.
-    EXPECT_EQ(stored(L"IpAddress")->bytes, (std::vector<std::uint8_t>{'2', '0', '3', '.', '0', '.', '1', '1', '3', '.', '7', 0}));
+    EXPECT_EQ(stored(L"IpAddress")->bytes,
+              (std::vector<std::uint8_t>{'2', '0', '3', '.', '0', '.', '1', '1', '3', '.', '7', 0}));
 
     FakeNetwork::instance().change("eth0", [](FakeAdapter& a) { a.refuseRebind = false; });
     submit();

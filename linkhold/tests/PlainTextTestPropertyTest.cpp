@@ -19,8 +19,8 @@ protected:
     void TearDown() override { ::unsetenv("LINKHOLD_KEY_FILE"); }
 
     linkhold::testing::ScratchFolder scratch{"plain-text"};
-    std::shared_ptr<StringProperty> plain =
-        makeStringProperty("", "DCF34F0D-B6E4-4B1A-A313-B1BD19F71590", "Key in Plain Text (only for auto test)", kGroup, kGroup);
+    std::shared_ptr<StringProperty> plain = makeStringProperty(
+        "", "DCF34F0D-B6E4-4B1A-A313-B1BD19F71590", "Key in Plain Text (only for auto test)", kGroup, kGroup);
 };
 
 TEST_F(PlainTextTestPropertyTest, TheProtectedFormReachesTheTargetAndThePlainTextIsForgotten) {
@@ -37,10 +37,8 @@ TEST_F(PlainTextTestPropertyTest, TheProtectedFormReachesTheTargetAndThePlainTex
         int notified = 0;
         encrypted->addSubscriber([&](const std::shared_ptr<Property>&) { ++notified; });
         auto local = makePropertyTable();
-        if (c.target)
-            local->addProperty(encrypted);
-        if (!c.keyUsable)
-            linkhold::testing::writeFile(scratch.path() / "machine.key", "not a key");
+        if (c.target) local->addProperty(encrypted);
+        if (!c.keyUsable) linkhold::testing::writeFile(scratch.path() / "machine.key", "not a key");
 
         plain->loadValueString("hunter2");
         linkhold::storeProtectedText(*local, plain, kEncryptedKey);

@@ -8,11 +8,9 @@ namespace {
 
 constexpr std::uint32_t kClientVersion = 2;
 
-std::optional<Gs2kGuid> findModuleInterface(Gs2kSession* session)
-{
+std::optional<Gs2kGuid> findModuleInterface(Gs2kSession* session) {
     Gs2kInterfaceInfoList* list = nullptr;
-    if (gs2kEnumInterfaces(session, nullptr, &list) != 0 || list == nullptr)
-        return std::nullopt;
+    if (gs2kEnumInterfaces(session, nullptr, &list) != 0 || list == nullptr) return std::nullopt;
     std::optional<Gs2kGuid> found;
     for (std::uint32_t i = 0; i < list->numberOfItems && !found; ++i) {
         const Gs2kInterfaceInfo& info = list->items()[i];
@@ -25,39 +23,30 @@ std::optional<Gs2kGuid> findModuleInterface(Gs2kSession* session)
 
 }  // namespace
 
-Gs2kModuleSession::Gs2kModuleSession()
-{
+Gs2kModuleSession::Gs2kModuleSession() {
     std::lock_guard guard(lock_);
     openLocked();
 }
 
-void Gs2kModuleSession::openLocked()
-{
-    if (session_ != nullptr)
-        return;
+void Gs2kModuleSession::openLocked() {
+    if (session_ != nullptr) return;
     std::uint32_t negotiated = 0;
-    if (gs2kOpenHandle(kClientVersion, nullptr, &negotiated, &session_) != 0)
-        session_ = nullptr;
+    if (gs2kOpenHandle(kClientVersion, nullptr, &negotiated, &session_) != 0) session_ = nullptr;
 }
 
-Gs2kSession* Gs2kModuleSession::handle()
-{
+Gs2kSession* Gs2kModuleSession::handle() {
     std::lock_guard guard(lock_);
     return session_;
 }
 
-Gs2kModuleSession::~Gs2kModuleSession()
-{
-    if (session_ != nullptr)
-        gs2kCloseHandle(session_);
+Gs2kModuleSession::~Gs2kModuleSession() {
+    if (session_ != nullptr) gs2kCloseHandle(session_);
 }
 
-std::optional<Gs2kGuid> Gs2kModuleSession::moduleInterface()
-{
+std::optional<Gs2kGuid> Gs2kModuleSession::moduleInterface() {
     std::lock_guard guard(lock_);
     openLocked();
-    if (!interface_ && session_ != nullptr)
-        interface_ = findModuleInterface(session_);
+    if (!interface_ && session_ != nullptr) interface_ = findModuleInterface(session_);
     return interface_;
 }
 

@@ -16,8 +16,8 @@ namespace {
 namespace guid = wireless_guid;
 namespace command = wireless_command;
 
-constexpr std::uint32_t kCommandMask = command::Stop | command::SubmitConfig | command::Scan | command::Disconnect
-                                       | command::EnableChanged;
+constexpr std::uint32_t kCommandMask =
+    command::Stop | command::SubmitConfig | command::Scan | command::Disconnect | command::EnableChanged;
 
 constexpr const char* kConnected = "Connected";
 constexpr const char* kDisconnected = "Disconnected";
@@ -25,9 +25,9 @@ constexpr const char* kConnecting = "Connecting";
 constexpr const char* kFailed = "Failed";
 
 // The folder for enterprise certificates: on the storage card when there is one.
-std::string certificateStoreFolder()
-{
-    const bool card = platform::fs::entryKind(platform::fs::hostPath("/Storage_Card")) == platform::fs::EntryKind::Directory;
+std::string certificateStoreFolder() {
+    const bool card =
+        platform::fs::entryKind(platform::fs::hostPath("/Storage_Card")) == platform::fs::EntryKind::Directory;
     return std::string(card ? "/Storage_Card" : "/Store") + "/CertificateStore";
 }
 
@@ -95,8 +95,7 @@ struct WirelessNetworkAdapter::Commands {
     void enableChanged();
 };
 
-void WirelessNetworkAdapter::Commands::createProperties(const std::string& group, bool connected)
-{
+void WirelessNetworkAdapter::Commands::createProperties(const std::string& group, bool connected) {
     auto text = [&](const char* value, const char* id, const char* name) {
         return makeStringProperty(value, id, name, group, group);
     };
@@ -123,7 +122,8 @@ void WirelessNetworkAdapter::Commands::createProperties(const std::string& group
     clientCertificateFile = text("", guid::kClientCertificateFile, "Client Certificate File Name");
     clientKeyFile = text("", guid::kClientKeyFile, "Client Key File Name");
     const std::string folder = certificateStoreFolder();
-    certificateStore = makeStringProperty(folder, guid::kCertificateStore, "Certificate Store", guid::kGeneralGroup, "General");
+    certificateStore =
+        makeStringProperty(folder, guid::kCertificateStore, "Certificate Store", guid::kGeneralGroup, "General");
     apSsid = text("DIRECT-VORNE", guid::kApSsid, "AP SSID");
     apAuthentication = text("WPA2PSK", guid::kApAuthentication, "AP Authentication");
     apEncryption = text("AES", guid::kApEncryption, "AP Encryption");
@@ -135,8 +135,8 @@ void WirelessNetworkAdapter::Commands::createProperties(const std::string& group
     disconnect = trigger(guid::kDisconnect, "Disconnect Wireless Network");
     submitConfig = trigger(guid::kSubmitWirelessConfig, "Submit Wireless Config");
     submittedConfigStatus = flag(true, guid::kSubmittedWirelessConfigStatus, "Submitted Wireless Config Status");
-    connectionStatus = text(connected ? kConnected : kDisconnected, guid::kWirelessConnectionStatus,
-                            "Wireless Connection Status");
+    connectionStatus =
+        text(connected ? kConnected : kDisconnected, guid::kWirelessConnectionStatus, "Wireless Connection Status");
     submitScan = trigger(guid::kSubmitScan, "Submit Scan");
     scanComplete = flag(false, guid::kScanComplete, "Scan Complete");
     enableWireless = flag(true, guid::kEnableWirelessNetwork, "Enable Wireless Network");
@@ -145,18 +145,27 @@ void WirelessNetworkAdapter::Commands::createProperties(const std::string& group
     regulatoryDomain = number(0, guid::kWirelessRegulatoryDomain, "Wireless Regulatory domain");
 
     const std::shared_ptr<Property> persistent[] = {
-        connectionMode, ssid, authentication, encryption, encryptedKey, wepKeyIndex, eap, innerAuthentication,
-        eapUserName, eapEncryptedPassword, isEnterpriseNetwork, caCertificateFile, clientCertificateFile,
+        connectionMode,
+        ssid,
+        authentication,
+        encryption,
+        encryptedKey,
+        wepKeyIndex,
+        eap,
+        innerAuthentication,
+        eapUserName,
+        eapEncryptedPassword,
+        isEnterpriseNetwork,
+        caCertificateFile,
+        clientCertificateFile,
         clientKeyFile,
     };
-    for (const auto& p : persistent)
-        manager->addPersistentProperty(p);
+    for (const auto& p : persistent) manager->addPersistentProperty(p);
     manager->addProperty(certificateStore);
     const std::shared_ptr<Property> persistentAp[] = {
         apSsid, apAuthentication, apEncryption, apChannel, apEncryptedPassphrase, apIpAddress, apSubnetMask, apGateway,
     };
-    for (const auto& p : persistentAp)
-        manager->addPersistentProperty(p);
+    for (const auto& p : persistentAp) manager->addPersistentProperty(p);
     for (const std::shared_ptr<Property>& p : std::initializer_list<std::shared_ptr<Property>>{
              disconnect, submitConfig, submittedConfigStatus, connectionStatus, submitScan, scanComplete})
         manager->addProperty(p);
@@ -169,39 +178,31 @@ void WirelessNetworkAdapter::Commands::createProperties(const std::string& group
     platform::fs::ensureParentFolder(platform::fs::hostPath(folder + "/"));
 }
 
-void WirelessNetworkAdapter::Commands::commandLoop()
-{
+void WirelessNetworkAdapter::Commands::commandLoop() {
     for (std::uint32_t bits = commandEvent->waitAny(kCommandMask); (bits & command::Stop) == 0;
          bits = commandEvent->waitAny(kCommandMask)) {
-        if (bits & command::SubmitConfig)
-            submitConfiguration();
-        if ((bits & command::Disconnect) && radio)
-            radio->stopService();
+        if (bits & command::SubmitConfig) submitConfiguration();
+        if ((bits & command::Disconnect) && radio) radio->stopService();
         if ((bits & command::Scan) && scanner) {
             scanner->refresh();
             scanComplete->setValue(true);
         }
-        if (bits & command::EnableChanged)
-            enableChanged();
+        if (bits & command::EnableChanged) enableChanged();
     }
 }
 
-void WirelessNetworkAdapter::Commands::enableChanged()
-{
+void WirelessNetworkAdapter::Commands::enableChanged() {
     if (enableWireless->getValue()) {
-        if (radio)
-            radio->enable();
+        if (radio) radio->enable();
         scanner = makeGS2KWirelessScanner(manager);
     } else {
-        if (radio)
-            radio->disable();
+        if (radio) radio->disable();
         scanner.reset();
     }
     enableWirelessComplete->setValue(true);
 }
 
-void WirelessNetworkAdapter::Commands::submitConfiguration()
-{
+void WirelessNetworkAdapter::Commands::submitConfiguration() {
     // Reported before anything is applied: the connection service may join, and an address change
     // report it, before the configuration call has returned.
     connectionEvent->clearBits(connection_event::Connected);
@@ -215,12 +216,10 @@ void WirelessNetworkAdapter::Commands::submitConfiguration()
         ok = seen != 0;
     }
     requestPending = false;
-    if (!ok)
-        connectionStatus->setValue(kFailed);
+    if (!ok) connectionStatus->setValue(kFailed);
 }
 
-std::unique_ptr<ProfileDocument> WirelessNetworkAdapter::Commands::stationProfile()
-{
+std::unique_ptr<ProfileDocument> WirelessNetworkAdapter::Commands::stationProfile() {
     if (!isEnterpriseNetwork->getValue())
         return std::make_unique<SecuredWirelessProfile>(kWirelessProfilePath, ssid->getValue(),
                                                         authentication->getValue(), encryption->getValue(),
@@ -238,8 +237,7 @@ std::unique_ptr<ProfileDocument> WirelessNetworkAdapter::Commands::stationProfil
     return nullptr;
 }
 
-bool WirelessNetworkAdapter::Commands::applyAccessPoint(const IPv4Address& address, const IPv4Address& mask)
-{
+bool WirelessNetworkAdapter::Commands::applyAccessPoint(const IPv4Address& address, const IPv4Address& mask) {
     ipAddress->setValue(apIpAddress->getValue());
     subnetMask->setValue(apSubnetMask->getValue());
     gateway->setValue(apGateway->getValue());
@@ -249,44 +247,38 @@ bool WirelessNetworkAdapter::Commands::applyAccessPoint(const IPv4Address& addre
     return gatewaySet && addressSet;
 }
 
-bool WirelessNetworkAdapter::Commands::applyConfiguration()
-{
+bool WirelessNetworkAdapter::Commands::applyConfiguration() {
     std::unique_ptr<ProfileDocument> profile;
     bool ipSet = false;
     switch (static_cast<ConnectionMode>(connectionMode->getValue())) {
-    case ConnectionMode::AccessPoint: {
-        const IPv4Address address(apIpAddress->getValue());
-        const IPv4Address mask(apSubnetMask->getValue());
-        // Writing 0.0.0.0 for a mistyped address would take the access point off its own network.
-        if (!address.isValid() || !mask.isValid())
+        case ConnectionMode::AccessPoint: {
+            const IPv4Address address(apIpAddress->getValue());
+            const IPv4Address mask(apSubnetMask->getValue());
+            // Writing 0.0.0.0 for a mistyped address would take the access point off its own network.
+            if (!address.isValid() || !mask.isValid()) return false;
+            ipSet = applyAccessPoint(address, mask);
+            profile = std::make_unique<WirelessProfile>(kWirelessProfilePath, apSsid->getValue(),
+                                                        apAuthentication->getValue(), apEncryption->getValue(),
+                                                        apChannel->getValue(), apEncryptedPassphrase->getValue());
+            break;
+        }
+        case ConnectionMode::Station:
+            profile = stationProfile();
+            if (!profile) return false;
+            isDhcpEnable->setValue(true);
+            ipSet = adapterSystem->enableDhcp(adapterName);
+            break;
+        default:
             return false;
-        ipSet = applyAccessPoint(address, mask);
-        profile = std::make_unique<WirelessProfile>(kWirelessProfilePath, apSsid->getValue(),
-                                                    apAuthentication->getValue(), apEncryption->getValue(),
-                                                    apChannel->getValue(), apEncryptedPassphrase->getValue());
-        break;
-    }
-    case ConnectionMode::Station:
-        profile = stationProfile();
-        if (!profile)
-            return false;
-        isDhcpEnable->setValue(true);
-        ipSet = adapterSystem->enableDhcp(adapterName);
-        break;
-    default:
-        return false;
     }
     const bool saved = radio && profile->save(*radio);
     return ipSet && saved;
 }
 
-std::shared_ptr<WirelessNetworkAdapter> WirelessNetworkAdapter::make(const std::string& name,
-                                                                     std::shared_ptr<PropertyManager> manager,
-                                                                     const std::string& groupText,
-                                                                     std::shared_ptr<NetworkAdapterSystem> adapterSystem,
-                                                                     std::shared_ptr<WirelessRadio> radio,
-                                                                     std::shared_ptr<ThreadFactory> threadFactory)
-{
+std::shared_ptr<WirelessNetworkAdapter> WirelessNetworkAdapter::make(
+    const std::string& name, std::shared_ptr<PropertyManager> manager, const std::string& groupText,
+    std::shared_ptr<NetworkAdapterSystem> adapterSystem, std::shared_ptr<WirelessRadio> radio,
+    std::shared_ptr<ThreadFactory> threadFactory) {
     std::shared_ptr<WirelessNetworkAdapter> adapter(new WirelessNetworkAdapter(
         name, manager, groupText, std::move(adapterSystem), std::move(radio), threadFactory));
     adapter->registerHandlers(adapter);
@@ -298,8 +290,7 @@ WirelessNetworkAdapter::WirelessNetworkAdapter(const std::string& name, const st
                                                std::shared_ptr<NetworkAdapterSystem> adapterSystem,
                                                std::shared_ptr<WirelessRadio> radio,
                                                const std::shared_ptr<ThreadFactory>& threadFactory)
-    : NetworkAdapter(name, manager, groupText, adapterSystem), commands_(std::make_shared<Commands>())
-{
+    : NetworkAdapter(name, manager, groupText, adapterSystem), commands_(std::make_shared<Commands>()) {
     Commands& c = *commands_;
     c.adapterName = name;
     c.adapterSystem = std::move(adapterSystem);
@@ -311,17 +302,14 @@ WirelessNetworkAdapter::WirelessNetworkAdapter(const std::string& name, const st
     c.gateway = gateway_;
     commandThread_ = threadFactory->createThread(threadMain, kCommandThreadPriority, 0);
     c.createProperties(groupText, isConnected_->getValue());
-    if (c.enableWireless->getValue())
-        c.scanner = makeGS2KWirelessScanner(manager);
+    if (c.enableWireless->getValue()) c.scanner = makeGS2KWirelessScanner(manager);
     // The thread's own share of the state, released by the thread as it ends.
     auto* share = new std::shared_ptr<Commands>(commands_);
     threadStarted_ = commandThread_ && commandThread_->start(share);
-    if (!threadStarted_)
-        delete share;
+    if (!threadStarted_) delete share;
 }
 
-WirelessNetworkAdapter::~WirelessNetworkAdapter()
-{
+WirelessNetworkAdapter::~WirelessNetworkAdapter() {
     commands_->connectionEvent->setBits(connection_event::Stop);
     commands_->commandEvent->setBits(command::Stop);
     if (threadStarted_)
@@ -330,8 +318,7 @@ WirelessNetworkAdapter::~WirelessNetworkAdapter()
     commandThread_.reset();
 }
 
-std::uint32_t WirelessNetworkAdapter::threadMain(void* argument)
-{
+std::uint32_t WirelessNetworkAdapter::threadMain(void* argument) {
     std::unique_ptr<std::shared_ptr<Commands>> share(static_cast<std::shared_ptr<Commands>*>(argument));
     Commands& c = **share;
     c.commandLoop();
@@ -339,8 +326,7 @@ std::uint32_t WirelessNetworkAdapter::threadMain(void* argument)
     return 0;
 }
 
-void WirelessNetworkAdapter::update()
-{
+void WirelessNetworkAdapter::update() {
     NetworkAdapter::update();
     Commands& c = *commands_;
     if (isConnected_->getValue()) {
@@ -353,40 +339,34 @@ void WirelessNetworkAdapter::update()
     }
 }
 
-void WirelessNetworkAdapter::registerHandlers(const std::shared_ptr<NetworkAdapter>& self)
-{
+void WirelessNetworkAdapter::registerHandlers(const std::shared_ptr<NetworkAdapter>& self) {
     NetworkAdapter::registerHandlers(self);
     std::weak_ptr<WirelessNetworkAdapter> weak = std::static_pointer_cast<WirelessNetworkAdapter>(self);
     // Runs the action while the adapter exists and, unless `always`, while wireless is enabled.
     auto handler = [weak](bool always, void (*action)(Commands&)) {
         return [weak, always, action](const std::shared_ptr<Property>&) {
             std::shared_ptr<WirelessNetworkAdapter> adapter = weak.lock();
-            if (!adapter)
-                return;
+            if (!adapter) return;
             Commands& c = *adapter->commands_;
-            if (always || c.enableWireless->getValue())
-                action(c);
+            if (always || c.enableWireless->getValue()) action(c);
         };
     };
     Commands& c = *commands_;
     // The whole value goes to the radio, which refuses a domain it does not know rather than
     // taking its low byte for another.
     c.regulatoryDomain->addSubscriber(handler(false, [](Commands& s) {
-        if (s.radio)
-            s.radio->setRegulatoryDomain(s.regulatoryDomain->getValue());
+        if (s.radio) s.radio->setRegulatoryDomain(s.regulatoryDomain->getValue());
     }));
     c.calibrate->addSubscriber(
         handler(false, [](Commands& s) { s.calibrate->reportResult(s.radio && s.radio->calibrate()); }));
     c.disconnect->addSubscriber(handler(false, [](Commands& s) { s.commandEvent->setBits(command::Disconnect); }));
     c.submitScan->addSubscriber(handler(false, [](Commands& s) { s.commandEvent->setBits(command::Scan); }));
-    c.submitConfig->addSubscriber(
-        handler(false, [](Commands& s) { s.commandEvent->setBits(command::SubmitConfig); }));
+    c.submitConfig->addSubscriber(handler(false, [](Commands& s) { s.commandEvent->setBits(command::SubmitConfig); }));
     c.enableWireless->addSubscriber(
         handler(true, [](Commands& s) { s.commandEvent->setBits(command::EnableChanged); }));
 }
 
-void WirelessNetworkAdapter::setConnectTimeout(std::chrono::milliseconds timeout)
-{
+void WirelessNetworkAdapter::setConnectTimeout(std::chrono::milliseconds timeout) {
     commands_->connectTimeoutMs = static_cast<std::uint32_t>(timeout.count());
 }
 

@@ -13,8 +13,7 @@ constexpr const char* kAccessPoint = "LAP";
 
 WirelessProfile::WirelessProfile(std::wstring path, const std::string& ssid, const std::string& authentication,
                                  const std::string& encryption)
-    : ProfileDocument(std::move(path))
-{
+    : ProfileDocument(std::move(path)) {
     root_["mode"] = JSONValue(kStation);
     setMember(kStation, JSONObject::fromMembers({
                             {"StaSSID", JSONValue(ssid)},
@@ -26,8 +25,7 @@ WirelessProfile::WirelessProfile(std::wstring path, const std::string& ssid, con
 WirelessProfile::WirelessProfile(std::wstring path, const std::string& ssid, const std::string& authentication,
                                  const std::string& encryption, std::uint32_t channel,
                                  const std::string& protectedPassphrase)
-    : ProfileDocument(std::move(path))
-{
+    : ProfileDocument(std::move(path)) {
     root_["mode"] = JSONValue(kAccessPoint);
     setMember(kAccessPoint, JSONObject::fromMembers({
                                 {"APSSID", JSONValue(ssid)},
@@ -41,8 +39,7 @@ WirelessProfile::WirelessProfile(std::wstring path, const std::string& ssid, con
 SecuredWirelessProfile::SecuredWirelessProfile(std::wstring path, const std::string& ssid,
                                                const std::string& authentication, const std::string& encryption,
                                                const std::string& protectedKey, std::uint32_t keyIndex)
-    : WirelessProfile(std::move(path), ssid, authentication, encryption)
-{
+    : WirelessProfile(std::move(path), ssid, authentication, encryption) {
     setMember(kStation, JSONObject::fromMembers({
                             {"Key", JSONValue(protectedKey)},
                             {"KeyIndex", JSONValue(keyIndex)},
@@ -52,18 +49,15 @@ SecuredWirelessProfile::SecuredWirelessProfile(std::wstring path, const std::str
 SecuredWirelessProfile::SecuredWirelessProfile(std::wstring path, const std::string& ssid,
                                                const std::string& authentication, const std::string& encryption,
                                                std::uint32_t innerAuthentication)
-    : WirelessProfile(std::move(path), ssid, authentication, encryption)
-{
+    : WirelessProfile(std::move(path), ssid, authentication, encryption) {
     setMember(kStation, JSONObject::fromMembers({{"InnerAuth", JSONValue(innerAuthentication)}}));
 }
 
 EnterpriseWirelessProfile::EnterpriseWirelessProfile(std::wstring path, const std::string& ssid,
-                                                     const std::string& authentication,
-                                                     const std::string& encryption, std::uint32_t innerAuthentication,
-                                                     const std::string& userName,
+                                                     const std::string& authentication, const std::string& encryption,
+                                                     std::uint32_t innerAuthentication, const std::string& userName,
                                                      const std::string& protectedPassword)
-    : SecuredWirelessProfile(std::move(path), ssid, authentication, encryption, innerAuthentication)
-{
+    : SecuredWirelessProfile(std::move(path), ssid, authentication, encryption, innerAuthentication) {
     setMember(kStation, JSONObject::fromMembers({
                             {"EAP", JSONValue("peap")},
                             {"UserName", JSONValue(userName)},
@@ -72,13 +66,12 @@ EnterpriseWirelessProfile::EnterpriseWirelessProfile(std::wstring path, const st
 }
 
 EnterpriseWirelessProfile::EnterpriseWirelessProfile(std::wstring path, const std::string& ssid,
-                                                     const std::string& authentication,
-                                                     const std::string& encryption, std::uint32_t innerAuthentication,
+                                                     const std::string& authentication, const std::string& encryption,
+                                                     std::uint32_t innerAuthentication,
                                                      const std::string& caCertificateFile,
                                                      const std::string& clientCertificateFile,
                                                      const std::string& clientKeyFile)
-    : SecuredWirelessProfile(std::move(path), ssid, authentication, encryption, innerAuthentication)
-{
+    : SecuredWirelessProfile(std::move(path), ssid, authentication, encryption, innerAuthentication) {
     setMember(kStation, JSONObject::fromMembers({
                             {"EAP", JSONValue("tls")},
                             {"CACert", JSONValue(caCertificateFile)},

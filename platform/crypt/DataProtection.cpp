@@ -26,13 +26,14 @@ struct CipherContextDeleter {
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, CipherContextDeleter>;
 
-bool fitsInt(std::size_t n) { return n <= static_cast<std::size_t>(INT_MAX); }
+bool fitsInt(std::size_t n) {
+    return n <= static_cast<std::size_t>(INT_MAX);
+}
 
 }  // namespace
 
 std::filesystem::path machineKeyFile() {
-    if (const char* file = std::getenv("LINKHOLD_KEY_FILE"); file != nullptr && *file != '\0')
-        return file;
+    if (const char* file = std::getenv("LINKHOLD_KEY_FILE"); file != nullptr && *file != '\0') return file;
     return defaultMachineKeyFile();
 }
 
@@ -42,19 +43,16 @@ DataProtector::DataProtector(std::filesystem::path keyFile) : keyFile_(std::move
 
 bool DataProtector::protect(std::span<const std::uint8_t> plain, Bytes& blob) const {
     blob.clear();
-    if (!fitsInt(plain.size()))
-        return false;
+    if (!fitsInt(plain.size())) return false;
     MachineKey key;
-    if (!key.loadOrCreate(keyFile_))
-        return false;
+    if (!key.loadOrCreate(keyFile_)) return false;
 
     Bytes out(kHeaderSize + plain.size() + kTagSize);
     out[0] = kBlobVersion;
     std::uint8_t* nonce = out.data() + 1;
     std::uint8_t* cipherText = out.data() + kHeaderSize;
     std::uint8_t* tag = cipherText + plain.size();
-    if (RAND_bytes(nonce, kNonceSize) != 1)
-        return false;
+    if (RAND_bytes(nonce, kNonceSize) != 1) return false;
 
     CipherContext ctx(EVP_CIPHER_CTX_new());
     int len = 0;
@@ -73,11 +71,9 @@ bool DataProtector::protect(std::span<const std::uint8_t> plain, Bytes& blob) co
 
 bool DataProtector::unprotect(std::span<const std::uint8_t> blob, Bytes& plain) const {
     plain.clear();
-    if (blob.size() < kHeaderSize + kTagSize || blob[0] != kBlobVersion || !fitsInt(blob.size()))
-        return false;
+    if (blob.size() < kHeaderSize + kTagSize || blob[0] != kBlobVersion || !fitsInt(blob.size())) return false;
     MachineKey key;
-    if (!key.load(keyFile_))
-        return false;
+    if (!key.load(keyFile_)) return false;
 
     const std::uint8_t* nonce = blob.data() + 1;
     const std::uint8_t* cipherText = blob.data() + kHeaderSize;
@@ -104,12 +100,15 @@ bool DataProtector::unprotect(std::span<const std::uint8_t> blob, Bytes& plain) 
 }
 
 void wipe(void* data, std::size_t size) {
-    if (data != nullptr && size != 0)
-        OPENSSL_cleanse(data, size);
+    if (data != nullptr && size != 0) OPENSSL_cleanse(data, size);
 }
 
-void wipe(std::string& text) { wipe(text.data(), text.size()); }
+void wipe(std::string& text) {
+    wipe(text.data(), text.size());
+}
 
-void wipe(Bytes& bytes) { wipe(bytes.data(), bytes.size()); }
+void wipe(Bytes& bytes) {
+    wipe(bytes.data(), bytes.size());
+}
 
 }  // namespace platform::crypt

@@ -21,8 +21,7 @@ class FileDescriptor {
 public:
     explicit FileDescriptor(int fd) : fd_(fd) {}
     ~FileDescriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
+        if (fd_ >= 0) ::close(fd_);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
@@ -39,10 +38,8 @@ bool transferAll(Transfer transfer, std::size_t size) {
     std::size_t done = 0;
     while (done < size) {
         ssize_t n = transfer(done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
         done += static_cast<std::size_t>(n);
     }
     return true;
@@ -58,8 +55,7 @@ bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
 
 void syncFolder(const std::filesystem::path& folder) {
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.valid())
-        ::fsync(dir.get());
+    if (dir.valid()) ::fsync(dir.get());
 }
 
 // Writes a fresh key to a private temporary file and publishes it under the final name with link(),
@@ -71,19 +67,16 @@ bool publishNewKey(const std::filesystem::path& file) {
 
     std::string pattern = (folder / (file.filename().string() + ".XXXXXX")).string();
     FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!fd.valid())
-        return false;
+    if (!fd.valid()) return false;
     const std::filesystem::path temporary = pattern;
 
     std::uint8_t key[MachineKey::kSize];
     bool ok = ::fchmod(fd.get(), S_IRUSR | S_IWUSR) == 0 && RAND_bytes(key, sizeof key) == 1 &&
               writeAll(fd.get(), key, sizeof key) && ::fsync(fd.get()) == 0;
     wipe(key, sizeof key);
-    if (ok && ::link(temporary.c_str(), file.c_str()) != 0 && errno != EEXIST)
-        ok = false;
+    if (ok && ::link(temporary.c_str(), file.c_str()) != 0 && errno != EEXIST) ok = false;
     ::unlink(temporary.c_str());
-    if (ok)
-        syncFolder(folder);
+    if (ok) syncFolder(folder);
     return ok;
 }
 
@@ -93,30 +86,27 @@ std::filesystem::path defaultMachineKeyFile() {
     return std::filesystem::path(platform::fs::printerRoot()) / "machine.key";
 }
 
-MachineKey::~MachineKey() { wipe(bytes_, sizeof bytes_); }
+MachineKey::~MachineKey() {
+    wipe(bytes_, sizeof bytes_);
+}
 
 bool MachineKey::load(const std::filesystem::path& file) {
     FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     struct stat st {};
-    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) ||
-        st.st_size != static_cast<off_t>(kSize))
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != static_cast<off_t>(kSize))
         return false;
-    if (readExactly(fd.get(), bytes_, kSize))
-        return true;
+    if (readExactly(fd.get(), bytes_, kSize)) return true;
     wipe(bytes_, sizeof bytes_);
     return false;
 }
 
 bool MachineKey::loadOrCreate(const std::filesystem::path& file) {
-    if (load(file))
-        return true;
+    if (load(file)) return true;
     // Another process may have published the key since; one that is there but unusable is kept,
     // as it may be the key of secrets stored already.
     struct stat st {};
-    if (::lstat(file.c_str(), &st) == 0)
-        return load(file);
-    if (errno != ENOENT)
-        return false;
+    if (::lstat(file.c_str(), &st) == 0) return load(file);
+    if (errno != ENOENT) return false;
     return publishNewKey(file) && load(file);
 }
 

@@ -25,7 +25,9 @@ void appendUtf8(std::string& out, char32_t c) {
     platform::text::appendUtf8(out, c);
 }
 
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::string lowered(std::string_view text) {
     std::string out(text);
@@ -56,10 +58,14 @@ std::wstring fromUtf8(std::string_view text) {
         const auto lead = static_cast<unsigned char>(text[i]);
         int extra = -1;
         char32_t c = 0;
-        if (lead < 0x80) extra = 0, c = lead;
-        else if ((lead & 0xE0) == 0xC0) extra = 1, c = lead & 0x1F;
-        else if ((lead & 0xF0) == 0xE0) extra = 2, c = lead & 0x0F;
-        else if ((lead & 0xF8) == 0xF0) extra = 3, c = lead & 0x07;
+        if (lead < 0x80)
+            extra = 0, c = lead;
+        else if ((lead & 0xE0) == 0xC0)
+            extra = 1, c = lead & 0x1F;
+        else if ((lead & 0xF0) == 0xE0)
+            extra = 2, c = lead & 0x0F;
+        else if ((lead & 0xF8) == 0xF0)
+            extra = 3, c = lead & 0x07;
         bool good = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
         for (int k = 1; good && k <= extra; ++k) {
             const auto next = static_cast<unsigned char>(text[i + k]);
@@ -84,8 +90,7 @@ std::string programFile() {
 }
 
 std::string printerRoot() {
-    if (const char* root = std::getenv("PRINTER_ROOT"); root != nullptr && *root != '\0')
-        return root;
+    if (const char* root = std::getenv("PRINTER_ROOT"); root != nullptr && *root != '\0') return root;
     auto program = std::filesystem::path(programFile());
     return (program.parent_path() / "printer-root").string();
 }
@@ -114,7 +119,9 @@ std::optional<Segments> normalSegments(std::string_view path) {
     return segments;
 }
 
-bool isSeparator(char c) { return c == '/' || c == '\\'; }
+bool isSeparator(char c) {
+    return c == '/' || c == '\\';
+}
 
 bool hasDriveLetter(std::string_view path) {
     return path.size() >= 2 && path[1] == ':' &&
@@ -179,8 +186,7 @@ bool leadsBelow(const std::filesystem::path& host, const std::filesystem::path& 
     const auto real = realLocation(host);
     const auto realRoot = realLocation(root);
     if (!real || !realRoot) return false;
-    return std::mismatch(realRoot->begin(), realRoot->end(), real->begin(), real->end()).first ==
-           realRoot->end();
+    return std::mismatch(realRoot->begin(), realRoot->end(), real->begin(), real->end()).first == realRoot->end();
 }
 
 }  // namespace
@@ -221,7 +227,9 @@ std::string hostPath(std::string_view printerPath) {
     return resolveHostPath(printerPath).value_or(std::string(kRefusedHostPath));
 }
 
-std::string hostPath(std::wstring_view printerPath) { return hostPath(toUtf8(printerPath)); }
+std::string hostPath(std::wstring_view printerPath) {
+    return hostPath(toUtf8(printerPath));
+}
 
 EntryKind entryKind(const std::string& hostPath) {
     struct stat info {};
@@ -262,7 +270,9 @@ bool syncPath(const std::string& path, int flags) {
 
 }  // namespace
 
-bool syncFile(const std::string& hostPath) { return syncPath(hostPath, O_RDONLY); }
+bool syncFile(const std::string& hostPath) {
+    return syncPath(hostPath, O_RDONLY);
+}
 
 bool replaceFile(const std::string& fromHostPath, const std::string& toHostPath) {
     if (std::rename(fromHostPath.c_str(), toHostPath.c_str()) != 0) return false;
@@ -271,6 +281,8 @@ bool replaceFile(const std::string& fromHostPath, const std::string& toHostPath)
     return true;
 }
 
-bool removeFile(const std::string& hostPath) { return ::unlink(hostPath.c_str()) == 0; }
+bool removeFile(const std::string& hostPath) {
+    return ::unlink(hostPath.c_str()) == 0;
+}
 
 }  // namespace platform::fs

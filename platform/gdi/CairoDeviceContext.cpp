@@ -15,10 +15,12 @@ constexpr std::size_t kFontCacheLimit = 64;  // fitting loops try many heights; 
 constexpr const char* kDefaultFamily = "DejaVu Sans";
 
 // Font sizes from callers can be absurd; metrics stay far inside the int range.
-int ToInt(double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); }
+int ToInt(double v) {
+    return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9)));
+}
 
 bool IsDark(COLORREF c) {
-  return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000 < 128;
+    return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000 < 128;
 }
 
 }  // namespace
@@ -32,12 +34,12 @@ CairoDeviceContext::CairoDeviceContext(int width, int height, int dpiX, int dpiY
       stride_(cairo_image_surface_get_stride(surface_)),
       cr_(cairo_create(surface_)),
       options_(cairo_font_options_create()) {
-  cairo_set_source_rgb(cr_, 1, 1, 1);
-  cairo_paint(cr_);
-  cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-  cairo_font_options_set_antialias(options_, CAIRO_ANTIALIAS_NONE);
-  cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_ON);
+    cairo_set_source_rgb(cr_, 1, 1, 1);
+    cairo_paint(cr_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_font_options_set_antialias(options_, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_ON);
 }
 
 CairoDeviceContext::CairoDeviceContext(cairo_surface_t* target, int dpiX, int dpiY)
@@ -49,568 +51,584 @@ CairoDeviceContext::CairoDeviceContext(cairo_surface_t* target, int dpiX, int dp
       stride_(cairo_image_surface_get_stride(surface_)),
       cr_(cairo_create(surface_)),
       options_(cairo_font_options_create()) {
-  cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-  cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-  cairo_font_options_set_antialias(options_, CAIRO_ANTIALIAS_NONE);
-  cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_ON);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+    cairo_font_options_set_antialias(options_, CAIRO_ANTIALIAS_NONE);
+    cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_ON);
 }
 
 CairoDeviceContext::~CairoDeviceContext() {
-  flush();
-  releaseFonts();
-  cairo_font_options_destroy(options_);
-  cairo_destroy(cr_);
-  cairo_surface_destroy(surface_);
+    flush();
+    releaseFonts();
+    cairo_font_options_destroy(options_);
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
 }
 
 void CairoDeviceContext::releaseFonts() {
-  for (auto& font : fonts_) {
-    cairo_scaled_font_destroy(font->upright);
-    for (cairo_scaled_font_t* turned : font->turned)
-      if (turned != nullptr) cairo_scaled_font_destroy(turned);
-    cairo_font_face_destroy(font->face);
-  }
-  fonts_.clear();
-  for (RecentFont& r : recent_) r = RecentFont{};
+    for (auto& font : fonts_) {
+        cairo_scaled_font_destroy(font->upright);
+        for (cairo_scaled_font_t* turned : font->turned)
+            if (turned != nullptr) cairo_scaled_font_destroy(turned);
+        cairo_font_face_destroy(font->face);
+    }
+    fonts_.clear();
+    for (RecentFont& r : recent_) r = RecentFont{};
 }
 
-int CairoDeviceContext::width() const { return width_; }
-int CairoDeviceContext::height() const { return height_; }
+int CairoDeviceContext::width() const {
+    return width_;
+}
+int CairoDeviceContext::height() const {
+    return height_;
+}
 
 bool CairoDeviceContext::alphaOnly() const {
-  const cairo_format_t f = format_;
-  return f == CAIRO_FORMAT_A1 || f == CAIRO_FORMAT_A8;
+    const cairo_format_t f = format_;
+    return f == CAIRO_FORMAT_A1 || f == CAIRO_FORMAT_A8;
 }
 
 void CairoDeviceContext::setSource(COLORREF c) {
-  if (alphaOnly())
-    cairo_set_source_rgba(cr_, 0, 0, 0, IsDark(c) ? 1.0 : 0.0);
-  else
-    cairo_set_source_rgb(cr_, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+    if (alphaOnly())
+        cairo_set_source_rgba(cr_, 0, 0, 0, IsDark(c) ? 1.0 : 0.0);
+    else
+        cairo_set_source_rgb(cr_, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
 }
 
 std::uint32_t CairoDeviceContext::sourcePixel(COLORREF c) const {
-  if (alphaOnly()) return IsDark(c) ? 0xFF000000u : 0u;
-  return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+    if (alphaOnly()) return IsDark(c) ? 0xFF000000u : 0u;
+    return 0xFF000000u | (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
 }
 
 namespace {
 
 bool SameFont(const LOGFONTW& a, const LOGFONTW& b) {
-  if (a.lfHeight != b.lfHeight || (a.lfWeight >= 600) != (b.lfWeight >= 600) || (a.lfItalic != 0) != (b.lfItalic != 0))
-    return false;
-  // Faces are usually zero-padded; compare the whole array first, the strings only when that differs.
-  return std::memcmp(a.lfFaceName, b.lfFaceName, sizeof a.lfFaceName) == 0 ||
-         std::u16string_view(a.lfFaceName) == std::u16string_view(b.lfFaceName);
+    if (a.lfHeight != b.lfHeight || (a.lfWeight >= 600) != (b.lfWeight >= 600) ||
+        (a.lfItalic != 0) != (b.lfItalic != 0))
+        return false;
+    // Faces are usually zero-padded; compare the whole array first, the strings only when that differs.
+    return std::memcmp(a.lfFaceName, b.lfFaceName, sizeof a.lfFaceName) == 0 ||
+           std::u16string_view(a.lfFaceName) == std::u16string_view(b.lfFaceName);
 }
 
 }  // namespace
 
 CairoDeviceContext::ResolvedFont& CairoDeviceContext::resolve(const Font& font) {
-  const std::uint64_t serial = font.serial();
-  if (recent_[lastRecent_].serial == serial && recent_[lastRecent_].font != nullptr) return *recent_[lastRecent_].font;
-  for (int i = 0; i < static_cast<int>(std::size(recent_)); ++i)
-    if (recent_[i].serial == serial && recent_[i].font != nullptr) {
-      lastRecent_ = i;
-      return *recent_[i].font;
-    }
-  ResolvedFont& resolved = resolveDescription(font.logFont());
-  recent_[nextRecent_] = RecentFont{serial, &resolved};
-  lastRecent_ = nextRecent_;
-  nextRecent_ = (nextRecent_ + 1) % static_cast<int>(std::size(recent_));
-  return resolved;
+    const std::uint64_t serial = font.serial();
+    if (recent_[lastRecent_].serial == serial && recent_[lastRecent_].font != nullptr)
+        return *recent_[lastRecent_].font;
+    for (int i = 0; i < static_cast<int>(std::size(recent_)); ++i)
+        if (recent_[i].serial == serial && recent_[i].font != nullptr) {
+            lastRecent_ = i;
+            return *recent_[i].font;
+        }
+    ResolvedFont& resolved = resolveDescription(font.logFont());
+    recent_[nextRecent_] = RecentFont{serial, &resolved};
+    lastRecent_ = nextRecent_;
+    nextRecent_ = (nextRecent_ + 1) % static_cast<int>(std::size(recent_));
+    return resolved;
 }
 
 CairoDeviceContext::ResolvedFont& CairoDeviceContext::resolveDescription(const LOGFONTW& lf) {
-  for (auto& font : fonts_)
-    if (SameFont(font->key, lf)) return *font;
-  const bool bold = lf.lfWeight >= 600;
-  const bool italic = lf.lfItalic != 0;
-  if (fonts_.size() >= kFontCacheLimit) releaseFonts();
+    for (auto& font : fonts_)
+        if (SameFont(font->key, lf)) return *font;
+    const bool bold = lf.lfWeight >= 600;
+    const bool italic = lf.lfItalic != 0;
+    if (fonts_.size() >= kFontCacheLimit) releaseFonts();
 
-  auto font = std::make_unique<ResolvedFont>();
-  font->key = lf;
-  const std::string family = lf.lfFaceName[0] != 0 ? ToUtf8(lf.lfFaceName) : kDefaultFamily;
-  font->face = cairo_toy_font_face_create(family.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-                                          bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_matrix_t identity;
-  cairo_matrix_init_identity(&identity);
-  if (lf.lfHeight > 0) {
-    // A positive height is the cell (ascent + descent): find the em size that gives it.
-    cairo_matrix_t probe;
-    cairo_matrix_init_scale(&probe, 1000, 1000);
-    cairo_font_options_t* unhinted = cairo_font_options_copy(options_);
-    cairo_font_options_set_hint_metrics(unhinted, CAIRO_HINT_METRICS_OFF);
-    cairo_scaled_font_t* scaled = cairo_scaled_font_create(font->face, &probe, &identity, unhinted);
+    auto font = std::make_unique<ResolvedFont>();
+    font->key = lf;
+    const std::string family = lf.lfFaceName[0] != 0 ? ToUtf8(lf.lfFaceName) : kDefaultFamily;
+    font->face = cairo_toy_font_face_create(family.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                                            bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_matrix_t identity;
+    cairo_matrix_init_identity(&identity);
+    if (lf.lfHeight > 0) {
+        // A positive height is the cell (ascent + descent): find the em size that gives it.
+        cairo_matrix_t probe;
+        cairo_matrix_init_scale(&probe, 1000, 1000);
+        cairo_font_options_t* unhinted = cairo_font_options_copy(options_);
+        cairo_font_options_set_hint_metrics(unhinted, CAIRO_HINT_METRICS_OFF);
+        cairo_scaled_font_t* scaled = cairo_scaled_font_create(font->face, &probe, &identity, unhinted);
+        cairo_font_extents_t e;
+        cairo_scaled_font_extents(scaled, &e);
+        cairo_scaled_font_destroy(scaled);
+        cairo_font_options_destroy(unhinted);
+        const double cellPerEm = (e.ascent + e.descent) / 1000.0;
+        font->em = cellPerEm > 0 ? lf.lfHeight / cellPerEm : lf.lfHeight;
+    } else {
+        font->em = lf.lfHeight < 0 ? -static_cast<double>(lf.lfHeight) : DefaultCharacterHeight(dpiY());
+    }
+    cairo_matrix_t size;
+    cairo_matrix_init_scale(&size, font->em, font->em);
+    font->upright = cairo_scaled_font_create(font->face, &size, &identity, options_);
     cairo_font_extents_t e;
-    cairo_scaled_font_extents(scaled, &e);
-    cairo_scaled_font_destroy(scaled);
-    cairo_font_options_destroy(unhinted);
-    const double cellPerEm = (e.ascent + e.descent) / 1000.0;
-    font->em = cellPerEm > 0 ? lf.lfHeight / cellPerEm : lf.lfHeight;
-  } else {
-    font->em = lf.lfHeight < 0 ? -static_cast<double>(lf.lfHeight) : DefaultCharacterHeight(dpiY());
-  }
-  cairo_matrix_t size;
-  cairo_matrix_init_scale(&size, font->em, font->em);
-  font->upright = cairo_scaled_font_create(font->face, &size, &identity, options_);
-  cairo_font_extents_t e;
-  cairo_scaled_font_extents(font->upright, &e);
-  font->metrics = FontMetrics{ToInt(e.ascent), ToInt(e.descent)};
-  fonts_.push_back(std::move(font));
-  return *fonts_.back();
+    cairo_scaled_font_extents(font->upright, &e);
+    font->metrics = FontMetrics{ToInt(e.ascent), ToInt(e.descent)};
+    fonts_.push_back(std::move(font));
+    return *fonts_.back();
 }
 
 const CairoDeviceContext::Glyph& CairoDeviceContext::glyph(ResolvedFont& font, char16_t ch) {
-  const bool latin1 = ch < std::size(font.glyphs);
-  Glyph& g = latin1 ? font.glyphs[ch] : otherGlyph_;
-  if (latin1 && g.known) return g;
-  const char16_t unit = (ch >= 0xD800 && ch <= 0xDFFF) ? char16_t{0xFFFD} : ch;
-  const std::string utf8 = ToUtf8(std::u16string_view(&unit, 1));
-  cairo_glyph_t* glyphs = nullptr;
-  int count = 0;
-  g = Glyph{};
-  g.known = true;
-  if (cairo_scaled_font_text_to_glyphs(font.upright, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs,
-                                       &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
-      count > 0) {
-    cairo_text_extents_t e;
-    cairo_scaled_font_glyph_extents(font.upright, glyphs, 1, &e);
-    g.index = glyphs[0].index;
-    g.advance = ToInt(e.x_advance);
-    const int a = ToInt(std::floor(e.x_bearing));
-    const int b = ToInt(std::ceil(e.x_bearing + e.width)) - a;
-    g.abc = ABC{a, static_cast<unsigned>(b < 0 ? 0 : b), g.advance - a - b};
-  }
-  cairo_glyph_free(glyphs);
-  return g;
+    const bool latin1 = ch < std::size(font.glyphs);
+    Glyph& g = latin1 ? font.glyphs[ch] : otherGlyph_;
+    if (latin1 && g.known) return g;
+    const char16_t unit = (ch >= 0xD800 && ch <= 0xDFFF) ? char16_t{0xFFFD} : ch;
+    const std::string utf8 = ToUtf8(std::u16string_view(&unit, 1));
+    cairo_glyph_t* glyphs = nullptr;
+    int count = 0;
+    g = Glyph{};
+    g.known = true;
+    if (cairo_scaled_font_text_to_glyphs(font.upright, 0, 0, utf8.data(), static_cast<int>(utf8.size()), &glyphs,
+                                         &count, nullptr, nullptr, nullptr) == CAIRO_STATUS_SUCCESS &&
+        count > 0) {
+        cairo_text_extents_t e;
+        cairo_scaled_font_glyph_extents(font.upright, glyphs, 1, &e);
+        g.index = glyphs[0].index;
+        g.advance = ToInt(e.x_advance);
+        const int a = ToInt(std::floor(e.x_bearing));
+        const int b = ToInt(std::ceil(e.x_bearing + e.width)) - a;
+        g.abc = ABC{a, static_cast<unsigned>(b < 0 ? 0 : b), g.advance - a - b};
+    }
+    cairo_glyph_free(glyphs);
+    return g;
 }
 
 cairo_scaled_font_t* CairoDeviceContext::scaledFor(ResolvedFont& font, int escapement) {
-  const int turn = ((escapement % 3600 + 3600) % 3600) / 900;
-  if (font.turned[turn] == nullptr) {
-    cairo_matrix_t size, rotation;
-    cairo_matrix_init_scale(&size, font.em, font.em);
-    cairo_matrix_init_rotate(&rotation, -turn * M_PI / 2);  // escapement turns counter-clockwise
-    font.turned[turn] = cairo_scaled_font_create(font.face, &size, &rotation, options_);
-  }
-  return font.turned[turn];
+    const int turn = ((escapement % 3600 + 3600) % 3600) / 900;
+    if (font.turned[turn] == nullptr) {
+        cairo_matrix_t size, rotation;
+        cairo_matrix_init_scale(&size, font.em, font.em);
+        cairo_matrix_init_rotate(&rotation, -turn * M_PI / 2);  // escapement turns counter-clockwise
+        font.turned[turn] = cairo_scaled_font_create(font.face, &size, &rotation, options_);
+    }
+    return font.turned[turn];
 }
 
-FontMetrics CairoDeviceContext::fontMetrics(const Font& font) { return resolve(font).metrics; }
+FontMetrics CairoDeviceContext::fontMetrics(const Font& font) {
+    return resolve(font).metrics;
+}
 
-int CairoDeviceContext::textAdvance(const Font& f, std::u16string_view text) { return advanceOf(resolve(f), text); }
+int CairoDeviceContext::textAdvance(const Font& f, std::u16string_view text) {
+    return advanceOf(resolve(f), text);
+}
 
 SIZE CairoDeviceContext::textExtent(const Font& f, std::u16string_view text) {
-  ResolvedFont& font = resolve(f);
-  return SIZE{text.empty() ? 0 : advanceOf(font, text), font.metrics.ascent + font.metrics.descent};
+    ResolvedFont& font = resolve(f);
+    return SIZE{text.empty() ? 0 : advanceOf(font, text), font.metrics.ascent + font.metrics.descent};
 }
 
 int CairoDeviceContext::advanceOf(ResolvedFont& font, std::u16string_view text) {
-  int advance = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char16_t ch = text[i];
-    if (ch < std::size(font.glyphs) && font.glyphs[ch].known) {
-      advance += font.glyphs[ch].advance;
-    } else if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size()) {
-      // A character outside the basic plane: measured as a whole text.
-      utf8_ = ToUtf8(text);
-      cairo_text_extents_t e;
-      cairo_scaled_font_text_extents(font.upright, utf8_.c_str(), &e);
-      return ToInt(e.x_advance);
-    } else {
-      advance += glyph(font, ch).advance;
+    int advance = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i];
+        if (ch < std::size(font.glyphs) && font.glyphs[ch].known) {
+            advance += font.glyphs[ch].advance;
+        } else if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size()) {
+            // A character outside the basic plane: measured as a whole text.
+            utf8_ = ToUtf8(text);
+            cairo_text_extents_t e;
+            cairo_scaled_font_text_extents(font.upright, utf8_.c_str(), &e);
+            return ToInt(e.x_advance);
+        } else {
+            advance += glyph(font, ch).advance;
+        }
     }
-  }
-  return advance;
+    return advance;
 }
 
-ABC CairoDeviceContext::charAbc(const Font& font, char16_t ch) { return glyph(resolve(font), ch).abc; }
+ABC CairoDeviceContext::charAbc(const Font& font, char16_t ch) {
+    return glyph(resolve(font), ch).abc;
+}
 
 void CairoDeviceContext::beginDirect() const {
-  if (cairoDrew_) {
-    cairo_surface_flush(surface_);
-    cairoDrew_ = false;
-  }
+    if (cairoDrew_) {
+        cairo_surface_flush(surface_);
+        cairoDrew_ = false;
+    }
 }
 
 void CairoDeviceContext::noteDirect(int left, int top, int right, int bottom) {
-  if (left >= right || top >= bottom) return;
-  if (dirty_.left >= dirty_.right) {
-    dirty_ = RECT{left, top, right, bottom};
-    return;
-  }
-  dirty_.left = std::min(dirty_.left, left);
-  dirty_.top = std::min(dirty_.top, top);
-  dirty_.right = std::max(dirty_.right, right);
-  dirty_.bottom = std::max(dirty_.bottom, bottom);
+    if (left >= right || top >= bottom) return;
+    if (dirty_.left >= dirty_.right) {
+        dirty_ = RECT{left, top, right, bottom};
+        return;
+    }
+    dirty_.left = std::min(dirty_.left, left);
+    dirty_.top = std::min(dirty_.top, top);
+    dirty_.right = std::max(dirty_.right, right);
+    dirty_.bottom = std::max(dirty_.bottom, bottom);
 }
 
 void CairoDeviceContext::beforeCairo() const {
-  if (dirty_.left < dirty_.right)
-    cairo_surface_mark_dirty_rectangle(surface_, dirty_.left, dirty_.top, dirty_.right - dirty_.left,
-                                       dirty_.bottom - dirty_.top);
-  dirty_ = RECT{0, 0, 0, 0};
-  cairoDrew_ = true;
+    if (dirty_.left < dirty_.right)
+        cairo_surface_mark_dirty_rectangle(surface_, dirty_.left, dirty_.top, dirty_.right - dirty_.left,
+                                           dirty_.bottom - dirty_.top);
+    dirty_ = RECT{0, 0, 0, 0};
+    cairoDrew_ = true;
 }
 
 void CairoDeviceContext::flush() const {
-  beforeCairo();
-  cairo_surface_flush(surface_);
-  cairoDrew_ = false;
+    beforeCairo();
+    cairo_surface_flush(surface_);
+    cairoDrew_ = false;
 }
 
 bool CairoDeviceContext::writableDirectly() const {
-  const cairo_format_t format = format_;
-  return format == CAIRO_FORMAT_RGB24 || format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_A8 ||
-         format == CAIRO_FORMAT_A1;
+    const cairo_format_t format = format_;
+    return format == CAIRO_FORMAT_RGB24 || format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_A8 ||
+           format == CAIRO_FORMAT_A1;
 }
 
 bool CairoDeviceContext::fillDirect(const RECT& r, COLORREF colour) {
-  if (!writableDirectly()) return false;
-  const cairo_format_t format = format_;
-  const int left = std::max(r.left, 0), right = std::min(r.right, width_);
-  const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);
-  if (left >= right || top >= bottom) return true;
-  beginDirect();
-  unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = stride_;
-  const std::uint32_t pixel = sourcePixel(colour);
-  unsigned char* first = data + static_cast<std::size_t>(top) * stride;
-  const int rows = bottom - top;
-  if (format == CAIRO_FORMAT_A1) {
-    // Bits in native 32-bit words, the first pixel in the least significant bit (little-endian).
-    for (int x = left; x < right;) {
-      const int bit = x % 32, n = std::min(32 - bit, right - x);
-      const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
-      unsigned char* word = first + static_cast<std::size_t>(x / 32) * 4;
-      for (int y = 0; y < rows; ++y, word += stride) {
-        std::uint32_t& w = *reinterpret_cast<std::uint32_t*>(word);
-        w = pixel != 0 ? (w | mask) : (w & ~mask);
-      }
-      x += n;
+    if (!writableDirectly()) return false;
+    const cairo_format_t format = format_;
+    const int left = std::max(r.left, 0), right = std::min(r.right, width_);
+    const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);
+    if (left >= right || top >= bottom) return true;
+    beginDirect();
+    unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = stride_;
+    const std::uint32_t pixel = sourcePixel(colour);
+    unsigned char* first = data + static_cast<std::size_t>(top) * stride;
+    const int rows = bottom - top;
+    if (format == CAIRO_FORMAT_A1) {
+        // Bits in native 32-bit words, the first pixel in the least significant bit (little-endian).
+        for (int x = left; x < right;) {
+            const int bit = x % 32, n = std::min(32 - bit, right - x);
+            const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
+            unsigned char* word = first + static_cast<std::size_t>(x / 32) * 4;
+            for (int y = 0; y < rows; ++y, word += stride) {
+                std::uint32_t& w = *reinterpret_cast<std::uint32_t*>(word);
+                w = pixel != 0 ? (w | mask) : (w & ~mask);
+            }
+            x += n;
+        }
+    } else if (format == CAIRO_FORMAT_A8) {
+        for (int y = 0; y < rows; ++y)
+            std::memset(first + static_cast<std::size_t>(y) * stride + left, pixel != 0 ? 0xFF : 0, right - left);
+    } else {
+        for (int y = 0; y < rows; ++y)
+            std::fill_n(reinterpret_cast<std::uint32_t*>(first + static_cast<std::size_t>(y) * stride) + left,
+                        right - left, pixel);
     }
-  } else if (format == CAIRO_FORMAT_A8) {
-    for (int y = 0; y < rows; ++y) std::memset(first + static_cast<std::size_t>(y) * stride + left, pixel != 0 ? 0xFF : 0, right - left);
-  } else {
-    for (int y = 0; y < rows; ++y)
-      std::fill_n(reinterpret_cast<std::uint32_t*>(first + static_cast<std::size_t>(y) * stride) + left, right - left, pixel);
-  }
-  noteDirect(left, top, right, bottom);
-  return true;
+    noteDirect(left, top, right, bottom);
+    return true;
 }
 
 bool CairoDeviceContext::patBlt(const RECT& r, DWORD, COLORREF colour) {
-  if (fillDirect(r, colour)) return true;
-  beforeCairo();
-  setSource(colour);
-  cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
-  cairo_fill(cr_);
-  return true;
+    if (fillDirect(r, colour)) return true;
+    beforeCairo();
+    setSource(colour);
+    cairo_rectangle(cr_, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    cairo_fill(cr_);
+    return true;
 }
 
 const CairoDeviceContext::GlyphImage& CairoDeviceContext::imageOf(ResolvedFont& font, Glyph& g, int turn) {
-  if (!g.images) g.images = std::make_unique<GlyphImage[]>(4);
-  GlyphImage& image = g.images[turn];
-  if (image.ready) return image;
-  image.ready = true;
-  cairo_scaled_font_t* scaled = scaledFor(font, turn * 900);
-  cairo_glyph_t glyph{g.index, 0, 0};
-  cairo_text_extents_t e;
-  cairo_scaled_font_glyph_extents(scaled, &glyph, 1, &e);
-  if (e.width <= 0 || e.height <= 0) return image;
-  // The extents are upright; turned, the box's corners map (u, v) to the device as the text does.
-  double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-  for (const double u : {e.x_bearing, e.x_bearing + e.width})
-    for (const double v : {e.y_bearing, e.y_bearing + e.height}) {
-      const double x = turn == 0 ? u : turn == 1 ? v : turn == 2 ? -u : -v;
-      const double y = turn == 0 ? v : turn == 1 ? -u : turn == 2 ? -v : u;
-      minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+    if (!g.images) g.images = std::make_unique<GlyphImage[]>(4);
+    GlyphImage& image = g.images[turn];
+    if (image.ready) return image;
+    image.ready = true;
+    cairo_scaled_font_t* scaled = scaledFor(font, turn * 900);
+    cairo_glyph_t glyph{g.index, 0, 0};
+    cairo_text_extents_t e;
+    cairo_scaled_font_glyph_extents(scaled, &glyph, 1, &e);
+    if (e.width <= 0 || e.height <= 0) return image;
+    // The extents are upright; turned, the box's corners map (u, v) to the device as the text does.
+    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+    for (const double u : {e.x_bearing, e.x_bearing + e.width})
+        for (const double v : {e.y_bearing, e.y_bearing + e.height}) {
+            const double x = turn == 0 ? u : turn == 1 ? v : turn == 2 ? -u : -v;
+            const double y = turn == 0 ? v : turn == 1 ? -u : turn == 2 ? -v : u;
+            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    // Rendered once on a scratch surface with a margin, the origin at (ox, oy).
+    const int ox = 2 - static_cast<int>(std::floor(minX)), oy = 2 - static_cast<int>(std::floor(minY));
+    const int w = static_cast<int>(std::ceil(maxX - minX)) + 5, h = static_cast<int>(std::ceil(maxY - minY)) + 5;
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_translate(cr, ox, oy);
+    cairo_rotate(cr, -turn * M_PI / 2);
+    cairo_set_scaled_font(cr, scaled);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_show_glyphs(cr, &glyph, 1);
+    cairo_destroy(cr);
+    cairo_surface_flush(scratch);
+    const unsigned char* data = cairo_image_surface_get_data(scratch);
+    const int stride = cairo_image_surface_get_stride(scratch);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < w;) {
+            if (row[x] < 128) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < w && row[x] >= 128) ++x;
+            image.spans.push_back(Span{y - oy, x0 - ox, x - ox});
+        }
     }
-  // Rendered once on a scratch surface with a margin, the origin at (ox, oy).
-  const int ox = 2 - static_cast<int>(std::floor(minX)), oy = 2 - static_cast<int>(std::floor(minY));
-  const int w = static_cast<int>(std::ceil(maxX - minX)) + 5, h = static_cast<int>(std::ceil(maxY - minY)) + 5;
-  cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-  cairo_t* cr = cairo_create(scratch);
-  cairo_translate(cr, ox, oy);
-  cairo_rotate(cr, -turn * M_PI / 2);
-  cairo_set_scaled_font(cr, scaled);
-  cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-  cairo_show_glyphs(cr, &glyph, 1);
-  cairo_destroy(cr);
-  cairo_surface_flush(scratch);
-  const unsigned char* data = cairo_image_surface_get_data(scratch);
-  const int stride = cairo_image_surface_get_stride(scratch);
-  for (int y = 0; y < h; ++y) {
-    const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
-    for (int x = 0; x < w;) {
-      if (row[x] < 128) {
-        ++x;
-        continue;
-      }
-      const int x0 = x;
-      while (x < w && row[x] >= 128) ++x;
-      image.spans.push_back(Span{y - oy, x0 - ox, x - ox});
-    }
-  }
-  cairo_surface_destroy(scratch);
-  return image;
+    cairo_surface_destroy(scratch);
+    return image;
 }
 
 // Text in quarter turns on a surface we can write: each glyph's spans go straight into the pixels,
 // which is what the compositor would do for one-bit glyph masks, without its set-up for every glyph.
 bool CairoDeviceContext::paintGlyphSpans(const TextRun& run, ResolvedFont& font, int turn) {
-  static constexpr int kAlong[4][2] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};   // device step for +u
-  static constexpr int kAcross[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};  // device step for +v
-  for (char16_t ch : run.text)
-    if (ch >= std::size(font.glyphs)) return false;
-  // Glyph images are made with Cairo on scratch surfaces before any pixel of ours is touched.
-  for (char16_t ch : run.text) imageOf(font, const_cast<Glyph&>(glyph(font, ch)), turn);
-  beginDirect();
-  unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  const cairo_format_t format = cairo_image_surface_get_format(surface_);
-  const std::uint32_t pixel = sourcePixel(run.colour);
-  const int surfaceW = width(), surfaceH = height();
-  int left = surfaceW, top = surfaceH, right = 0, bottom = 0;
-  int u = run.alongOffset;
-  for (char16_t ch : run.text) {
-    Glyph& g = const_cast<Glyph&>(glyph(font, ch));
-    const GlyphImage& image = imageOf(font, g, turn);
-    const int gx = run.reference.x + u * kAlong[turn][0] + run.baselineOffset * kAcross[turn][0];
-    const int gy = run.reference.y + u * kAlong[turn][1] + run.baselineOffset * kAcross[turn][1];
-    for (const Span& s : image.spans) {
-      const int y = gy + s.dy;
-      const int x0 = std::max(gx + s.x0, 0), x1 = std::min(gx + s.x1, surfaceW);
-      if (y < 0 || y >= surfaceH || x0 >= x1) continue;
-      unsigned char* row = data + static_cast<std::size_t>(y) * stride;
-      if (format == CAIRO_FORMAT_A1) {
-        auto* words = reinterpret_cast<std::uint32_t*>(row);
-        for (int x = x0; x < x1;) {
-          const int bit = x % 32, n = std::min(32 - bit, x1 - x);
-          const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
-          words[x / 32] = pixel != 0 ? (words[x / 32] | mask) : (words[x / 32] & ~mask);
-          x += n;
+    static constexpr int kAlong[4][2] = {{1, 0}, {0, -1}, {-1, 0}, {0, 1}};   // device step for +u
+    static constexpr int kAcross[4][2] = {{0, 1}, {1, 0}, {0, -1}, {-1, 0}};  // device step for +v
+    for (char16_t ch : run.text)
+        if (ch >= std::size(font.glyphs)) return false;
+    // Glyph images are made with Cairo on scratch surfaces before any pixel of ours is touched.
+    for (char16_t ch : run.text) imageOf(font, const_cast<Glyph&>(glyph(font, ch)), turn);
+    beginDirect();
+    unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    const cairo_format_t format = cairo_image_surface_get_format(surface_);
+    const std::uint32_t pixel = sourcePixel(run.colour);
+    const int surfaceW = width(), surfaceH = height();
+    int left = surfaceW, top = surfaceH, right = 0, bottom = 0;
+    int u = run.alongOffset;
+    for (char16_t ch : run.text) {
+        Glyph& g = const_cast<Glyph&>(glyph(font, ch));
+        const GlyphImage& image = imageOf(font, g, turn);
+        const int gx = run.reference.x + u * kAlong[turn][0] + run.baselineOffset * kAcross[turn][0];
+        const int gy = run.reference.y + u * kAlong[turn][1] + run.baselineOffset * kAcross[turn][1];
+        for (const Span& s : image.spans) {
+            const int y = gy + s.dy;
+            const int x0 = std::max(gx + s.x0, 0), x1 = std::min(gx + s.x1, surfaceW);
+            if (y < 0 || y >= surfaceH || x0 >= x1) continue;
+            unsigned char* row = data + static_cast<std::size_t>(y) * stride;
+            if (format == CAIRO_FORMAT_A1) {
+                auto* words = reinterpret_cast<std::uint32_t*>(row);
+                for (int x = x0; x < x1;) {
+                    const int bit = x % 32, n = std::min(32 - bit, x1 - x);
+                    const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
+                    words[x / 32] = pixel != 0 ? (words[x / 32] | mask) : (words[x / 32] & ~mask);
+                    x += n;
+                }
+            } else if (format == CAIRO_FORMAT_A8) {
+                std::memset(row + x0, pixel != 0 ? 0xFF : 0, x1 - x0);
+            } else {
+                std::fill_n(reinterpret_cast<std::uint32_t*>(row) + x0, x1 - x0, pixel);
+            }
+            left = std::min(left, x0);
+            right = std::max(right, x1);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y + 1);
         }
-      } else if (format == CAIRO_FORMAT_A8) {
-        std::memset(row + x0, pixel != 0 ? 0xFF : 0, x1 - x0);
-      } else {
-        std::fill_n(reinterpret_cast<std::uint32_t*>(row) + x0, x1 - x0, pixel);
-      }
-      left = std::min(left, x0);
-      right = std::max(right, x1);
-      top = std::min(top, y);
-      bottom = std::max(bottom, y + 1);
+        u += g.advance;
     }
-    u += g.advance;
-  }
-  noteDirect(left, top, right, bottom);
-  return true;
+    noteDirect(left, top, right, bottom);
+    return true;
 }
 
 bool CairoDeviceContext::paintText(const TextRun& run) {
-  ResolvedFont& font = resolve(*run.font);
-  const int escapement = run.font->logFont().lfEscapement;
-  if (!run.opaque && escapement % 900 == 0 && writableDirectly() &&
-      paintGlyphSpans(run, font, ((escapement % 3600 + 3600) % 3600) / 900))
-    return true;
-  beforeCairo();
-  cairo_save(cr_);
-  cairo_translate(cr_, run.reference.x, run.reference.y);
-  cairo_rotate(cr_, -escapement * M_PI / 1800.0);  // escapement turns counter-clockwise
-  if (run.opaque) {
-    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-    setSource(run.bkColour);
-    cairo_rectangle(cr_, run.alongOffset, run.baselineOffset - run.metrics.ascent, run.advance,
-                    run.metrics.ascent + run.metrics.descent);
-    cairo_fill(cr_);
-  }
-  // Glyph masks composite fastest with OVER; light text on a dot surface clears dots.
-  const bool clears = alphaOnly() && !IsDark(run.colour);
-  cairo_set_operator(cr_, clears ? CAIRO_OPERATOR_DEST_OUT : CAIRO_OPERATOR_OVER);
-  if (clears)
-    cairo_set_source_rgba(cr_, 0, 0, 0, 1);
-  else
-    setSource(run.colour);
-
-  const bool quarterTurn = escapement % 900 == 0;
-  const bool basicPlane = std::none_of(run.text.begin(), run.text.end(),
-                                       [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
-  if (quarterTurn && basicPlane) {
-    cairo_set_scaled_font(cr_, scaledFor(font, escapement));
-    glyphRun_.clear();
-    double x = run.alongOffset;
-    for (char16_t ch : run.text) {
-      const Glyph& g = glyph(font, ch);
-      glyphRun_.push_back(cairo_glyph_t{g.index, x, static_cast<double>(run.baselineOffset)});
-      x += g.advance;
+    ResolvedFont& font = resolve(*run.font);
+    const int escapement = run.font->logFont().lfEscapement;
+    if (!run.opaque && escapement % 900 == 0 && writableDirectly() &&
+        paintGlyphSpans(run, font, ((escapement % 3600 + 3600) % 3600) / 900))
+        return true;
+    beforeCairo();
+    cairo_save(cr_);
+    cairo_translate(cr_, run.reference.x, run.reference.y);
+    cairo_rotate(cr_, -escapement * M_PI / 1800.0);  // escapement turns counter-clockwise
+    if (run.opaque) {
+        cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
+        setSource(run.bkColour);
+        cairo_rectangle(cr_, run.alongOffset, run.baselineOffset - run.metrics.ascent, run.advance,
+                        run.metrics.ascent + run.metrics.descent);
+        cairo_fill(cr_);
     }
-    cairo_show_glyphs(cr_, glyphRun_.data(), static_cast<int>(glyphRun_.size()));
-  } else {
-    cairo_set_font_face(cr_, font.face);
-    cairo_set_font_size(cr_, font.em);
-    cairo_set_font_options(cr_, options_);
-    cairo_move_to(cr_, run.alongOffset, run.baselineOffset);
-    utf8_ = ToUtf8(run.text);
-    cairo_show_text(cr_, utf8_.c_str());
-  }
-  cairo_restore(cr_);
-  return cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
+    // Glyph masks composite fastest with OVER; light text on a dot surface clears dots.
+    const bool clears = alphaOnly() && !IsDark(run.colour);
+    cairo_set_operator(cr_, clears ? CAIRO_OPERATOR_DEST_OUT : CAIRO_OPERATOR_OVER);
+    if (clears)
+        cairo_set_source_rgba(cr_, 0, 0, 0, 1);
+    else
+        setSource(run.colour);
+
+    const bool quarterTurn = escapement % 900 == 0;
+    const bool basicPlane =
+        std::none_of(run.text.begin(), run.text.end(), [](char16_t c) { return c >= 0xD800 && c <= 0xDFFF; });
+    if (quarterTurn && basicPlane) {
+        cairo_set_scaled_font(cr_, scaledFor(font, escapement));
+        glyphRun_.clear();
+        double x = run.alongOffset;
+        for (char16_t ch : run.text) {
+            const Glyph& g = glyph(font, ch);
+            glyphRun_.push_back(cairo_glyph_t{g.index, x, static_cast<double>(run.baselineOffset)});
+            x += g.advance;
+        }
+        cairo_show_glyphs(cr_, glyphRun_.data(), static_cast<int>(glyphRun_.size()));
+    } else {
+        cairo_set_font_face(cr_, font.face);
+        cairo_set_font_size(cr_, font.em);
+        cairo_set_font_options(cr_, options_);
+        cairo_move_to(cr_, run.alongOffset, run.baselineOffset);
+        utf8_ = ToUtf8(run.text);
+        cairo_show_text(cr_, utf8_.c_str());
+    }
+    cairo_restore(cr_);
+    return cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
 }
 
 bool CairoDeviceContext::ellipse(const RECT& r, const Brush* brush, const Pen* pen) {
-  const double w = r.right - r.left, h = r.bottom - r.top;
-  if (w <= 0 || h <= 0) return true;
-  beforeCairo();
-  auto path = [&](double inset) {
-    cairo_save(cr_);
-    cairo_translate(cr_, r.left + w / 2, r.top + h / 2);
-    cairo_scale(cr_, std::max(w / 2 - inset, 0.0), std::max(h / 2 - inset, 0.0));
-    cairo_new_path(cr_);
-    cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
-    cairo_restore(cr_);
-  };
-  if (brush != nullptr) {
-    setSource(brush->colour());
-    path(0);
-    cairo_fill(cr_);
-  }
-  if (pen != nullptr) {
-    // The outline lies inside the bounding rectangle, as GDI draws it.
-    setSource(pen->colour());
-    path(pen->width() / 2.0);
-    cairo_set_line_width(cr_, pen->width());
-    cairo_stroke(cr_);
-  }
-  return true;
+    const double w = r.right - r.left, h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return true;
+    beforeCairo();
+    auto path = [&](double inset) {
+        cairo_save(cr_);
+        cairo_translate(cr_, r.left + w / 2, r.top + h / 2);
+        cairo_scale(cr_, std::max(w / 2 - inset, 0.0), std::max(h / 2 - inset, 0.0));
+        cairo_new_path(cr_);
+        cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
+        cairo_restore(cr_);
+    };
+    if (brush != nullptr) {
+        setSource(brush->colour());
+        path(0);
+        cairo_fill(cr_);
+    }
+    if (pen != nullptr) {
+        // The outline lies inside the bounding rectangle, as GDI draws it.
+        setSource(pen->colour());
+        path(pen->width() / 2.0);
+        cairo_set_line_width(cr_, pen->width());
+        cairo_stroke(cr_);
+    }
+    return true;
 }
 
 bool CairoDeviceContext::stretchDirect(const RECT& dst, const Bitmap& source, const RECT& src, COLORREF zero,
                                        COLORREF one) {
-  if (!writableDirectly()) return false;
-  const long long dw = dst.right - dst.left, dh = dst.bottom - dst.top;
-  const long long sw = src.right - src.left, sh = src.bottom - src.top;
-  const int left = std::max(dst.left, 0), right = std::min(dst.right, width());
-  const int top = std::max(dst.top, 0), bottom = std::min(dst.bottom, height());
-  if (left >= right || top >= bottom) return true;
-  // Each destination pixel takes the source pixel under its centre: source column s covers the
-  // destination columns from firstColumn(s) to firstColumn(s + 1).
-  // Worked out once a call: the divisions cost more than the rest of a row.
-  stretchColumns_.resize(static_cast<std::size_t>(sw) + 1);
-  for (long long s = 0; s <= sw; ++s) {
-    const long long n = 2 * dw * s - sw, d = 2 * sw;
-    stretchColumns_[static_cast<std::size_t>(s)] = dst.left + (n >= 0 ? (n + d - 1) / d : -(-n / d));
-  }
-  auto firstColumn = [&](long long s) { return stretchColumns_[static_cast<std::size_t>(s - src.left)]; };
-  auto sourceRow = [&](int y) { return src.top + static_cast<int>(((y - dst.top) * 2LL + 1) * sh / (2 * dh)); };
-  const std::uint8_t* bits = source.bits().data();
-  const std::size_t stride = static_cast<std::size_t>(source.stride());
-  for (int y = top; y < bottom;) {
-    const int sy = sourceRow(y);
-    // The rows that take this source row, or one of the same pixels, are filled together.
-    int end = y + 1;
-    for (int next; end < bottom && ((next = sourceRow(end)) == sy ||
-                                    std::memcmp(bits + next * stride, bits + sy * stride, stride) == 0);)
-      ++end;
-    // Runs of equal source pixels, and the columns they cover on the page.
-    auto forEachRun = [&](auto&& f) {
-      for (int sx = src.left; sx < src.right;) {
-        const bool white = source.pixel(sx, sy);
-        int run = sx + 1;
-        while (run < src.right && source.pixel(run, sy) == white) ++run;
-        const long long x0 = std::max<long long>(firstColumn(sx), left);
-        const long long x1 = std::min<long long>(firstColumn(run), right);
-        if (x0 < x1) f(static_cast<int>(x0), static_cast<int>(x1), white);
-        sx = run;
-      }
-    };
-    if (cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_A1) {
-      // The printer's page: the block's row made once as the page's words, then written into each row.
-      const int firstWord = left / 32, words = (right - 1) / 32 - firstWord + 1;
-      stretchRow_.assign(static_cast<std::size_t>(words), 0);
-      forEachRun([&](int x0, int x1, bool white) {
-        if (!IsDark(white ? one : zero)) return;
-        // Whole words at a time: a run covers many dots at 300 dpi.
-        for (int x = x0; x < x1;) {
-          const int bit = x % 32, take = std::min(x1 - x, 32 - bit);
-          stretchRow_[x / 32 - firstWord] |= (take == 32 ? 0xFFFFFFFFu : ((1u << take) - 1)) << bit;
-          x += take;
-        }
-      });
-      beginDirect();
-      unsigned char* data = cairo_image_surface_get_data(surface_);
-      const int pageStride = cairo_image_surface_get_stride(surface_);
-      for (int row = y; row < end; ++row) {
-        auto* page = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(row) * pageStride) + firstWord;
-        for (int w = 0; w < words; ++w) {
-          const int base = (firstWord + w) * 32;
-          const int from = std::max(left - base, 0), to = std::min(right - base, 32);
-          const std::uint32_t mask = (to == 32 ? 0xFFFFFFFFu : (1u << to) - 1) & ~((1u << from) - 1);
-          page[w] = (page[w] & ~mask) | (stretchRow_[w] & mask);
-        }
-      }
-      noteDirect(left, y, right, end);
-    } else {
-      forEachRun([&](int x0, int x1, bool white) { fillDirect(RECT{x0, y, x1, end}, white ? one : zero); });
+    if (!writableDirectly()) return false;
+    const long long dw = dst.right - dst.left, dh = dst.bottom - dst.top;
+    const long long sw = src.right - src.left, sh = src.bottom - src.top;
+    const int left = std::max(dst.left, 0), right = std::min(dst.right, width());
+    const int top = std::max(dst.top, 0), bottom = std::min(dst.bottom, height());
+    if (left >= right || top >= bottom) return true;
+    // Each destination pixel takes the source pixel under its centre: source column s covers the
+    // destination columns from firstColumn(s) to firstColumn(s + 1).
+    // Worked out once a call: the divisions cost more than the rest of a row.
+    stretchColumns_.resize(static_cast<std::size_t>(sw) + 1);
+    for (long long s = 0; s <= sw; ++s) {
+        const long long n = 2 * dw * s - sw, d = 2 * sw;
+        stretchColumns_[static_cast<std::size_t>(s)] = dst.left + (n >= 0 ? (n + d - 1) / d : -(-n / d));
     }
-    y = end;
-  }
-  return true;
+    auto firstColumn = [&](long long s) { return stretchColumns_[static_cast<std::size_t>(s - src.left)]; };
+    auto sourceRow = [&](int y) { return src.top + static_cast<int>(((y - dst.top) * 2LL + 1) * sh / (2 * dh)); };
+    const std::uint8_t* bits = source.bits().data();
+    const std::size_t stride = static_cast<std::size_t>(source.stride());
+    for (int y = top; y < bottom;) {
+        const int sy = sourceRow(y);
+        // The rows that take this source row, or one of the same pixels, are filled together.
+        int end = y + 1;
+        for (int next; end < bottom && ((next = sourceRow(end)) == sy ||
+                                        std::memcmp(bits + next * stride, bits + sy * stride, stride) == 0);)
+            ++end;
+        // Runs of equal source pixels, and the columns they cover on the page.
+        auto forEachRun = [&](auto&& f) {
+            for (int sx = src.left; sx < src.right;) {
+                const bool white = source.pixel(sx, sy);
+                int run = sx + 1;
+                while (run < src.right && source.pixel(run, sy) == white) ++run;
+                const long long x0 = std::max<long long>(firstColumn(sx), left);
+                const long long x1 = std::min<long long>(firstColumn(run), right);
+                if (x0 < x1) f(static_cast<int>(x0), static_cast<int>(x1), white);
+                sx = run;
+            }
+        };
+        if (cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_A1) {
+            // The printer's page: the block's row made once as the page's words, then written into each row.
+            const int firstWord = left / 32, words = (right - 1) / 32 - firstWord + 1;
+            stretchRow_.assign(static_cast<std::size_t>(words), 0);
+            forEachRun([&](int x0, int x1, bool white) {
+                if (!IsDark(white ? one : zero)) return;
+                // Whole words at a time: a run covers many dots at 300 dpi.
+                for (int x = x0; x < x1;) {
+                    const int bit = x % 32, take = std::min(x1 - x, 32 - bit);
+                    stretchRow_[x / 32 - firstWord] |= (take == 32 ? 0xFFFFFFFFu : ((1u << take) - 1)) << bit;
+                    x += take;
+                }
+            });
+            beginDirect();
+            unsigned char* data = cairo_image_surface_get_data(surface_);
+            const int pageStride = cairo_image_surface_get_stride(surface_);
+            for (int row = y; row < end; ++row) {
+                auto* page =
+                    reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(row) * pageStride) + firstWord;
+                for (int w = 0; w < words; ++w) {
+                    const int base = (firstWord + w) * 32;
+                    const int from = std::max(left - base, 0), to = std::min(right - base, 32);
+                    const std::uint32_t mask = (to == 32 ? 0xFFFFFFFFu : (1u << to) - 1) & ~((1u << from) - 1);
+                    page[w] = (page[w] & ~mask) | (stretchRow_[w] & mask);
+                }
+            }
+            noteDirect(left, y, right, end);
+        } else {
+            forEachRun([&](int x0, int x1, bool white) { fillDirect(RECT{x0, y, x1, end}, white ? one : zero); });
+        }
+        y = end;
+    }
+    return true;
 }
 
 bool CairoDeviceContext::stretchBitmap(const RECT& dst, const Bitmap& source, const RECT& src, COLORREF zero,
                                        COLORREF one) {
-  if (stretchDirect(dst, source, src, zero, one)) return true;
-  const int sw = src.right - src.left, sh = src.bottom - src.top;
-  cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
-  if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+    if (stretchDirect(dst, source, src, zero, one)) return true;
+    const int sw = src.right - src.left, sh = src.bottom - src.top;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, sw, sh);
+    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(image);
+        return false;
+    }
+    const std::uint32_t zeroPixel = sourcePixel(zero), onePixel = sourcePixel(one);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = 0; y < sh; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < sw; ++x) row[x] = source.pixel(src.left + x, src.top + y) ? onePixel : zeroPixel;
+    }
+    cairo_surface_mark_dirty(image);
+    beforeCairo();
+    cairo_save(cr_);
+    cairo_translate(cr_, dst.left, dst.top);
+    cairo_scale(cr_, static_cast<double>(dst.right - dst.left) / sw, static_cast<double>(dst.bottom - dst.top) / sh);
+    cairo_set_source_surface(cr_, image, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(cr_, 0, 0, sw, sh);
+    cairo_fill(cr_);
+    cairo_restore(cr_);
     cairo_surface_destroy(image);
-    return false;
-  }
-  const std::uint32_t zeroPixel = sourcePixel(zero), onePixel = sourcePixel(one);
-  unsigned char* data = cairo_image_surface_get_data(image);
-  const int stride = cairo_image_surface_get_stride(image);
-  for (int y = 0; y < sh; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-    for (int x = 0; x < sw; ++x) row[x] = source.pixel(src.left + x, src.top + y) ? onePixel : zeroPixel;
-  }
-  cairo_surface_mark_dirty(image);
-  beforeCairo();
-  cairo_save(cr_);
-  cairo_translate(cr_, dst.left, dst.top);
-  cairo_scale(cr_, static_cast<double>(dst.right - dst.left) / sw, static_cast<double>(dst.bottom - dst.top) / sh);
-  cairo_set_source_surface(cr_, image, 0, 0);
-  cairo_pattern_set_filter(cairo_get_source(cr_), CAIRO_FILTER_NEAREST);
-  cairo_rectangle(cr_, 0, 0, sw, sh);
-  cairo_fill(cr_);
-  cairo_restore(cr_);
-  cairo_surface_destroy(image);
-  return true;
+    return true;
 }
 
 bool CairoDeviceContext::writePng(const std::string& path) const {
-  flush();
-  return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    flush();
+    return cairo_surface_write_to_png(surface_, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
 COLORREF CairoDeviceContext::pixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width() || y >= height()) return RGB(255, 255, 255);
-  beginDirect();  // the pixels are read directly
-  const unsigned char* data = cairo_image_surface_get_data(surface_);
-  const int stride = cairo_image_surface_get_stride(surface_);
-  const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
-  switch (cairo_image_surface_get_format(surface_)) {
-    case CAIRO_FORMAT_A1: {
-      const std::uint32_t word = reinterpret_cast<const std::uint32_t*>(row)[x / 32];
-      const bool set = (word >> (x % 32)) & 1;  // little-endian bit order
-      return set ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return RGB(255, 255, 255);
+    beginDirect();  // the pixels are read directly
+    const unsigned char* data = cairo_image_surface_get_data(surface_);
+    const int stride = cairo_image_surface_get_stride(surface_);
+    const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
+    switch (cairo_image_surface_get_format(surface_)) {
+        case CAIRO_FORMAT_A1: {
+            const std::uint32_t word = reinterpret_cast<const std::uint32_t*>(row)[x / 32];
+            const bool set = (word >> (x % 32)) & 1;  // little-endian bit order
+            return set ? RGB(0, 0, 0) : RGB(255, 255, 255);
+        }
+        case CAIRO_FORMAT_A8:
+            return row[x] >= 128 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+        default: {
+            const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
+            return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
+        }
     }
-    case CAIRO_FORMAT_A8: return row[x] >= 128 ? RGB(0, 0, 0) : RGB(255, 255, 255);
-    default: {
-      const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(row)[x];
-      return RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-    }
-  }
 }
 
 }  // namespace gdi

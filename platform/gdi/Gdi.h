@@ -55,8 +55,8 @@ bool Ellipse(HDC dc, int left, int top, int right, int bottom);
 HDC CreateCompatibleDC(HDC dc);  // a memory device context holding a 1x1 monochrome bitmap
 bool DeleteDC(HDC dc);           // memory device contexts only; the caller owns every other kind
 std::size_t LiveMemoryContextCount();
-bool StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth,
-                int srcHeight, DWORD rop);
+bool StretchBlt(HDC dst, int x, int y, int width, int height, HDC src, int srcX, int srcY, int srcWidth, int srcHeight,
+                DWORD rop);
 
 // a x b / c rounded to the nearest integer (halves away from zero); -1 when c is 0 or on overflow.
 int MulDiv(int a, int b, int c);

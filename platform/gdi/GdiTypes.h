@@ -10,56 +10,62 @@ using DWORD = std::uint32_t;
 using UINT = unsigned int;
 
 constexpr COLORREF RGB(unsigned r, unsigned g, unsigned b) {
-  return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
+    return (r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16);
 }
-constexpr unsigned GetRValue(COLORREF c) { return c & 0xFF; }
-constexpr unsigned GetGValue(COLORREF c) { return (c >> 8) & 0xFF; }
-constexpr unsigned GetBValue(COLORREF c) { return (c >> 16) & 0xFF; }
+constexpr unsigned GetRValue(COLORREF c) {
+    return c & 0xFF;
+}
+constexpr unsigned GetGValue(COLORREF c) {
+    return (c >> 8) & 0xFF;
+}
+constexpr unsigned GetBValue(COLORREF c) {
+    return (c >> 16) & 0xFF;
+}
 constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 struct POINT {
-  int x = 0;
-  int y = 0;
-  friend bool operator==(const POINT&, const POINT&) = default;
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const POINT&, const POINT&) = default;
 };
 
 struct SIZE {
-  int cx = 0;
-  int cy = 0;
+    int cx = 0;
+    int cy = 0;
 };
 
 // Right and bottom are exclusive.
 struct RECT {
-  int left = 0;
-  int top = 0;
-  int right = 0;
-  int bottom = 0;
-  friend bool operator==(const RECT&, const RECT&) = default;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    friend bool operator==(const RECT&, const RECT&) = default;
 };
 
 struct ABC {
-  int abcA = 0;
-  unsigned abcB = 0;
-  int abcC = 0;
+    int abcA = 0;
+    unsigned abcB = 0;
+    int abcC = 0;
 };
 
 constexpr int LF_FACESIZE = 32;
 
 struct LOGFONTW {
-  std::int32_t lfHeight = 0;  // > 0 cell height, < 0 character height, 0 default
-  std::int32_t lfWidth = 0;
-  std::int32_t lfEscapement = 0;  // tenths of a degree, counter-clockwise
-  std::int32_t lfOrientation = 0;
-  std::int32_t lfWeight = 0;
-  std::uint8_t lfItalic = 0;
-  std::uint8_t lfUnderline = 0;
-  std::uint8_t lfStrikeOut = 0;
-  std::uint8_t lfCharSet = 0;
-  std::uint8_t lfOutPrecision = 0;
-  std::uint8_t lfClipPrecision = 0;
-  std::uint8_t lfQuality = 0;
-  std::uint8_t lfPitchAndFamily = 0;
-  char16_t lfFaceName[LF_FACESIZE] = {};
+    std::int32_t lfHeight = 0;  // > 0 cell height, < 0 character height, 0 default
+    std::int32_t lfWidth = 0;
+    std::int32_t lfEscapement = 0;  // tenths of a degree, counter-clockwise
+    std::int32_t lfOrientation = 0;
+    std::int32_t lfWeight = 0;
+    std::uint8_t lfItalic = 0;
+    std::uint8_t lfUnderline = 0;
+    std::uint8_t lfStrikeOut = 0;
+    std::uint8_t lfCharSet = 0;
+    std::uint8_t lfOutPrecision = 0;
+    std::uint8_t lfClipPrecision = 0;
+    std::uint8_t lfQuality = 0;
+    std::uint8_t lfPitchAndFamily = 0;
+    char16_t lfFaceName[LF_FACESIZE] = {};
 };
 
 constexpr int FW_DONTCARE = 0;

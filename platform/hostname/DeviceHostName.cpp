@@ -19,18 +19,14 @@ std::string deviceHostName(const std::shared_ptr<registry::Database>& db) {
 }
 
 Status provisionHostNameKey(const std::shared_ptr<registry::Database>& db) {
-    if (!db)
-        return Status::StorageError;
+    if (!db) return Status::StorageError;
     Key key;
     Status s = Key::create(db, Hive::LocalMachine, kIdentKey, key);
-    if (s != Status::Ok)
-        return s;
+    if (s != Status::Ok) return s;
     std::wstring name;
     s = key.queryString(kNameValue, name);
-    if (s == Status::Ok)
-        return Status::Ok;
-    if (s != Status::NotFound)
-        return s;  // a name of another kind is the platform's to mend, not overwritten here
+    if (s == Status::Ok) return Status::Ok;
+    if (s != Status::NotFound) return s;  // a name of another kind is the platform's to mend, not overwritten here
     s = key.setString(kNameValue, L"");
     return s == Status::Ok ? key.flush() : s;
 }

@@ -12,8 +12,8 @@ constexpr std::size_t kMaxName = 180;
 bool prefixAcceptable(std::string_view prefix) {
     if (prefix.size() > kMaxPrefix) return false;
     for (char c : prefix) {
-        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                  c == '.' || c == '_' || c == '-';
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+                  c == '-';
         if (!ok) return false;
     }
     return true;

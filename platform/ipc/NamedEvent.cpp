@@ -54,8 +54,8 @@ int initialiseDispatcher(void* data) {
 
 // Sleeps while `word` still holds `expected`, until the CLOCK_MONOTONIC deadline if one is given.
 int futexWait(std::atomic<std::uint32_t>& word, std::uint32_t expected, const timespec* deadline) {
-    long rc = ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_BITSET, expected,
-                        deadline, nullptr, FUTEX_BITSET_MATCH_ANY);
+    long rc = ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_BITSET, expected, deadline,
+                        nullptr, FUTEX_BITSET_MATCH_ANY);
     return rc == 0 ? 0 : errno;
 }
 
@@ -189,14 +189,13 @@ WaitResult NamedEvent::wait(std::optional<std::chrono::milliseconds> timeout) {
     return waitAny(std::span<NamedEvent* const>(&self, 1), timeout);
 }
 
-WaitResult NamedEvent::waitAny(std::span<NamedEvent* const> events,
-                               std::optional<std::chrono::milliseconds> timeout) {
+WaitResult NamedEvent::waitAny(std::span<NamedEvent* const> events, std::optional<std::chrono::milliseconds> timeout) {
     WaitResult result;
     if (events.empty()) return result;
     for (NamedEvent* event : events) {
         if (!event || !event->valid() || event->dispatcher_ != events.front()->dispatcher_) return result;
     }
-    timespec deadline {};
+    timespec deadline{};
     if (timeout) deadline = detail::deadlineAfter(CLOCK_MONOTONIC, std::max<long long>(timeout->count(), 0));
 
     DispatcherLock lock(*events.front()->dispatcher_);

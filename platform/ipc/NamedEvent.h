@@ -56,8 +56,7 @@ public:
 
     // Waits until one of `events` is signalled. Fails at once when the list is empty, holds an
     // invalid handle, or mixes events of different prefixes.
-    static WaitResult waitAny(std::span<NamedEvent* const> events,
-                              std::optional<std::chrono::milliseconds> timeout);
+    static WaitResult waitAny(std::span<NamedEvent* const> events, std::optional<std::chrono::milliseconds> timeout);
 
 private:
     static NamedEvent acquire(std::string_view name, bool create, bool autoReset, bool initiallySet);

@@ -7,15 +7,15 @@ namespace {
 
 LockResult fromLockCode(pthread_mutex_t* mutex, int rc) {
     switch (rc) {
-    case 0:
-        return LockResult::Acquired;
-    case EOWNERDEAD:
-        pthread_mutex_consistent(mutex);
-        return LockResult::Abandoned;
-    case ETIMEDOUT:
-        return LockResult::TimedOut;
-    default:
-        return LockResult::Failed;
+        case 0:
+            return LockResult::Acquired;
+        case EOWNERDEAD:
+            pthread_mutex_consistent(mutex);
+            return LockResult::Abandoned;
+        case ETIMEDOUT:
+            return LockResult::TimedOut;
+        default:
+            return LockResult::Failed;
     }
 }
 
@@ -41,10 +41,10 @@ LockResult lockRobustMutex(pthread_mutex_t* mutex, long long timeoutMs) {
 }
 
 timespec deadlineAfter(clockid_t clock, long long ms) {
-    timespec now {};
+    timespec now{};
     clock_gettime(clock, &now);
     long long ns = now.tv_nsec + (ms % 1000) * 1000000LL;
-    timespec deadline {};
+    timespec deadline{};
     deadline.tv_sec = now.tv_sec + static_cast<time_t>(ms / 1000 + ns / 1000000000LL);
     deadline.tv_nsec = static_cast<long>(ns % 1000000000LL);
     return deadline;

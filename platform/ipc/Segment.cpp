@@ -106,8 +106,7 @@ int lockFile(int fd, int operation) {
 
 // This process's mapping of the object behind `fd`, or a new one. `fresh` tells which. ENOENT when
 // the object lost its name before this process took hold of it (its last holder removed it).
-std::shared_ptr<Segment> map(const std::string& path, int fd, std::size_t size, Key& key, bool& fresh,
-                             int& error) {
+std::shared_ptr<Segment> map(const std::string& path, int fd, std::size_t size, Key& key, bool& fresh, int& error) {
     auto found = keyOf(fd);
     if (!found) {
         error = errno;
@@ -196,8 +195,7 @@ SegmentResult acquire(const std::string& path, Disposition disposition, OnCreate
 
 }  // namespace
 
-Segment::Segment(void* data, std::size_t size, std::uint64_t device, std::uint64_t inode, int fd,
-                 std::string path)
+Segment::Segment(void* data, std::size_t size, std::uint64_t device, std::uint64_t inode, int fd, std::string path)
     : data_(data), size_(size), device_(device), inode_(inode), fd_(fd), path_(std::move(path)) {}
 
 Segment::~Segment() {
@@ -238,8 +236,7 @@ SegmentResult acquireRawSegment(const std::string& path, std::size_t size, Dispo
 }
 
 SegmentResult acquireInitialisedSegment(const std::string& path, std::size_t size, std::uint32_t kind,
-                                        Disposition disposition,
-                                        const std::function<int(void*)>& initialise) {
+                                        Disposition disposition, const std::function<int(void*)>& initialise) {
     auto onCreate = [&](int fd) {
         return createNew(path, fd, size, [&](void* data) {
             int error = initialise(data);

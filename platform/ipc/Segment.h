@@ -60,8 +60,7 @@ SegmentResult acquireRawSegment(const std::string& path, std::size_t size, Dispo
 // memory (0 or an errno-style code) before it stores `kind` in the header; an opener accepts only
 // an object of that kind. A creator whose initialisation fails removes the object again.
 SegmentResult acquireInitialisedSegment(const std::string& path, std::size_t size, std::uint32_t kind,
-                                        Disposition disposition,
-                                        const std::function<int(void*)>& initialise);
+                                        Disposition disposition, const std::function<int(void*)>& initialise);
 
 // Removes the name; mappings that exist stay valid. False when there was no such name.
 bool removeName(const std::string& path);

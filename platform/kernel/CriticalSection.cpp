@@ -10,12 +10,20 @@ CriticalSection::CriticalSection() {
     pthread_mutexattr_destroy(&attr);
 }
 
-CriticalSection::~CriticalSection() { pthread_mutex_destroy(&mutex_); }
+CriticalSection::~CriticalSection() {
+    pthread_mutex_destroy(&mutex_);
+}
 
-void CriticalSection::enter() { pthread_mutex_lock(&mutex_); }
+void CriticalSection::enter() {
+    pthread_mutex_lock(&mutex_);
+}
 
-void CriticalSection::leave() { pthread_mutex_unlock(&mutex_); }
+void CriticalSection::leave() {
+    pthread_mutex_unlock(&mutex_);
+}
 
-bool CriticalSection::tryEnter() { return pthread_mutex_trylock(&mutex_) == 0; }
+bool CriticalSection::tryEnter() {
+    return pthread_mutex_trylock(&mutex_) == 0;
+}
 
 }  // namespace platform::kernel

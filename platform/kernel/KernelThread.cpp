@@ -58,10 +58,11 @@ void* threadMain(void* raw) {
 
 }  // namespace
 
-int niceForPriority(int priority) { return std::clamp(priority - 251, -20, 19); }
+int niceForPriority(int priority) {
+    return std::clamp(priority - 251, -20, 19);
+}
 
-std::unique_ptr<KernelThread> KernelThread::createSuspended(ThreadProcedure procedure,
-                                                            void* argument,
+std::unique_ptr<KernelThread> KernelThread::createSuspended(ThreadProcedure procedure, void* argument,
                                                             std::size_t stackBytes) {
     if (procedure == nullptr) return nullptr;
     auto control = std::make_shared<Control>();
@@ -70,8 +71,7 @@ std::unique_ptr<KernelThread> KernelThread::createSuspended(ThreadProcedure proc
 
     pthread_attr_t attr;
     if (pthread_attr_init(&attr) != 0) return nullptr;
-    if (stackBytes != 0)
-        pthread_attr_setstacksize(&attr, std::max<std::size_t>(stackBytes, PTHREAD_STACK_MIN));
+    if (stackBytes != 0) pthread_attr_setstacksize(&attr, std::max<std::size_t>(stackBytes, PTHREAD_STACK_MIN));
     auto* handOver = new std::shared_ptr<Control>(control);
     const int rc = pthread_create(&control->handle, &attr, threadMain, handOver);
     pthread_attr_destroy(&attr);
@@ -113,7 +113,9 @@ void KernelThread::resume() {
     control_->changed.notify_all();
 }
 
-void KernelThread::requestStop() { control_->stopRequested.store(true); }
+void KernelThread::requestStop() {
+    control_->stopRequested.store(true);
+}
 
 bool KernelThread::waitForExit(std::chrono::milliseconds timeout) {
     if (released_) {
@@ -122,8 +124,7 @@ bool KernelThread::waitForExit(std::chrono::milliseconds timeout) {
     }
     {
         std::unique_lock lock(control_->mutex);
-        if (!control_->changed.wait_for(lock, timeout, [&] { return control_->finished; }))
-            return false;
+        if (!control_->changed.wait_for(lock, timeout, [&] { return control_->finished; })) return false;
     }
     pthread_join(control_->handle, nullptr);
     released_ = true;
@@ -136,7 +137,9 @@ void KernelThread::detach() {
     released_ = true;
 }
 
-bool KernelThread::isCurrentThread() const { return currentControl == control_.get(); }
+bool KernelThread::isCurrentThread() const {
+    return currentControl == control_.get();
+}
 
 bool KernelThread::stopRequested() {
     return currentControl != nullptr && currentControl->stopRequested.load();

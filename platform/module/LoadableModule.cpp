@@ -15,13 +15,11 @@ LoadableModule::LoadableModule(const std::string& name, Release release) : name_
 }
 
 LoadableModule::~LoadableModule() {
-    if (handle_ != nullptr)
-        ::dlclose(handle_);
+    if (handle_ != nullptr) ::dlclose(handle_);
 }
 
 void* LoadableModule::entryPoint(const char* entryName) const {
-    if (handle_ == nullptr)
-        return nullptr;
+    if (handle_ == nullptr) return nullptr;
     return ::dlsym(handle_, entryName);
 }
 

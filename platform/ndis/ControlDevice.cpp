@@ -11,29 +11,23 @@
 
 namespace platform::ndis {
 
-ControlDevice::ControlDevice(std::string_view deviceName) : path_(platform::device::devicePath(deviceName))
-{
+ControlDevice::ControlDevice(std::string_view deviceName) : path_(platform::device::devicePath(deviceName)) {
     std::lock_guard guard(lock_);
     openLocked();
 }
 
-ControlDevice::~ControlDevice()
-{
+ControlDevice::~ControlDevice() {
     close();
 }
 
-bool ControlDevice::isOpen()
-{
+bool ControlDevice::isOpen() {
     std::lock_guard guard(lock_);
     return openLocked();
 }
 
-bool ControlDevice::openLocked()
-{
-    if (fd_ >= 0)
-        return true;
-    if (closed_ || path_.empty() || Clock::now() < nextAttempt_)
-        return false;
+bool ControlDevice::openLocked() {
+    if (fd_ >= 0) return true;
+    if (closed_ || path_.empty() || Clock::now() < nextAttempt_) return false;
     fd_ = platform::socket::connectUnix(path_);
     if (fd_ >= 0) {
         retryDelay_ = std::chrono::milliseconds(0);
@@ -46,13 +40,10 @@ bool ControlDevice::openLocked()
 
 ControlResult ControlDevice::control(std::uint32_t code, std::span<const std::uint8_t> input,
                                      std::span<std::uint8_t> output, std::chrono::milliseconds timeout,
-                                     int passHandle)
-{
+                                     int passHandle) {
     std::lock_guard guard(lock_);
-    if (!openLocked())
-        return {win32::InvalidHandle, 0};
-    if (input.size() > kMaxControlBytes || output.size() > kMaxControlBytes)
-        return {win32::InvalidParameter, 0};
+    if (!openLocked()) return {win32::InvalidHandle, 0};
+    if (input.size() > kMaxControlBytes || output.size() > kMaxControlBytes) return {win32::InvalidParameter, 0};
     Deadline deadline = std::chrono::steady_clock::now() + timeout;
     if (!sendRequest(fd_, code, input, output, passHandle)) {
         // Nothing of it reached a driver: the one we knew is gone. A driver listening now gets it.
@@ -64,23 +55,19 @@ ControlResult ControlDevice::control(std::uint32_t code, std::span<const std::ui
     }
     ControlResult result;
     FrameStatus status = receiveReply(fd_, output, deadline, result.error, result.bytesReturned);
-    if (status == FrameStatus::Ok)
-        return result;
+    if (status == FrameStatus::Ok) return result;
     closeLocked();
     return {status == FrameStatus::TimedOut ? win32::Timeout : win32::GenFailure, 0};
 }
 
-void ControlDevice::close()
-{
+void ControlDevice::close() {
     std::lock_guard guard(lock_);
     closed_ = true;
     closeLocked();
 }
 
-void ControlDevice::closeLocked()
-{
-    if (fd_ >= 0)
-        ::close(fd_);
+void ControlDevice::closeLocked() {
+    if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
 

@@ -52,9 +52,8 @@ public:
     // driver with the request (the caller keeps its own). Errors: win32::InvalidHandle when the
     // device is not open, win32::Timeout, win32::GenFailure when the connection broke or the answer
     // was out of step; otherwise the driver's own code.
-    ControlResult control(std::uint32_t code, std::span<const std::uint8_t> input,
-                          std::span<std::uint8_t> output, std::chrono::milliseconds timeout = kDefaultTimeout,
-                          int passHandle = -1);
+    ControlResult control(std::uint32_t code, std::span<const std::uint8_t> input, std::span<std::uint8_t> output,
+                          std::chrono::milliseconds timeout = kDefaultTimeout, int passHandle = -1);
 
     // Ends the device: no request reaches the driver any more.
     void close();

@@ -54,12 +54,11 @@ inline constexpr Deadline kNoDeadline = Deadline::max();
 bool sendFrameBytes(int fd, std::span<const std::uint8_t> bytes, int passHandle = -1);
 // Receives exactly buffer.size() bytes by the deadline. A descriptor that arrives with them is
 // stored in *passedHandle when given, else closed.
-FrameStatus receiveFrameBytes(int fd, std::span<std::uint8_t> buffer, Deadline deadline,
-                              int* passedHandle = nullptr);
+FrameStatus receiveFrameBytes(int fd, std::span<std::uint8_t> buffer, Deadline deadline, int* passedHandle = nullptr);
 
 // The device's side.
-bool sendRequest(int fd, std::uint32_t code, std::span<const std::uint8_t> input,
-                 std::span<const std::uint8_t> output, int passHandle);
+bool sendRequest(int fd, std::uint32_t code, std::span<const std::uint8_t> input, std::span<const std::uint8_t> output,
+                 int passHandle);
 FrameStatus receiveReply(int fd, std::span<std::uint8_t> output, Deadline deadline, std::uint32_t& error,
                          std::uint32_t& bytesReturned);
 

@@ -28,8 +28,8 @@ public:
         Message,   // a whole message of `bytes` bytes (possibly 0)
         TooLarge,  // a message longer than the read buffer; it is dropped
         TimedOut,
-        Closed,    // close() was called
-        Broken,    // no writer is left, or the queue failed
+        Closed,  // close() was called
+        Broken,  // no writer is left, or the queue failed
     };
     struct ReadResult {
         ReadStatus status = ReadStatus::Broken;
@@ -49,8 +49,7 @@ public:
     void releaseWriter();
 
     // Waits for one message; without a time-out as long as it takes.
-    ReadResult read(std::span<std::uint8_t> buffer,
-                    std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+    ReadResult read(std::span<std::uint8_t> buffer, std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 
     // Ends the queue for its reader: a blocked read returns Closed, and so does every later one.
     void close();

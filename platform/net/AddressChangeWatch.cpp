@@ -6,11 +6,12 @@
 
 namespace platform::net {
 
-std::unique_ptr<AddressChangeWatch> openAddressChangeWatch() { return openAddressChangeWatch(selectedBackend()); }
+std::unique_ptr<AddressChangeWatch> openAddressChangeWatch() {
+    return openAddressChangeWatch(selectedBackend());
+}
 
 std::unique_ptr<AddressChangeWatch> openAddressChangeWatch(Backend backend) {
-    if (backend == Backend::Netlink)
-        return NetlinkAddressChangeWatch::open();
+    if (backend == Backend::Netlink) return NetlinkAddressChangeWatch::open();
     return std::make_unique<FakeAddressChangeWatch>();
 }
 

@@ -13,7 +13,7 @@ namespace platform::net {
 enum class Backend;
 
 enum class WatchResult {
-    Changed,      // something changed since the last report (several changes may make one report)
+    Changed,  // something changed since the last report (several changes may make one report)
     TimedOut,
     Interrupted,  // interrupt() was called since the last wait
     Failed,       // the watch no longer works

@@ -31,10 +31,9 @@ FakeAddressChangeWatch::FakeAddressChangeWatch() {
 WatchResult FakeAddressChangeWatch::waitForChange(std::uint32_t ms) {
     ChangeBoard& b = board();
     std::unique_lock guard(b.lock);
-    bool woke = b.changed.wait_for(guard, std::chrono::milliseconds(ms),
-                                   [&] { return interrupted_ || b.generation != seen_; });
-    if (!woke)
-        return WatchResult::TimedOut;
+    bool woke =
+        b.changed.wait_for(guard, std::chrono::milliseconds(ms), [&] { return interrupted_ || b.generation != seen_; });
+    if (!woke) return WatchResult::TimedOut;
     if (interrupted_) {
         interrupted_ = false;
         return WatchResult::Interrupted;

@@ -11,7 +11,7 @@ public:
     void interrupt() override;
 
 private:
-    std::uint64_t seen_;        // guarded by the board's lock, like the flag
+    std::uint64_t seen_;  // guarded by the board's lock, like the flag
     bool interrupted_ = false;
 };
 

@@ -15,11 +15,9 @@ void applyLease(FakeAdapter& adapter) {
     adapter.addresses.clear();
     adapter.gateways.clear();
     adapter.dnsServers.clear();
-    if (!adapter.lease)
-        return;
+    if (!adapter.lease) return;
     adapter.addresses.push_back({adapter.lease->address, adapter.lease->mask});
-    if (!adapter.lease->gateway.empty())
-        adapter.gateways.push_back(adapter.lease->gateway);
+    if (!adapter.lease->gateway.empty()) adapter.gateways.push_back(adapter.lease->gateway);
     adapter.dnsServers = adapter.lease->dnsServers;
 }
 
@@ -27,12 +25,9 @@ void applyStatic(FakeAdapter& adapter, const IpConfiguration& config) {
     adapter.addresses.clear();
     adapter.gateways.clear();
     adapter.dnsServers.clear();
-    if (config.address != 0)
-        adapter.addresses.push_back({dottedText(config.address), maskText(config.prefixLength)});
-    if (config.gateway != 0)
-        adapter.gateways.push_back(dottedText(config.gateway));
-    for (std::uint32_t server : config.dnsServers)
-        adapter.dnsServers.push_back(dottedText(server));
+    if (config.address != 0) adapter.addresses.push_back({dottedText(config.address), maskText(config.prefixLength)});
+    if (config.gateway != 0) adapter.gateways.push_back(dottedText(config.gateway));
+    for (std::uint32_t server : config.dnsServers) adapter.dnsServers.push_back(dottedText(server));
 }
 
 }  // namespace
@@ -47,8 +42,7 @@ FakeNetwork::FakeNetwork() {
     std::istringstream list(names != nullptr ? names : "");
     std::uint8_t n = 0;
     for (std::string name; std::getline(list, name, ',');) {
-        if (name.empty())
-            continue;
+        if (name.empty()) continue;
         ++n;
         FakeAdapter adapter;
         adapter.name = name;
@@ -57,8 +51,8 @@ FakeNetwork::FakeNetwork() {
         if (isModuleAdapterName(name))
             adapter.connected = false;
         else
-            adapter.lease = FakeLease{"198.51.100." + std::to_string(100 + n), "255.255.255.0", "198.51.100.1",
-                                      {"198.51.100.53"}};
+            adapter.lease =
+                FakeLease{"198.51.100." + std::to_string(100 + n), "255.255.255.0", "198.51.100.1", {"198.51.100.53"}};
         adapters_.push_back(std::move(adapter));
     }
 }
@@ -76,9 +70,9 @@ void FakeNetwork::addAdapter(FakeAdapter adapter) {
 bool FakeNetwork::change(const std::string& name, const std::function<void(FakeAdapter&)>& edit) {
     {
         std::lock_guard guard(lock_);
-        auto it = std::find_if(adapters_.begin(), adapters_.end(), [&](const FakeAdapter& a) { return a.name == name; });
-        if (it == adapters_.end())
-            return false;
+        auto it =
+            std::find_if(adapters_.begin(), adapters_.end(), [&](const FakeAdapter& a) { return a.name == name; });
+        if (it == adapters_.end()) return false;
         edit(*it);
     }
     notifyFakeAddressChange();
@@ -89,30 +83,26 @@ void FakeNetwork::setModuleLink(const std::string& name, bool connected, const s
     bool changed = false;
     {
         std::lock_guard guard(lock_);
-        auto it = std::find_if(adapters_.begin(), adapters_.end(), [&](const FakeAdapter& a) { return a.name == name; });
-        if (it == adapters_.end())
-            return;
+        auto it =
+            std::find_if(adapters_.begin(), adapters_.end(), [&](const FakeAdapter& a) { return a.name == name; });
+        if (it == adapters_.end()) return;
         FakeAdapter& a = *it;
         const bool wasConnected = a.connected;
         const std::vector<AddressEntry> before = a.addresses;
         a.connected = connected;
         a.lease = connected ? lease : std::nullopt;
-        if (a.dhcpEnabled)
-            applyLease(a);
-        changed = wasConnected != a.connected || before.size() != a.addresses.size()
-                  || !std::equal(before.begin(), before.end(), a.addresses.begin(), [](const auto& x, const auto& y) {
-                         return x.address == y.address && x.mask == y.mask;
-                     });
+        if (a.dhcpEnabled) applyLease(a);
+        changed = wasConnected != a.connected || before.size() != a.addresses.size() ||
+                  !std::equal(before.begin(), before.end(), a.addresses.begin(),
+                              [](const auto& x, const auto& y) { return x.address == y.address && x.mask == y.mask; });
     }
-    if (changed)
-        notifyFakeAddressChange();
+    if (changed) notifyFakeAddressChange();
 }
 
 std::optional<FakeAdapter> FakeNetwork::adapter(const std::string& name) const {
     std::lock_guard guard(lock_);
     for (const FakeAdapter& a : adapters_)
-        if (a.name == name)
-            return a;
+        if (a.name == name) return a;
     return std::nullopt;
 }
 
@@ -126,20 +116,21 @@ FakeNetworkStack::FakeNetworkStack(std::shared_ptr<registry::Database> registry)
 FakeNetworkStack::~FakeNetworkStack() = default;
 
 void FakeNetworkStack::followModuleLinks() {
-    linkWatch_ = std::make_unique<platform::ndis::AdapterLinkWatch>([this](const platform::ndis::AdapterLinkChange& change) {
-        std::optional<FakeLease> lease;
-        if (change.lease && change.lease->address != 0) {
-            const auto& l = *change.lease;
-            lease = FakeLease{dottedText(l.address), dottedText(l.mask),
-                              l.gateway != 0 ? dottedText(l.gateway) : std::string(), {}};
-            if (l.dnsServer != 0)
-                lease->dnsServers.push_back(dottedText(l.dnsServer));
-        }
-        FakeNetwork::instance().setModuleLink(change.adapter, change.connected, lease);
-        // A link that comes up binds the adapter anew, with the parameters it has by then.
-        if (change.connected)
-            rebind(change.adapter);
-    });
+    linkWatch_ =
+        std::make_unique<platform::ndis::AdapterLinkWatch>([this](const platform::ndis::AdapterLinkChange& change) {
+            std::optional<FakeLease> lease;
+            if (change.lease && change.lease->address != 0) {
+                const auto& l = *change.lease;
+                lease = FakeLease{dottedText(l.address),
+                                  dottedText(l.mask),
+                                  l.gateway != 0 ? dottedText(l.gateway) : std::string(),
+                                  {}};
+                if (l.dnsServer != 0) lease->dnsServers.push_back(dottedText(l.dnsServer));
+            }
+            FakeNetwork::instance().setModuleLink(change.adapter, change.connected, lease);
+            // A link that comes up binds the adapter anew, with the parameters it has by then.
+            if (change.connected) rebind(change.adapter);
+        });
 }
 
 bool FakeNetworkStack::adapters(std::vector<AdapterInfo>& out) {
@@ -147,8 +138,7 @@ bool FakeNetworkStack::adapters(std::vector<AdapterInfo>& out) {
     std::uint32_t index = 0;
     for (const FakeAdapter& a : FakeNetwork::instance().adapters()) {
         ++index;
-        if (a.hasTcpIpKey)
-            provisionTcpIpKey(registry_, a.name);
+        if (a.hasTcpIpKey) provisionTcpIpKey(registry_, a.name);
         AdapterInfo info;
         info.name = a.name;
         info.index = index;
@@ -168,21 +158,17 @@ bool FakeNetworkStack::addressTable(std::vector<AddressRow>& out) {
     std::uint32_t index = 0;
     for (const FakeAdapter& a : FakeNetwork::instance().adapters()) {
         ++index;
-        if (a.addresses.empty())
-            out.push_back({index, "0.0.0.0", !a.connected});
-        for (const AddressEntry& e : a.addresses)
-            out.push_back({index, e.address, !a.connected});
+        if (a.addresses.empty()) out.push_back({index, "0.0.0.0", !a.connected});
+        for (const AddressEntry& e : a.addresses) out.push_back({index, e.address, !a.connected});
     }
     return true;
 }
 
 bool FakeNetworkStack::rebind(const std::string& adapter) {
     const auto current = FakeNetwork::instance().adapter(adapter);
-    if (!current || current->refuseRebind || !current->hasTcpIpKey)
-        return false;
+    if (!current || current->refuseRebind || !current->hasTcpIpKey) return false;
     const auto config = readIpConfiguration(registry_, adapter);
-    if (!config)
-        return false;
+    if (!config) return false;
     return FakeNetwork::instance().change(adapter, [&](FakeAdapter& a) {
         a.dhcpEnabled = config->dhcp;
         if (config->dhcp)

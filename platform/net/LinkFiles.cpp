@@ -86,24 +86,20 @@ std::string readFileText(const std::string& path) {
 }
 
 bool replaceFileContents(const std::string& path, const std::string& contents, unsigned mode) {
-    if (!platform::fs::ensureParentFolder(path))
-        return false;
+    if (!platform::fs::ensureParentFolder(path)) return false;
     const std::string temporary = path + ".new";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-    if (fd < 0)
-        return false;
+    if (fd < 0) return false;
     bool ok = ::fchmod(fd, mode) == 0;
     std::size_t done = 0;
     while (ok && done < contents.size()) {
         const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
         ok = n > 0;
-        if (ok)
-            done += static_cast<std::size_t>(n);
+        if (ok) done += static_cast<std::size_t>(n);
     }
     ok = ::fsync(fd) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
-    if (ok && platform::fs::replaceFile(temporary, path))
-        return true;
+    if (ok && platform::fs::replaceFile(temporary, path)) return true;
     ::unlink(temporary.c_str());
     return false;
 }
@@ -114,15 +110,14 @@ std::optional<LinkFiles> LinkFiles::forNamespace(const std::string& namespaceNam
     std::string folder = runDir != nullptr && *runDir != '\0'
                              ? std::string(runDir)
                              : platform::fs::printerRoot() + "/run/net-" + namespaceName;
-    std::string resolverFile = resolver != nullptr && *resolver != '\0' ? std::string(resolver)
-                                                                        : "/etc/netns/" + namespaceName + "/resolv.conf";
-    if (namespaceName.empty() || isHostResolver(resolverFile))
-        return std::nullopt;
+    std::string resolverFile = resolver != nullptr && *resolver != '\0'
+                                   ? std::string(resolver)
+                                   : "/etc/netns/" + namespaceName + "/resolv.conf";
+    if (namespaceName.empty() || isHostResolver(resolverFile)) return std::nullopt;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     // Only the service may put a script here that the DHCP client runs as root.
-    if (!std::filesystem::is_directory(folder, ec) || ::chmod(folder.c_str(), 0700) != 0)
-        return std::nullopt;
+    if (!std::filesystem::is_directory(folder, ec) || ::chmod(folder.c_str(), 0700) != 0) return std::nullopt;
     return LinkFiles(std::move(folder), std::move(resolverFile));
 }
 
@@ -131,8 +126,7 @@ std::vector<std::string> LinkFiles::dnsServers(const std::string& link) const {
     std::istringstream lines(readFileText(runFolder_ + "/" + link + ".dns"));
     std::string keyword, server;
     while (lines >> keyword >> server)
-        if (keyword == "nameserver")
-            servers.push_back(server);
+        if (keyword == "nameserver") servers.push_back(server);
     return servers;
 }
 
@@ -143,8 +137,7 @@ bool LinkFiles::setDnsServers(const std::string& link, const std::vector<std::st
         ok = ::unlink(path.c_str()) == 0 || errno == ENOENT;
     } else {
         std::string text;
-        for (const std::string& s : servers)
-            text += "nameserver " + s + "\n";
+        for (const std::string& s : servers) text += "nameserver " + s + "\n";
         ok = replaceFileContents(path, text, 0644);
     }
     return writeResolverFile() && ok;
@@ -153,18 +146,15 @@ bool LinkFiles::setDnsServers(const std::string& link, const std::vector<std::st
 bool LinkFiles::writeResolverFile() const {
     const std::string lockPath = runFolder_ + "/" + kLockName;
     int lock = ::open(lockPath.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0)
-        return false;
+    if (lock < 0) return false;
     bool ok = ::flock(lock, LOCK_EX) == 0;
     if (ok) {
         std::vector<std::string> files;
         for (const std::string& name : platform::fs::listFolder(runFolder_))
-            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dns") == 0)
-                files.push_back(name);
+            if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dns") == 0) files.push_back(name);
         std::sort(files.begin(), files.end());
         std::string text;
-        for (const std::string& name : files)
-            text += readFileText(runFolder_ + "/" + name);
+        for (const std::string& name : files) text += readFileText(runFolder_ + "/" + name);
         ok = replaceFileContents(resolverFile_, text, 0644);
     }
     ::close(lock);  // releases the lock

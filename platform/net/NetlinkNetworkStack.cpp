@@ -19,28 +19,26 @@ namespace platform::net {
 namespace {
 
 bool readU32(std::span<const std::uint8_t> data, std::uint32_t& out) {
-    if (data.size() < sizeof out)
-        return false;
+    if (data.size() < sizeof out) return false;
     std::memcpy(&out, data.data(), sizeof out);
     return true;
 }
 
 // Connected: switched on and with a carrier (cable, peer).
-bool hasCarrier(unsigned flags) { return (flags & IFF_UP) != 0 && (flags & IFF_LOWER_UP) != 0; }
+bool hasCarrier(unsigned flags) {
+    return (flags & IFF_UP) != 0 && (flags & IFF_LOWER_UP) != 0;
+}
 
 }  // namespace
 
 std::shared_ptr<NetlinkNetworkStack> NetlinkNetworkStack::open(std::shared_ptr<registry::Database> registry) {
     const std::string name = privateNetworkNamespaceName();
-    if (name.empty() || !registry)
-        return nullptr;
+    if (name.empty() || !registry) return nullptr;
     auto files = LinkFiles::forNamespace(name);
     auto socket = RtnetlinkSocket::open();
-    if (!files || !socket)
-        return nullptr;
+    if (!files || !socket) return nullptr;
     const int namespaceFd = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
-    if (namespaceFd < 0)
-        return nullptr;
+    if (namespaceFd < 0) return nullptr;
     return std::shared_ptr<NetlinkNetworkStack>(
         new NetlinkNetworkStack(std::move(socket), namespaceFd, std::move(*files), std::move(registry)));
 }
@@ -65,18 +63,15 @@ void NetlinkNetworkStack::followModuleLinks() {
 }
 
 void NetlinkNetworkStack::applyModuleLink(const std::string& name, bool joined) {
-    if (!isModuleAdapterName(name))
-        return;
+    if (!isModuleAdapterName(name)) return;
     {
         std::lock_guard guard(rebindLock_);
         if (!joined) {
             joinedModules_.erase(name);
             std::vector<Link> found;
-            if (!links(found))
-                return;
+            if (!links(found)) return;
             const auto link = std::find_if(found.begin(), found.end(), [&](const Link& l) { return l.name == name; });
-            if (link != found.end())
-                setLinkState(link->index, false);
+            if (link != found.end()) setLinkState(link->index, false);
             return;
         }
         joinedModules_.insert(name);
@@ -94,11 +89,9 @@ bool NetlinkNetworkStack::links(std::vector<Link>& out) {
     request.putFixed(info);
     return socket_->dump(request, [&](const NetlinkReply& reply) {
         ifinfomsg link{};
-        if (reply.header().nlmsg_type != RTM_NEWLINK || !reply.fixed(link))
-            return;
+        if (reply.header().nlmsg_type != RTM_NEWLINK || !reply.fixed(link)) return;
         // Adapters are the Ethernet links; loopback, tunnels and the like are none.
-        if (link.ifi_type != ARPHRD_ETHER || (link.ifi_flags & IFF_LOOPBACK) != 0)
-            return;
+        if (link.ifi_type != ARPHRD_ETHER || (link.ifi_flags & IFF_LOOPBACK) != 0) return;
         Link entry;
         entry.index = static_cast<std::uint32_t>(link.ifi_index);
         entry.flags = link.ifi_flags;
@@ -108,8 +101,7 @@ bool NetlinkNetworkStack::links(std::vector<Link>& out) {
             else if (type == IFLA_ADDRESS)
                 entry.hardwareAddress.assign(data.begin(), data.end());
         });
-        if (!entry.name.empty())
-            out.push_back(std::move(entry));
+        if (!entry.name.empty()) out.push_back(std::move(entry));
     });
 }
 
@@ -121,8 +113,7 @@ bool NetlinkNetworkStack::addresses(std::vector<Address>& out) {
     request.putFixed(info);
     return socket_->dump(request, [&](const NetlinkReply& reply) {
         ifaddrmsg address{};
-        if (reply.header().nlmsg_type != RTM_NEWADDR || !reply.fixed(address) || address.ifa_family != AF_INET)
-            return;
+        if (reply.header().nlmsg_type != RTM_NEWADDR || !reply.fixed(address) || address.ifa_family != AF_INET) return;
         Address entry;
         entry.index = address.ifa_index;
         entry.prefixLength = address.ifa_prefixlen;
@@ -137,8 +128,7 @@ bool NetlinkNetworkStack::addresses(std::vector<Address>& out) {
                 any = true;
             }
         });
-        if (local || any)
-            out.push_back(entry);
+        if (local || any) out.push_back(entry);
     });
 }
 
@@ -162,8 +152,7 @@ bool NetlinkNetworkStack::defaultRoutes(std::vector<std::pair<std::uint32_t, std
             else if (type == RTA_GATEWAY)
                 readU32(data, gateway);
         });
-        if (table == RT_TABLE_MAIN && oif != 0)
-            out.emplace_back(oif, gateway);
+        if (table == RT_TABLE_MAIN && oif != 0) out.emplace_back(oif, gateway);
     });
 }
 
@@ -172,8 +161,7 @@ bool NetlinkNetworkStack::adapters(std::vector<AdapterInfo>& out) {
     std::vector<Link> found;
     std::vector<Address> addressList;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> routes;
-    if (!links(found) || !addresses(addressList) || !defaultRoutes(routes))
-        return false;
+    if (!links(found) || !addresses(addressList) || !defaultRoutes(routes)) return false;
     for (const Link& link : found) {
         provisionTcpIpKey(registry_, link.name);
         AdapterInfo info;
@@ -182,12 +170,10 @@ bool NetlinkNetworkStack::adapters(std::vector<AdapterInfo>& out) {
         info.hardwareAddress = link.hardwareAddress;
         info.dhcpEnabled = dhcp_.running(link.name);
         for (const Address& a : addressList)
-            if (a.index == link.index)
-                info.addresses.push_back({dottedText(a.address), maskText(a.prefixLength)});
+            if (a.index == link.index) info.addresses.push_back({dottedText(a.address), maskText(a.prefixLength)});
         info.hasCurrentAddress = !info.addresses.empty();
         for (const auto& [oif, gateway] : routes)
-            if (oif == link.index && gateway != 0)
-                info.gateways.push_back(dottedText(gateway));
+            if (oif == link.index && gateway != 0) info.gateways.push_back(dottedText(gateway));
         info.dnsServers = files_.dnsServers(link.name);
         out.push_back(std::move(info));
     }
@@ -198,8 +184,7 @@ bool NetlinkNetworkStack::addressTable(std::vector<AddressRow>& out) {
     out.clear();
     std::vector<Link> found;
     std::vector<Address> addressList;
-    if (!links(found) || !addresses(addressList))
-        return false;
+    if (!links(found) || !addresses(addressList)) return false;
     for (const Link& link : found) {
         const bool disconnected = !hasCarrier(link.flags);
         bool any = false;
@@ -208,8 +193,7 @@ bool NetlinkNetworkStack::addressTable(std::vector<AddressRow>& out) {
                 out.push_back({link.index, dottedText(a.address), disconnected});
                 any = true;
             }
-        if (!any)
-            out.push_back({link.index, "0.0.0.0", disconnected});
+        if (!any) out.push_back({link.index, "0.0.0.0", disconnected});
     }
     return true;
 }
@@ -217,45 +201,36 @@ bool NetlinkNetworkStack::addressTable(std::vector<AddressRow>& out) {
 bool NetlinkNetworkStack::rebind(const std::string& adapter) {
     std::lock_guard guard(rebindLock_);
     std::vector<Link> found;
-    if (!links(found))
-        return false;
+    if (!links(found)) return false;
     const auto link = std::find_if(found.begin(), found.end(), [&](const Link& l) { return l.name == adapter; });
-    if (link == found.end())
-        return false;
+    if (link == found.end()) return false;
     provisionTcpIpKey(registry_, adapter);
     const auto config = readIpConfiguration(registry_, adapter);
-    if (!config)
-        return false;
+    if (!config) return false;
     return config->dhcp ? applyDhcp(*link) : applyStatic(*link, *config);
 }
 
 bool NetlinkNetworkStack::applyStatic(const Link& link, const IpConfiguration& config) {
-    if (!dhcp_.stop(link.name))
-        return false;
+    if (!dhcp_.stop(link.name)) return false;
     // The servers go first: whoever reads the adapter when its address appears finds them in place.
     std::vector<std::string> servers;
-    for (std::uint32_t s : config.dnsServers)
-        servers.push_back(dottedText(s));
+    for (std::uint32_t s : config.dnsServers) servers.push_back(dottedText(s));
     bool ok = files_.setDnsServers(link.name, servers);
     ok = clearLink(link.index) && raiseLink(link) && ok;
-    if (ok && config.address != 0)
-        ok = addAddress(link.index, config.address, config.prefixLength);
-    if (ok && config.gateway != 0)
-        ok = addDefaultRoute(link.index, config.gateway);
+    if (ok && config.address != 0) ok = addAddress(link.index, config.address, config.prefixLength);
+    if (ok && config.gateway != 0) ok = addDefaultRoute(link.index, config.gateway);
     return ok;
 }
 
 bool NetlinkNetworkStack::applyDhcp(const Link& link) {
-    if (!dhcp_.stop(link.name))
-        return false;
+    if (!dhcp_.stop(link.name)) return false;
     bool ok = clearLink(link.index);
     ok = files_.setDnsServers(link.name, {}) && ok;
     return ok && raiseLink(link) && dhcp_.start(link.name);
 }
 
 bool NetlinkNetworkStack::raiseLink(const Link& link) {
-    if (followingModules_ && isModuleAdapterName(link.name) && joinedModules_.count(link.name) == 0)
-        return true;
+    if (followingModules_ && isModuleAdapterName(link.name) && joinedModules_.count(link.name) == 0) return true;
     return setLinkState(link.index, true);
 }
 
@@ -273,12 +248,10 @@ bool NetlinkNetworkStack::setLinkState(std::uint32_t index, bool up) {
 bool NetlinkNetworkStack::clearLink(std::uint32_t index) {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> routes;
     std::vector<Address> addressList;
-    if (!defaultRoutes(routes) || !addresses(addressList))
-        return false;
+    if (!defaultRoutes(routes) || !addresses(addressList)) return false;
     bool ok = true;
     for (const auto& [oif, gateway] : routes) {
-        if (oif != index)
-            continue;
+        if (oif != index) continue;
         NetlinkMessage request(RTM_DELROUTE, 0);
         rtmsg route{};
         route.rtm_family = AF_INET;
@@ -286,14 +259,12 @@ bool NetlinkNetworkStack::clearLink(std::uint32_t index) {
         route.rtm_scope = RT_SCOPE_NOWHERE;
         request.putFixed(route);
         request.putAttribute(RTA_OIF, oif);
-        if (gateway != 0)
-            request.putAttribute(RTA_GATEWAY, gateway);
+        if (gateway != 0) request.putAttribute(RTA_GATEWAY, gateway);
         const int error = socket_->change(request);
         ok = ok && (error == 0 || error == ESRCH);
     }
     for (const Address& a : addressList) {
-        if (a.index != index)
-            continue;
+        if (a.index != index) continue;
         NetlinkMessage request(RTM_DELADDR, 0);
         ifaddrmsg address{};
         address.ifa_family = AF_INET;

@@ -76,7 +76,7 @@ private:
     std::shared_ptr<registry::Database> registry_;
     std::mutex rebindLock_;  // one rebind at a time, so a link's DHCP client is started or stopped once
     std::atomic<bool> followingModules_{false};
-    std::set<std::string> joinedModules_;  // under rebindLock_
+    std::set<std::string> joinedModules_;                          // under rebindLock_
     std::unique_ptr<platform::ndis::AdapterLinkWatch> linkWatch_;  // last: it ends before the rest goes
 };
 

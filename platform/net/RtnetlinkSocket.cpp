@@ -14,7 +14,9 @@ constexpr std::size_t kAlign = 4;
 constexpr std::size_t kReceiveBuffer = 64 * 1024;
 constexpr int kReceiveTimeoutSeconds = 5;
 
-constexpr std::size_t aligned(std::size_t size) { return (size + kAlign - 1) & ~(kAlign - 1); }
+constexpr std::size_t aligned(std::size_t size) {
+    return (size + kAlign - 1) & ~(kAlign - 1);
+}
 
 }  // namespace
 
@@ -57,8 +59,7 @@ void NetlinkReply::forEachAttribute(
     while (offset + sizeof(rtattr) <= body_.size()) {
         rtattr attribute;
         std::memcpy(&attribute, body_.data() + offset, sizeof attribute);
-        if (attribute.rta_len < sizeof attribute || attribute.rta_len > body_.size() - offset)
-            return;
+        if (attribute.rta_len < sizeof attribute || attribute.rta_len > body_.size() - offset) return;
         each(static_cast<std::uint16_t>(attribute.rta_type & NLA_TYPE_MASK),
              body_.subspan(offset + sizeof attribute, attribute.rta_len - sizeof attribute));
         offset += aligned(attribute.rta_len);
@@ -67,8 +68,7 @@ void NetlinkReply::forEachAttribute(
 
 std::unique_ptr<RtnetlinkSocket> RtnetlinkSocket::open() {
     int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
-    if (fd < 0)
-        return nullptr;
+    if (fd < 0) return nullptr;
     sockaddr_nl local{};
     local.nl_family = AF_NETLINK;
     // A kernel that never answers must not hold a caller for ever.
@@ -81,18 +81,18 @@ std::unique_ptr<RtnetlinkSocket> RtnetlinkSocket::open() {
     return std::unique_ptr<RtnetlinkSocket>(new RtnetlinkSocket(fd));
 }
 
-RtnetlinkSocket::~RtnetlinkSocket() { ::close(fd_); }
+RtnetlinkSocket::~RtnetlinkSocket() {
+    ::close(fd_);
+}
 
 bool RtnetlinkSocket::dump(NetlinkMessage& request, const std::function<void(const NetlinkReply&)>& each) {
     std::lock_guard guard(lock_);
     const std::uint32_t sequence = ++sequence_;
     const auto message = request.finish(sequence, NLM_F_DUMP);
-    if (::send(fd_, message.data(), message.size(), 0) != static_cast<ssize_t>(message.size()))
-        return false;
+    if (::send(fd_, message.data(), message.size(), 0) != static_cast<ssize_t>(message.size())) return false;
     bool done = false;
     while (!done)
-        if (receive(sequence, each, done) != 0)
-            return false;
+        if (receive(sequence, each, done) != 0) return false;
     return true;
 }
 
@@ -105,12 +105,12 @@ int RtnetlinkSocket::change(NetlinkMessage& request) {
     bool done = false;
     int error = 0;
     while (!done && error == 0)
-        error = receive(sequence, [](const NetlinkReply&) {}, done);
+        error = receive(
+            sequence, [](const NetlinkReply&) {}, done);
     return error;
 }
 
-int RtnetlinkSocket::receive(std::uint32_t sequence, const std::function<void(const NetlinkReply&)>& each,
-                             bool& done) {
+int RtnetlinkSocket::receive(std::uint32_t sequence, const std::function<void(const NetlinkReply&)>& each, bool& done) {
     buffer_.resize(kReceiveBuffer);
     sockaddr_nl sender{};
     iovec io{buffer_.data(), buffer_.size()};
@@ -120,31 +120,24 @@ int RtnetlinkSocket::receive(std::uint32_t sequence, const std::function<void(co
     msg.msg_iov = &io;
     msg.msg_iovlen = 1;
     ssize_t n;
-    do
-        n = ::recvmsg(fd_, &msg, 0);
+    do n = ::recvmsg(fd_, &msg, 0);
     while (n < 0 && errno == EINTR);
-    if (n < 0)
-        return errno != 0 ? errno : EIO;
-    if ((msg.msg_flags & MSG_TRUNC) != 0)
-        return EMSGSIZE;
-    if (sender.nl_pid != 0)
-        return 0;  // only the kernel answers requests
+    if (n < 0) return errno != 0 ? errno : EIO;
+    if ((msg.msg_flags & MSG_TRUNC) != 0) return EMSGSIZE;
+    if (sender.nl_pid != 0) return 0;  // only the kernel answers requests
     const auto size = static_cast<std::size_t>(n);
     std::size_t offset = 0;
     while (offset + sizeof(nlmsghdr) <= size) {
         nlmsghdr header;
         std::memcpy(&header, buffer_.data() + offset, sizeof header);
-        if (header.nlmsg_len < sizeof header || header.nlmsg_len > size - offset)
-            return EPROTO;
+        if (header.nlmsg_len < sizeof header || header.nlmsg_len > size - offset) return EPROTO;
         std::span<const std::uint8_t> body(buffer_.data() + offset + sizeof header, header.nlmsg_len - sizeof header);
         offset += aligned(header.nlmsg_len);
-        if (header.nlmsg_seq != sequence)
-            continue;
+        if (header.nlmsg_seq != sequence) continue;
         if (header.nlmsg_type == NLMSG_ERROR || header.nlmsg_type == NLMSG_DONE) {
             done = true;
             int error = 0;
-            if (body.size() >= sizeof error)
-                std::memcpy(&error, body.data(), sizeof error);
+            if (body.size() >= sizeof error) std::memcpy(&error, body.data(), sizeof error);
             return error < 0 ? -error : 0;
         }
         each(NetlinkReply(header, body));

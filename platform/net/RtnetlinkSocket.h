@@ -50,14 +50,14 @@ public:
     // False when the body is too short for T.
     template <class T>
     bool fixed(T& out) const {
-        if (body_.size() < sizeof out)
-            return false;
+        if (body_.size() < sizeof out) return false;
         std::memcpy(&out, body_.data(), sizeof out);
         return true;
     }
     // Calls back for every attribute after a fixed part of the given size (type without flag bits).
-    void forEachAttribute(std::size_t fixedSize,
-                          const std::function<void(std::uint16_t type, std::span<const std::uint8_t> data)>& each) const;
+    void forEachAttribute(
+        std::size_t fixedSize,
+        const std::function<void(std::uint16_t type, std::span<const std::uint8_t> data)>& each) const;
 
 private:
     nlmsghdr header_;

@@ -17,8 +17,7 @@ using registry::Status;
 // nothing when it has another kind.
 std::optional<std::string> firstText(const Key& key, const wchar_t* name) {
     registry::Value value;
-    if (key.queryValue(name, value) != Status::Ok)
-        return std::string();
+    if (key.queryValue(name, value) != Status::Ok) return std::string();
     if (value.kind != registry::ValueKind::String && value.kind != registry::ValueKind::MultiString)
         return std::nullopt;
     std::string text(value.bytes.begin(), value.bytes.end());
@@ -40,8 +39,7 @@ Status provisionTcpIpKey(const std::shared_ptr<registry::Database>& db, const st
     Key key;
     const std::wstring path = tcpIpKeyPath(adapter);
     Status s = Key::open(db, Hive::LocalMachine, path, Access::Read, key);
-    if (s != Status::NotFound)
-        return s;
+    if (s != Status::NotFound) return s;
     s = Key::create(db, Hive::LocalMachine, path, key);
     return s == Status::Ok ? key.flush() : s;
 }
@@ -49,28 +47,22 @@ Status provisionTcpIpKey(const std::shared_ptr<registry::Database>& db, const st
 std::optional<IpConfiguration> readIpConfiguration(const std::shared_ptr<registry::Database>& db,
                                                    const std::string& adapter) {
     Key key;
-    if (Key::open(db, Hive::LocalMachine, tcpIpKeyPath(adapter), Access::Read, key) != Status::Ok)
-        return std::nullopt;
+    if (Key::open(db, Hive::LocalMachine, tcpIpKeyPath(adapter), Access::Read, key) != Status::Ok) return std::nullopt;
     IpConfiguration config;
     std::uint32_t enable = 1;
     const Status dhcp = key.queryDword(L"EnableDHCP", enable);
-    if (dhcp != Status::Ok && dhcp != Status::NotFound)
-        return std::nullopt;
+    if (dhcp != Status::Ok && dhcp != Status::NotFound) return std::nullopt;
     config.dhcp = enable != 0;
-    if (config.dhcp)
-        return config;
+    if (config.dhcp) return config;
 
     const auto address = dottedValue(key, L"IpAddress");
     const auto mask = dottedValue(key, L"Subnetmask");
     const auto gateway = dottedValue(key, L"DefaultGateway");
-    if (!address || !mask || !gateway)
-        return std::nullopt;
+    if (!address || !mask || !gateway) return std::nullopt;
     const auto prefix = prefixLength(*mask);
-    if (!prefix || (*address != 0 && *prefix == 0))
-        return std::nullopt;
+    if (!prefix || (*address != 0 && *prefix == 0)) return std::nullopt;
     // A gateway is reached on the adapter's own subnet; the stack could not route through another.
-    if (*gateway != 0 && (*address == 0 || ((*gateway ^ *address) & *mask) != 0))
-        return std::nullopt;
+    if (*gateway != 0 && (*address == 0 || ((*gateway ^ *address) & *mask) != 0)) return std::nullopt;
     config.address = *address;
     config.prefixLength = *address != 0 ? *prefix : 0;
     config.gateway = *gateway;
@@ -83,18 +75,14 @@ std::optional<IpConfiguration> readIpConfiguration(const std::shared_ptr<registr
         std::size_t pos = 0;
         while (pos < all.size()) {
             std::size_t end = all.find('\0', pos);
-            if (end == std::string::npos)
-                end = all.size();
+            if (end == std::string::npos) end = all.size();
             if (end > pos) {
                 const auto server = parseDotted(all.substr(pos, end - pos));
-                if (!server)
-                    return std::nullopt;
-                if (*server != 0)
-                    config.dnsServers.push_back(*server);
+                if (!server) return std::nullopt;
+                if (*server != 0) config.dnsServers.push_back(*server);
             }
             // A text holds one server; only a multi-string goes on past its first NUL.
-            if (dns.kind == registry::ValueKind::String)
-                break;
+            if (dns.kind == registry::ValueKind::String) break;
             pos = end + 1;
         }
     }
@@ -102,11 +90,9 @@ std::optional<IpConfiguration> readIpConfiguration(const std::shared_ptr<registr
 }
 
 std::optional<std::uint32_t> parseDotted(const std::string& text) {
-    if (text.empty())
-        return 0u;
+    if (text.empty()) return 0u;
     in_addr address{};
-    if (::inet_pton(AF_INET, text.c_str(), &address) != 1)
-        return std::nullopt;
+    if (::inet_pton(AF_INET, text.c_str(), &address) != 1) return std::nullopt;
     return address.s_addr;
 }
 
@@ -119,18 +105,18 @@ std::string dottedText(std::uint32_t address) {
 }
 
 std::string maskText(int prefixLength) {
-    const std::uint32_t host = prefixLength <= 0 ? 0 : prefixLength >= 32 ? 0xFFFFFFFFu : ~(0xFFFFFFFFu >> prefixLength);
+    const std::uint32_t host = prefixLength <= 0    ? 0
+                               : prefixLength >= 32 ? 0xFFFFFFFFu
+                                                    : ~(0xFFFFFFFFu >> prefixLength);
     return dottedText(htonl(host));
 }
 
 std::optional<int> prefixLength(std::uint32_t mask) {
     const std::uint32_t host = ntohl(mask);
     int bits = 0;
-    while (bits < 32 && (host & (0x80000000u >> bits)) != 0)
-        ++bits;
+    while (bits < 32 && (host & (0x80000000u >> bits)) != 0) ++bits;
     const std::uint32_t contiguous = bits == 0 ? 0 : ~(0xFFFFFFFFu >> bits);
-    if (bits < 32 && host != contiguous)
-        return std::nullopt;
+    if (bits < 32 && host != contiguous) return std::nullopt;
     return bits;
 }
 

@@ -50,13 +50,14 @@ constexpr Symbology kSymbologies[] = {
 
 const Symbology* symbologyOf(const std::string& typeName) {
     for (const auto& s : kSymbologies)
-        if (s.typeName == typeName)
-            return &s;
+        if (s.typeName == typeName) return &s;
     return nullptr;
 }
 
 // The library's text placements: centred below or above the symbol.
-int textPlacement(int humanReadable) { return humanReadable == 1 ? 5 : humanReadable == 2 ? 2 : 0; }
+int textPlacement(int humanReadable) {
+    return humanReadable == 1 ? 5 : humanReadable == 2 ? 2 : 0;
+}
 
 constexpr int kAnchorTopLeft = 0;  // the outer corner, text and marks included
 constexpr int kPdfSecurity = 2;
@@ -80,8 +81,7 @@ int BarcodePainter::moduleWidth(const BarcodeRecord& b) const {
 long BarcodePainter::createHandle(const YDrawObject& object) {
     const BarcodeRecord& b = object.barcode;
     const Symbology* s = symbologyOf(b.typeName);
-    if (s == nullptr)
-        return 0;
+    if (s == nullptr) return 0;
     const int barHeight = std::max(1, static_cast<int>(std::lround(b.heightInches * dpi_)));
     const int ratio = static_cast<int>(std::lround(b.ratio * 10));
     return library_.CreateBarCode(s->id, 0, 0, 0x000000, moduleWidth(b), barHeight, textPlacement(b.humanReadable),
@@ -94,10 +94,8 @@ SymbolSize BarcodePainter::measure(const YDrawObject& object) {
     const int placeholderHeight = std::max(1, static_cast<int>(std::lround(object.barcode.heightInches * dpi_)));
     SymbolSize placeholder{std::max(placeholderHeight * 2, dpi_ / 2), placeholderHeight, barcodes::kUnknownSymbology};
     const long handle = createHandle(object);
-    if (handle == 0)
-        return placeholder;
-    if (!measuring_)
-        measuring_ = std::make_unique<gdi::CairoDeviceContext>(1, 1, dpi_, dpi_);
+    if (handle == 0) return placeholder;
+    if (!measuring_) measuring_ = std::make_unique<gdi::CairoDeviceContext>(1, 1, dpi_, dpi_);
     const std::u16string data = gdi::FromUtf8(object.barcode.data);
     const auto packed = static_cast<long>(library_.GetBarCodeSize(measuring_.get(), handle, data.c_str(), nullptr));
     library_.DeleteBarCode(handle);
@@ -154,7 +152,8 @@ void BarcodePainter::paintPlaceholder(cairo_t* cr, const YDrawObject& object, in
     TextStyle style;
     style.fontName = L"Sans";
     const std::wstring name = fromUtf8(object.barcode.typeName.empty() ? "barcode" : object.barcode.typeName);
-    style.sizePx = std::min<double>(dpi_ / 8.0, text_.fitSize(name, style, size.width - 4 * pen, size.height - 4 * pen));
+    style.sizePx =
+        std::min<double>(dpi_ / 8.0, text_.fitSize(name, style, size.width - 4 * pen, size.height - 4 * pen));
     PangoLayout* layout = text_.layout(name, style);
     const TextExtent e = TextEngine::extent(layout);
     cairo_move_to(cr, x + (size.width - e.width) / 2, y + (size.height - e.height) / 2);

@@ -21,7 +21,7 @@ namespace printing {
 class TextEngine;
 
 struct SymbolSize {
-    int width = 0;   // pixels, human-readable text and quiet zones included
+    int width = 0;  // pixels, human-readable text and quiet zones included
     int height = 0;
     int result = 0;  // 0, or the barcodes library's error when the symbol can't be made
 };

@@ -24,15 +24,20 @@ void put32(unsigned char* p, std::uint32_t v) {
 
 }  // namespace
 
-void CEPrinter::Create() { printerExists = true; }
+void CEPrinter::Create() {
+    printerExists = true;
+}
 
-void CEPrinter::Destroy() { printerExists = false; }
+void CEPrinter::Destroy() {
+    printerExists = false;
+}
 
-bool CEPrinter::Exists() { return printerExists; }
+bool CEPrinter::Exists() {
+    return printerExists;
+}
 
 void CEPrinter::GetYGLData(unsigned char* buffer) {
-    if (!printerExists || buffer == nullptr)
-        return;
+    if (!printerExists || buffer == nullptr) return;
     const auto& settings = PrinterSettings::current();
     std::memset(buffer, 0, kYglDataSize);
     std::memcpy(buffer, "YGL1", 4);

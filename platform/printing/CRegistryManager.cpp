@@ -9,12 +9,13 @@ CRegistryManager::CRegistryManager(const std::filesystem::path& database) : file
 CRegistryManager::~CRegistryManager() = default;
 
 bool CRegistryManager::ready() {
-    if (!db_)
-        db_ = registry::Database::open(file_, &status_);
+    if (!db_) db_ = registry::Database::open(file_, &status_);
     return db_ != nullptr;
 }
 
-void CRegistryManager::SetMainKey(const std::wstring& key) { mainKey_ = key; }
+void CRegistryManager::SetMainKey(const std::wstring& key) {
+    mainKey_ = key;
+}
 
 bool CRegistryManager::SetRegistryBytes(const std::wstring& keyName, const std::wstring& valueName,
                                         const unsigned char* bytes, int length) {
@@ -22,18 +23,15 @@ bool CRegistryManager::SetRegistryBytes(const std::wstring& keyName, const std::
         status_ = registry::Status::InvalidArgument;
         return false;
     }
-    if (!ready())
-        return false;
+    if (!ready()) return false;
     registry::Key key;
     status_ = registry::Key::create(db_, registry::Hive::LocalMachine, mainKey_ + L"\\" + keyName, key);
-    if (status_ == registry::Status::Ok)
-        status_ = key.setBinary(valueName, {bytes, static_cast<std::size_t>(length)});
+    if (status_ == registry::Status::Ok) status_ = key.setBinary(valueName, {bytes, static_cast<std::size_t>(length)});
     return status_ == registry::Status::Ok;
 }
 
 bool CRegistryManager::SaveRegistry() {
-    if (!ready())
-        return false;
+    if (!ready()) return false;
     status_ = db_->flush();
     return status_ == registry::Status::Ok;
 }

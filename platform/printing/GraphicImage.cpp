@@ -9,8 +9,7 @@ namespace printing {
 
 std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
-        return nullptr;
+    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
     cairo_surface_t* picture = cairo_image_surface_create_from_png(file.c_str());
     if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(picture);
@@ -54,6 +53,8 @@ std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::pa
     return std::shared_ptr<const GraphicImage>(new GraphicImage(mask, w, h));
 }
 
-GraphicImage::~GraphicImage() { cairo_surface_destroy(mask_); }
+GraphicImage::~GraphicImage() {
+    cairo_surface_destroy(mask_);
+}
 
 }  // namespace printing

@@ -14,8 +14,7 @@ namespace {
 std::string quoted(const std::string& text) {
     std::string out = "\"";
     for (char c : text) {
-        if (c == '"' || c == '\\')
-            out += '\\';
+        if (c == '"' || c == '\\') out += '\\';
         if (c == '\n') {
             out += "\\n";
             continue;
@@ -25,13 +24,14 @@ std::string quoted(const std::string& text) {
     return out + '"';
 }
 
-std::string quoted(const std::wstring& text) { return quoted(toUtf8(text)); }
+std::string quoted(const std::wstring& text) {
+    return quoted(toUtf8(text));
+}
 
 template <std::size_t N>
 std::string words(const std::array<int, N>& w) {
     std::string out;
-    for (std::size_t i = 0; i < N; ++i)
-        out += (i ? "," : "") + std::to_string(w[i]);
+    for (std::size_t i = 0; i < N; ++i) out += (i ? "," : "") + std::to_string(w[i]);
     return out;
 }
 
@@ -43,29 +43,30 @@ void writeObject(std::ostream& out, const YDrawObject& o) {
     if (o.frame.thickness != 0)
         out << "  frame thickness=" << o.frame.thickness << " words=" << words(o.frame.words) << '\n';
     switch (o.type()) {
-    case kLineObject:
-        out << "  line from=" << o.line.startX << ',' << o.line.startY << " to=" << o.line.endX << ',' << o.line.endY
-            << " thickness=" << o.line.thickness << " words=" << words(o.line.words) << '\n';
-        break;
-    case kTextObject: {
-        const TextRecord& t = o.text;
-        out << "  text " << quoted(t.text) << " font=" << quoted(t.fontName) << " size=" << t.fontSize
-            << " bold=" << t.bold << " italic=" << t.italic << " underline=" << t.underline
-            << " format=" << t.fixedFrame << ',' << t.align << ',' << t.multiline << ',' << t.reverse << ','
-            << t.fitFont << ',' << t.vertical << ',' << t.clip << '\n';
-        break;
-    }
-    case kBarcodeObject: {
-        const BarcodeRecord& b = o.barcode;
-        out << "  barcode type=" << quoted(b.typeName) << " number=" << b.typeNumber << " data=" << quoted(b.data)
-            << " density=" << b.densityStep << " module=" << b.moduleIndex << " text=" << b.humanReadable
-            << " check=" << b.checkCharacter << " height=" << b.heightInches << " ratio=" << b.ratio << '\n';
-        break;
-    }
-    case kGraphicObject:
-        out << "  graphic " << quoted(o.graphicPath) << " keep-aspect=" << o.keepAspect << '\n';
-        break;
-    default: break;
+        case kLineObject:
+            out << "  line from=" << o.line.startX << ',' << o.line.startY << " to=" << o.line.endX << ','
+                << o.line.endY << " thickness=" << o.line.thickness << " words=" << words(o.line.words) << '\n';
+            break;
+        case kTextObject: {
+            const TextRecord& t = o.text;
+            out << "  text " << quoted(t.text) << " font=" << quoted(t.fontName) << " size=" << t.fontSize
+                << " bold=" << t.bold << " italic=" << t.italic << " underline=" << t.underline
+                << " format=" << t.fixedFrame << ',' << t.align << ',' << t.multiline << ',' << t.reverse << ','
+                << t.fitFont << ',' << t.vertical << ',' << t.clip << '\n';
+            break;
+        }
+        case kBarcodeObject: {
+            const BarcodeRecord& b = o.barcode;
+            out << "  barcode type=" << quoted(b.typeName) << " number=" << b.typeNumber << " data=" << quoted(b.data)
+                << " density=" << b.densityStep << " module=" << b.moduleIndex << " text=" << b.humanReadable
+                << " check=" << b.checkCharacter << " height=" << b.heightInches << " ratio=" << b.ratio << '\n';
+            break;
+        }
+        case kGraphicObject:
+            out << "  graphic " << quoted(o.graphicPath) << " keep-aspect=" << o.keepAspect << '\n';
+            break;
+        default:
+            break;
     }
 }
 
@@ -80,10 +81,9 @@ bool writeLabelFile(const std::filesystem::path& file, const YLabel& label, cons
         << "data width=" << d.widthInches << " margin=" << d.marginInches << " length=" << d.lengthInches
         << " media=" << d.mediaType << " across=" << d.labelsAcross << " gap=" << d.columnGap
         << " down=" << d.labelsDown << " sequence=" << d.printSequence << " landscape=" << label.landscape
-        << " unlimited=" << label.pageSizeUnlimited << " font=" << quoted(label.fontName)
-        << " size=" << label.fontSize << '\n';
-    for (const auto& o : label.objects)
-        writeObject(out, *o);
+        << " unlimited=" << label.pageSizeUnlimited << " font=" << quoted(label.fontName) << " size=" << label.fontSize
+        << '\n';
+    for (const auto& o : label.objects) writeObject(out, *o);
 
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);

@@ -54,8 +54,7 @@ void polygon(cairo_t* cr, std::initializer_list<std::pair<double, double>> point
 }
 
 void ellipsePath(cairo_t* cr, double cx, double cy, double rx, double ry) {
-    if (rx <= 0 || ry <= 0)
-        return;
+    if (rx <= 0 || ry <= 0) return;
     cairo_save(cr);
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
@@ -108,16 +107,31 @@ void starPath(cairo_t* cr, const PixelRect& r) {
 void crossPath(cairo_t* cr, const PixelRect& r) {
     const double x0 = r.x, x1 = r.x + r.w / 3.0, x2 = r.x + 2 * r.w / 3.0, x3 = r.x + r.w;
     const double y0 = r.y, y1 = r.y + r.h / 3.0, y2 = r.y + 2 * r.h / 3.0, y3 = r.y + r.h;
-    polygon(cr, {{x1, y0}, {x2, y0}, {x2, y1}, {x3, y1}, {x3, y2}, {x2, y2},
-                 {x2, y3}, {x1, y3}, {x1, y2}, {x0, y2}, {x0, y1}, {x1, y1}});
+    polygon(cr, {{x1, y0},
+                 {x2, y0},
+                 {x2, y1},
+                 {x3, y1},
+                 {x3, y2},
+                 {x2, y2},
+                 {x2, y3},
+                 {x1, y3},
+                 {x1, y2},
+                 {x0, y2},
+                 {x0, y1},
+                 {x1, y1}});
 }
 
 void arrowPath(cairo_t* cr, const PixelRect& r) {
     const double x0 = r.x, x1 = r.x + r.w, cy = r.y + r.h / 2.0;
     const double head = std::min(r.w / 2.0, static_cast<double>(r.h));
     const double shaft = r.h / 4.0;
-    polygon(cr, {{x0, cy - shaft}, {x1 - head, cy - shaft}, {x1 - head, static_cast<double>(r.y)}, {x1, cy},
-                 {x1 - head, static_cast<double>(r.y + r.h)}, {x1 - head, cy + shaft}, {x0, cy + shaft}});
+    polygon(cr, {{x0, cy - shaft},
+                 {x1 - head, cy - shaft},
+                 {x1 - head, static_cast<double>(r.y)},
+                 {x1, cy},
+                 {x1 - head, static_cast<double>(r.y + r.h)},
+                 {x1 - head, cy + shaft},
+                 {x0, cy + shaft}});
 }
 
 void rotationalArrow(cairo_t* cr, const PixelRect& r, int pen) {
@@ -125,8 +139,7 @@ void rotationalArrow(cairo_t* cr, const PixelRect& r, int pen) {
     const double radius = std::min(r.w, r.h) / 2.0;
     const double head = std::max(3.0 * pen, radius * 0.4);
     const double ring = radius - head * 0.6;
-    if (ring <= 0)
-        return;
+    if (ring <= 0) return;
     const double from = -std::numbers::pi / 3, to = from + 5 * std::numbers::pi / 3;
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, cy, ring, from, to);
@@ -151,8 +164,7 @@ void centreOf(const PixelRect& r, double& cx, double& cy) {
 
 // The box a rectangle covers once turned about its centre.
 PixelRect turned(const PixelRect& r, int rotation) {
-    if (rotation % 360 == 0)
-        return r;
+    if (rotation % 360 == 0) return r;
     const double a = -rotation * std::numbers::pi / 180;
     const double c = std::cos(a), s = std::sin(a);
     double cx, cy;
@@ -180,12 +192,13 @@ LabelPainter::LabelPainter(TextEngine& text, int dpi, int unitsPerInch)
 
 int LabelPainter::toPixels(double units) const {
     const double px = std::round(units * dpi_ / upi_);
-    if (std::isnan(px))
-        return 0;
+    if (std::isnan(px)) return 0;
     return static_cast<int>(std::clamp(px, -double(kPixelLimit), double(kPixelLimit)));
 }
 
-double LabelPainter::toUnits(int pixels) const { return static_cast<double>(pixels) * upi_ / dpi_; }
+double LabelPainter::toUnits(int pixels) const {
+    return static_cast<double>(pixels) * upi_ / dpi_;
+}
 
 int LabelPainter::hundredthsMmToPixels(int hundredths) const {
     return std::clamp(saturatedInt(std::round(hundredths / 100.0 * dpi_ / 25.4)), 1, kPixelLimit);
@@ -225,8 +238,7 @@ PixelRect LabelPainter::pageBox(const YLabel& label, const YDrawObject& o) const
 }
 
 PixelRect LabelPainter::textArea(const YDrawObject& object, const PixelRect& box) const {
-    if (object.frame.thickness <= 0)
-        return box;
+    if (object.frame.thickness <= 0) return box;
     // The frame is drawn inside the box; the text keeps one clear dot from it.
     const int inset = frameInset(object);
     return {box.x + inset, box.y + inset, std::max(0, box.w - 2 * inset), std::max(0, box.h - 2 * inset)};
@@ -264,8 +276,7 @@ PangoLayout* LabelPainter::layoutShown(const YDrawObject& object, const TextPlan
         width = std::max(width, static_cast<int>(limits_.maxWidthInches * dpi_));
         height = std::max(height, static_cast<int>(limits_.maxHeightInches * dpi_));
     }
-    if (!t.clip && object.frame.thickness <= 0)
-        width = height = INT_MAX;
+    if (!t.clip && object.frame.thickness <= 0) width = height = INT_MAX;
     return text_.layoutWithin(t.text, plan.style, plan.wrap, width, height, whole);
 }
 
@@ -328,8 +339,7 @@ PageFit LabelPainter::pageSize(const YLabel& label, int& width, int& height) con
 
 void LabelPainter::paint(cairo_t* cr, const YLabel& label, bool raster) {
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    for (const auto& o : label.objects)
-        paintObject(cr, label, *o, raster);
+    for (const auto& o : label.objects) paintObject(cr, label, *o, raster);
 }
 
 void LabelPainter::paintObject(cairo_t* cr, const YLabel& label, const YDrawObject& object, bool raster) {
@@ -362,13 +372,20 @@ void LabelPainter::paintObject(cairo_t* cr, const YLabel& label, const YDrawObje
         cairo_translate(cr, -cx, -cy);
     }
     switch (object.type()) {
-    case kTextObject: paintText(cr, object, r, raster); break;
-    case kBarcodeObject: barcodes_.paint(cr, object, r.x, r.y, symbol); break;
-    case kGraphicObject: paintGraphic(cr, object, r); break;
-    default: paintShape(cr, object, r, raster); break;
+        case kTextObject:
+            paintText(cr, object, r, raster);
+            break;
+        case kBarcodeObject:
+            barcodes_.paint(cr, object, r.x, r.y, symbol);
+            break;
+        case kGraphicObject:
+            paintGraphic(cr, object, r);
+            break;
+        default:
+            paintShape(cr, object, r, raster);
+            break;
     }
-    if (object.frame.thickness > 0)
-        paintFrame(cr, object, r);
+    if (object.frame.thickness > 0) paintFrame(cr, object, r);
     cairo_restore(cr);
 }
 
@@ -377,22 +394,42 @@ void LabelPainter::paintShape(cairo_t* cr, const YDrawObject& object, const Pixe
     const double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0;
     bool fill = object.hatchStyle == kHatchSolid;
     switch (object.type()) {
-    case kBlockObject: cairo_rectangle(cr, r.x, r.y, r.w, r.h); fill = true; break;
-    case kBoxObject: cairo_rectangle(cr, r.x, r.y, r.w, r.h); break;
-    case kRectangleObject:
-        roundedRectPath(cr, r, toPixels(object.roundness.x) / 2.0, toPixels(object.roundness.y) / 2.0);
-        break;
-    case kEllipseObject: ellipsePath(cr, cx, cy, r.w / 2.0, r.h / 2.0); break;
-    case kTriangleObject: polygon(cr, {{cx, double(r.y)}, {double(r.x + r.w), double(r.y + r.h)}, {double(r.x), double(r.y + r.h)}}); break;
-    case kDiamondObject: polygon(cr, {{cx, double(r.y)}, {double(r.x + r.w), cy}, {cx, double(r.y + r.h)}, {double(r.x), cy}}); break;
-    case kStarObject: starPath(cr, r); break;
-    case kCrossObject: crossPath(cr, r); break;
-    case kArrowObject: arrowPath(cr, r); break;
-    case kRotationalArrowObject: rotationalArrow(cr, r, pen); return;
-    default: cairo_rectangle(cr, r.x, r.y, r.w, r.h); break;
+        case kBlockObject:
+            cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+            fill = true;
+            break;
+        case kBoxObject:
+            cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+            break;
+        case kRectangleObject:
+            roundedRectPath(cr, r, toPixels(object.roundness.x) / 2.0, toPixels(object.roundness.y) / 2.0);
+            break;
+        case kEllipseObject:
+            ellipsePath(cr, cx, cy, r.w / 2.0, r.h / 2.0);
+            break;
+        case kTriangleObject:
+            polygon(cr, {{cx, double(r.y)}, {double(r.x + r.w), double(r.y + r.h)}, {double(r.x), double(r.y + r.h)}});
+            break;
+        case kDiamondObject:
+            polygon(cr, {{cx, double(r.y)}, {double(r.x + r.w), cy}, {cx, double(r.y + r.h)}, {double(r.x), cy}});
+            break;
+        case kStarObject:
+            starPath(cr, r);
+            break;
+        case kCrossObject:
+            crossPath(cr, r);
+            break;
+        case kArrowObject:
+            arrowPath(cr, r);
+            break;
+        case kRotationalArrowObject:
+            rotationalArrow(cr, r, pen);
+            return;
+        default:
+            cairo_rectangle(cr, r.x, r.y, r.w, r.h);
+            break;
     }
-    if (fill)
-        cairo_fill_preserve(cr);
+    if (fill) cairo_fill_preserve(cr);
     outlineInside(cr, pen);
     cairo_new_path(cr);
 }
@@ -447,8 +484,7 @@ void LabelPainter::paintText(cairo_t* cr, const YDrawObject& object, const Pixel
 }
 
 void LabelPainter::paintGraphic(cairo_t* cr, const YDrawObject& object, const PixelRect& r) {
-    if (!object.image || r.w <= 0 || r.h <= 0)
-        return;
+    if (!object.image || r.w <= 0 || r.h <= 0) return;
     const GraphicImage& image = *object.image;
     double sx = static_cast<double>(r.w) / image.width(), sy = static_cast<double>(r.h) / image.height();
     double x = r.x, y = r.y;

@@ -21,8 +21,7 @@ constexpr std::array<std::uint8_t, 256> makeTable() {
         if constexpr (std::endian::native == std::endian::little) {
             std::uint8_t r = 0;
             for (int i = 0; i < 8; ++i)
-                if (v & (1 << i))
-                    r |= static_cast<std::uint8_t>(0x80 >> i);
+                if (v & (1 << i)) r |= static_cast<std::uint8_t>(0x80 >> i);
             bits = r;
         }
         t[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(~bits);
@@ -47,23 +46,20 @@ void onWarning(png_structp, png_const_charp) {}
 // Runs libpng over the rows; only plain locals live across its error jump.
 bool encode(png_structp png, png_infop info, FILE* fp, const unsigned char* a1, int width, int height, int stride,
             int dpi, png_text* chunks, int chunkCount, std::uint8_t* row, int level) {
-    if (setjmp(png_jmpbuf(png)))
-        return false;
+    if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, fp);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const auto ppm = static_cast<png_uint_32>(dpi / 0.0254 + 0.5);
     png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
-    if (chunkCount > 0)
-        png_set_text(png, info, chunks, chunkCount);
+    if (chunkCount > 0) png_set_text(png, info, chunks, chunkCount);
     png_set_compression_level(png, level);
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
     for (int y = 0; y < height; ++y) {
         const unsigned char* src = a1 + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
-        for (std::size_t i = 0; i < rowBytes; ++i)
-            row[i] = kToPng[src[i]];
+        for (std::size_t i = 0; i < rowBytes; ++i) row[i] = kToPng[src[i]];
         png_write_row(png, row);
     }
     png_write_end(png, info);
@@ -72,9 +68,8 @@ bool encode(png_structp png, png_infop info, FILE* fp, const unsigned char* a1, 
 
 }  // namespace
 
-bool MonochromePng::write(const std::filesystem::path& file, const unsigned char* a1, int width, int height,
-                          int stride, int dpi, const std::vector<std::pair<std::string, std::string>>& text,
-                          std::string& error) {
+bool MonochromePng::write(const std::filesystem::path& file, const unsigned char* a1, int width, int height, int stride,
+                          int dpi, const std::vector<std::pair<std::string, std::string>>& text, std::string& error) {
     FILE* fp = std::fopen(file.c_str(), "wb");
     if (!fp) {
         error = "cannot create " + file.string() + ": " + std::strerror(errno);
@@ -90,8 +85,7 @@ bool MonochromePng::write(const std::filesystem::path& file, const unsigned char
         return false;
     }
     const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
-    if (row_.size() < rowBytes)
-        row_.resize(rowBytes);
+    if (row_.size() < rowBytes) row_.resize(rowBytes);
     std::vector<png_text> chunks(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;

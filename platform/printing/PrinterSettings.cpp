@@ -29,7 +29,8 @@ PrinterSettings PrinterSettings::fromEnvironment() {
         if (ec == std::errc() && end == dpi.data() + dpi.size() && value >= kMinDpi && value <= kMaxDpi)
             s.dpi = value;
         else
-            s.problems.push_back("GLYPHCAST_DPI=" + std::string(dpi) + " is not a resolution from 100 to 1200; using 300");
+            s.problems.push_back("GLYPHCAST_DPI=" + std::string(dpi) +
+                                 " is not a resolution from 100 to 1200; using 300");
     }
     const auto out = env("GLYPHCAST_OUT");
     s.outputDir = out.empty() ? std::filesystem::path(platform::fs::printerRoot()) / "out" : std::filesystem::path(out);
@@ -38,8 +39,7 @@ PrinterSettings PrinterSettings::fromEnvironment() {
         std::size_t pos = 0;
         while (pos <= format.size()) {
             auto end = format.find_first_of(",+ ", pos);
-            if (end == std::string_view::npos)
-                end = format.size();
+            if (end == std::string_view::npos) end = format.size();
             const auto word = format.substr(pos, end - pos);
             if (word == "pdf")
                 s.writePdf = true;
@@ -58,8 +58,7 @@ PrinterSettings PrinterSettings::fromEnvironment() {
 const PrinterSettings& PrinterSettings::current() {
     static const PrinterSettings settings = [] {
         PrinterSettings s = fromEnvironment();
-        for (const auto& p : s.problems)
-            std::fprintf(stderr, "printer: %s\n", p.c_str());
+        for (const auto& p : s.problems) std::fprintf(stderr, "printer: %s\n", p.c_str());
         return s;
     }();
     return settings;

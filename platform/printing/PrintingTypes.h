@@ -25,16 +25,16 @@ using LabelPosition = const void*;
 
 // Drawing object types.
 enum ObjectType : int {
-    kBoxObject = 101,            // a plain square-cornered frame
-    kBlockObject = 103,          // a filled block
-    kArrowObject = 107,          // a block arrow pointing right before rotation
-    kStarObject = 109,           // a five-pointed star
-    kCrossObject = 110,          // a Greek cross
-    kTriangleObject = 111,       // apex at the top centre
-    kDiamondObject = 112,        // corners at the edge midpoints
-    kEllipseObject = 113,        // inscribed in the rectangle
-    kRectangleObject = 114,      // with optional rounded corners
-    kGraphicObject = 115,        // a picture from a PNG file
+    kBoxObject = 101,        // a plain square-cornered frame
+    kBlockObject = 103,      // a filled block
+    kArrowObject = 107,      // a block arrow pointing right before rotation
+    kStarObject = 109,       // a five-pointed star
+    kCrossObject = 110,      // a Greek cross
+    kTriangleObject = 111,   // apex at the top centre
+    kDiamondObject = 112,    // corners at the edge midpoints
+    kEllipseObject = 113,    // inscribed in the rectangle
+    kRectangleObject = 114,  // with optional rounded corners
+    kGraphicObject = 115,    // a picture from a PNG file
     kTextObject = 117,
     kBarcodeObject = 118,
     kLineObject = 124,

@@ -27,11 +27,9 @@ bool installed(const std::string& family) {
     for (int i = 0; fonts && i < fonts->nfont && !found; ++i) {
         FcChar8* name = nullptr;
         for (int k = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, k, &name) == FcResultMatch; ++k)
-            if (sameFamily(reinterpret_cast<const char*>(name), family))
-                found = true;
+            if (sameFamily(reinterpret_cast<const char*>(name), family)) found = true;
     }
-    if (fonts)
-        FcFontSetDestroy(fonts);
+    if (fonts) FcFontSetDestroy(fonts);
     FcObjectSetDestroy(props);
     FcPatternDestroy(pattern);
     return found;
@@ -40,8 +38,7 @@ bool installed(const std::string& family) {
 }  // namespace
 
 const LOGFONTW* SystemFonts::FindFont(const std::wstring& name) {
-    if (name.empty() || !installed(toUtf8(name)))
-        return nullptr;
+    if (name.empty() || !installed(toUtf8(name))) return nullptr;
     LOGFONTW& font = found_.emplace_back();
     font.lfWeight = gdi::FW_NORMAL;
     const std::u16string face = gdi::FromUtf8(toUtf8(name));

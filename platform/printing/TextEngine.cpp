@@ -31,10 +31,8 @@ constexpr std::size_t kFirstPart = 4096;
 
 // The text's first `bytes` bytes, shortened to the last whole character.
 std::string_view beginning(std::string_view utf8, std::size_t bytes) {
-    if (bytes >= utf8.size())
-        return utf8;
-    while (bytes > 0 && (static_cast<unsigned char>(utf8[bytes]) & 0xC0) == 0x80)
-        --bytes;
+    if (bytes >= utf8.size()) return utf8;
+    while (bytes > 0 && (static_cast<unsigned char>(utf8[bytes]) & 0xC0) == 0x80) --bytes;
     return utf8.substr(0, bytes);
 }
 
@@ -53,11 +51,9 @@ PangoLayout* TextEngine::layoutWithin(std::string_view utf8, const TextStyle& st
     for (std::size_t part = kFirstPart;; part *= 2) {
         whole = part >= utf8.size();
         PangoLayout* l = layoutPart(beginning(utf8, part), style, wrapWidth);
-        if (whole)
-            return l;
+        if (whole) return l;
         const TextExtent e = extent(l);
-        if (e.width > width || e.height > height)
-            return l;
+        if (e.width > width || e.height > height) return l;
     }
 }
 
@@ -67,8 +63,7 @@ PangoLayout* TextEngine::layoutPart(std::string_view utf8, const TextStyle& styl
         const std::wstring text = fromUtf8(utf8);
         std::wstring shown;
         for (std::size_t i = 0; i < text.size(); ++i) {
-            if (i > 0 && text[i] != L'\n' && text[i - 1] != L'\n')
-                shown += L'\n';
+            if (i > 0 && text[i] != L'\n' && text[i - 1] != L'\n') shown += L'\n';
             shown += text[i];
         }
         stacked = toUtf8(shown);
@@ -88,8 +83,7 @@ PangoLayout* TextEngine::layoutPart(std::string_view utf8, const TextStyle& styl
     pango_font_description_free(font);
 
     PangoAttrList* attrs = pango_attr_list_new();
-    if (style.underline)
-        pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    if (style.underline) pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     pango_layout_set_attributes(layout_, attrs);
     pango_attr_list_unref(attrs);
 
@@ -113,8 +107,7 @@ double TextEngine::fitSize(const std::wstring& text, const TextStyle& style, int
 }
 
 double TextEngine::fitSize(std::string_view text, TextStyle style, int boxWidth, int boxHeight) {
-    if (boxWidth <= 0 || boxHeight <= 0)
-        return 1;
+    if (boxWidth <= 0 || boxHeight <= 0) return 1;
     auto fits = [&](double size) {
         style.sizePx = size;
         bool whole = false;
@@ -122,8 +115,7 @@ double TextEngine::fitSize(std::string_view text, TextStyle style, int boxWidth,
         return whole && e.width <= boxWidth && e.height <= boxHeight;
     };
     // A text that does not fit even at the smallest size is settled at once.
-    if (text.size() > kFirstPart && !fits(1))
-        return 1;
+    if (text.size() > kFirstPart && !fits(1)) return 1;
     // The text's extent grows with its size: bisect between a size that fits and one that doesn't.
     double low = 1, high = std::clamp(boxHeight * 1.5, 2.0, kMaxPixels);
     for (int i = 0; i < 18 && high - low > 0.25; ++i) {

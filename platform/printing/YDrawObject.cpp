@@ -2,6 +2,8 @@
 
 namespace printing {
 
-void YDrawObject::PrepareObject(int) { prepared = true; }
+void YDrawObject::PrepareObject(int) {
+    prepared = true;
+}
 
 }  // namespace printing

@@ -54,14 +54,14 @@ struct BarcodeRecord {
     int moduleIndex = 0;    // layout: (density step - 10) / 10; narrow elements are index + 1 dots
     int humanReadable = 0;  // 0 none, 1 above, 2 below
     int checkCharacter = 0;
-    int quietZone = 0;      // modules left free before and after the symbol
-    int autoSize = 1;       // 1: the object takes the symbol's size when it is drawn
-    int textSize = 8;       // human-readable text size in points
+    int quietZone = 0;  // modules left free before and after the symbol
+    int autoSize = 1;   // 1: the object takes the symbol's size when it is drawn
+    int textSize = 8;   // human-readable text size in points
     float heightInches = 0.5f;
-    float ratio = 3.0f;     // wide to narrow
+    float ratio = 3.0f;                 // wide to narrow
     std::array<int, 10> symbolWords{};  // words 5, 6 and 9 of the symbol record, kept and saved
     std::array<int, 10> layoutWords{};  // words 2, 6 and 7 of the layout record, kept and saved
-    int lastResult = 0;     // 0, or the barcode library's error from the last measuring
+    int lastResult = 0;                 // 0, or the barcode library's error from the last measuring
 };
 
 class YDrawObject {
@@ -82,10 +82,10 @@ public:
     // Degrees counter-clockwise, 0..359; a turned object covers a box whose top-left corner is the
     // rectangle's.
     int rotation = 0;
-    float penWidth = 0.25f;      // millimetres
+    float penWidth = 0.25f;  // millimetres
     int hatchStyle = kHatchNone;
     int hatchIndex = 1;
-    DrawPoint roundness;         // corner ellipse width and height in drawing units
+    DrawPoint roundness;  // corner ellipse width and height in drawing units
     LineRecord line;
     FrameRecord frame;
     TextRecord text;

@@ -33,7 +33,9 @@ std::string describe(const PageFit& fit, int width, int height) {
 
 // A bar height beyond the largest page can't be printed: it is kept just beyond it, so that the page
 // still tells that the symbol was cut off.
-float barHeight(float inches) { return std::min(inches, static_cast<float>(2 * LabelPainter::kMaxPageInches)); }
+float barHeight(float inches) {
+    return std::min(inches, static_cast<float>(2 * LabelPainter::kMaxPageInches));
+}
 
 int saturatedUnits(double inches) {
     const double units = std::round(inches * YInterface::kUnitsPerInch);
@@ -53,8 +55,7 @@ YInterface::YInterface(void*, YPrintInterface* printer, void*)
 YInterface::~YInterface() = default;
 
 void YInterface::message(int severity, const std::string& text) {
-    if (MessageCallback)
-        MessageCallback(severity, fromUtf8(text));
+    if (MessageCallback) MessageCallback(severity, fromUtf8(text));
 }
 
 void YInterface::SetCanResizeFreeformTextObjects(int on) {
@@ -68,29 +69,37 @@ void YInterface::SetCanStretchFreeformTextObjects(int on) {
 }
 
 void YInterface::SetMaxDrawObjectValues(double maxWidth, double maxHeight) {
-    if (maxWidth > 0)
-        limits_.maxWidthInches = maxWidth;
-    if (maxHeight > 0)
-        limits_.maxHeightInches = maxHeight;
+    if (maxWidth > 0) limits_.maxWidthInches = maxWidth;
+    if (maxHeight > 0) limits_.maxHeightInches = maxHeight;
     painter_.setTextLimits(limits_);
 }
 
-void YInterface::SetupTemplateDirInfo() { templateDir_ = L"\\Store\\Templates"; }
+void YInterface::SetupTemplateDirInfo() {
+    templateDir_ = L"\\Store\\Templates";
+}
 
 BOOL YInterface::CreateNewPrinterObj(const std::wstring& printerName) {
     printerName_ = printerName;
     return 1;
 }
 
-void YInterface::SetPrinterOrient(int portrait) { printerPortrait_ = portrait != 0; }
+void YInterface::SetPrinterOrient(int portrait) {
+    printerPortrait_ = portrait != 0;
+}
 
 void YInterface::SetupView(const DrawRect&, void*, int) {}
 
-int YInterface::IsLabelPrinterPortrait(int, LabelPosition) const { return printerPortrait_ ? 1 : 0; }
+int YInterface::IsLabelPrinterPortrait(int, LabelPosition) const {
+    return printerPortrait_ ? 1 : 0;
+}
 
-void YInterface::UpdatePrinterStatus(int ready) { printerReady_ = ready; }
+void YInterface::UpdatePrinterStatus(int ready) {
+    printerReady_ = ready;
+}
 
-int YInterface::GetPrinterDPI() const { return printer_->dpi(); }
+int YInterface::GetPrinterDPI() const {
+    return printer_->dpi();
+}
 
 BOOL YInterface::CreateLabel(const std::wstring& name, int, int, int, int, int) {
     selected_ = nullptr;
@@ -102,23 +111,29 @@ BOOL YInterface::CreateLabel(const std::wstring& name, int, int, int, int, int) 
     return 1;
 }
 
-void YInterface::SetLabelFontName(const std::wstring& name) { label_->fontName = name; }
+void YInterface::SetLabelFontName(const std::wstring& name) {
+    label_->fontName = name;
+}
 
 void YInterface::SetLabelFontSize(int points) {
-    if (points > 0)
-        label_->fontSize = points;
+    if (points > 0) label_->fontSize = points;
 }
 
-void YInterface::SetAppType(const std::wstring& type) { appType_ = type; }
+void YInterface::SetAppType(const std::wstring& type) {
+    appType_ = type;
+}
 
 void YInterface::SetViewZoomFactor(double zoom, int) {
-    if (zoom > 0)
-        zoom_ = zoom;
+    if (zoom > 0) zoom_ = zoom;
 }
 
-void YInterface::SetLabelOrientation(int landscape, int, LabelPosition) { label_->landscape = landscape; }
+void YInterface::SetLabelOrientation(int landscape, int, LabelPosition) {
+    label_->landscape = landscape;
+}
 
-void YInterface::SetPageSizeUnlimited(int unlimited, LabelPosition) { label_->pageSizeUnlimited = unlimited != 0; }
+void YInterface::SetPageSizeUnlimited(int unlimited, LabelPosition) {
+    label_->pageSizeUnlimited = unlimited != 0;
+}
 
 void YInterface::GetLabelData(float& width, float& margin, float& length, unsigned long& media, int& across, int& gap,
                               int& down, int, LabelPosition) const {
@@ -136,12 +151,9 @@ void YInterface::SetLabelData(float width, float margin, float length, unsigned 
                               int down, int sequence) {
     LabelData& d = label_->data;
     // A size that is not a positive number keeps the label's; the page can't be empty or inverted.
-    if (std::isfinite(width) && width > 0)
-        d.widthInches = width;
-    if (std::isfinite(margin) && margin >= 0)
-        d.marginInches = margin;
-    if (std::isfinite(length) && length > 0)
-        d.lengthInches = length;
+    if (std::isfinite(width) && width > 0) d.widthInches = width;
+    if (std::isfinite(margin) && margin >= 0) d.marginInches = margin;
+    if (std::isfinite(length) && length > 0) d.lengthInches = length;
     d.mediaType = media;
     d.labelsAcross = across;
     d.columnGap = gap;
@@ -149,11 +161,12 @@ void YInterface::SetLabelData(float width, float margin, float length, unsigned 
     d.printSequence = sequence;
 }
 
-void YInterface::NotifyLabelChanged(int, int) { fitObjects(); }
+void YInterface::NotifyLabelChanged(int, int) {
+    fitObjects();
+}
 
 void YInterface::fitObjects() {
-    for (auto& o : label_->objects)
-        painter_.fitObject(*label_, *o);
+    for (auto& o : label_->objects) painter_.fitObject(*label_, *o);
 }
 
 void YInterface::SetLabelOffsets(LabelPosition, double x, double y) {
@@ -161,7 +174,9 @@ void YInterface::SetLabelOffsets(LabelPosition, double x, double y) {
     label_->offsetYInches = std::isfinite(y) ? y : 0;
 }
 
-void YInterface::InitPrintData() { printData_.clear(); }
+void YInterface::InitPrintData() {
+    printData_.clear();
+}
 
 void YInterface::AddPrintData(const std::wstring& name, int quantity, int, int, int) {
     printData_.push_back({name, std::max(1, quantity)});
@@ -209,7 +224,9 @@ BOOL YInterface::SaveToFile(const std::wstring& path, const std::wstring& descri
     return 1;
 }
 
-int YInterface::GetNextFreeObjectId() { return label_->nextId; }
+int YInterface::GetNextFreeObjectId() {
+    return label_->nextId;
+}
 
 YDrawObject* YInterface::addObject(std::unique_ptr<YDrawObject> object) {
     // Ids a caller chose stay unique: a taken one is replaced by the next free id.
@@ -241,8 +258,8 @@ YDrawObject* YInterface::CreateNewGraphic(DrawPoint topLeft, DrawPoint bottomRig
         message(1, "graphic " + toUtf8(path) + " can't be opened");
         return nullptr;
     }
-    YDrawObject* object =
-        addObject(std::make_unique<YDrawObject>(type, id, DrawRect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}));
+    YDrawObject* object = addObject(
+        std::make_unique<YDrawObject>(type, id, DrawRect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}));
     object->graphicPath = path;
     object->image = std::move(image);
     return object;
@@ -262,37 +279,38 @@ void YInterface::SetSelectByObject(YDrawObject* object, int) {
     select(nullptr);
 }
 
-void YInterface::SetSelectByID(int id, int) { select(label_->find(id)); }
+void YInterface::SetSelectByID(int id, int) {
+    select(label_->find(id));
+}
 
-int YInterface::GetSelectedObjectType() const { return selected_ ? selected_->type() : 0; }
+int YInterface::GetSelectedObjectType() const {
+    return selected_ ? selected_->type() : 0;
+}
 
-YObjectList* YInterface::GetSelectedObjects() { return &selection_; }
+YObjectList* YInterface::GetSelectedObjects() {
+    return &selection_;
+}
 
 void YInterface::RotateSelectedObject(int degrees) {
-    if (selected_)
-        selected_->rotation = normalisedDegrees(degrees);
+    if (selected_) selected_->rotation = normalisedDegrees(degrees);
 }
 
 void YInterface::SetPenWidth(float millimetres) {
-    if (selected_ && std::isfinite(millimetres) && millimetres >= 0)
-        selected_->penWidth = millimetres;
+    if (selected_ && std::isfinite(millimetres) && millimetres >= 0) selected_->penWidth = millimetres;
 }
 
 void YInterface::SetHatchPattern(int style, int index) {
-    if (!selected_)
-        return;
+    if (!selected_) return;
     selected_->hatchStyle = style;
     selected_->hatchIndex = index;
 }
 
 void YInterface::SetRectangleRoundness(YDrawObject* object, DrawPoint corner) {
-    if (object)
-        object->roundness = {std::max(0, corner.x), std::max(0, corner.y)};
+    if (object) object->roundness = {std::max(0, corner.x), std::max(0, corner.y)};
 }
 
 void YInterface::SetObjectAutoSize(YDrawObject* object, int mode) {
-    if (object)
-        object->barcode.autoSize = mode;
+    if (object) object->barcode.autoSize = mode;
 }
 
 void YInterface::SetTextFromObject(YDrawObject* object, const std::wstring& text, BOOL relayout) {
@@ -300,13 +318,11 @@ void YInterface::SetTextFromObject(YDrawObject* object, const std::wstring& text
 }
 
 void YInterface::SetTextFromObject(YDrawObject* object, const std::string& text, BOOL) {
-    if (object)
-        object->text.text = text;
+    if (object) object->text.text = text;
 }
 
 void YInterface::OpenSelected() {
-    if (!selected_ || selected_->type() != kGraphicObject)
-        return;
+    if (!selected_ || selected_->type() != kGraphicObject) return;
     OpenState = 1;
     std::wstring path = selected_->graphicPath;
     int flag = 0;
@@ -321,10 +337,12 @@ void YInterface::OpenSelected() {
     }
 }
 
-void YInterface::CloseSelected(int) { OpenState = 0; }
+void YInterface::CloseSelected(int) {
+    OpenState = 0;
+}
 
-void YInterface::GetLineParams(float& startX, float& startY, float& endX, float& endY, int& thickness, int& w6,
-                               int& w7, int& w8, int& w9, int& w10, int& w11, int& w12, int& w13, int& w14) {
+void YInterface::GetLineParams(float& startX, float& startY, float& endX, float& endY, int& thickness, int& w6, int& w7,
+                               int& w8, int& w9, int& w10, int& w11, int& w12, int& w13, int& w14) {
     LineRecord l = selected_ ? selected_->line : LineRecord{};
     startX = l.startX;
     startY = l.startY;
@@ -337,11 +355,9 @@ void YInterface::GetLineParams(float& startX, float& startY, float& endX, float&
 
 void YInterface::SetLineParams(float thickness, float startX, float startY, float endX, float endY, int w11, int w9,
                                int w10, int w12, int w8, int w14) {
-    if (!selected_)
-        return;
+    if (!selected_) return;
     LineRecord& l = selected_->line;
-    if (std::isfinite(thickness) && thickness > 0)
-        l.thickness = static_cast<int>(std::min(thickness, 100000.0f));
+    if (std::isfinite(thickness) && thickness > 0) l.thickness = static_cast<int>(std::min(thickness, 100000.0f));
     l.startX = startX;
     l.startY = startY;
     l.endX = endX;
@@ -350,11 +366,10 @@ void YInterface::SetLineParams(float thickness, float startX, float startY, floa
 }
 
 void YInterface::GetFrameParams(float& x, float& y, float& width, float& height, int& w5, int& w6, int& thickness,
-                                int& w8, int& w9, int& w10, int& w11, int& w12, int& w13, int& w14, int& w15,
-                                int& w16, int& w17, int& w18, int& w19, int& w20, int& w21, float& w22, int& w23,
-                                int& w24, int& w25, int) {
-    if (selected_)
-        painter_.fitObject(*label_, *selected_);
+                                int& w8, int& w9, int& w10, int& w11, int& w12, int& w13, int& w14, int& w15, int& w16,
+                                int& w17, int& w18, int& w19, int& w20, int& w21, float& w22, int& w23, int& w24,
+                                int& w25, int) {
+    if (selected_) painter_.fitObject(*label_, *selected_);
     const DrawRect r = selected_ ? selected_->rect : DrawRect{};
     const FrameRecord f = selected_ ? selected_->frame : FrameRecord{};
     const float upi = kUnitsPerInch;
@@ -370,11 +385,10 @@ void YInterface::GetFrameParams(float& x, float& y, float& width, float& height,
     w22 = f.word22;
 }
 
-void YInterface::SetFrameParams(float x, float y, float width, float height, float w22, int w17, int w18,
-                                int thickness, int w5, int w6, int w13, int w12, int w11, int w14, int w10, int w20,
-                                int w24, int w23, int w25) {
-    if (!selected_)
-        return;
+void YInterface::SetFrameParams(float x, float y, float width, float height, float w22, int w17, int w18, int thickness,
+                                int w5, int w6, int w13, int w12, int w11, int w14, int w10, int w20, int w24, int w23,
+                                int w25) {
+    if (!selected_) return;
     if (std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height) && width >= 0 &&
         height >= 0) {
         DrawRect& r = selected_->rect;
@@ -403,8 +417,7 @@ void YInterface::GetTextFormat(int& fixedFrame, int& align, int& multiline, int&
 
 void YInterface::SetTextFormat(int fixedFrame, int align, int multiline, int reverse, int fitFont, int vertical,
                                int clip) {
-    if (!selected_)
-        return;
+    if (!selected_) return;
     TextRecord& t = selected_->text;
     t.fixedFrame = fixedFrame != 0;
     t.align = std::clamp(align, 0, 2);
@@ -415,8 +428,8 @@ void YInterface::SetTextFormat(int fixedFrame, int align, int multiline, int rev
     t.clip = clip != 0;
 }
 
-void YInterface::GetBarcodeSymbol(std::string& typeName, int& density, int& humanReadable, int& check, int& w5,
-                                  int& w6, float& height, float& ratio, int& w9, int& quietZone, int& autoSize,
+void YInterface::GetBarcodeSymbol(std::string& typeName, int& density, int& humanReadable, int& check, int& w5, int& w6,
+                                  float& height, float& ratio, int& w9, int& quietZone, int& autoSize,
                                   std::string& data) {
     const BarcodeRecord b = selected_ ? selected_->barcode : BarcodeRecord{};
     typeName = b.typeName;
@@ -437,8 +450,7 @@ void YInterface::SetBarcodeSymbol(const std::string& typeName, int density, int 
                                   int w6, int quietZone, const std::string& data, int* result, int w9, float height,
                                   float ratio) {
     if (!selected_) {
-        if (result)
-            *result = -4;
+        if (result) *result = -4;
         return;
     }
     BarcodeRecord& b = selected_->barcode;
@@ -451,13 +463,10 @@ void YInterface::SetBarcodeSymbol(const std::string& typeName, int density, int 
     b.quietZone = std::max(0, quietZone);
     b.data = data;
     b.symbolWords[9] = w9;
-    if (std::isfinite(height) && height >= 0)
-        b.heightInches = barHeight(height);
-    if (std::isfinite(ratio) && ratio > 0)
-        b.ratio = ratio;
+    if (std::isfinite(height) && height >= 0) b.heightInches = barHeight(height);
+    if (std::isfinite(ratio) && ratio > 0) b.ratio = ratio;
     painter_.fitObject(*label_, *selected_);
-    if (result)
-        *result = b.lastResult;
+    if (result) *result = b.lastResult;
 }
 
 void YInterface::GetBarcodeLayout(int& moduleIndex, int& w2, int& typeNumber, int& humanReadable, int& textSize,
@@ -476,22 +485,21 @@ void YInterface::GetBarcodeLayout(int& moduleIndex, int& w2, int& typeNumber, in
 
 void YInterface::SetBarcodeLayout(int moduleIndex, int w2, int typeNumber, int humanReadable, int textSize, int w6,
                                   int w7, int check, float height) {
-    if (!selected_)
-        return;
+    if (!selected_) return;
     BarcodeRecord& b = selected_->barcode;
     b.moduleIndex = std::clamp(moduleIndex, 0, 7);
     b.layoutWords[2] = w2;
     b.typeNumber = typeNumber;
     b.humanReadable = humanReadable;
-    if (textSize > 0)
-        b.textSize = textSize;
+    if (textSize > 0) b.textSize = textSize;
     b.layoutWords[6] = w6;
     b.layoutWords[7] = w7;
     b.checkCharacter = check;
-    if (std::isfinite(height) && height >= 0)
-        b.heightInches = barHeight(height);
+    if (std::isfinite(height) && height >= 0) b.heightInches = barHeight(height);
 }
 
-YInterfaceTextProperties* YInterface::GetYInterfaceTextProperties() { return &textProperties_; }
+YInterfaceTextProperties* YInterface::GetYInterfaceTextProperties() {
+    return &textProperties_;
+}
 
 }  // namespace printing

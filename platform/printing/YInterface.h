@@ -123,23 +123,22 @@ public:
     void CloseSelected(int discard);
 
     // Records of the selected object.
-    virtual void GetLineParams(float& startX, float& startY, float& endX, float& endY, int& thickness, int& w6,
-                               int& w7, int& w8, int& w9, int& w10, int& w11, int& w12, int& w13, int& w14);
+    virtual void GetLineParams(float& startX, float& startY, float& endX, float& endY, int& thickness, int& w6, int& w7,
+                               int& w8, int& w9, int& w10, int& w11, int& w12, int& w13, int& w14);
     virtual void SetLineParams(float thickness, float startX, float startY, float endX, float endY, int w11, int w9,
                                int w10, int w12, int w8, int w14);
     virtual void GetFrameParams(float& x, float& y, float& width, float& height, int& w5, int& w6, int& thickness,
-                                int& w8, int& w9, int& w10, int& w11, int& w12, int& w13, int& w14, int& w15,
-                                int& w16, int& w17, int& w18, int& w19, int& w20, int& w21, float& w22, int& w23,
-                                int& w24, int& w25, int flags);
-    virtual void SetFrameParams(float x, float y, float width, float height, float w22, int w17, int w18,
-                                int thickness, int w5, int w6, int w13, int w12, int w11, int w14, int w10, int w20,
-                                int w24, int w23, int w25);
-    virtual void GetTextFormat(int& fixedFrame, int& align, int& multiline, int& reverse, int& fitFont,
-                               int& vertical);
+                                int& w8, int& w9, int& w10, int& w11, int& w12, int& w13, int& w14, int& w15, int& w16,
+                                int& w17, int& w18, int& w19, int& w20, int& w21, float& w22, int& w23, int& w24,
+                                int& w25, int flags);
+    virtual void SetFrameParams(float x, float y, float width, float height, float w22, int w17, int w18, int thickness,
+                                int w5, int w6, int w13, int w12, int w11, int w14, int w10, int w20, int w24, int w23,
+                                int w25);
+    virtual void GetTextFormat(int& fixedFrame, int& align, int& multiline, int& reverse, int& fitFont, int& vertical);
     virtual void SetTextFormat(int fixedFrame, int align, int multiline, int reverse, int fitFont, int vertical,
                                int clip);
-    virtual void GetBarcodeSymbol(std::string& typeName, int& density, int& humanReadable, int& check, int& w5,
-                                  int& w6, float& height, float& ratio, int& w9, int& quietZone, int& autoSize,
+    virtual void GetBarcodeSymbol(std::string& typeName, int& density, int& humanReadable, int& check, int& w5, int& w6,
+                                  float& height, float& ratio, int& w9, int& quietZone, int& autoSize,
                                   std::string& data);
     virtual void SetBarcodeSymbol(const std::string& typeName, int density, int humanReadable, int check, int w5,
                                   int w6, int quietZone, const std::string& data, int* result, int w9, float height,

@@ -10,12 +10,12 @@
 namespace printing {
 
 struct LabelData {
-    float widthInches = 4.0f;   // across the print head
-    float marginInches = 0.0f;  // left margin: every object moves right by it
-    float lengthInches = 1.0f;  // along the feed
+    float widthInches = 4.0f;     // across the print head
+    float marginInches = 0.0f;    // left margin: every object moves right by it
+    float lengthInches = 1.0f;    // along the feed
     unsigned long mediaType = 0;  // 0 gap labels, 1 continuous, 2 black mark
     int labelsAcross = 1;
-    int columnGap = 0;          // thousandths of an inch
+    int columnGap = 0;  // thousandths of an inch
     int labelsDown = 1;
     int printSequence = 1;
 };
@@ -33,8 +33,7 @@ struct YLabel {
 
     YDrawObject* find(int id) const {
         for (const auto& o : objects)
-            if (o->id() == id)
-                return o.get();
+            if (o->id() == id) return o.get();
         return nullptr;
     }
 };

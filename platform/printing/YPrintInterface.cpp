@@ -49,8 +49,8 @@ bool writePdf(const std::filesystem::path& file, const PrintPage& page, int dpi,
         return false;
     }
     const double points = 72.0 / dpi;
-    cairo_surface_t* surface = cairo_pdf_surface_create_for_stream(writePdfChunk, fp, page.width * points,
-                                                                   page.height * points);
+    cairo_surface_t* surface =
+        cairo_pdf_surface_create_for_stream(writePdfChunk, fp, page.width * points, page.height * points);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, points, points);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -83,8 +83,7 @@ int YPrintInterface::nextJobNumber() {
         for (const auto& entry : std::filesystem::directory_iterator(settings_.outputDir, ec)) {
             const std::string name = entry.path().filename().string();
             int n = 0;
-            if (std::sscanf(name.c_str(), "job-%d.", &n) == 1 && n >= nextNumber_)
-                nextNumber_ = n + 1;
+            if (std::sscanf(name.c_str(), "job-%d.", &n) == 1 && n >= nextNumber_) nextNumber_ = n + 1;
         }
     }
     return nextNumber_;
@@ -93,10 +92,8 @@ int YPrintInterface::nextJobNumber() {
 bool YPrintInterface::reserveName(const std::filesystem::path& temp, const std::string& extension, int number,
                                   std::filesystem::path& final, std::string& error) {
     final = settings_.outputDir / jobFileName(number, extension);
-    if (::link(temp.c_str(), final.c_str()) == 0)
-        return true;
-    if (errno != EEXIST)
-        error = "cannot write " + final.string() + ": " + std::strerror(errno);
+    if (::link(temp.c_str(), final.c_str()) == 0) return true;
+    if (errno != EEXIST) error = "cannot write " + final.string() + ": " + std::strerror(errno);
     return false;
 }
 
@@ -133,8 +130,7 @@ bool YPrintInterface::Print(const PrintPage& page, std::string& error) {
     const auto started = Clock::now();
     const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A1, page.width);
     const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(page.height);
-    if (raster_.size() < bytes)
-        raster_.resize(bytes);
+    if (raster_.size() < bytes) raster_.resize(bytes);
     std::memset(raster_.data(), 0, bytes);
     cairo_surface_t* surface =
         cairo_image_surface_create_for_data(raster_.data(), CAIRO_FORMAT_A1, page.width, page.height, stride);
@@ -149,8 +145,7 @@ bool YPrintInterface::Print(const PrintPage& page, std::string& error) {
     const auto painted = Clock::now();
     times_.drawing += std::chrono::duration<double>(painted - started).count();
     const std::filesystem::path temp = makeTemp(settings_.outputDir, error);
-    if (temp.empty())
-        return false;
+    if (temp.empty()) return false;
     std::vector<std::pair<std::string, std::string>> text{
         {"Title", toUtf8(page.jobName)}, {"Copies", std::to_string(copies)}, {"Heat", std::to_string(heat)}};
     bool ok = png_.write(temp, raster_.data(), page.width, page.height, stride, settings_.dpi, text, error);
@@ -163,28 +158,23 @@ bool YPrintInterface::Print(const PrintPage& page, std::string& error) {
     std::filesystem::path png, pdf;
     for (int number = nextJobNumber(); ok; ++number) {
         if (!reserveName(temp, "png", number, png, error)) {
-            if (!error.empty())
-                ok = false;
+            if (!error.empty()) ok = false;
             continue;
         }
         if (!pdfTemp.empty() && !reserveName(pdfTemp, "pdf", number, pdf, error)) {
             std::filesystem::remove(png, ec);
-            if (!error.empty())
-                ok = false;
+            if (!error.empty()) ok = false;
             continue;
         }
         nextNumber_ = number + 1;
         break;
     }
     std::filesystem::remove(temp, ec);
-    if (!pdfTemp.empty())
-        std::filesystem::remove(pdfTemp, ec);
+    if (!pdfTemp.empty()) std::filesystem::remove(pdfTemp, ec);
     times_.writing += std::chrono::duration<double>(Clock::now() - painted).count();
-    if (!ok)
-        return false;
+    if (!ok) return false;
     lastFiles_.push_back(png);
-    if (!pdf.empty())
-        lastFiles_.push_back(pdf);
+    if (!pdf.empty()) lastFiles_.push_back(pdf);
     return true;
 }
 

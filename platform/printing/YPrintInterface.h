@@ -39,7 +39,7 @@ public:
     int (*AdjustCopies)(int copies) = nullptr;  // the copies to print
     int (*CheckMedia)(int job) = nullptr;
     int (*CheckRibbon)(int job) = nullptr;
-    int (*AdjustHeat)(int heat) = nullptr;      // the print-head heat to print with, -10 to 10
+    int (*AdjustHeat)(int heat) = nullptr;  // the print-head heat to print with, -10 to 10
 
     // Writes the page as one job. False with a reason when the job could not be written; nothing
     // of it is left in the folder then.

@@ -24,7 +24,7 @@ std::string folded(std::wstring_view name) {
     std::wstring lower(name);
     for (auto& c : lower)
         c = utf8 != static_cast<locale_t>(0) ? static_cast<wchar_t>(towlower_l(static_cast<wint_t>(c), utf8))
-                                              : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+                                             : static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
     return toUtf8(lower);
 }
 
@@ -33,17 +33,17 @@ std::vector<std::wstring> splitPath(std::wstring_view path) {
     std::size_t pos = 0;
     while (pos <= path.size()) {
         std::size_t end = path.find(L'\\', pos);
-        if (end == std::wstring_view::npos)
-            end = path.size();
-        if (end > pos)
-            parts.emplace_back(path.substr(pos, end - pos));
+        if (end == std::wstring_view::npos) end = path.size();
+        if (end > pos) parts.emplace_back(path.substr(pos, end - pos));
         pos = end + 1;
     }
     return parts;
 }
 
 // The hives are not rows: keys directly below one name its pseudo-id as their parent.
-std::int64_t hiveId(Hive hive) { return hive == Hive::LocalMachine ? -1 : -2; }
+std::int64_t hiveId(Hive hive) {
+    return hive == Hive::LocalMachine ? -1 : -2;
+}
 
 // One prepared statement, finalised on every path.
 class Statement {
@@ -105,27 +105,33 @@ std::vector<std::uint8_t> utf8z(std::wstring_view text) {
 
 const char* statusText(Status status) {
     switch (status) {
-    case Status::Ok: return "ok";
-    case Status::NotFound: return "not found";
-    case Status::AccessDenied: return "access denied";
-    case Status::WrongKind: return "value of another kind";
-    case Status::InvalidArgument: return "invalid argument";
-    case Status::StorageError: return "registry storage error";
+        case Status::Ok:
+            return "ok";
+        case Status::NotFound:
+            return "not found";
+        case Status::AccessDenied:
+            return "access denied";
+        case Status::WrongKind:
+            return "value of another kind";
+        case Status::InvalidArgument:
+            return "invalid argument";
+        case Status::StorageError:
+            return "registry storage error";
     }
     return "unknown";
 }
 
-std::filesystem::path Database::defaultFile() { return std::filesystem::path(platform::fs::printerRoot()) / "registry.db"; }
+std::filesystem::path Database::defaultFile() {
+    return std::filesystem::path(platform::fs::printerRoot()) / "registry.db";
+}
 
 std::shared_ptr<Database> Database::open(const std::filesystem::path& file, Status* status) {
     auto fail = [&](Status s) {
-        if (status)
-            *status = s;
+        if (status) *status = s;
         return std::shared_ptr<Database>();
     };
     std::error_code ec;
-    if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path(), ec);
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -139,34 +145,28 @@ std::shared_ptr<Database> Database::open(const std::filesystem::path& file, Stat
         sqlite3_close(db);
         return fail(Status::StorageError);
     }
-    if (status)
-        *status = Status::Ok;
+    if (status) *status = Status::Ok;
     return std::shared_ptr<Database>(new Database(db));
 }
 
 Database::Database(sqlite3* db) : db_(db) {}
 
 Database::~Database() {
-    if (inTransaction_)
-        sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);
+    if (inTransaction_) sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_close(db_);
 }
 
 Status Database::flush() {
     std::lock_guard guard(lock_);
-    if (!inTransaction_)
-        return Status::Ok;
-    if (sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Status::StorageError;
+    if (!inTransaction_) return Status::Ok;
+    if (sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr) != SQLITE_OK) return Status::StorageError;
     inTransaction_ = false;
     return Status::Ok;
 }
 
 Status Database::beginWrite() {
-    if (inTransaction_)
-        return Status::Ok;
-    if (sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return Status::StorageError;
+    if (inTransaction_) return Status::Ok;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE;", nullptr, nullptr, nullptr) != SQLITE_OK) return Status::StorageError;
     inTransaction_ = true;
     return Status::Ok;
 }
@@ -182,16 +182,12 @@ Status Database::findKey(Hive hive, std::wstring_view path, bool create, std::in
             parent = find.integer(0);
             continue;
         }
-        if (rc != SQLITE_DONE)
-            return Status::StorageError;
-        if (!create)
-            return Status::NotFound;
-        if (beginWrite() != Status::Ok)
-            return Status::StorageError;
+        if (rc != SQLITE_DONE) return Status::StorageError;
+        if (!create) return Status::NotFound;
+        if (beginWrite() != Status::Ok) return Status::StorageError;
         Statement insert(db_, "INSERT INTO reg_key(parent, name, folded) VALUES(?1, ?2, ?3);");
         insert.bind(1, parent).bind(2, toUtf8(part)).bind(3, folded(part));
-        if (insert.step() != SQLITE_DONE)
-            return Status::StorageError;
+        if (insert.step() != SQLITE_DONE) return Status::StorageError;
         parent = sqlite3_last_insert_rowid(db_);
     }
     id = parent;
@@ -203,10 +199,8 @@ Status Database::readValue(std::int64_t key, std::wstring_view name, Value& out)
     Statement q(db_, "SELECT kind, data FROM reg_value WHERE key = ?1 AND folded = ?2;");
     q.bind(1, key).bind(2, folded(name));
     const int rc = q.step();
-    if (rc == SQLITE_DONE)
-        return Status::NotFound;
-    if (rc != SQLITE_ROW)
-        return Status::StorageError;
+    if (rc == SQLITE_DONE) return Status::NotFound;
+    if (rc != SQLITE_ROW) return Status::StorageError;
     out.kind = static_cast<ValueKind>(q.integer(0));
     out.bytes = q.blob(1);
     return Status::Ok;
@@ -214,8 +208,7 @@ Status Database::readValue(std::int64_t key, std::wstring_view name, Value& out)
 
 Status Database::writeValue(std::int64_t key, std::wstring_view name, const Value& value) {
     std::lock_guard guard(lock_);
-    if (beginWrite() != Status::Ok)
-        return Status::StorageError;
+    if (beginWrite() != Status::Ok) return Status::StorageError;
     // The first spelling of a value's name is kept, as the printer's registry keeps it.
     Statement q(db_,
                 "INSERT INTO reg_value(key, name, folded, kind, data) VALUES(?1, ?2, ?3, ?4, ?5) "
@@ -227,12 +220,10 @@ Status Database::writeValue(std::int64_t key, std::wstring_view name, const Valu
 
 Status Database::eraseValue(std::int64_t key, std::wstring_view name) {
     std::lock_guard guard(lock_);
-    if (beginWrite() != Status::Ok)
-        return Status::StorageError;
+    if (beginWrite() != Status::Ok) return Status::StorageError;
     Statement q(db_, "DELETE FROM reg_value WHERE key = ?1 AND folded = ?2;");
     q.bind(1, key).bind(2, folded(name));
-    if (q.step() != SQLITE_DONE)
-        return Status::StorageError;
+    if (q.step() != SQLITE_DONE) return Status::StorageError;
     return sqlite3_changes(db_) > 0 ? Status::Ok : Status::NotFound;
 }
 
@@ -243,19 +234,16 @@ Status Database::listNames(std::int64_t key, bool subkeys, std::vector<std::wstr
     q.bind(1, key);
     out.clear();
     int rc;
-    while ((rc = q.step()) == SQLITE_ROW)
-        out.push_back(fromUtf8(q.text(0)));
+    while ((rc = q.step()) == SQLITE_ROW) out.push_back(fromUtf8(q.text(0)));
     return rc == SQLITE_DONE ? Status::Ok : Status::StorageError;
 }
 
 Status Key::open(const std::shared_ptr<Database>& db, Hive hive, std::wstring_view path, Access access, Key& out) {
     out.close();
-    if (!db)
-        return Status::InvalidArgument;
+    if (!db) return Status::InvalidArgument;
     std::int64_t id = 0;
     const Status s = db->findKey(hive, path, false, id);
-    if (s != Status::Ok)
-        return s;
+    if (s != Status::Ok) return s;
     out.db_ = db;
     out.id_ = id;
     out.access_ = access;
@@ -264,12 +252,10 @@ Status Key::open(const std::shared_ptr<Database>& db, Hive hive, std::wstring_vi
 
 Status Key::create(const std::shared_ptr<Database>& db, Hive hive, std::wstring_view path, Key& out) {
     out.close();
-    if (!db)
-        return Status::InvalidArgument;
+    if (!db) return Status::InvalidArgument;
     std::int64_t id = 0;
     const Status s = db->findKey(hive, path, true, id);
-    if (s != Status::Ok)
-        return s;
+    if (s != Status::Ok) return s;
     out.db_ = db;
     out.id_ = id;
     out.access_ = Access::Write;
@@ -277,21 +263,18 @@ Status Key::create(const std::shared_ptr<Database>& db, Hive hive, std::wstring_
 }
 
 Status Key::checkWritable() const {
-    if (!db_ || access_ != Access::Write)
-        return Status::AccessDenied;
+    if (!db_ || access_ != Access::Write) return Status::AccessDenied;
     return Status::Ok;
 }
 
 Status Key::setValue(std::wstring_view name, const Value& value) {
-    if (const Status s = checkWritable(); s != Status::Ok)
-        return s;
+    if (const Status s = checkWritable(); s != Status::Ok) return s;
     return db_->writeValue(id_, name, value);
 }
 
 Status Key::setDword(std::wstring_view name, std::uint32_t value) {
     Value v{ValueKind::Dword, {}};
-    for (int i = 0; i < 4; ++i)
-        v.bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+    for (int i = 0; i < 4; ++i) v.bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     return setValue(name, v);
 }
 
@@ -314,42 +297,33 @@ Status Key::setBinary(std::wstring_view name, std::span<const std::uint8_t> byte
 }
 
 Status Key::queryValue(std::wstring_view name, Value& out) const {
-    if (!db_)
-        return Status::AccessDenied;
+    if (!db_) return Status::AccessDenied;
     return db_->readValue(id_, name, out);
 }
 
 Status Key::queryDword(std::wstring_view name, std::uint32_t& out) const {
     Value v;
-    if (const Status s = queryValue(name, v); s != Status::Ok)
-        return s;
-    if (v.kind != ValueKind::Dword || v.bytes.size() != 4)
-        return Status::WrongKind;
+    if (const Status s = queryValue(name, v); s != Status::Ok) return s;
+    if (v.kind != ValueKind::Dword || v.bytes.size() != 4) return Status::WrongKind;
     out = 0;
-    for (int i = 3; i >= 0; --i)
-        out = (out << 8) | v.bytes[static_cast<std::size_t>(i)];
+    for (int i = 3; i >= 0; --i) out = (out << 8) | v.bytes[static_cast<std::size_t>(i)];
     return Status::Ok;
 }
 
 Status Key::queryString(std::wstring_view name, std::wstring& out) const {
     Value v;
-    if (const Status s = queryValue(name, v); s != Status::Ok)
-        return s;
-    if (v.kind != ValueKind::String)
-        return Status::WrongKind;
+    if (const Status s = queryValue(name, v); s != Status::Ok) return s;
+    if (v.kind != ValueKind::String) return Status::WrongKind;
     std::string_view text(reinterpret_cast<const char*>(v.bytes.data()), v.bytes.size());
-    if (const auto nul = text.find('\0'); nul != std::string_view::npos)
-        text = text.substr(0, nul);
+    if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
     out = fromUtf8(text);
     return Status::Ok;
 }
 
 Status Key::queryMultiString(std::wstring_view name, std::vector<std::wstring>& out) const {
     Value v;
-    if (const Status s = queryValue(name, v); s != Status::Ok)
-        return s;
-    if (v.kind != ValueKind::MultiString)
-        return Status::WrongKind;
+    if (const Status s = queryValue(name, v); s != Status::Ok) return s;
+    if (v.kind != ValueKind::MultiString) return Status::WrongKind;
     out.clear();
     std::string_view rest(reinterpret_cast<const char*>(v.bytes.data()), v.bytes.size());
     // Strings end at the first empty one: the final NUL.
@@ -363,35 +337,29 @@ Status Key::queryMultiString(std::wstring_view name, std::vector<std::wstring>& 
 
 Status Key::queryBinary(std::wstring_view name, std::vector<std::uint8_t>& out) const {
     Value v;
-    if (const Status s = queryValue(name, v); s != Status::Ok)
-        return s;
-    if (v.kind != ValueKind::Binary)
-        return Status::WrongKind;
+    if (const Status s = queryValue(name, v); s != Status::Ok) return s;
+    if (v.kind != ValueKind::Binary) return Status::WrongKind;
     out = std::move(v.bytes);
     return Status::Ok;
 }
 
 Status Key::deleteValue(std::wstring_view name) {
-    if (const Status s = checkWritable(); s != Status::Ok)
-        return s;
+    if (const Status s = checkWritable(); s != Status::Ok) return s;
     return db_->eraseValue(id_, name);
 }
 
 Status Key::valueNames(std::vector<std::wstring>& out) const {
-    if (!db_)
-        return Status::AccessDenied;
+    if (!db_) return Status::AccessDenied;
     return db_->listNames(id_, false, out);
 }
 
 Status Key::subkeyNames(std::vector<std::wstring>& out) const {
-    if (!db_)
-        return Status::AccessDenied;
+    if (!db_) return Status::AccessDenied;
     return db_->listNames(id_, true, out);
 }
 
 Status Key::flush() {
-    if (!db_)
-        return Status::AccessDenied;
+    if (!db_) return Status::AccessDenied;
     return db_->flush();
 }
 

@@ -84,8 +84,7 @@ public:
     Key() = default;
 
     // Opens an existing key; a missing key (or any missing key on its path) gives NotFound.
-    static Status open(const std::shared_ptr<Database>& db, Hive hive, std::wstring_view path, Access access,
-                       Key& out);
+    static Status open(const std::shared_ptr<Database>& db, Hive hive, std::wstring_view path, Access access, Key& out);
     // Opens a key for writing, creating it and the keys above it where they are missing.
     static Status create(const std::shared_ptr<Database>& db, Hive hive, std::wstring_view path, Key& out);
 

@@ -8,8 +8,7 @@ namespace platform::text {
 
 // Appends the 1 to 4 bytes of the code point (values up to 0x1FFFFF; surrogates are encoded as they
 // are).
-inline void appendUtf8(std::string& out, char32_t c)
-{
+inline void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
     } else if (c < 0x800) {

@@ -22,8 +22,7 @@ void registerTypes() {
 
 }  // namespace
 
-KWUpgradeApp::KWUpgradeApp(QObject* parent)
-    : KWApp(parent), client_(std::make_shared<PICLIF>(factory_, manager_)) {
+KWUpgradeApp::KWUpgradeApp(QObject* parent) : KWApp(parent), client_(std::make_shared<PICLIF>(factory_, manager_)) {
     connectToPrinter(client_);
     upgrade_ = KWUpgradeInterface::create();
 }

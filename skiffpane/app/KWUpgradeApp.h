@@ -25,8 +25,7 @@ public:
 
     // Gives the engine the display facade, the upgrade interface and the language support, as
     // QML types and as root-context properties.
-    void initializeEngine(QGuiApplication& application,
-                          const std::shared_ptr<QQmlApplicationEngine>& engine) override;
+    void initializeEngine(QGuiApplication& application, const std::shared_ptr<QQmlApplicationEngine>& engine) override;
 
     const std::shared_ptr<PICLIF>& client() const { return client_; }
     const std::shared_ptr<KWUpgradeInterface>& upgradeInterface() const { return upgrade_; }

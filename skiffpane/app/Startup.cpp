@@ -18,9 +18,13 @@ QString hostFolder(const std::wstring& printerPath) {
 
 }  // namespace
 
-std::wstring appPreferencesPath() { return PICLIFConfig::storePath() + L"/AppPreferences.ini"; }
+std::wstring appPreferencesPath() {
+    return PICLIFConfig::storePath() + L"/AppPreferences.ini";
+}
 
-std::wstring appPreferencesOverridePath() { return PICLIFConfig::bootPath() + L"/AppPreferencesOverride.ini"; }
+std::wstring appPreferencesOverridePath() {
+    return PICLIFConfig::bootPath() + L"/AppPreferencesOverride.ini";
+}
 
 void setupConfiguration(std::string name, std::string guid, std::string displayName) {
     PICLIFConfig& config = PICLIFConfig::instance();
@@ -46,8 +50,7 @@ QStringList applicationFontFiles(const std::wstring& folder) {
 }
 
 void addApplicationFonts() {
-    for (const QString& file : applicationFontFiles(absolutePath(L"fonts/")))
-        QFontDatabase::addApplicationFont(file);
+    for (const QString& file : applicationFontFiles(absolutePath(L"fonts/"))) QFontDatabase::addApplicationFont(file);
 }
 
 }  // namespace skiffpane

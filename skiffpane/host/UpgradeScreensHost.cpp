@@ -14,8 +14,7 @@ namespace skiffpane {
 namespace {
 
 void registerUpgradeType() {
-    static const int type =
-        qmlRegisterType<KWUpgradeInterface>("KWUpgradeInterface", 1, 0, "KWUpgradeInterface");
+    static const int type = qmlRegisterType<KWUpgradeInterface>("KWUpgradeInterface", 1, 0, "KWUpgradeInterface");
     (void)type;
 }
 

@@ -23,8 +23,8 @@ namespace {
 void saveScreenshot(UpgradeScreensHost& host, const QDir& folder) {
     QQuickWindow* window = host.window();
     if (!window || !window->isVisible()) return;
-    const char* state = QMetaEnum::fromType<KWUpgradeInterface::StateUpgrade>().valueToKey(
-        host.upgrade().upgradeState());
+    const char* state =
+        QMetaEnum::fromType<KWUpgradeInterface::StateUpgrade>().valueToKey(host.upgrade().upgradeState());
     QString path = folder.filePath(QString::fromLatin1(state ? state : "unknown") + QStringLiteral(".png"));
     if (!host.grab().save(path)) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }

@@ -21,8 +21,8 @@ class KWLanguageSupport : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString currentLanguage READ currentLanguage NOTIFY currentLanguageChanged)
     Q_PROPERTY(QString retranslate READ retranslate NOTIFY currentLanguageChanged)
-    Q_PROPERTY(uint currentLanguageIndex READ currentLanguageIndex WRITE setCurrentLanguageIndex NOTIFY
-                   currentLanguageChanged)
+    Q_PROPERTY(
+        uint currentLanguageIndex READ currentLanguageIndex WRITE setCurrentLanguageIndex NOTIFY currentLanguageChanged)
 
 public:
     KWLanguageSupport(QCoreApplication* application, DisplayPreferences* model, QObject* parent = nullptr);

@@ -15,11 +15,17 @@ namespace skiffpane {
 
 namespace {
 
-QString fromWide(const std::wstring& path) { return QString::fromStdString(platform::fs::toUtf8(path)); }
-std::wstring toWide(const QString& path) { return platform::fs::fromUtf8(path.toStdString()); }
+QString fromWide(const std::wstring& path) {
+    return QString::fromStdString(platform::fs::toUtf8(path));
+}
+std::wstring toWide(const QString& path) {
+    return platform::fs::fromUtf8(path.toStdString());
+}
 
 // Printer paths ("/Hard Disk/...") as the host holds them; host paths as they are.
-QString hostFolder(const QString& path) { return QString::fromStdString(platform::fs::hostPath(path.toStdString())); }
+QString hostFolder(const QString& path) {
+    return QString::fromStdString(platform::fs::hostPath(path.toStdString()));
+}
 
 // Some of the printer's folders name its hard disk "HardDisk": that is the one hard disk folder.
 QString hardDiskByItsOwnName(const QString& printerPath) {
@@ -37,11 +43,13 @@ KWTranslator::KWTranslator(QCoreApplication* application, const QString& storedL
     if (!names_.isEmpty()) selectInitialLanguage(storedLanguage);
 }
 
-KWTranslator::~KWTranslator() { removeTranslators(); }
+KWTranslator::~KWTranslator() {
+    removeTranslators();
+}
 
 QString KWTranslator::appTranslationsFolder() {
-    const std::wstring folder = absolutePath(L"./") + L"translations/" +
-                                platform::fs::fromUtf8(PICLIFConfig::instance().componentName());
+    const std::wstring folder =
+        absolutePath(L"./") + L"translations/" + platform::fs::fromUtf8(PICLIFConfig::instance().componentName());
     return fileExists(folder) ? fromWide(folder) : QString();
 }
 

@@ -13,31 +13,31 @@ constexpr std::uint8_t kLastCode = static_cast<std::uint8_t>(Msg::MsgUpgradeComp
 // The screen a code leads to, for the codes that simply choose one.
 std::optional<Display> displayFor(Msg code) {
     switch (code) {
-    case Msg::MsgExitUi:
-    case Msg::MsgRequestClose:
-        return Display::DisplayExitUi;
-    case Msg::MsgUpgradeCompleted:
-        return Display::DisplayUpgradeCompleted;
-    case Msg::MsgUpgradeFileNotFound:
-    case Msg::MsgUpgradeFileNotFound2:
-        return Display::DisplayUpgradeFileNotFound;
-    case Msg::MsgUpgradeFailed:
-    case Msg::MsgUpgradeFailed2:
-    case Msg::MsgUpgradeFailed3:
-        return Display::DisplayUpgradeFailed;
-    case Msg::MsgUpgradeFileCorrupted:
-        return Display::DisplayUpgradeFileCorrupted;
-    case Msg::MsgUpgradeFileIncompatible:
-        return Display::DisplayUpgradeFileIncompatible;
-    case Msg::MsgNextBootSafe:
-    case Msg::MsgNextBootSafe2:
-    case Msg::MsgNextBootSafe3:
-    case Msg::MsgNextBootSafe4:
-        return Display::DisplayNextBootSafe;
-    case Msg::MsgUpgradeCompletedNoReboot:
-        return Display::DisplayUpgradeCompletedNoReboot;
-    default:
-        return std::nullopt;
+        case Msg::MsgExitUi:
+        case Msg::MsgRequestClose:
+            return Display::DisplayExitUi;
+        case Msg::MsgUpgradeCompleted:
+            return Display::DisplayUpgradeCompleted;
+        case Msg::MsgUpgradeFileNotFound:
+        case Msg::MsgUpgradeFileNotFound2:
+            return Display::DisplayUpgradeFileNotFound;
+        case Msg::MsgUpgradeFailed:
+        case Msg::MsgUpgradeFailed2:
+        case Msg::MsgUpgradeFailed3:
+            return Display::DisplayUpgradeFailed;
+        case Msg::MsgUpgradeFileCorrupted:
+            return Display::DisplayUpgradeFileCorrupted;
+        case Msg::MsgUpgradeFileIncompatible:
+            return Display::DisplayUpgradeFileIncompatible;
+        case Msg::MsgNextBootSafe:
+        case Msg::MsgNextBootSafe2:
+        case Msg::MsgNextBootSafe3:
+        case Msg::MsgNextBootSafe4:
+            return Display::DisplayNextBootSafe;
+        case Msg::MsgUpgradeCompletedNoReboot:
+            return Display::DisplayUpgradeCompletedNoReboot;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -156,26 +156,26 @@ void UpgradeMessageHandler::startConfirm(const std::function<void()>& acknowledg
 std::optional<UpgradeProgressMsg> UpgradeMessageHandler::userAction(UserAction action) {
     std::lock_guard guard(lock_);
     switch (action) {
-    case UserAction::ActionUpgrade:
-        upgrade();
-        return Msg::MsgStartUpgrade;
-    case UserAction::ActionCancel:
-        return Msg::MsgCancelUpgrade;
-    case UserAction::ActionRepair:
-        reportRepair(false);
-        upgrade();
-        return Msg::MsgStartUpgrade;
-    case UserAction::ActionOK:
-        acknowledgeOk();
-        return std::nullopt;
-    case UserAction::ActionClose:
-        if (displayState_ == Display::DisplayUpgradeFileFound) return Msg::MsgCancelUpgrade;
-        acknowledgeOk();
-        return std::nullopt;
-    case UserAction::ActionReboot:
-        return Msg::MsgRebootPrinter;
-    case UserAction::ActionUiExiting:
-        return Msg::MsgUiExiting;
+        case UserAction::ActionUpgrade:
+            upgrade();
+            return Msg::MsgStartUpgrade;
+        case UserAction::ActionCancel:
+            return Msg::MsgCancelUpgrade;
+        case UserAction::ActionRepair:
+            reportRepair(false);
+            upgrade();
+            return Msg::MsgStartUpgrade;
+        case UserAction::ActionOK:
+            acknowledgeOk();
+            return std::nullopt;
+        case UserAction::ActionClose:
+            if (displayState_ == Display::DisplayUpgradeFileFound) return Msg::MsgCancelUpgrade;
+            acknowledgeOk();
+            return std::nullopt;
+        case UserAction::ActionReboot:
+            return Msg::MsgRebootPrinter;
+        case UserAction::ActionUiExiting:
+            return Msg::MsgUiExiting;
     }
     return std::nullopt;
 }

@@ -47,9 +47,10 @@ std::optional<UpgradeInfoTexts> UpgradeRecord::packageInfo() {
 
 bool UpgradeRecord::writeCommand(UpgradeProgressMsg command) {
     return locked([&] {
-        record_.command = static_cast<std::uint8_t>(command);
-        return true;
-    }).has_value();
+               record_.command = static_cast<std::uint8_t>(command);
+               return true;
+           })
+        .has_value();
 }
 
 }  // namespace skiffpane

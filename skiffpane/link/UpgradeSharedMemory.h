@@ -15,7 +15,7 @@ inline constexpr std::size_t kInfoTextSize = 50;
 
 // Texts are single-byte characters, NUL-terminated within their field unless they fill it.
 struct UpgradeSharedMemory {
-    std::uint8_t writeIndex;                    // next ring entry the upgrader writes, 0 to 24
+    std::uint8_t writeIndex;                     // next ring entry the upgrader writes, 0 to 24
     std::uint8_t messageRing[kMessageRingSize];  // UpgradeProgressMsg codes
     char printerVersion[kInfoTextSize];
     char printerDeviceName[kInfoTextSize];
@@ -27,8 +27,7 @@ struct UpgradeSharedMemory {
     std::uint8_t command;       // last command from Skiffpane
 };
 
-static_assert(std::is_standard_layout_v<UpgradeSharedMemory> &&
-              std::is_trivially_copyable_v<UpgradeSharedMemory>);
+static_assert(std::is_standard_layout_v<UpgradeSharedMemory> && std::is_trivially_copyable_v<UpgradeSharedMemory>);
 static_assert(std::endian::native == std::endian::little, "packageSize is stored little-endian");
 static_assert(offsetof(UpgradeSharedMemory, writeIndex) == 0);
 static_assert(offsetof(UpgradeSharedMemory, messageRing) == 1);

@@ -127,17 +127,17 @@ void WindowsUpgradeInterface::messageLoop() {
             continue;
         }
         switch (result.index) {
-        case 0:
-            return;
-        case 1:
-            handler_.drainRing(*record_);
-            break;
-        case 2:
-            handler_.requestClose(acknowledge);
-            break;
-        case 3:
-            handler_.startConfirm(acknowledge);
-            break;
+            case 0:
+                return;
+            case 1:
+                handler_.drainRing(*record_);
+                break;
+            case 2:
+                handler_.requestClose(acknowledge);
+                break;
+            case 3:
+                handler_.startConfirm(acknowledge);
+                break;
         }
     }
 }

@@ -87,24 +87,35 @@ void KWDisplayPreferences::subscribe(const std::shared_ptr<KWDisplayPreferences>
         self, [](KWDisplayPreferences& f) { emit f.printerStatusDisplayChanged(f.printerStatusDisplay()); }));
     model.hourFormat24()->addSubscriber(
         emitOnGuiThread(self, [](KWDisplayPreferences& f) { emit f.hourFormat24Changed(f.hourFormat24()); }));
-    model.secretDevelopmentSettings()->addSubscriber(emitOnGuiThread(self, [](KWDisplayPreferences& f) {
-        emit f.secretDevelopmentSettingsChanged(f.secretDevelopmentSettings());
-    }));
+    model.secretDevelopmentSettings()->addSubscriber(emitOnGuiThread(
+        self, [](KWDisplayPreferences& f) { emit f.secretDevelopmentSettingsChanged(f.secretDevelopmentSettings()); }));
 }
 
-bool KWDisplayPreferences::showFullPartName() const { return model_->fullPartName()->getValue(); }
-uint KWDisplayPreferences::screenResolutionWidth() const { return width_; }
-uint KWDisplayPreferences::screenResolutionHeight() const { return height_; }
+bool KWDisplayPreferences::showFullPartName() const {
+    return model_->fullPartName()->getValue();
+}
+uint KWDisplayPreferences::screenResolutionWidth() const {
+    return width_;
+}
+uint KWDisplayPreferences::screenResolutionHeight() const {
+    return height_;
+}
 QString KWDisplayPreferences::printerStatusDisplay() const {
     return fromUtf8Text(model_->printerStatusDisplay()->getValue());
 }
-uint KWDisplayPreferences::storedJobsUIView() const { return model_->storedJobsUIView()->getValue(); }
-uint KWDisplayPreferences::measurementUnit() const { return model_->measurementUnit()->getValue(); }
+uint KWDisplayPreferences::storedJobsUIView() const {
+    return model_->storedJobsUIView()->getValue();
+}
+uint KWDisplayPreferences::measurementUnit() const {
+    return model_->measurementUnit()->getValue();
+}
 uint KWDisplayPreferences::dotsPerInch() const {
     auto* proxy = model_->dotsPerInch();
     return proxy ? proxy->getValue() : 0;
 }
-bool KWDisplayPreferences::hourFormat24() const { return model_->hourFormat24()->getValue(); }
+bool KWDisplayPreferences::hourFormat24() const {
+    return model_->hourFormat24()->getValue();
+}
 bool KWDisplayPreferences::secretDevelopmentSettings() const {
     return model_->secretDevelopmentSettings()->getValue();
 }

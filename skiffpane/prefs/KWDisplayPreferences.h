@@ -36,8 +36,8 @@ class KWDisplayPreferences : public QObject {
     Q_PROPERTY(uint measurementUnit READ measurementUnit WRITE setMeasurementUnit NOTIFY measurementUnitChanged)
     Q_PROPERTY(uint dotsPerInch READ dotsPerInch WRITE setDotsPerInch NOTIFY dotsPerInchChanged)
     Q_PROPERTY(bool hourFormat24 READ hourFormat24 WRITE setHourFormat24 NOTIFY hourFormat24Changed)
-    Q_PROPERTY(bool secretDevelopmentSettings READ secretDevelopmentSettings WRITE setSecretDevelopmentSettings
-                   NOTIFY secretDevelopmentSettingsChanged)
+    Q_PROPERTY(bool secretDevelopmentSettings READ secretDevelopmentSettings WRITE setSecretDevelopmentSettings NOTIFY
+                   secretDevelopmentSettingsChanged)
 
 public:
     // The smallest display the screens are laid out for, and the largest side a window can have.

@@ -10,6 +10,8 @@ inline QString fromUtf8Text(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<int>(text.size()));
 }
 
-inline std::string toUtf8Text(const QString& text) { return text.toUtf8().toStdString(); }
+inline std::string toUtf8Text(const QString& text) {
+    return text.toUtf8().toStdString();
+}
 
 }  // namespace skiffpane

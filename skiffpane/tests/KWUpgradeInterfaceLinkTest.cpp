@@ -71,8 +71,8 @@ TEST_F(KWUpgradeInterfaceLinkTest, EachSlotReachesTheUpgraderAsItsCommand) {
     };
     const Case cases[] = {
         // On the file-found screen, closing cancels.
-        {&Ui::userClickedClose, "CancelUpgrade"}, {&Ui::userClickedCancel, "CancelUpgrade"},
-        {&Ui::rebootPrinter, "RebootPrinter"},    {&Ui::uiExiting, "UiExiting"},
+        {&Ui::userClickedClose, "CancelUpgrade"},  {&Ui::userClickedCancel, "CancelUpgrade"},
+        {&Ui::rebootPrinter, "RebootPrinter"},     {&Ui::uiExiting, "UiExiting"},
         {&Ui::userClickedUpgrade, "StartUpgrade"},
     };
     for (const Case& c : cases) {

@@ -112,15 +112,22 @@ TEST_F(KWUpgradeInterfaceTest, EveryDisplayStateMapsToItsScreenStateAndAnUnknown
         Ui::StateUpgrade state;
     };
     const Case cases[] = {
-        {0, Ui::StateUpgradeFileFound},     {1, Ui::StateUpgradeInProgress},
-        {2, Ui::StateUpgradeCompleted},     {3, Ui::StateUpgradeFileCorrupted},
-        {4, Ui::StateUpgradeFileIncompatible}, {5, Ui::StateUpgradeFailed},
-        {6, Ui::StateSysIntegrityFailed},   {7, Ui::StateUpgradeFileNotFound},
-        {8, Ui::StateNextBootSafe},         {9, Ui::StateIdle},
+        {0, Ui::StateUpgradeFileFound},
+        {1, Ui::StateUpgradeInProgress},
+        {2, Ui::StateUpgradeCompleted},
+        {3, Ui::StateUpgradeFileCorrupted},
+        {4, Ui::StateUpgradeFileIncompatible},
+        {5, Ui::StateUpgradeFailed},
+        {6, Ui::StateSysIntegrityFailed},
+        {7, Ui::StateUpgradeFileNotFound},
+        {8, Ui::StateNextBootSafe},
+        {9, Ui::StateIdle},
         // The link numbers its last two the other way round.
-        {10, Ui::StateUpgradeCompletedNoReboot}, {11, Ui::StateExitUi},
+        {10, Ui::StateUpgradeCompletedNoReboot},
+        {11, Ui::StateExitUi},
         // Unknown values keep the state (the one before) and still notify.
-        {12, Ui::StateExitUi},              {255, Ui::StateExitUi},
+        {12, Ui::StateExitUi},
+        {255, Ui::StateExitUi},
         // The same value again notifies again.
         {11, Ui::StateExitUi},
     };
@@ -159,11 +166,10 @@ TEST_F(KWUpgradeInterfaceTest, ReportsFromTheReaderChangeTheObjectOnItsOwnThread
             probe_->progress(UpgradeProgressMsg::MsgValidatingPkg);
         },
         11));
-    EXPECT_EQ(log_->lines, (std::vector<std::string>{
-                               "printerVersion 1.2.0", "printerDeviceName XY-200", "printerRegion EU",
-                               "packageVersion 1.3.0", "packageDeviceName XY-200",
-                               "packageRegion R\xc3\xa9gion", "size 4000000000", "repair 1", "repair 1",
-                               "state 1", "stage 3"}));
+    EXPECT_EQ(log_->lines, (std::vector<std::string>{"printerVersion 1.2.0", "printerDeviceName XY-200",
+                                                     "printerRegion EU", "packageVersion 1.3.0",
+                                                     "packageDeviceName XY-200", "packageRegion R\xc3\xa9gion",
+                                                     "size 4000000000", "repair 1", "repair 1", "state 1", "stage 3"}));
     EXPECT_EQ(ui_->packageRegion(), QString::fromUtf8("R\xc3\xa9gion"));
     for (QThread* thread : log_->threads) EXPECT_EQ(thread, ui_->thread());
 }

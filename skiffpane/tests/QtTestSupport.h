@@ -44,8 +44,7 @@ inline void deliverPosted() {
 // link's reports go on while the simulator waits.
 inline bool step(upgrader_sim::testing::UpgraderSimProcess& sim, const std::string& line) {
     auto result = std::async(std::launch::async, [&] { return sim.step(line); });
-    waitUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
-              2 * kGenerousMs);
+    waitUntil([&] { return result.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 2 * kGenerousMs);
     return result.get();
 }
 

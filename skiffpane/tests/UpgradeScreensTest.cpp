@@ -44,16 +44,18 @@ struct Language {
 constexpr Language kEnglish{"english", ""};
 constexpr Language kLanguages[] = {kEnglish, {"deutsch", "skiffpane_de.qm"}, {"francais", "skiffpane_fr.qm"}};
 
-const char* const kScreens[] = {"upgradeFileFound",     "upgradeInProgress",       "upgradeCompleted",
-                                "upgradeCompletedNoReboot", "upgradeFileCorrupted", "upgradeFileNotFound",
-                                "upgradeFileIncompatible", "upgradeFailed",         "systemIntegrityFailed",
-                                "nextBootSafe"};
+const char* const kScreens[] = {
+    "upgradeFileFound",      "upgradeInProgress",   "upgradeCompleted",        "upgradeCompletedNoReboot",
+    "upgradeFileCorrupted",  "upgradeFileNotFound", "upgradeFileIncompatible", "upgradeFailed",
+    "systemIntegrityFailed", "nextBootSafe"};
 
 QRectF sceneRect(QQuickItem* item, qreal width, qreal height) {
     return item->mapRectToScene(QRectF(0, 0, width, height));
 }
 
-QRectF sceneRect(QQuickItem* item) { return sceneRect(item, item->width(), item->height()); }
+QRectF sceneRect(QQuickItem* item) {
+    return sceneRect(item, item->width(), item->height());
+}
 
 // Where a text item's text lies, in the scene: its content, placed as its alignment places it.
 QRectF paintedRect(QQuickItem* text) {
@@ -265,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Displays, EveryScreenTest,
 
 struct Answer {
     const char* name;
-    const char* codes;   // what brings the screen up
+    const char* codes;  // what brings the screen up
     const char* screen;
     const char* answer;  // a button's text, "close", or a key: "Return", "Enter"
     const char* command;
@@ -345,7 +347,8 @@ TEST_F(UpgradeScreensTest, EachStageSetsItsTextAndPercent) {
     for (const Stage& s : stages) {
         SCOPED_TRACE(s.code);
         ASSERT_TRUE(step(std::string("post ") + s.code));
-        ASSERT_TRUE(waitUntil([&] { return showsOnly("upgradeInProgress") && text(screen, "upgradeStage") == s.text; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return showsOnly("upgradeInProgress") && text(screen, "upgradeStage") == s.text; }));
         EXPECT_EQ(bar->property("value").toReal(), s.percent);
     }
     screenshot("upgradeInProgress-final");
@@ -354,7 +357,7 @@ TEST_F(UpgradeScreensTest, EachStageSetsItsTextAndPercent) {
 struct Pacing {
     const char* name;
     const char* size;
-    const char* stage;      // the stage whose timer moves the bar
+    const char* stage;  // the stage whose timer moves the bar
     const char* timer;
     double afterFirstTick;  // the bar after the timer's first tick
     const char* nextStage;

@@ -61,8 +61,7 @@ void KWUpgradeInterface::connectLink(const std::shared_ptr<KWUpgradeInterface>& 
     });
     using InfoSetter = void (KWUpgradeInterface::*)(const QString&, const QString&, const QString&);
     auto info = [weak, raw](InfoSetter set) {
-        return [weak, raw, set](const std::string& version, const std::string& deviceName,
-                                const std::string& region) {
+        return [weak, raw, set](const std::string& version, const std::string& deviceName, const std::string& region) {
             post(weak, raw,
                  [set, version = fromBytes(version), deviceName = fromBytes(deviceName),
                   region = fromBytes(region)](KWUpgradeInterface& ui) { (ui.*set)(version, deviceName, region); });
@@ -81,12 +80,12 @@ void KWUpgradeInterface::connectLink(const std::shared_ptr<KWUpgradeInterface>& 
 std::optional<KWUpgradeInterface::StateUpgrade> KWUpgradeInterface::stateFor(UpgradeDisplay display) {
     // The link and the screens agree on 0 to 9 and number the last two the other way round.
     switch (display) {
-    case UpgradeDisplay::DisplayUpgradeCompletedNoReboot:
-        return StateUpgradeCompletedNoReboot;
-    case UpgradeDisplay::DisplayExitUi:
-        return StateExitUi;
-    default:
-        break;
+        case UpgradeDisplay::DisplayUpgradeCompletedNoReboot:
+            return StateUpgradeCompletedNoReboot;
+        case UpgradeDisplay::DisplayExitUi:
+            return StateExitUi;
+        default:
+            break;
     }
     auto value = static_cast<unsigned>(display);
     if (value <= static_cast<unsigned>(StateIdle)) return static_cast<StateUpgrade>(value);

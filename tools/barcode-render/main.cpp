@@ -75,272 +75,300 @@ const char kUsage[] =
 constexpr int kUnset = INT_MIN;
 
 struct Options {
-  int symbology = -1;
-  std::string data, text, output, font;
-  bool haveData = false, haveText = false;
-  int dpi = 300, orientation = 0, anchor = 0;
-  int moduleWidth = 0, height = 0;  // 0: a hundredth of an inch, half an inch
-  int ratio = 0, checkDigit = 0, barAdjust = 0, spaceAdjust = 0;
-  int textPlacement = 2, fontSize = 0, fontStyle = 0;
-  int addOn = 0, rightMark = 0, leftMark = 0;
-  int variant = kUnset, encoderOption = 0, rows = 0, columns = 0;
-  int security = 2, truncated = 0, aspect = 3;
-  int microPdfMode = kUnset, microPdfAspect = 1, microPdfOption1 = 0, microPdfOption2 = 0;
-  int mesaOption1 = 0, mesaOption2 = 0, stackedOption = 0;
-  int qrModel = 2, qrLevel = 2;  // level codes: 0 Q, 1 H, 2 M, 3 L
+    int symbology = -1;
+    std::string data, text, output, font;
+    bool haveData = false, haveText = false;
+    int dpi = 300, orientation = 0, anchor = 0;
+    int moduleWidth = 0, height = 0;  // 0: a hundredth of an inch, half an inch
+    int ratio = 0, checkDigit = 0, barAdjust = 0, spaceAdjust = 0;
+    int textPlacement = 2, fontSize = 0, fontStyle = 0;
+    int addOn = 0, rightMark = 0, leftMark = 0;
+    int variant = kUnset, encoderOption = 0, rows = 0, columns = 0;
+    int security = 2, truncated = 0, aspect = 3;
+    int microPdfMode = kUnset, microPdfAspect = 1, microPdfOption1 = 0, microPdfOption2 = 0;
+    int mesaOption1 = 0, mesaOption2 = 0, stackedOption = 0;
+    int qrModel = 2, qrLevel = 2;  // level codes: 0 Q, 1 H, 2 M, 3 L
 };
 
 bool ParseInt(const char* text, int low, int high, int& out) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value < low || value > high) return false;
-  out = static_cast<int>(value);
-  return true;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < low || value > high) return false;
+    out = static_cast<int>(value);
+    return true;
 }
 
 // A number, or a single character standing for its code (DataBar kinds are letters).
 bool ParseVariant(const char* text, int& out) {
-  if (ParseInt(text, 0, 65535, out)) return true;
-  if (std::strlen(text) == 1) {
-    out = static_cast<unsigned char>(text[0]);
-    return true;
-  }
-  return false;
+    if (ParseInt(text, 0, 65535, out)) return true;
+    if (std::strlen(text) == 1) {
+        out = static_cast<unsigned char>(text[0]);
+        return true;
+    }
+    return false;
 }
 
 bool ParseQrLevel(const std::string& v, int& out) {
-  static const std::map<std::string, int> kLevels = {{"Q", 0}, {"H", 1}, {"M", 2}, {"L", 3},
-                                                     {"q", 0}, {"h", 1}, {"m", 2}, {"l", 3}};
-  const auto found = kLevels.find(v);
-  if (found == kLevels.end()) return false;
-  out = found->second;
-  return true;
+    static const std::map<std::string, int> kLevels = {{"Q", 0}, {"H", 1}, {"M", 2}, {"L", 3},
+                                                       {"q", 0}, {"h", 1}, {"m", 2}, {"l", 3}};
+    const auto found = kLevels.find(v);
+    if (found == kLevels.end()) return false;
+    out = found->second;
+    return true;
 }
 
 void PrintList() {
-  for (int id = 1; id <= 100; ++id)
-    if (const char* name = barcodes::SymbologyName(id)) std::printf("%3d  %s\n", id, name);
+    for (int id = 1; id <= 100; ++id)
+        if (const char* name = barcodes::SymbologyName(id)) std::printf("%3d  %s\n", id, name);
 }
 
 // Returns 0 when the options are complete, 1 when the program is done (help, list), else prints why
 // and returns 2.
 int Parse(int argc, char** argv, Options& o) {
-  const std::map<std::string, int*> switches = {
-      {"--bold", nullptr}, {"--italic", nullptr}, {"--right-mark", &o.rightMark},
-      {"--left-mark", &o.leftMark}, {"--truncated", &o.truncated}};
-  struct Ranged {
-    int* field;
-    int low, high;
-  };
-  const std::map<std::string, Ranged> numbers = {
-      {"--symbology", {&o.symbology, 1, 1000}},         {"--orientation", {&o.orientation, 0, 3}},
-      {"--dpi", {&o.dpi, 50, 2400}},                    {"--anchor", {&o.anchor, 0, 24}},
-      {"--module-width", {&o.moduleWidth, 1, 1000}},    {"--height", {&o.height, 1, 30000}},
-      {"--ratio", {&o.ratio, 0, 9999}},                 {"--check-digit", {&o.checkDigit, 0, 2}},
-      {"--bar-adjust", {&o.barAdjust, -100, 100}},      {"--space-adjust", {&o.spaceAdjust, -100, 100}},
-      {"--text-placement", {&o.textPlacement, 0, 6}},   {"--font-size", {&o.fontSize, -1000, 1000}},
-      {"--add-on", {&o.addOn, 0, 5}},                   {"--encoder-option", {&o.encoderOption, -65535, 65535}},
-      {"--rows", {&o.rows, 0, 1000}},                   {"--columns", {&o.columns, 0, 1000}},
-      {"--security", {&o.security, 0, 8}},              {"--aspect", {&o.aspect, 1, 10}},
-      {"--micropdf-mode", {&o.microPdfMode, 0, 33}},    {"--micropdf-aspect", {&o.microPdfAspect, 1, 10}},
-      {"--micropdf-option1", {&o.microPdfOption1, -32768, 32767}},
-      {"--micropdf-option2", {&o.microPdfOption2, -32768, 32767}},
-      {"--mesa-option1", {&o.mesaOption1, -65535, 65535}}, {"--mesa-option2", {&o.mesaOption2, -65535, 65535}},
-      {"--stacked-option", {&o.stackedOption, -65535, 65535}}, {"--qr-model", {&o.qrModel, 1, 2}},
-  };
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") {
-      std::fputs(kUsage, stdout);
-      return 1;
+    const std::map<std::string, int*> switches = {{"--bold", nullptr},
+                                                  {"--italic", nullptr},
+                                                  {"--right-mark", &o.rightMark},
+                                                  {"--left-mark", &o.leftMark},
+                                                  {"--truncated", &o.truncated}};
+    struct Ranged {
+        int* field;
+        int low, high;
+    };
+    const std::map<std::string, Ranged> numbers = {
+        {"--symbology", {&o.symbology, 1, 1000}},
+        {"--orientation", {&o.orientation, 0, 3}},
+        {"--dpi", {&o.dpi, 50, 2400}},
+        {"--anchor", {&o.anchor, 0, 24}},
+        {"--module-width", {&o.moduleWidth, 1, 1000}},
+        {"--height", {&o.height, 1, 30000}},
+        {"--ratio", {&o.ratio, 0, 9999}},
+        {"--check-digit", {&o.checkDigit, 0, 2}},
+        {"--bar-adjust", {&o.barAdjust, -100, 100}},
+        {"--space-adjust", {&o.spaceAdjust, -100, 100}},
+        {"--text-placement", {&o.textPlacement, 0, 6}},
+        {"--font-size", {&o.fontSize, -1000, 1000}},
+        {"--add-on", {&o.addOn, 0, 5}},
+        {"--encoder-option", {&o.encoderOption, -65535, 65535}},
+        {"--rows", {&o.rows, 0, 1000}},
+        {"--columns", {&o.columns, 0, 1000}},
+        {"--security", {&o.security, 0, 8}},
+        {"--aspect", {&o.aspect, 1, 10}},
+        {"--micropdf-mode", {&o.microPdfMode, 0, 33}},
+        {"--micropdf-aspect", {&o.microPdfAspect, 1, 10}},
+        {"--micropdf-option1", {&o.microPdfOption1, -32768, 32767}},
+        {"--micropdf-option2", {&o.microPdfOption2, -32768, 32767}},
+        {"--mesa-option1", {&o.mesaOption1, -65535, 65535}},
+        {"--mesa-option2", {&o.mesaOption2, -65535, 65535}},
+        {"--stacked-option", {&o.stackedOption, -65535, 65535}},
+        {"--qr-model", {&o.qrModel, 1, 2}},
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(kUsage, stdout);
+            return 1;
+        }
+        if (arg == "--list") {
+            PrintList();
+            return 1;
+        }
+        if (const auto s = switches.find(arg); s != switches.end()) {
+            if (arg == "--bold")
+                o.fontStyle |= 1;
+            else if (arg == "--italic")
+                o.fontStyle |= 2;
+            else
+                *s->second = 1;
+            continue;
+        }
+        const auto n = numbers.find(arg);
+        const bool known = n != numbers.end() || arg == "--data" || arg == "--text" || arg == "--font" ||
+                           arg == "--variant" || arg == "--human-readable" || arg == "--qr-level" || arg == "-o" ||
+                           arg == "--output";
+        if (!known) {
+            std::fprintf(stderr, "barcode-render: unknown option %s\n%s", arg.c_str(), kUsage);
+            return 2;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "barcode-render: %s needs a value\n%s", arg.c_str(), kUsage);
+            return 2;
+        }
+        const char* value = argv[++i];
+        bool ok = true;
+        if (n != numbers.end())
+            ok = ParseInt(value, n->second.low, n->second.high, *n->second.field);
+        else if (arg == "--data")
+            o.data = value, o.haveData = true;
+        else if (arg == "--text")
+            o.text = value, o.haveText = true;
+        else if (arg == "--font")
+            o.font = value;
+        else if (arg == "--variant")
+            ok = ParseVariant(value, o.variant);
+        else if (arg == "--qr-level")
+            ok = ParseQrLevel(value, o.qrLevel);
+        else if (arg == "--human-readable") {
+            const std::string v = value;
+            ok = v == "top" || v == "bottom" || v == "none";
+            o.textPlacement = v == "top" ? 5 : v == "bottom" ? 2 : 0;
+        } else
+            o.output = value;
+        if (!ok) {
+            std::fprintf(stderr, "barcode-render: bad value for %s: %s\n", arg.c_str(), value);
+            return 2;
+        }
     }
-    if (arg == "--list") {
-      PrintList();
-      return 1;
+    if (o.symbology < 0 || !o.haveData || o.output.empty()) {
+        std::fprintf(stderr, "barcode-render: --symbology, --data and -o are required\n%s", kUsage);
+        return 2;
     }
-    if (const auto s = switches.find(arg); s != switches.end()) {
-      if (arg == "--bold") o.fontStyle |= 1;
-      else if (arg == "--italic") o.fontStyle |= 2;
-      else *s->second = 1;
-      continue;
-    }
-    const auto n = numbers.find(arg);
-    const bool known = n != numbers.end() || arg == "--data" || arg == "--text" || arg == "--font" ||
-                       arg == "--variant" || arg == "--human-readable" || arg == "--qr-level" || arg == "-o" ||
-                       arg == "--output";
-    if (!known) {
-      std::fprintf(stderr, "barcode-render: unknown option %s\n%s", arg.c_str(), kUsage);
-      return 2;
-    }
-    if (i + 1 >= argc) {
-      std::fprintf(stderr, "barcode-render: %s needs a value\n%s", arg.c_str(), kUsage);
-      return 2;
-    }
-    const char* value = argv[++i];
-    bool ok = true;
-    if (n != numbers.end()) ok = ParseInt(value, n->second.low, n->second.high, *n->second.field);
-    else if (arg == "--data") o.data = value, o.haveData = true;
-    else if (arg == "--text") o.text = value, o.haveText = true;
-    else if (arg == "--font") o.font = value;
-    else if (arg == "--variant") ok = ParseVariant(value, o.variant);
-    else if (arg == "--qr-level") ok = ParseQrLevel(value, o.qrLevel);
-    else if (arg == "--human-readable") {
-      const std::string v = value;
-      ok = v == "top" || v == "bottom" || v == "none";
-      o.textPlacement = v == "top" ? 5 : v == "bottom" ? 2 : 0;
-    } else o.output = value;
-    if (!ok) {
-      std::fprintf(stderr, "barcode-render: bad value for %s: %s\n", arg.c_str(), value);
-      return 2;
-    }
-  }
-  if (o.symbology < 0 || !o.haveData || o.output.empty()) {
-    std::fprintf(stderr, "barcode-render: --symbology, --data and -o are required\n%s", kUsage);
-    return 2;
-  }
-  return 0;
+    return 0;
 }
 
 // The variant a symbology needs to make a symbol at all when none is given.
 int DefaultVariant(int symbology) {
-  switch (barcodes::CanonicalSymbology(symbology)) {
-    case barcodes::kAztecMesa: return 8;     // a Code 128 linear part
-    case barcodes::kGs1DataBar: return 'E';  // Omnidirectional
-    default: return 0;
-  }
+    switch (barcodes::CanonicalSymbology(symbology)) {
+        case barcodes::kAztecMesa:
+            return 8;  // a Code 128 linear part
+        case barcodes::kGs1DataBar:
+            return 'E';  // Omnidirectional
+        default:
+            return 0;
+    }
 }
 
 bool IsPdf417Family(int symbology) {
-  return symbology == barcodes::kPdf417 || symbology == barcodes::kMicroPdf417 || symbology == barcodes::kTlc39;
+    return symbology == barcodes::kPdf417 || symbology == barcodes::kMicroPdf417 || symbology == barcodes::kTlc39;
 }
 
 class Symbol {
- public:
-  Symbol(const Options& o, int microPdfMode) : options_(o) {
-    const int module = o.moduleWidth > 0 ? o.moduleWidth : std::max(1, o.dpi / 100);
-    const int height = o.height > 0 ? o.height : o.dpi / 2;
-    const std::u16string font = gdi::FromUtf8(o.font);
-    handle_ = api_.CreateBarCode(
-        o.symbology, o.variant != kUnset ? o.variant : DefaultVariant(o.symbology), o.orientation, 0x000000, module,
-        height, o.textPlacement, font.c_str(), o.fontSize, o.fontStyle, o.addOn, o.ratio, o.checkDigit,
-        o.encoderOption, o.rightMark, o.leftMark, o.security, o.rows, o.columns, o.truncated, o.aspect, microPdfMode,
-        o.microPdfAspect, o.microPdfOption1, o.microPdfOption2, 0, o.dpi, o.dpi, o.mesaOption1, o.mesaOption2,
-        o.stackedOption, o.qrModel, o.qrLevel, o.spaceAdjust, o.barAdjust);
-    data_ = gdi::FromUtf8(o.data);
-    if (o.haveText) text_ = gdi::FromUtf8(o.text);
-  }
-  ~Symbol() { api_.DeleteBarCode(handle_); }
-  Symbol(const Symbol&) = delete;
-  Symbol& operator=(const Symbol&) = delete;
+public:
+    Symbol(const Options& o, int microPdfMode) : options_(o) {
+        const int module = o.moduleWidth > 0 ? o.moduleWidth : std::max(1, o.dpi / 100);
+        const int height = o.height > 0 ? o.height : o.dpi / 2;
+        const std::u16string font = gdi::FromUtf8(o.font);
+        handle_ = api_.CreateBarCode(
+            o.symbology, o.variant != kUnset ? o.variant : DefaultVariant(o.symbology), o.orientation, 0x000000, module,
+            height, o.textPlacement, font.c_str(), o.fontSize, o.fontStyle, o.addOn, o.ratio, o.checkDigit,
+            o.encoderOption, o.rightMark, o.leftMark, o.security, o.rows, o.columns, o.truncated, o.aspect,
+            microPdfMode, o.microPdfAspect, o.microPdfOption1, o.microPdfOption2, 0, o.dpi, o.dpi, o.mesaOption1,
+            o.mesaOption2, o.stackedOption, o.qrModel, o.qrLevel, o.spaceAdjust, o.barAdjust);
+        data_ = gdi::FromUtf8(o.data);
+        if (o.haveText) text_ = gdi::FromUtf8(o.text);
+    }
+    ~Symbol() { api_.DeleteBarCode(handle_); }
+    Symbol(const Symbol&) = delete;
+    Symbol& operator=(const Symbol&) = delete;
 
-  bool made() const { return handle_ != 0; }
-  // The size as the library reports it: width in the low, height in the high 16 bits, or an error.
-  long Measure() {
-    gdi::CairoDeviceContext scratch(1, 1, options_.dpi, options_.dpi);
-    return static_cast<long>(api_.GetBarCodeSize(&scratch, handle_, data_.c_str(), Text()));
-  }
-  int Draw(gdi::CairoDeviceContext& page, int x, int y, int anchor) {
-    return api_.DrawBarCodeToHDC(&page, x, y, anchor, handle_, data_.c_str(), Text());
-  }
+    bool made() const { return handle_ != 0; }
+    // The size as the library reports it: width in the low, height in the high 16 bits, or an error.
+    long Measure() {
+        gdi::CairoDeviceContext scratch(1, 1, options_.dpi, options_.dpi);
+        return static_cast<long>(api_.GetBarCodeSize(&scratch, handle_, data_.c_str(), Text()));
+    }
+    int Draw(gdi::CairoDeviceContext& page, int x, int y, int anchor) {
+        return api_.DrawBarCodeToHDC(&page, x, y, anchor, handle_, data_.c_str(), Text());
+    }
 
- private:
-  const char16_t* Text() const { return options_.haveText ? text_.c_str() : nullptr; }
+private:
+    const char16_t* Text() const { return options_.haveText ? text_.c_str() : nullptr; }
 
-  const Options& options_;
-  YBarcodeInterface api_;
-  long handle_ = 0;
-  std::u16string data_, text_;
+    const Options& options_;
+    YBarcodeInterface api_;
+    long handle_ = 0;
+    std::u16string data_, text_;
 };
 
 // MicroPDF417 and TLC39 choose among fixed sizes: without a size mode, the first that holds the data.
 int ChooseMicroPdfMode(const Options& o) {
-  if (o.microPdfMode != kUnset) return o.microPdfMode;
-  const int first = o.symbology == barcodes::kTlc39 ? 23 : o.symbology == barcodes::kMicroPdf417 ? 0 : -1;
-  if (first < 0) return 0;
-  for (int mode = first; mode <= 33; ++mode) {
-    Symbol trial(o, mode);
-    if (trial.made() && trial.Measure() > 0) return mode;
-  }
-  return first;
+    if (o.microPdfMode != kUnset) return o.microPdfMode;
+    const int first = o.symbology == barcodes::kTlc39 ? 23 : o.symbology == barcodes::kMicroPdf417 ? 0 : -1;
+    if (first < 0) return 0;
+    for (int mode = first; mode <= 33; ++mode) {
+        Symbol trial(o, mode);
+        if (trial.made() && trial.Measure() > 0) return mode;
+    }
+    return first;
 }
 
 struct Point {
-  int x, y;
+    int x, y;
 };
 
 // The top-left corner of the dots inked on the page, if any.
 bool InkCorner(const gdi::CairoDeviceContext& page, Point& corner) {
-  cairo_surface_t* surface = page.surface();
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  const int stride = cairo_image_surface_get_stride(surface);
-  bool any = false;
-  corner = {INT_MAX, INT_MAX};
-  for (int y = 0; y < page.height(); ++y) {
-    const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
-    for (int x = 0; x < page.width(); ++x)
-      if ((row[x] & 0xFFFFFF) != 0xFFFFFF) {
-        any = true;
-        corner.x = std::min(corner.x, x);
-        corner.y = std::min(corner.y, y);
-      }
-  }
-  return any;
+    cairo_surface_t* surface = page.surface();
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    bool any = false;
+    corner = {INT_MAX, INT_MAX};
+    for (int y = 0; y < page.height(); ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        for (int x = 0; x < page.width(); ++x)
+            if ((row[x] & 0xFFFFFF) != 0xFFFFFF) {
+                any = true;
+                corner.x = std::min(corner.x, x);
+                corner.y = std::min(corner.y, y);
+            }
+    }
+    return any;
 }
 
 // Where to put the drawing point so that the symbol drawn with the anchor lies as it does with anchor
 // 0 at `corner`: the library places the symbol by the point linearly, so one trial of each on a roomy
 // scratch page gives the offset.
 Point AnchorPoint(Symbol& symbol, const Options& o, Point corner, int pageW, int pageH) {
-  if (o.anchor == 0) return corner;
-  const int w = 3 * std::max(pageW, pageH);
-  const Point middle{w / 2, w / 2};
-  gdi::CairoDeviceContext zero(w, w, o.dpi, o.dpi), anchored(w, w, o.dpi, o.dpi);
-  Point a{}, b{};
-  if (symbol.Draw(zero, middle.x, middle.y, 0) != 0 || symbol.Draw(anchored, middle.x, middle.y, o.anchor) != 0 ||
-      !InkCorner(zero, a) || !InkCorner(anchored, b))
-    return corner;
-  return {corner.x + a.x - b.x, corner.y + a.y - b.y};
+    if (o.anchor == 0) return corner;
+    const int w = 3 * std::max(pageW, pageH);
+    const Point middle{w / 2, w / 2};
+    gdi::CairoDeviceContext zero(w, w, o.dpi, o.dpi), anchored(w, w, o.dpi, o.dpi);
+    Point a{}, b{};
+    if (symbol.Draw(zero, middle.x, middle.y, 0) != 0 || symbol.Draw(anchored, middle.x, middle.y, o.anchor) != 0 ||
+        !InkCorner(zero, a) || !InkCorner(anchored, b))
+        return corner;
+    return {corner.x + a.x - b.x, corner.y + a.y - b.y};
 }
 
 int Fail(long error) {
-  std::fprintf(stderr, "barcode-render: error %ld: %s\n", error, barcodes::BarcodeErrorMeaning(static_cast<int>(error)));
-  return 1;
+    std::fprintf(stderr, "barcode-render: error %ld: %s\n", error,
+                 barcodes::BarcodeErrorMeaning(static_cast<int>(error)));
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  if (const int status = Parse(argc, argv, o); status != 0) return status == 1 ? 0 : status;
-  Symbol symbol(o, ChooseMicroPdfMode(o));
-  if (!symbol.made()) {
-    std::fprintf(stderr, "barcode-render: out of memory\n");
-    return 1;
-  }
-  const long size = symbol.Measure();
-  if (size < 0) return Fail(size);
-  const int w = static_cast<int>(size & 0xFFFF), h = static_cast<int>((size >> 16) & 0xFFFF);
-  if (w == 0 || h == 0) {
-    std::fprintf(stderr, "barcode-render: the library made a symbol of no size from this data\n");
-    return 1;
-  }
-  const int module = o.moduleWidth > 0 ? o.moduleWidth : std::max(1, o.dpi / 100);
-  const int quiet = std::max(10 * module, o.dpi / 10);
-  const bool turned = o.orientation % 2 == 1;
-  const int pageW = (turned ? h : w) + 2 * quiet, pageH = (turned ? w : h) + 2 * quiet;
-  gdi::CairoDeviceContext page(pageW, pageH, o.dpi, o.dpi);
+    Options o;
+    if (const int status = Parse(argc, argv, o); status != 0) return status == 1 ? 0 : status;
+    Symbol symbol(o, ChooseMicroPdfMode(o));
+    if (!symbol.made()) {
+        std::fprintf(stderr, "barcode-render: out of memory\n");
+        return 1;
+    }
+    const long size = symbol.Measure();
+    if (size < 0) return Fail(size);
+    const int w = static_cast<int>(size & 0xFFFF), h = static_cast<int>((size >> 16) & 0xFFFF);
+    if (w == 0 || h == 0) {
+        std::fprintf(stderr, "barcode-render: the library made a symbol of no size from this data\n");
+        return 1;
+    }
+    const int module = o.moduleWidth > 0 ? o.moduleWidth : std::max(1, o.dpi / 100);
+    const int quiet = std::max(10 * module, o.dpi / 10);
+    const bool turned = o.orientation % 2 == 1;
+    const int pageW = (turned ? h : w) + 2 * quiet, pageH = (turned ? w : h) + 2 * quiet;
+    gdi::CairoDeviceContext page(pageW, pageH, o.dpi, o.dpi);
 
-  // Anchor 0 is the outer corner before the symbol's start and above its top edge; where that corner
-  // lies on the page depends on the turn. The PDF417 family puts its top-left corner there in every turn.
-  const int cornerX[] = {quiet, quiet, quiet + w, quiet + h};
-  const int cornerY[] = {quiet, quiet + w, quiet + h, quiet};
-  const Point corner = IsPdf417Family(o.symbology) ? Point{quiet, quiet}
-                                                   : Point{cornerX[o.orientation], cornerY[o.orientation]};
-  const Point at = AnchorPoint(symbol, o, corner, pageW, pageH);
-  if (const int drawn = symbol.Draw(page, at.x, at.y, o.anchor); drawn != 0) return Fail(drawn);
-  if (!page.writePng(o.output)) {
-    std::fprintf(stderr, "barcode-render: cannot write %s\n", o.output.c_str());
-    return 1;
-  }
-  return 0;
+    // Anchor 0 is the outer corner before the symbol's start and above its top edge; where that corner
+    // lies on the page depends on the turn. The PDF417 family puts its top-left corner there in every turn.
+    const int cornerX[] = {quiet, quiet, quiet + w, quiet + h};
+    const int cornerY[] = {quiet, quiet + w, quiet + h, quiet};
+    const Point corner =
+        IsPdf417Family(o.symbology) ? Point{quiet, quiet} : Point{cornerX[o.orientation], cornerY[o.orientation]};
+    const Point at = AnchorPoint(symbol, o, corner, pageW, pageH);
+    if (const int drawn = symbol.Draw(page, at.x, at.y, o.anchor); drawn != 0) return Fail(drawn);
+    if (!page.writePng(o.output)) {
+        std::fprintf(stderr, "barcode-render: cannot write %s\n", o.output.c_str());
+        return 1;
+    }
+    return 0;
 }

@@ -36,8 +36,7 @@ const char* kUsage =
     "  --exit-with-stdin         end when standard input closes (so that it never outlives its starter)\n"
     "The device folder is PRINTER_DEVICE_DIR (or <PRINTER_ROOT>/dev).\n";
 
-bool number(std::string_view text, long& out)
-{
+bool number(std::string_view text, long& out) {
     char* end = nullptr;
     std::string copy(text);
     out = std::strtol(copy.c_str(), &end, 10);
@@ -49,13 +48,11 @@ struct ProgramOptions {
     bool exitWithStdin = false;
 };
 
-bool parseOptions(int argc, char** argv, gs2ksim::SimOptions& options, ProgramOptions& program)
-{
+bool parseOptions(int argc, char** argv, gs2ksim::SimOptions& options, ProgramOptions& program) {
     for (int i = 1; i < argc; ++i) {
         std::string_view arg = argv[i];
         auto value = [&](std::string_view name, std::string_view& out) {
-            if (!arg.starts_with(name))
-                return false;
+            if (!arg.starts_with(name)) return false;
             out = arg.substr(name.size());
             return true;
         };
@@ -89,26 +86,23 @@ bool parseOptions(int argc, char** argv, gs2ksim::SimOptions& options, ProgramOp
 }
 
 // What installing the driver leaves in the registry.
-bool createDriverKeys(const std::string& adapter)
-{
+bool createDriverKeys(const std::string& adapter) {
     auto db = registry::Database::open(registry::Database::defaultFile());
-    if (!db)
-        return false;
+    if (!db) return false;
     registry::Key parameters, power;
     std::wstring name(adapter.begin(), adapter.end());
-    return registry::Key::create(db, registry::Hive::LocalMachine, L"Comm\\" + name + L"\\parms", parameters)
-               == registry::Status::Ok
-           && parameters.setDword(L"BusType", adapter.find("SPI") != std::string::npos ? 2 : 1) == registry::Status::Ok
-           && registry::Key::create(db, registry::Hive::LocalMachine,
-                                    L"SYSTEM\\CurrentControlSet\\Control\\Power\\State\\WiFiDevice", power)
-                  == registry::Status::Ok
-           && db->flush() == registry::Status::Ok;
+    return registry::Key::create(db, registry::Hive::LocalMachine, L"Comm\\" + name + L"\\parms", parameters) ==
+               registry::Status::Ok &&
+           parameters.setDword(L"BusType", adapter.find("SPI") != std::string::npos ? 2 : 1) == registry::Status::Ok &&
+           registry::Key::create(db, registry::Hive::LocalMachine,
+                                 L"SYSTEM\\CurrentControlSet\\Control\\Power\\State\\WiFiDevice",
+                                 power) == registry::Status::Ok &&
+           db->flush() == registry::Status::Ok;
 }
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     gs2ksim::SimOptions options;
     ProgramOptions program;
     if (!parseOptions(argc, argv, options, program)) {
@@ -137,8 +131,8 @@ int main(int argc, char** argv)
         [&](int connection) { module.driverConnectionClosed(connection); });
     platform::ndis::peer::ControlServer service(
         [&](int, platform::ndis::ControlRequest& request) { return module.serviceRequest(request); });
-    if (!driver.listen(platform::device::devicePath(platform::ndis::kNdisUioDevice))
-        || !service.listen(platform::device::devicePath(platform::ndis::kConnectionService))) {
+    if (!driver.listen(platform::device::devicePath(platform::ndis::kNdisUioDevice)) ||
+        !service.listen(platform::device::devicePath(platform::ndis::kConnectionService))) {
         std::cerr << "gs2k-sim: cannot listen in " << platform::device::deviceDirectory() << "\n";
         return 1;
     }

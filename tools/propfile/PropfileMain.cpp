@@ -25,10 +25,14 @@ int usage() {
 
 const char* describe(PropertyFileState state) {
     switch (state) {
-        case PropertyFileState::Missing: return "no such file";
-        case PropertyFileState::Unreadable: return "cannot be read";
-        case PropertyFileState::BadCheck: return "its check value does not match";
-        case PropertyFileState::Good: return "good";
+        case PropertyFileState::Missing:
+            return "no such file";
+        case PropertyFileState::Unreadable:
+            return "cannot be read";
+        case PropertyFileState::BadCheck:
+            return "its check value does not match";
+        case PropertyFileState::Good:
+            return "good";
     }
     return "?";
 }
@@ -41,8 +45,7 @@ int show(const std::wstring& path, const char* name) {
     }
     std::fwrite(file.lines.data(), 1, file.lines.size(), stdout);
     if (!file.lines.empty() && file.lines.back() != '\n') std::fputc('\n', stdout);
-    if (file.state != PropertyFileState::Good)
-        std::fprintf(stderr, "propfile: %s: %s\n", name, describe(file.state));
+    if (file.state != PropertyFileState::Good) std::fprintf(stderr, "propfile: %s: %s\n", name, describe(file.state));
     return 0;
 }
 
@@ -66,12 +69,13 @@ bool fits(std::string_view text, const char* forbidden) {
     return text.find_first_of(forbidden) == std::string_view::npos;
 }
 
-int set(const std::wstring& path, const char* name, const std::string& key,
-        const std::string& groupName, const std::string& propertyName, const std::string& value) {
-    if (key.empty() || key.find(':') == std::string::npos || !fits(key, "|=\r\n") ||
-        !fits(groupName, "=\r\n") || !fits(propertyName, "=\r\n") || !fits(value, "\r\n")) {
-        std::fprintf(stderr, "propfile: the key must be GROUPGUID:GUID; no line breaks, and no "
-                             "\"|\" or \"=\" in the key and no \"=\" in the names\n");
+int set(const std::wstring& path, const char* name, const std::string& key, const std::string& groupName,
+        const std::string& propertyName, const std::string& value) {
+    if (key.empty() || key.find(':') == std::string::npos || !fits(key, "|=\r\n") || !fits(groupName, "=\r\n") ||
+        !fits(propertyName, "=\r\n") || !fits(value, "\r\n")) {
+        std::fprintf(stderr,
+                     "propfile: the key must be GROUPGUID:GUID; no line breaks, and no "
+                     "\"|\" or \"=\" in the key and no \"=\" in the names\n");
         return 1;
     }
     PropertyFileText file = readPropertyFile(path);
@@ -95,8 +99,10 @@ int main(int argc, char** argv) {
     if (argc < 3) return usage();
     const std::string command = argv[1];
     if (!platform::fs::resolveHostPath(argv[2])) {
-        std::fprintf(stderr, "propfile: %s: refused: the path leads out of the printer root (\"..\", a link) "
-                             "or holds a drive letter or \":\"\n", argv[2]);
+        std::fprintf(stderr,
+                     "propfile: %s: refused: the path leads out of the printer root (\"..\", a link) "
+                     "or holds a drive letter or \":\"\n",
+                     argv[2]);
         return 1;
     }
     const std::wstring path = platform::fs::fromUtf8(argv[2]);

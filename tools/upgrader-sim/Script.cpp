@@ -150,8 +150,7 @@ private:
             if (next_ >= words_.size()) return fail("three texts are needed: version, device name, region");
             text = words_[next_++];
             if (text.size() > skiffpane::kInfoTextSize) {
-                return fail("\"" + text + "\" is longer than " + std::to_string(skiffpane::kInfoTextSize) +
-                            " bytes");
+                return fail("\"" + text + "\" is longer than " + std::to_string(skiffpane::kInfoTextSize) + " bytes");
             }
         }
         return true;

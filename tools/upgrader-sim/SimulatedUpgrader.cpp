@@ -110,12 +110,12 @@ bool SimulatedUpgrader::writeCodes(const std::vector<std::uint8_t>& codes, const
 
 NamedEvent& SimulatedUpgrader::target(SignalTarget signal) {
     switch (signal) {
-    case SignalTarget::RequestClose:
-        return requestClose_;
-    case SignalTarget::StartConfirm:
-        return startConfirm_;
-    case SignalTarget::UiEvent:
-        break;
+        case SignalTarget::RequestClose:
+            return requestClose_;
+        case SignalTarget::StartConfirm:
+            return startConfirm_;
+        case SignalTarget::UiEvent:
+            break;
     }
     return uiEvent_;
 }
@@ -152,58 +152,58 @@ StepOutcome SimulatedUpgrader::awaitCommand(std::optional<std::uint8_t> expected
 
 StepOutcome SimulatedUpgrader::run(const Step& step, const Note& note) {
     switch (step.kind) {
-    case StepKind::Post:
-        if (!writeCodes(step.codes, note)) return kMutexFailure;
-        uiEvent_.set();
-        return {};
-    case StepKind::Write:
-        return writeCodes(step.codes, note) ? StepOutcome{} : kMutexFailure;
-    case StepKind::Signal:
-        target(step.signal).set();
-        return {};
-    case StepKind::PrinterInfo:
-    case StepKind::PackageInfo: {
-        bool printer = step.kind == StepKind::PrinterInfo;
-        bool written = withRecord(
-            [&](skiffpane::UpgradeSharedMemory& record) {
-                setText(printer ? record.printerVersion : record.packageVersion, step.texts[0]);
-                setText(printer ? record.printerDeviceName : record.packageDeviceName, step.texts[1]);
-                setText(printer ? record.printerRegion : record.packageRegion, step.texts[2]);
-            },
-            note);
-        return written ? StepOutcome{} : kMutexFailure;
-    }
-    case StepKind::PackageSize: {
-        bool written =
-            withRecord([&](skiffpane::UpgradeSharedMemory& record) { record.packageSize = step.number; }, note);
-        return written ? StepOutcome{} : kMutexFailure;
-    }
-    case StepKind::RequestClose:
-        return signalAndAwaitAck(requestClose_, step.timeout);
-    case StepKind::StartConfirm:
-        return signalAndAwaitAck(startConfirm_, step.timeout);
-    case StepKind::ExpectCommand:
-        return awaitCommand(step.codes.front(), step.timeout, note);
-    case StepKind::WaitCommand:
-        return awaitCommand(std::nullopt, step.timeout, note);
-    case StepKind::HoldMutex: {
-        if (holding_) return {false, "the mutex is held already"};
-        LockResult result = mutex_.lock();
-        if (result == LockResult::Abandoned) note("the record's mutex was abandoned by its holder; taken over");
-        holding_ = platform::ipc::holds(result);
-        return holding_ ? StepOutcome{} : kMutexFailure;
-    }
-    case StepKind::ReleaseMutex:
-        if (!holding_) return {false, "the mutex is not held"};
-        mutex_.unlock();
-        holding_ = false;
-        return {};
-    case StepKind::Sleep:
-        std::this_thread::sleep_for(std::chrono::milliseconds(step.number));
-        return {};
-    case StepKind::Echo:
-        note(step.text);
-        return {};
+        case StepKind::Post:
+            if (!writeCodes(step.codes, note)) return kMutexFailure;
+            uiEvent_.set();
+            return {};
+        case StepKind::Write:
+            return writeCodes(step.codes, note) ? StepOutcome{} : kMutexFailure;
+        case StepKind::Signal:
+            target(step.signal).set();
+            return {};
+        case StepKind::PrinterInfo:
+        case StepKind::PackageInfo: {
+            bool printer = step.kind == StepKind::PrinterInfo;
+            bool written = withRecord(
+                [&](skiffpane::UpgradeSharedMemory& record) {
+                    setText(printer ? record.printerVersion : record.packageVersion, step.texts[0]);
+                    setText(printer ? record.printerDeviceName : record.packageDeviceName, step.texts[1]);
+                    setText(printer ? record.printerRegion : record.packageRegion, step.texts[2]);
+                },
+                note);
+            return written ? StepOutcome{} : kMutexFailure;
+        }
+        case StepKind::PackageSize: {
+            bool written =
+                withRecord([&](skiffpane::UpgradeSharedMemory& record) { record.packageSize = step.number; }, note);
+            return written ? StepOutcome{} : kMutexFailure;
+        }
+        case StepKind::RequestClose:
+            return signalAndAwaitAck(requestClose_, step.timeout);
+        case StepKind::StartConfirm:
+            return signalAndAwaitAck(startConfirm_, step.timeout);
+        case StepKind::ExpectCommand:
+            return awaitCommand(step.codes.front(), step.timeout, note);
+        case StepKind::WaitCommand:
+            return awaitCommand(std::nullopt, step.timeout, note);
+        case StepKind::HoldMutex: {
+            if (holding_) return {false, "the mutex is held already"};
+            LockResult result = mutex_.lock();
+            if (result == LockResult::Abandoned) note("the record's mutex was abandoned by its holder; taken over");
+            holding_ = platform::ipc::holds(result);
+            return holding_ ? StepOutcome{} : kMutexFailure;
+        }
+        case StepKind::ReleaseMutex:
+            if (!holding_) return {false, "the mutex is not held"};
+            mutex_.unlock();
+            holding_ = false;
+            return {};
+        case StepKind::Sleep:
+            std::this_thread::sleep_for(std::chrono::milliseconds(step.number));
+            return {};
+        case StepKind::Echo:
+            note(step.text);
+            return {};
     }
     return {false, "unknown step"};
 }

@@ -45,8 +45,7 @@ private:
     bool withRecord(Access access, const Note& note);
     bool writeCodes(const std::vector<std::uint8_t>& codes, const Note& note);
     StepOutcome signalAndAwaitAck(platform::ipc::NamedEvent& event, std::chrono::milliseconds timeout);
-    StepOutcome awaitCommand(std::optional<std::uint8_t> expected, std::chrono::milliseconds timeout,
-                             const Note& note);
+    StepOutcome awaitCommand(std::optional<std::uint8_t> expected, std::chrono::milliseconds timeout, const Note& note);
     platform::ipc::NamedEvent& target(SignalTarget signal);
 
     platform::ipc::NamedEvent uiEvent_;

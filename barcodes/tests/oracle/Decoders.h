@@ -9,8 +9,21 @@
 namespace barcodes::testing {
 
 enum class Family {
-  Code39, Code39FullAscii, Code93, Code128, Codabar, Itf, Ean13, Ean8, UpcA, UpcE, DataMatrix, Pdf417, QrCode,
-  DataBar, DataBarExpanded
+    Code39,
+    Code39FullAscii,
+    Code93,
+    Code128,
+    Codabar,
+    Itf,
+    Ean13,
+    Ean8,
+    UpcA,
+    UpcE,
+    DataMatrix,
+    Pdf417,
+    QrCode,
+    DataBar,
+    DataBarExpanded
 };
 
 // The text that the decoder read, or nothing when it read no symbol of that family. An EAN/UPC add-on

@@ -28,8 +28,7 @@ const char* const recordPath = PRINTER_SOURCE_DIR "/framework/json/tests/parser-
 
 // Every kind, every byte and every float bit of the value; without recursion, as values nest
 // thousands deep here.
-void dump(std::string& out, const JSONValue& root)
-{
+void dump(std::string& out, const JSONValue& root) {
     struct Open {
         const JSONValue* value;
         std::size_t next;
@@ -39,21 +38,29 @@ void dump(std::string& out, const JSONValue& root)
     auto enter = [&](const JSONValue& value) {
         char buffer[40];
         switch (value.type) {
-        case JSONValueType::Integer:
-            std::snprintf(buffer, sizeof buffer, "i%" PRId64, value.integerValue);
-            out += buffer;
-            return false;
-        case JSONValueType::Float:
-            std::snprintf(buffer, sizeof buffer, "f%a", value.floatValue);
-            out += buffer;
-            return false;
-        case JSONValueType::Bool: out += value.boolValue ? "T" : "F"; return false;
-        case JSONValueType::Null: out += 'N'; return false;
-        case JSONValueType::String:
-            out += 's' + std::to_string(value.stringValue.size()) + ':' + value.stringValue;
-            return false;
-        case JSONValueType::Array: out += '['; break;
-        case JSONValueType::Object: out += '{'; break;
+            case JSONValueType::Integer:
+                std::snprintf(buffer, sizeof buffer, "i%" PRId64, value.integerValue);
+                out += buffer;
+                return false;
+            case JSONValueType::Float:
+                std::snprintf(buffer, sizeof buffer, "f%a", value.floatValue);
+                out += buffer;
+                return false;
+            case JSONValueType::Bool:
+                out += value.boolValue ? "T" : "F";
+                return false;
+            case JSONValueType::Null:
+                out += 'N';
+                return false;
+            case JSONValueType::String:
+                out += 's' + std::to_string(value.stringValue.size()) + ':' + value.stringValue;
+                return false;
+            case JSONValueType::Array:
+                out += '[';
+                break;
+            case JSONValueType::Object:
+                out += '{';
+                break;
         }
         open.push_back({&value, 0});
         return true;
@@ -65,8 +72,7 @@ void dump(std::string& out, const JSONValue& root)
         if (at == (value.isArray() ? value.arrayValue.size() : value.objectValue.size())) {
             out += value.isArray() ? ']' : '}';
             open.pop_back();
-            if (!open.empty())
-                out += ',';
+            if (!open.empty()) out += ',';
             continue;
         }
         const JSONValue* child = nullptr;
@@ -77,22 +83,18 @@ void dump(std::string& out, const JSONValue& root)
             out += 'k' + std::to_string(key.size()) + ':' + key + '=';
             child = &member;
         }
-        if (!enter(*child))
-            out += ',';
+        if (!enter(*child)) out += ',';
     }
 }
 
-std::uint64_t fnv1a(const std::string& bytes)
-{
+std::uint64_t fnv1a(const std::string& bytes) {
     std::uint64_t hash = 0xcbf29ce484222325u;
-    for (unsigned char c : bytes)
-        hash = (hash ^ c) * 0x100000001b3u;
+    for (unsigned char c : bytes) hash = (hash ^ c) * 0x100000001b3u;
     return hash;
 }
 
 // What one text parses to, with what the parser wrote to stderr, as one line of the record.
-std::string resultLine(const std::string& text)
-{
+std::string resultLine(const std::string& text) {
     std::fflush(stderr);
     int saved = ::dup(2);
     std::FILE* capture = std::tmpfile();
@@ -103,8 +105,7 @@ std::string resultLine(const std::string& text)
     ::close(saved);
     std::rewind(capture);
     std::string messages;
-    for (int c; (c = std::fgetc(capture)) != EOF;)
-        messages += c == '\n' ? '|' : static_cast<char>(c);
+    for (int c; (c = std::fgetc(capture)) != EOF;) messages += c == '\n' ? '|' : static_cast<char>(c);
     std::fclose(capture);
 
     std::string dumped;
@@ -122,32 +123,37 @@ class TextGenerator {
 public:
     explicit TextGenerator(unsigned seed) : random_(seed) {}
 
-    std::string value(int depth)
-    {
+    std::string value(int depth) {
         switch (pick(depth > 4 ? 7 : 10)) {
-        case 0: return number();
-        case 1: return doubleQuoted();
-        case 2: return singleQuoted();
-        case 3: return pickOf({"true", "false", "null", "TRUE", "nul", "truefalse", "nullx"});
-        case 4: {
-            std::string text = doubleQuoted();
-            return text + noise();
-        }
-        case 5: {
-            std::string text = noise();
-            return text + number();
-        }
-        case 6: return pickOf({"", ",", "[", "]", "{", "}", ":"});
-        case 7:
-        case 8: return array(depth + 1);
-        default: return object(depth + 1);
+            case 0:
+                return number();
+            case 1:
+                return doubleQuoted();
+            case 2:
+                return singleQuoted();
+            case 3:
+                return pickOf({"true", "false", "null", "TRUE", "nul", "truefalse", "nullx"});
+            case 4: {
+                std::string text = doubleQuoted();
+                return text + noise();
+            }
+            case 5: {
+                std::string text = noise();
+                return text + number();
+            }
+            case 6:
+                return pickOf({"", ",", "[", "]", "{", "}", ":"});
+            case 7:
+            case 8:
+                return array(depth + 1);
+            default:
+                return object(depth + 1);
         }
     }
 
 private:
     unsigned pick(unsigned count) { return std::uniform_int_distribution<unsigned>(0, count - 1)(random_); }
-    std::string pickOf(std::initializer_list<const char*> choices)
-    {
+    std::string pickOf(std::initializer_list<const char*> choices) {
         return *(choices.begin() + pick(static_cast<unsigned>(choices.size())));
     }
 
@@ -155,101 +161,136 @@ private:
     std::string separator() { return pick(12) == 0 ? pickOf({"", ",,", " ", ";"}) : ","; }
     std::string noise() { return pickOf({"", "x", "\x01", "\xC3\xA9", "\xFF", "#", "\\", "@!", "\r"}); }
 
-    std::string number()
-    {
+    std::string number() {
         static const char* const forms[] = {
-            "0", "-0", "+7", "12", "-123456789", "9223372036854775807", "-9223372036854775808",
-            "99999999999999999999", "-99999999999999999999", "1.5", "-.5", ".25", "3.", "1e5", "1E-3",
-            "2.5e+10", "+", "-", ".", "e5", "1e", "1.2.3", "1e999", "-1e999", "1e-400", "0x10", "00012",
-            "4.9e-324", "1.7976931348623157e308", "+.e", "123abc",
+            "0",
+            "-0",
+            "+7",
+            "12",
+            "-123456789",
+            "9223372036854775807",
+            "-9223372036854775808",
+            "99999999999999999999",
+            "-99999999999999999999",
+            "1.5",
+            "-.5",
+            ".25",
+            "3.",
+            "1e5",
+            "1E-3",
+            "2.5e+10",
+            "+",
+            "-",
+            ".",
+            "e5",
+            "1e",
+            "1.2.3",
+            "1e999",
+            "-1e999",
+            "1e-400",
+            "0x10",
+            "00012",
+            "4.9e-324",
+            "1.7976931348623157e308",
+            "+.e",
+            "123abc",
         };
         return forms[pick(std::size(forms))];
     }
 
-    std::string doubleQuoted()
-    {
+    std::string doubleQuoted() {
         static const char* const pieces[] = {
-            "a", "key", "Wireless Adapter", " ", "\\\"", "\\\\", "\\/", "\\b", "\\f", "\\n", "\\r", "\\t",
-            "\\u0041", "\\u00e9", "\\u20AC", "\\ud83d\\ude00", "\\ud83d", "\\ude00", "\\ud83d\\u0041",
-            "\\u0000", "\\u12", "\\u12zz", "\\q", "\\", "'", "\n", "\xC3\xA9", "\xF0\x9F\x98\x80", "\x7F",
+            "a",
+            "key",
+            "Wireless Adapter",
+            " ",
+            "\\\"",
+            "\\\\",
+            "\\/",
+            "\\b",
+            "\\f",
+            "\\n",
+            "\\r",
+            "\\t",
+            "\\u0041",
+            "\\u00e9",
+            "\\u20AC",
+            "\\ud83d\\ude00",
+            "\\ud83d",
+            "\\ude00",
+            "\\ud83d\\u0041",
+            "\\u0000",
+            "\\u12",
+            "\\u12zz",
+            "\\q",
+            "\\",
+            "'",
+            "\n",
+            "\xC3\xA9",
+            "\xF0\x9F\x98\x80",
+            "\x7F",
             "DA821DC5-948D-4659-9B52-000000000001",
         };
         std::string text = "\"";
-        for (unsigned n = pick(6); n > 0; --n)
-            text += pieces[pick(std::size(pieces))];
-        if (pick(15) != 0)
-            text += '"';
+        for (unsigned n = pick(6); n > 0; --n) text += pieces[pick(std::size(pieces))];
+        if (pick(15) != 0) text += '"';
         return text;
     }
 
-    std::string singleQuoted()
-    {
+    std::string singleQuoted() {
         std::string text = "'";
         text += pickOf({"", "k", "a b", "b\\n", "\"q\"", "\\'", "\n"});
-        if (pick(10) != 0)
-            text += '\'';
+        if (pick(10) != 0) text += '\'';
         return text;
     }
 
     // Before every entry but the first of a container.
-    void separate(std::string& text, unsigned entry)
-    {
-        if (entry == 0)
-            return;
+    void separate(std::string& text, unsigned entry) {
+        if (entry == 0) return;
         text += separator();
         text += space();
     }
 
-    std::string array(int depth)
-    {
+    std::string array(int depth) {
         std::string text = "[";
         text += space();
-        if (pick(8) == 0)
-            text += ",";
+        if (pick(8) == 0) text += ",";
         for (unsigned n = pick(5), i = 0; i < n; ++i) {
             separate(text, i);
             text += value(depth);
             text += space();
         }
-        if (pick(10) == 0)
-            text += ",";
-        if (pick(20) != 0)
-            text += "]";
+        if (pick(10) == 0) text += ",";
+        if (pick(20) != 0) text += "]";
         return text;
     }
 
-    std::string object(int depth)
-    {
+    std::string object(int depth) {
         std::string text = "{";
         text += space();
-        if (pick(8) == 0)
-            text += ",";
+        if (pick(8) == 0) text += ",";
         for (unsigned n = pick(5), i = 0; i < n; ++i) {
-            std::string key = pick(5) == 0 ? singleQuoted() : pick(3) == 0 ? doubleQuoted()
-                                                                           : "\"" + pickOf({"a", "b", "a", ""}) + "\"";
-            if (pick(30) == 0)
-                key = number();
+            std::string key = pick(5) == 0   ? singleQuoted()
+                              : pick(3) == 0 ? doubleQuoted()
+                                             : "\"" + pickOf({"a", "b", "a", ""}) + "\"";
+            if (pick(30) == 0) key = number();
             separate(text, i);
             text += key;
             text += space();
-            if (pick(25))
-                text += ':';
+            if (pick(25)) text += ':';
             text += space();
             text += value(depth);
             text += space();
         }
-        if (pick(10) == 0)
-            text += ",";
-        if (pick(20) != 0)
-            text += "}";
+        if (pick(10) == 0) text += ",";
+        if (pick(20) != 0) text += "}";
         return text;
     }
 
     std::mt19937 random_;
 };
 
-std::vector<std::string> recordedTexts()
-{
+std::vector<std::string> recordedTexts() {
     std::vector<std::string> texts;
     std::vector<std::filesystem::path> files;
     for (const char* folder : {"json_parse_fuzzer", "picl_frame_fuzzer"})
@@ -262,26 +303,66 @@ std::vector<std::string> recordedTexts()
         std::stringstream bytes;
         bytes << in.rdbuf();
         texts.push_back(bytes.str());
-        if (texts.back().size() > 20)
-            texts.push_back(texts.back().substr(20));  // a frame's text without its header
+        if (texts.back().size() > 20) texts.push_back(texts.back().substr(20));  // a frame's text without its header
     }
 
     // The texts of the parser's tests.
-    for (const char* text :
-         {"{}", "[]", R"({"b": [1, -2, 2.5, true, false, null], "a": {"x": "y"}})", "[,1]", R"({,"a": 1})",
-          R"({"a": 1, "a": 2, "b": 3, "a": 4})", "{'key': 'value'}", "{\r\n\t\"a\"\r:\r1\r\n}",
-          "{} trailing letters", "[nullx]", "[TRUE Null]", R"(["a\qb"])", R"(["abc])", "1", "true", R"("x")",
-          "[+]", "[.]", "[e5]", "[1e]", "[12.5, 1e5, -.5, 3.]", "[9223372036854775807, -9223372036854775808]",
-          "[99999999999999999999, -99999999999999999999]", "[1e999]", "[1, 1.0, +]", "", "   ", "[1,]",
-          "[1,,2]", "[,]", R"({"a": 1,})", "{}{}", "[1.2.3]", "[truefalse]", R"({"a" 1})", "{1: 2}", "[", "}",
-          R"(["\u00e9"])", R"(["\u20AC"])", R"(["\ud83d\ude00"])", R"(["\ud83d"])", R"(["\ud83d\u0041"])",
-          R"(["\"\\\/\b\f\n\r\t"])", R"(["a\u0000b"])", "[\"raw\nline \xC3\xA9\"]", R"(['b\n'])",
-          R"({"kept": [1, 2]})", R"({"broken": [1, 2,]})", R"(["a\qb", "c"])", R"(["a\u12", "b"])"})
+    for (const char* text : {"{}",
+                             "[]",
+                             R"({"b": [1, -2, 2.5, true, false, null], "a": {"x": "y"}})",
+                             "[,1]",
+                             R"({,"a": 1})",
+                             R"({"a": 1, "a": 2, "b": 3, "a": 4})",
+                             "{'key': 'value'}",
+                             "{\r\n\t\"a\"\r:\r1\r\n}",
+                             "{} trailing letters",
+                             "[nullx]",
+                             "[TRUE Null]",
+                             R"(["a\qb"])",
+                             R"(["abc])",
+                             "1",
+                             "true",
+                             R"("x")",
+                             "[+]",
+                             "[.]",
+                             "[e5]",
+                             "[1e]",
+                             "[12.5, 1e5, -.5, 3.]",
+                             "[9223372036854775807, -9223372036854775808]",
+                             "[99999999999999999999, -99999999999999999999]",
+                             "[1e999]",
+                             "[1, 1.0, +]",
+                             "",
+                             "   ",
+                             "[1,]",
+                             "[1,,2]",
+                             "[,]",
+                             R"({"a": 1,})",
+                             "{}{}",
+                             "[1.2.3]",
+                             "[truefalse]",
+                             R"({"a" 1})",
+                             "{1: 2}",
+                             "[",
+                             "}",
+                             R"(["\u00e9"])",
+                             R"(["\u20AC"])",
+                             R"(["\ud83d\ude00"])",
+                             R"(["\ud83d"])",
+                             R"(["\ud83d\u0041"])",
+                             R"(["\"\\\/\b\f\n\r\t"])",
+                             R"(["a\u0000b"])",
+                             "[\"raw\nline \xC3\xA9\"]",
+                             R"(['b\n'])",
+                             R"({"kept": [1, 2]})",
+                             R"({"broken": [1, 2,]})",
+                             R"(["a\qb", "c"])",
+                             R"(["a\u12", "b"])"})
         texts.emplace_back(text);
 
     // Nesting on both sides of the parser's stack limit, in arrays, objects and the two mixed.
-    for (int depth : {1, 2, 100, 3000, 3300, 3331, 3332, 3333, 3334, 3335, 3400, 4990, 4999, 5000, 5001,
-                      9000, 9995, 9996, 9997, 9998, 9999, 10000, 10001, 12000}) {
+    for (int depth : {1,    2,    100,  3000, 3300, 3331, 3332, 3333, 3334, 3335,  3400,  4990,
+                      4999, 5000, 5001, 9000, 9995, 9996, 9997, 9998, 9999, 10000, 10001, 12000}) {
         texts.push_back(nested(depth, "[", "]", ""));
         texts.push_back(nested(depth, "[", "]", "1"));
         texts.push_back(nested(depth, "[", "]", "") + "x");
@@ -299,35 +380,29 @@ std::vector<std::string> recordedTexts()
     TextGenerator generator(20);
     for (int i = 0; i < 2000; ++i) {
         std::string text = generator.value(0);
-        if (i % 7 == 3 && !text.empty())
-            text.resize(text.size() * static_cast<std::size_t>(i % 5) / 5);  // cut short
+        if (i % 7 == 3 && !text.empty()) text.resize(text.size() * static_cast<std::size_t>(i % 5) / 5);  // cut short
         texts.push_back(text);
     }
-    for (auto& text : texts)
-        text.resize(std::strlen(text.c_str()));  // the parser reads up to the first zero byte
+    for (auto& text : texts) text.resize(std::strlen(text.c_str()));  // the parser reads up to the first zero byte
     return texts;
 }
 
 }  // namespace
 
-TEST(JSONParserRecord, ResultsMatchTheRecord)
-{
+TEST(JSONParserRecord, ResultsMatchTheRecord) {
     std::vector<std::string> lines;
-    for (const std::string& text : recordedTexts())
-        lines.push_back(resultLine(text));
+    for (const std::string& text : recordedTexts()) lines.push_back(resultLine(text));
 
     if (std::getenv("JSON_PARSER_RECORD")) {
         std::ofstream out(recordPath, std::ios::binary);
-        for (const std::string& line : lines)
-            out << line << '\n';
+        for (const std::string& line : lines) out << line << '\n';
         GTEST_SKIP() << "recorded " << lines.size() << " results in " << recordPath;
     }
 
     std::ifstream in(recordPath, std::ios::binary);
     ASSERT_TRUE(in) << recordPath;
     std::vector<std::string> recorded;
-    for (std::string line; std::getline(in, line);)
-        recorded.push_back(line);
+    for (std::string line; std::getline(in, line);) recorded.push_back(line);
     ASSERT_EQ(recorded.size(), lines.size());
     int differences = 0;
     for (std::size_t i = 0; i < lines.size(); ++i)

@@ -9,8 +9,7 @@
 namespace {
 
 // The canonical text of what a text parses to; a failed parse gives "null".
-std::string reparsed(const std::string& text)
-{
+std::string reparsed(const std::string& text) {
     std::string out;
     appendJSON(out, parseJSONString(text.c_str()));
     return out;
@@ -18,8 +17,7 @@ std::string reparsed(const std::string& text)
 
 }  // namespace
 
-TEST(JSONParser, AcceptsJsonAndItsLenientForms)
-{
+TEST(JSONParser, AcceptsJsonAndItsLenientForms) {
     const std::pair<const char*, const char*> cases[] = {
         {"{}", "{}"},
         {"[]", "[]"},
@@ -32,9 +30,9 @@ TEST(JSONParser, AcceptsJsonAndItsLenientForms)
         {"{\r\n\t\"a\"\r:\r1\r\n}", R"({"a": 1})"},
         {"{} trailing letters", "{}"},
         {"[nullx]", "[null]"},
-        {"[TRUE Null]", "[]"},    // words are case-sensitive; the letters are skipped
-        {R"(["a\qb"])", "[]"},    // an invalid escape: the quotes and letters are skipped
-        {R"(["abc])", "[]"},      // no closing quote
+        {"[TRUE Null]", "[]"},  // words are case-sensitive; the letters are skipped
+        {R"(["a\qb"])", "[]"},  // an invalid escape: the quotes and letters are skipped
+        {R"(["abc])", "[]"},    // no closing quote
         {"1", "1"},
         {"true", "true"},
         {R"("x")", R"("x")"},
@@ -47,12 +45,10 @@ TEST(JSONParser, AcceptsJsonAndItsLenientForms)
         {"[99999999999999999999, -99999999999999999999]", "[9223372036854775807,-9223372036854775808]"},
         {"[1e999]", "[null]"},  // infinity has no JSON spelling
     };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(reparsed(text), expected) << text;
+    for (const auto& [text, expected] : cases) EXPECT_EQ(reparsed(text), expected) << text;
 }
 
-TEST(JSONParser, NumbersKeepTheirKind)
-{
+TEST(JSONParser, NumbersKeepTheirKind) {
     JSONValue value = parseJSONString("[1, 1.0, +]");
     ASSERT_EQ(value.arrayValue.size(), 3u);
     EXPECT_EQ(value.arrayValue[0].type, JSONValueType::Integer);
@@ -60,10 +56,9 @@ TEST(JSONParser, NumbersKeepTheirKind)
     EXPECT_EQ(value.arrayValue[2].type, JSONValueType::Float);
 }
 
-TEST(JSONParser, RefusesWhatIsNotOneValue)
-{
-    for (const char* text : {"", "   ", "[1,]", "[1,,2]", "[,]", R"({"a": 1,})", "{}{}", "[1.2.3]",
-                             "[truefalse]", R"({"a" 1})", "{1: 2}", "[", "}"}) {
+TEST(JSONParser, RefusesWhatIsNotOneValue) {
+    for (const char* text : {"", "   ", "[1,]", "[1,,2]", "[,]", R"({"a": 1,})", "{}{}", "[1.2.3]", "[truefalse]",
+                             R"({"a" 1})", "{1: 2}", "[", "}"}) {
         ::testing::internal::CaptureStderr();
         JSONValue value = parseJSONString(text);
         std::string messages = ::testing::internal::GetCapturedStderr();
@@ -72,8 +67,7 @@ TEST(JSONParser, RefusesWhatIsNotOneValue)
     }
 }
 
-TEST(JSONParser, NestingLimitIsMemoryExhausted)
-{
+TEST(JSONParser, NestingLimitIsMemoryExhausted) {
     EXPECT_EQ(parseJSONString(nested(9000, "[", "]").c_str()).type, JSONValueType::Array);
     EXPECT_EQ(parseJSONString(nested(3000, "{\"k\":", "}", "1").c_str()).type, JSONValueType::Object);
     for (const std::string& text : {nested(12000, "[", "]"), nested(3400, "{\"k\":", "}", "1")}) {
@@ -83,14 +77,15 @@ TEST(JSONParser, NestingLimitIsMemoryExhausted)
     }
 }
 
-TEST(JSONParser, StringsDecodeToUtf8Bytes)
-{
+TEST(JSONParser, StringsDecodeToUtf8Bytes) {
     const std::pair<const char*, std::string> cases[] = {
         {R"(["\u00e9"])", "\xC3\xA9"},
         {R"(["\u20AC"])", "\xE2\x82\xAC"},
         {R"(["\ud83d\ude00"])", "\xF0\x9F\x98\x80"},
         {R"(["\ud83d"])", "\xED\xA0\xBD"},  // a lone half stays a three-byte sequence
-        {R"(["\ud83d\u0041"])", "\xED\xA0\xBD" "A"},
+        {R"(["\ud83d\u0041"])",
+         "\xED\xA0\xBD"
+         "A"},
         {R"(["\"\\\/\b\f\n\r\t"])", "\"\\/\b\f\n\r\t"},
         {R"(["a\u0000b"])", "a"},  // a decoded zero byte ends the string
         {"[\"raw\nline \xC3\xA9\"]", "raw\nline \xC3\xA9"},
@@ -103,21 +98,15 @@ TEST(JSONParser, StringsDecodeToUtf8Bytes)
     }
 }
 
-TEST(JSONParser, UnescapeJSONString)
-{
+TEST(JSONParser, UnescapeJSONString) {
     const std::pair<const char*, const char*> cases[] = {
-        {"no escapes", "no escapes"},
-        {R"(a\qb)", "ab"},
-        {R"(a\u12zz)", "a12zz"},
-        {"end\\", "end"},
+        {"no escapes", "no escapes"},     {R"(a\qb)", "ab"}, {R"(a\u12zz)", "a12zz"}, {"end\\", "end"},
         {R"(\u0041\u00DF)", "A\xC3\x9F"},
     };
-    for (const auto& [text, expected] : cases)
-        EXPECT_EQ(unescapeJSONString(text), expected) << text;
+    for (const auto& [text, expected] : cases) EXPECT_EQ(unescapeJSONString(text), expected) << text;
 }
 
-TEST(JSONParser, FailedParseLeavesEarlierResultAlone)
-{
+TEST(JSONParser, FailedParseLeavesEarlierResultAlone) {
     JSONValue first = parseJSONString(R"({"kept": [1, 2]})");
     ::testing::internal::CaptureStderr();
     JSONValue second = parseJSONString(R"({"broken": [1, 2,]})");
@@ -127,8 +116,7 @@ TEST(JSONParser, FailedParseLeavesEarlierResultAlone)
     EXPECT_EQ(first.objectValue["kept"].arrayValue.size(), 2u);
 }
 
-TEST(JSONParser, InPlaceParseStopsAtTheFirstZeroByte)
-{
+TEST(JSONParser, InPlaceParseStopsAtTheFirstZeroByte) {
     std::string text("{\"a\": 1}\0{\"b\": 2}", 16);
     text.append(2, '\0');
     JSONValue value = parseJSONInPlace(text.data(), 16);

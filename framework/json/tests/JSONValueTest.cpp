@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(JSONValue, ConstructorsSelectTheKind)
-{
+TEST(JSONValue, ConstructorsSelectTheKind) {
     EXPECT_EQ(JSONValue().type, JSONValueType::Null);
     EXPECT_EQ(JSONValue(5).type, JSONValueType::Integer);
     EXPECT_EQ(JSONValue(std::int64_t{-7}).integerValue, -7);
@@ -15,8 +14,7 @@ TEST(JSONValue, ConstructorsSelectTheKind)
     EXPECT_EQ(JSONValue(JSONArray{1, 2}).arrayValue.size(), 2u);
 }
 
-TEST(JSONValue, CopiesAreDeepAndIndependent)
-{
+TEST(JSONValue, CopiesAreDeepAndIndependent) {
     JSONObject inner;
     inner["k"] = "v";
     JSONValue original(JSONArray{JSONValue(inner), 3});
@@ -29,8 +27,7 @@ TEST(JSONValue, CopiesAreDeepAndIndependent)
     EXPECT_EQ(moved.arrayValue.size(), 2u);
 }
 
-TEST(JSONValue, AssignmentTakesKindAndMemberAndReleasesTheOldOne)
-{
+TEST(JSONValue, AssignmentTakesKindAndMemberAndReleasesTheOldOne) {
     JSONValue value(JSONArray{1, 2, 3});
     value = JSONValue("now a string");
     EXPECT_EQ(value.type, JSONValueType::String);
@@ -47,8 +44,7 @@ TEST(JSONValue, AssignmentTakesKindAndMemberAndReleasesTheOldOne)
     EXPECT_EQ(tree, JSONValue("deep"));
 }
 
-TEST(JSONObject, KeysStayInByteOrderAndOnce)
-{
+TEST(JSONObject, KeysStayInByteOrderAndOnce) {
     JSONObject object;
     object["b"] = 1;
     object["a"] = 2;
@@ -56,8 +52,7 @@ TEST(JSONObject, KeysStayInByteOrderAndOnce)
     object["\xC3\xA9"] = 4;  // bytes from 0x80 up sort after ASCII
     object["ab"] = 5;        // a prefix comes first
     std::vector<std::string> keys;
-    for (const auto& member : object)
-        keys.push_back(member.first);
+    for (const auto& member : object) keys.push_back(member.first);
     EXPECT_EQ(keys, (std::vector<std::string>{"B", "a", "ab", "b", "\xC3\xA9"}));
 
     EXPECT_FALSE(object.insert("a", JSONValue(99)).second);
@@ -66,25 +61,21 @@ TEST(JSONObject, KeysStayInByteOrderAndOnce)
     EXPECT_EQ(object.size(), 6u);
 }
 
-TEST(JSONObject, IndexingAMissingKeyAddsNull)
-{
+TEST(JSONObject, IndexingAMissingKeyAddsNull) {
     JSONObject object;
     EXPECT_TRUE(object["missing"].isNull());
     EXPECT_EQ(object.size(), 1u);
 }
 
-TEST(JSONObject, FindMemberMatchesExactBytes)
-{
+TEST(JSONObject, FindMemberMatchesExactBytes) {
     JSONObject object;
     object["GUID"] = "x";
     EXPECT_TRUE(findMember(object, "GUID").first);
     EXPECT_EQ(findMember(object, "GUID").second->second.stringValue, "x");
-    for (const char* other : {"guid", "GUI", "GUIDS", ""})
-        EXPECT_FALSE(findMember(object, other).first) << other;
+    for (const char* other : {"guid", "GUI", "GUIDS", ""}) EXPECT_FALSE(findMember(object, other).first) << other;
 }
 
-TEST(JSONObject, FromMembersKeepsTheFirstOfEqualKeys)
-{
+TEST(JSONObject, FromMembersKeepsTheFirstOfEqualKeys) {
     std::vector<JSONObject::Member> members;
     members.emplace_back("z", 1);
     members.emplace_back("a", 2);

@@ -7,8 +7,7 @@
 
 namespace {
 
-std::string textOf(const JSONValue& value)
-{
+std::string textOf(const JSONValue& value) {
     std::string text;
     appendJSON(text, value);
     return text;
@@ -16,8 +15,7 @@ std::string textOf(const JSONValue& value)
 
 }  // namespace
 
-TEST(JSONWriter, TextOfEachKind)
-{
+TEST(JSONWriter, TextOfEachKind) {
     JSONObject message;
     message["N"] = -3;
     message["GUID"] = "12";
@@ -37,12 +35,10 @@ TEST(JSONWriter, TextOfEachKind)
         {JSONValue(std::numeric_limits<double>::quiet_NaN()), "null"},
         {JSONValue(""), R"("")"},
     };
-    for (const auto& [value, text] : cases)
-        EXPECT_EQ(textOf(value), text);
+    for (const auto& [value, text] : cases) EXPECT_EQ(textOf(value), text);
 }
 
-TEST(JSONWriter, StreamFormsWriteTheSameText)
-{
+TEST(JSONWriter, StreamFormsWriteTheSameText) {
     JSONObject object;
     object["k"] = JSONValue(JSONArray{1, "two"});
     std::ostringstream out;
@@ -52,15 +48,13 @@ TEST(JSONWriter, StreamFormsWriteTheSameText)
     EXPECT_EQ(out.str(), R"({"k": [1,"two"]}[1,"two"]7)");
 }
 
-TEST(JSONWriter, EscapesStringsAndKeysOnce)
-{
+TEST(JSONWriter, EscapesStringsAndKeysOnce) {
     JSONObject object;
     object["say \"hi\""] = "C:\\dir\tname\n\x01";
     EXPECT_EQ(textOf(JSONValue(object)), R"({"say \"hi\"": "C:\\dir\tname\n\u0001"})");
 }
 
-TEST(JSONWriter, EscapeJsonString)
-{
+TEST(JSONWriter, EscapeJsonString) {
     const std::pair<std::string, std::string> cases[] = {
         {"plain text 123", "plain text 123"},
         {"a/b \x7F \xC3\xA9", "a/b \x7F \xC3\xA9"},
@@ -72,6 +66,5 @@ TEST(JSONWriter, EscapeJsonString)
         {std::string("\0", 1), "\\u0000"},
         {"\b\f\r\n\x0B", "\\b\\f\\r\\n\\u000b"},
     };
-    for (const auto& [text, escaped] : cases)
-        EXPECT_EQ(escapeJsonString(text), escaped);
+    for (const auto& [text, escaped] : cases) EXPECT_EQ(escapeJsonString(text), escaped);
 }

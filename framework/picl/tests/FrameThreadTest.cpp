@@ -14,8 +14,7 @@
 using platform::device::testing::DevicePeer;
 
 // Frames are parsed and written on many threads at once, each with its own messages.
-TEST(FrameThreads, ConcurrentImportsAndExportsStayApart)
-{
+TEST(FrameThreads, ConcurrentImportsAndExportsStayApart) {
     std::atomic<int> failures{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t) {
@@ -32,21 +31,17 @@ TEST(FrameThreads, ConcurrentImportsAndExportsStayApart)
                 }
                 MemoryStream input(stream.written);
                 PropertySetRequestList sets;
-                if (received.importFrame(input))
-                    received.readSetRequests(sets);
-                if (sets.size() != 1 || sets[0].value != value)
-                    ++failures;
+                if (received.importFrame(input)) received.readSetRequests(sets);
+                if (sets.size() != 1 || sets[0].value != value) ++failures;
             }
         });
     }
-    for (std::thread& thread : threads)
-        thread.join();
+    for (std::thread& thread : threads) thread.join();
     EXPECT_EQ(failures.load(), 0);
 }
 
 // The reader of a connection imports while another thread exports on the same device.
-TEST(FrameThreads, ReaderAndWriterShareADevice)
-{
+TEST(FrameThreads, ReaderAndWriterShareADevice) {
     DevicePeer peer;
     OMTAStreamDriverInterface device(L"PRN0:");
     ASSERT_GE(peer.accept(), 0);

@@ -13,22 +13,19 @@ using platform::device::testing::DevicePeer;
 
 namespace {
 
-std::string documentText(const JSONImporterExporter& message)
-{
+std::string documentText(const JSONImporterExporter& message) {
     std::string text;
     appendJSONObject(text, message.document());
     return text;
 }
 
 // An object text of exactly `length` bytes.
-std::string objectOfLength(std::size_t length)
-{
+std::string objectOfLength(std::size_t length) {
     const std::string prefix = "{\"pad\": \"";
     return prefix + std::string(length - prefix.size() - 2, 'x') + "\"}";
 }
 
-bool importQuietly(JSONImporterExporter& message, Stream& stream)
-{
+bool importQuietly(JSONImporterExporter& message, Stream& stream) {
     ::testing::internal::CaptureStderr();
     bool imported = message.importFrame(stream);
     ::testing::internal::GetCapturedStderr();
@@ -37,8 +34,7 @@ bool importQuietly(JSONImporterExporter& message, Stream& stream)
 
 }  // namespace
 
-TEST(JSONImporterExporter, EmptyDocumentIsTheSmallestFrame)
-{
+TEST(JSONImporterExporter, EmptyDocumentIsTheSmallestFrame) {
     JSONImporterExporter message;
     MemoryStream stream;
     ASSERT_TRUE(message.exportFrame(stream));
@@ -53,8 +49,7 @@ TEST(JSONImporterExporter, EmptyDocumentIsTheSmallestFrame)
     EXPECT_TRUE(received.document().empty());
 }
 
-TEST(JSONImporterExporter, LengthMustBeFromOneToFourMebibytes)
-{
+TEST(JSONImporterExporter, LengthMustBeFromOneToFourMebibytes) {
     const std::size_t limit = 4194304;
     const std::pair<std::string, bool> cases[] = {
         {frameOf("", 0), false},
@@ -72,8 +67,7 @@ TEST(JSONImporterExporter, LengthMustBeFromOneToFourMebibytes)
     }
 }
 
-TEST(JSONImporterExporter, TextThatIsNotAnObjectLeavesTheDocument)
-{
+TEST(JSONImporterExporter, TextThatIsNotAnObjectLeavesTheDocument) {
     for (const char* text : {"[1, 2]", "\"text\"", "42", "true", "null", "{\"a\": ", "garbage"}) {
         MemoryStream stream(frameOf(text));
         JSONImporterExporter message;
@@ -83,8 +77,7 @@ TEST(JSONImporterExporter, TextThatIsNotAnObjectLeavesTheDocument)
     }
 }
 
-TEST(JSONImporterExporter, HeaderIsNotCheckedButMustArriveWhole)
-{
+TEST(JSONImporterExporter, HeaderIsNotCheckedButMustArriveWhole) {
     MemoryStream anyHeader(frameOf(R"({"a": 1})", 8, std::string(16, '\x55')));
     JSONImporterExporter message;
     EXPECT_TRUE(message.importFrame(anyHeader));
@@ -95,16 +88,14 @@ TEST(JSONImporterExporter, HeaderIsNotCheckedButMustArriveWhole)
     EXPECT_FALSE(message.importFrame(shortHeader));
 }
 
-TEST(JSONImporterExporter, ZeroByteEndsTheText)
-{
+TEST(JSONImporterExporter, ZeroByteEndsTheText) {
     MemoryStream stream(frameOf(std::string("{\"a\": 1}\0{\"b\"", 13)));
     JSONImporterExporter message;
     EXPECT_TRUE(message.importFrame(stream));
     EXPECT_EQ(documentText(message), R"({"a": 1})");
 }
 
-TEST(JSONImporterExporter, ExportFailsUnlessTheWholeFrameIsWritten)
-{
+TEST(JSONImporterExporter, ExportFailsUnlessTheWholeFrameIsWritten) {
     JSONImporterExporter message;
     message.document()["a"] = "b";
     MemoryStream partial;
@@ -119,8 +110,7 @@ TEST(JSONImporterExporter, ExportFailsUnlessTheWholeFrameIsWritten)
     EXPECT_EQ(stream.writes, 0);
 }
 
-TEST(JSONImporterExporter, FramesOnADeviceSplitOrTogether)
-{
+TEST(JSONImporterExporter, FramesOnADeviceSplitOrTogether) {
     DevicePeer peer;
     OMTAStreamDriverInterface device(L"PRN0:");
     ASSERT_GE(peer.accept(), 0);

@@ -18,23 +18,20 @@ const std::string group = "99A61D40-20CE-41EA-A579-EB92C6ED94C6";
 const std::string guid = "DA821DC5-948D-4659-9B52-177E4C102129";
 const std::string component = "5A0C6E2D-21B1-4C7D-9C47-8A3F1E2B7D10";
 
-std::string textOf(const JSONPICL& message)
-{
+std::string textOf(const JSONPICL& message) {
     std::string text;
     appendJSONObject(text, message.document());
     return text;
 }
 
-std::unique_ptr<JSONPICL> messageFrom(const std::string& text)
-{
+std::unique_ptr<JSONPICL> messageFrom(const std::string& text) {
     auto message = makeJSONPICL();
     MemoryStream stream(frameOf(text));
     EXPECT_TRUE(message->importFrame(stream)) << text;
     return message;
 }
 
-std::unique_ptr<JSONPICL> exportedAndRead(JSONPICL& message)
-{
+std::unique_ptr<JSONPICL> exportedAndRead(JSONPICL& message) {
     MemoryStream stream;
     EXPECT_TRUE(message.exportFrame(stream));
     MemoryStream input(stream.written);
@@ -57,22 +54,19 @@ const std::string awkward[] = {
 
 }  // namespace
 
-TEST(JSONPICL, EveryKindOfContentReadsBackAsWritten)
-{
+TEST(JSONPICL, EveryKindOfContentReadsBackAsWritten) {
     PropertyGetResponseList responses;
     for (const std::string& text : awkward)
         responses.emplace_back(component, "Comp " + text, group, "Group " + text, guid, "Name " + text, text);
     responses.emplace_back(component, group, guid, statusPropertyNotFound);
     PropertySetRequestList sets;
-    for (const std::string& text : awkward)
-        sets.emplace_back(component, group, guid, text);
+    for (const std::string& text : awkward) sets.emplace_back(component, group, guid, text);
 
     auto message = makeJSONPICL();
     message->addGetRequest(PropertyGetRequest(component, group, guid));
     message->addGetRequest(PropertyGetRequest(component, group, ""));
     message->addSubscribeRequest(PropertySubscribeRequest(component, group, guid));
-    for (const PropertySetRequest& set : sets)
-        message->addSetRequest(set);
+    for (const PropertySetRequest& set : sets) message->addSetRequest(set);
     message->addGetResponses(std::make_unique<PropertyGetResponseList>(responses));
     message->addDisconnect();
 
@@ -90,8 +84,7 @@ TEST(JSONPICL, EveryKindOfContentReadsBackAsWritten)
     EXPECT_EQ(received->document().find(keyDisconnect)->second, JSONValue("True"));
 }
 
-TEST(JSONPICL, EntriesAreWrittenInKeyOrder)
-{
+TEST(JSONPICL, EntriesAreWrittenInKeyOrder) {
     auto message = makeJSONPICL();
     message->addSubscribeRequest(PropertySubscribeRequest("C", "G", "P"));
     message->addGetRequest(PropertyGetRequest("C", "G", "P"));
@@ -100,17 +93,15 @@ TEST(JSONPICL, EntriesAreWrittenInKeyOrder)
     responses->emplace_back("C", "CN", "G", "GN", "P", "N", "V");
     message->addGetResponses(std::move(responses));
     message->addDisconnect();
-    EXPECT_EQ(textOf(*message),
-              R"({"Disconnect": "True",)"
-              R"("PropertyGetRequests": [{"Component": "C","GUID": "G:P"}],)"
-              R"("PropertyGetResponses": [{"Component": "C","ComponentString": "CN","GUID": "G:P",)"
-              R"("GroupString": "GN","NameString": "N","Status": "Successful","Value": "V"}],)"
-              R"("PropertySetRequests": [{"Component": "C","GUID": "G:P","Value": "V"}],)"
-              R"("PropertySubscribeRequests": [{"Component": "C","GUID": "G:P"}]})");
+    EXPECT_EQ(textOf(*message), R"({"Disconnect": "True",)"
+                                R"("PropertyGetRequests": [{"Component": "C","GUID": "G:P"}],)"
+                                R"("PropertyGetResponses": [{"Component": "C","ComponentString": "CN","GUID": "G:P",)"
+                                R"("GroupString": "GN","NameString": "N","Status": "Successful","Value": "V"}],)"
+                                R"("PropertySetRequests": [{"Component": "C","GUID": "G:P","Value": "V"}],)"
+                                R"("PropertySubscribeRequests": [{"Component": "C","GUID": "G:P"}]})");
 }
 
-TEST(JSONPICL, RequestsAppendResponsesReplace)
-{
+TEST(JSONPICL, RequestsAppendResponsesReplace) {
     auto message = makeJSONPICL();
     message->addGetRequest(PropertyGetRequest("C", group, guid));
     message->addGetRequest(PropertyGetRequest("C", "G2", "P2"));
@@ -143,8 +134,7 @@ TEST(JSONPICL, RequestsAppendResponsesReplace)
               R"({"PropertySubscribeRequests": [{"Component": "C","GUID": "G:a"},{"Component": "C","GUID": "G:b"}]})");
 }
 
-TEST(JSONPICL, NotFoundResponseCarriesFixedTexts)
-{
+TEST(JSONPICL, NotFoundResponseCarriesFixedTexts) {
     PropertyGetResponse response(component, group, guid, statusPropertyNotFound);
     EXPECT_EQ(response.groupName, "Unknown Group");
     EXPECT_EQ(response.componentName, "Unknown Group");
@@ -154,17 +144,15 @@ TEST(JSONPICL, NotFoundResponseCarriesFixedTexts)
     EXPECT_EQ(PropertyGetResponse("C", "CN", "G", "GN", "P", "N", "V").status, "Successful");
 }
 
-TEST(JSONPICL, ReadersTakeWhatTheyFindAndNeverFail)
-{
-    auto message = messageFrom(
-        R"({"PropertySetRequests": [)"
-        R"({"Component": "C", "GUID": "no-colon", "Value": 5},)"
-        R"({"Component": "C", "GUID": "group:", "Value": true},)"
-        R"({"GUID": "g:p:q", "Value": "v", "Extra": "ignored"},)"
-        R"("not an object", 7,)"
-        R"({"Component": ["C"], "GUID": null}],)"
-        R"("PropertyGetRequests": {"Component": "C", "GUID": "g:p"},)"
-        R"("PropertyGetResponses": "none"})");
+TEST(JSONPICL, ReadersTakeWhatTheyFindAndNeverFail) {
+    auto message = messageFrom(R"({"PropertySetRequests": [)"
+                               R"({"Component": "C", "GUID": "no-colon", "Value": 5},)"
+                               R"({"Component": "C", "GUID": "group:", "Value": true},)"
+                               R"({"GUID": "g:p:q", "Value": "v", "Extra": "ignored"},)"
+                               R"("not an object", 7,)"
+                               R"({"Component": ["C"], "GUID": null}],)"
+                               R"("PropertyGetRequests": {"Component": "C", "GUID": "g:p"},)"
+                               R"("PropertyGetResponses": "none"})");
 
     PropertySetRequestList sets;
     message->readSetRequests(sets);
@@ -190,18 +178,17 @@ TEST(JSONPICL, ReadersTakeWhatTheyFindAndNeverFail)
     EXPECT_EQ(sets.size(), expected.size());
 }
 
-TEST(JSONPICL, LenientTextsOfPeersAreRead)
-{
-    auto message = messageFrom("{'PropertyGetRequests': [, {'Component': 'C', 'GUID': 'g:first'},"
-                               " {'Component': 'X', 'GUID': 'g:x'}], ~ 'PropertyGetRequests': []}");
+TEST(JSONPICL, LenientTextsOfPeersAreRead) {
+    auto message = messageFrom(
+        "{'PropertyGetRequests': [, {'Component': 'C', 'GUID': 'g:first'},"
+        " {'Component': 'X', 'GUID': 'g:x'}], ~ 'PropertyGetRequests': []}");
     PropertyGetRequestList gets;
     message->readGetRequests(gets);
     ASSERT_EQ(gets.size(), 2u);
     EXPECT_EQ(gets[0].GUID, "first");
 }
 
-TEST(JSONPICL, ExportedFramesAreStrictJson)
-{
+TEST(JSONPICL, ExportedFramesAreStrictJson) {
     namespace fs = std::filesystem;
     char folder[] = "/tmp/picl-frames-XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
@@ -228,8 +215,7 @@ TEST(JSONPICL, ExportedFramesAreStrictJson)
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        output.append(buffer, n);
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
     int status = ::pclose(pipe);
     fs::remove_all(folder);
     ASSERT_EQ(status, 0) << output;

@@ -13,17 +13,14 @@ class MemoryStream : public Stream {
 public:
     explicit MemoryStream(std::string input = {}) : input_(std::move(input)) {}
 
-    int read(void* buffer, int count) override
-    {
+    int read(void* buffer, int count) override {
         std::size_t n = std::min({static_cast<std::size_t>(count), input_.size() - position_, readChunk});
-        if (n == 0 && count > 0)
-            return StreamBroken;
+        if (n == 0 && count > 0) return StreamBroken;
         std::memcpy(buffer, input_.data() + position_, n);
         position_ += n;
         return static_cast<int>(n);
     }
-    int write(const void* data, int count) override
-    {
+    int write(const void* data, int count) override {
         int n = std::min(count, writeLimit);
         written.append(static_cast<const char*>(data), static_cast<std::size_t>(n));
         ++writes;
@@ -46,15 +43,13 @@ private:
 // A frame around a text: the header given (the standard one by default) and the length given.
 inline std::string frameOf(const std::string& text, std::size_t length,
                            const std::string& header = std::string("\xb3\xec\x09\x9a\x22\x92\x48\xfa"
-                                                                   "\x83\xd0\x06\x84\x0b\xc9\x91\x02", 16))
-{
+                                                                   "\x83\xd0\x06\x84\x0b\xc9\x91\x02",
+                                                                   16)) {
     std::string frame = header;
-    for (int i = 0; i < 4; ++i)
-        frame += static_cast<char>((length >> (8 * i)) & 0xFF);
+    for (int i = 0; i < 4; ++i) frame += static_cast<char>((length >> (8 * i)) & 0xFF);
     return frame + text;
 }
 
-inline std::string frameOf(const std::string& text)
-{
+inline std::string frameOf(const std::string& text) {
     return frameOf(text, text.size());
 }

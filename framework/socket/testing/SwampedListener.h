@@ -14,8 +14,7 @@
 namespace sockettest {
 
 // A listener on 127.0.0.1 and `port` (0: one of the kernel's choosing); its port is returned in it.
-inline int listenOnLoopback(int backlog, std::uint16_t& port)
-{
+inline int listenOnLoopback(int backlog, std::uint16_t& port) {
     int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -33,8 +32,7 @@ inline int listenOnLoopback(int backlog, std::uint16_t& port)
 // to it gets no answer at all, as from a peer whose host is down.
 class SwampedListener {
 public:
-    explicit SwampedListener(std::uint16_t port = 0) : port_(port)
-    {
+    explicit SwampedListener(std::uint16_t port = 0) : port_(port) {
         listener_ = listenOnLoopback(0, port_);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -49,10 +47,8 @@ public:
             full_ = ::poll(&entry, 1, 500) == 0;
         }
     }
-    ~SwampedListener()
-    {
-        for (int filler : fillers_)
-            ::close(filler);
+    ~SwampedListener() {
+        for (int filler : fillers_) ::close(filler);
         ::close(listener_);
     }
     SwampedListener(const SwampedListener&) = delete;

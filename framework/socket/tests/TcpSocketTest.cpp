@@ -21,35 +21,27 @@ namespace {
 class LoopbackPeer {
 public:
     LoopbackPeer() : listener_(sockettest::listenOnLoopback(4, port_)) {}
-    ~LoopbackPeer()
-    {
+    ~LoopbackPeer() {
         closeConnection();
         ::close(listener_);
     }
 
     std::uint16_t port() const { return port_; }
-    int accept()
-    {
-        if (connection_ < 0)
-            connection_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    int accept() {
+        if (connection_ < 0) connection_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         return connection_;
     }
-    void send(const std::string& bytes)
-    {
-        ASSERT_EQ(::send(accept(), bytes.data(), bytes.size(), MSG_NOSIGNAL),
-                  static_cast<ssize_t>(bytes.size()));
+    void send(const std::string& bytes) {
+        ASSERT_EQ(::send(accept(), bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
     }
-    std::string receive(std::size_t count)
-    {
+    std::string receive(std::size_t count) {
         std::string bytes(count, '\0');
         ssize_t n = ::recv(accept(), bytes.data(), count, MSG_WAITALL);
         bytes.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
         return bytes;
     }
-    void closeConnection()
-    {
-        if (connection_ >= 0)
-            ::close(connection_);
+    void closeConnection() {
+        if (connection_ >= 0) ::close(connection_);
         connection_ = -1;
     }
 
@@ -61,16 +53,14 @@ private:
 
 const IPv4Address kLoopback("127.0.0.1");
 
-std::size_t openDescriptors()
-{
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
-                                                  std::filesystem::directory_iterator{}));
+std::size_t openDescriptors() {
+    return static_cast<std::size_t>(
+        std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator{}));
 }
 
 }  // namespace
 
-TEST(TcpConnector, ConnectsAndRecordsThePeer)
-{
+TEST(TcpConnector, ConnectsAndRecordsThePeer) {
     LoopbackPeer peer;
     TcpConnector connector;
     auto socket = connector.connect(kLoopback, peer.port());
@@ -87,8 +77,7 @@ TEST(TcpConnector, ConnectsAndRecordsThePeer)
     EXPECT_EQ(std::string(reply, 4), "pong");
 }
 
-TEST(TcpConnector, NoListenerGivesNullAndLeaksNoDescriptor)
-{
+TEST(TcpConnector, NoListenerGivesNullAndLeaksNoDescriptor) {
     std::uint16_t port;
     {
         LoopbackPeer closedPeer;
@@ -105,8 +94,7 @@ TEST(TcpConnector, NoListenerGivesNullAndLeaksNoDescriptor)
     EXPECT_EQ(openDescriptors(), before);
 }
 
-TEST(TcpConnector, APeerThatNeverAnswersIsGivenUpWithinTheConnectTimeOut)
-{
+TEST(TcpConnector, APeerThatNeverAnswersIsGivenUpWithinTheConnectTimeOut) {
     sockettest::SwampedListener peer;
     ASSERT_TRUE(peer.full());
     std::size_t before = openDescriptors();
@@ -117,27 +105,22 @@ TEST(TcpConnector, APeerThatNeverAnswersIsGivenUpWithinTheConnectTimeOut)
     EXPECT_EQ(openDescriptors(), before);
 }
 
-TEST(WindowsTCPClientSocket, ReadCompletesTheCountAcrossSegments)
-{
+TEST(WindowsTCPClientSocket, ReadCompletesTheCountAcrossSegments) {
     LoopbackPeer peer;
     WindowsTCPClientSocket socket(kLoopback, peer.port());
     ASSERT_TRUE(socket.connected());
     std::string payload(4 * 1024 * 1024, '\0');
-    for (std::size_t i = 0; i < payload.size(); ++i)
-        payload[i] = static_cast<char>(i * 7);
+    for (std::size_t i = 0; i < payload.size(); ++i) payload[i] = static_cast<char>(i * 7);
     std::thread sender([&] {
-        for (std::size_t at = 0; at < payload.size(); at += 65536)
-            peer.send(payload.substr(at, 65536));
+        for (std::size_t at = 0; at < payload.size(); at += 65536) peer.send(payload.substr(at, 65536));
     });
     std::vector<char> received(payload.size());
-    EXPECT_EQ(socket.read(received.data(), static_cast<int>(received.size())),
-              static_cast<int>(payload.size()));
+    EXPECT_EQ(socket.read(received.data(), static_cast<int>(received.size())), static_cast<int>(payload.size()));
     sender.join();
     EXPECT_EQ(std::memcmp(received.data(), payload.data(), payload.size()), 0);
 }
 
-TEST(WindowsTCPClientSocket, PeerClosingPartWayGivesThePartThenBroken)
-{
+TEST(WindowsTCPClientSocket, PeerClosingPartWayGivesThePartThenBroken) {
     LoopbackPeer peer;
     WindowsTCPClientSocket socket(kLoopback, peer.port());
     peer.send("12345678");
@@ -150,8 +133,7 @@ TEST(WindowsTCPClientSocket, PeerClosingPartWayGivesThePartThenBroken)
     EXPECT_FALSE(socket.connected());
 }
 
-TEST(WindowsTCPClientSocket, CloseWakesABlockedReader)
-{
+TEST(WindowsTCPClientSocket, CloseWakesABlockedReader) {
     LoopbackPeer peer;
     WindowsTCPClientSocket socket(kLoopback, peer.port());
     peer.accept();

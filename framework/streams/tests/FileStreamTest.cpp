@@ -19,20 +19,17 @@ namespace {
 
 class FileStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         char pattern[] = "/tmp/filestream-XXXXXX";
         folder_ = ::mkdtemp(pattern);
     }
     void TearDown() override { fs::remove_all(folder_); }
 
     std::wstring path(const std::string& name) const { return (folder_ / name).wstring(); }
-    void put(const std::string& name, const std::string& text) const
-    {
+    void put(const std::string& name, const std::string& text) const {
         std::ofstream(folder_ / name, std::ios::binary) << text;
     }
-    std::string contents(const std::string& name) const
-    {
+    std::string contents(const std::string& name) const {
         std::ifstream in(folder_ / name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
@@ -42,8 +39,7 @@ protected:
 
 }  // namespace
 
-TEST_F(FileStreamTest, ReadPastEndReturnsWhatItGotThenStaysAtEnd)
-{
+TEST_F(FileStreamTest, ReadPastEndReturnsWhatItGotThenStaysAtEnd) {
     put("ten", "0123456789");
     FileStream file(path("ten"), FileStream::Read | FileStream::Write);
     ASSERT_TRUE(file.good());
@@ -57,8 +53,7 @@ TEST_F(FileStreamTest, ReadPastEndReturnsWhatItGotThenStaysAtEnd)
     EXPECT_EQ(contents("ten"), "0123456789");
 }
 
-TEST_F(FileStreamTest, ReadOnlyStreamRefusesWrites)
-{
+TEST_F(FileStreamTest, ReadOnlyStreamRefusesWrites) {
     put("doc", "abc");
     FileStream file(path("doc"), FileStream::Read);
     EXPECT_EQ(file.write("zz", 2), StreamNotWritable);
@@ -68,8 +63,7 @@ TEST_F(FileStreamTest, ReadOnlyStreamRefusesWrites)
     EXPECT_EQ(contents("doc"), "abc");
 }
 
-TEST_F(FileStreamTest, ResultsOfAFileThatDoesNotOpen)
-{
+TEST_F(FileStreamTest, ResultsOfAFileThatDoesNotOpen) {
     char buffer[4];
     FileStream reading(path("missing"), FileStream::Read);
     EXPECT_FALSE(reading.good());
@@ -83,8 +77,7 @@ TEST_F(FileStreamTest, ResultsOfAFileThatDoesNotOpen)
     EXPECT_FALSE(fs::exists(folder_ / "missing"));
 }
 
-TEST_F(FileStreamTest, SizeKeepsTheReadPosition)
-{
+TEST_F(FileStreamTest, SizeKeepsTheReadPosition) {
     put("doc", "abcdefgh");
     FileStream file(path("doc"), FileStream::Read);
     char buffer[3];
@@ -94,8 +87,7 @@ TEST_F(FileStreamTest, SizeKeepsTheReadPosition)
     EXPECT_EQ(std::string(buffer, 3), "def");
 }
 
-TEST_F(FileStreamTest, WriteModesTruncateAppendAndCreate)
-{
+TEST_F(FileStreamTest, WriteModesTruncateAppendAndCreate) {
     put("log", "old");
     {
         FileStream file(path("log"), FileStream::Write | FileStream::Append);
@@ -124,8 +116,7 @@ TEST_F(FileStreamTest, WriteModesTruncateAppendAndCreate)
     EXPECT_FALSE(fs::exists(folder_ / "absent"));
 }
 
-TEST_F(FileStreamTest, WidePathIsTheHostsUtf8Name)
-{
+TEST_F(FileStreamTest, WidePathIsTheHostsUtf8Name) {
     FileStream file(path("") + L"\u00e9t\u00e9 \u20ac.ini", FileStream::Write | FileStream::Truncate);
     ASSERT_TRUE(file.good());
     EXPECT_EQ(file.write("x", 1), 1);
@@ -133,11 +124,11 @@ TEST_F(FileStreamTest, WidePathIsTheHostsUtf8Name)
     EXPECT_TRUE(fs::exists(folder_ / "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC.ini"));
 }
 
-TEST_F(FileStreamTest, AFifoOrADeviceIsNoFileAndDoesNotBlockTheOpen)
-{
+TEST_F(FileStreamTest, AFifoOrADeviceIsNoFileAndDoesNotBlockTheOpen) {
     const fs::path fifo = folder_ / "fifo";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const std::uint8_t flags : {std::uint8_t(FileStream::Read), std::uint8_t(FileStream::Write | FileStream::Truncate)}) {
+    for (const std::uint8_t flags :
+         {std::uint8_t(FileStream::Read), std::uint8_t(FileStream::Write | FileStream::Truncate)}) {
         SCOPED_TRACE(int(flags));
         auto opening = std::async(std::launch::async, [&] {
             FileStream file(fifo.wstring(), flags);

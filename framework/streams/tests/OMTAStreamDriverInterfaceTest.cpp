@@ -7,8 +7,7 @@
 
 using platform::device::testing::DevicePeer;
 
-TEST(OMTAStreamDriverInterface, MissingDeviceGivesBrokenStream)
-{
+TEST(OMTAStreamDriverInterface, MissingDeviceGivesBrokenStream) {
     DevicePeer peer("OTHER");
     OMTAStreamDriverInterface device(L"PRN0:");
     EXPECT_EQ(device.handle(), platform::device::InvalidHandle);
@@ -19,8 +18,7 @@ TEST(OMTAStreamDriverInterface, MissingDeviceGivesBrokenStream)
     EXPECT_EQ(device.handle(), platform::device::InvalidHandle);
 }
 
-TEST(OMTAStreamDriverInterface, ExchangesBytesWithThePeerUntilClosed)
-{
+TEST(OMTAStreamDriverInterface, ExchangesBytesWithThePeerUntilClosed) {
     DevicePeer peer;
     OMTAStreamDriverInterface device(L"PRN0:");
     ASSERT_NE(device.handle(), platform::device::InvalidHandle);

@@ -14,17 +14,14 @@ public:
     explicit ScriptedStream(std::string data = {}, int readResult = 0)
         : data_(std::move(data)), readResult_(readResult) {}
 
-    int read(void* buffer, int count) override
-    {
+    int read(void* buffer, int count) override {
         lastReadCount = count;
-        if (readResult_ < 0)
-            return readResult_;
+        if (readResult_ < 0) return readResult_;
         int n = std::min(count, static_cast<int>(data_.size()));
         data_.copy(static_cast<char*>(buffer), static_cast<std::size_t>(n));
         return n;
     }
-    int write(const void* data, int count) override
-    {
+    int write(const void* data, int count) override {
         written.append(static_cast<const char*>(data), static_cast<std::size_t>(count));
         ++writes;
         return count;
@@ -42,23 +39,20 @@ private:
 
 }  // namespace
 
-TEST(Stream, IdsCountUpAcrossStreams)
-{
+TEST(Stream, IdsCountUpAcrossStreams) {
     ScriptedStream first;
     ScriptedStream second;
     EXPECT_EQ(second.id(), first.id() + 1);
 }
 
-TEST(Stream, CopyFromWritesWhatWasRead)
-{
+TEST(Stream, CopyFromWritesWhatWasRead) {
     ScriptedStream source("abcdef");
     ScriptedStream target;
     EXPECT_EQ(target.copyFrom(source, 4), 4);
     EXPECT_EQ(target.written, "abcd");
 }
 
-TEST(Stream, CopyFromPassesReadFailureOnAndWritesNothing)
-{
+TEST(Stream, CopyFromPassesReadFailureOnAndWritesNothing) {
     for (int code : {StreamTemporaryFailure, StreamBroken, StreamEndOfFile}) {
         ScriptedStream source({}, code);
         ScriptedStream target;
@@ -67,12 +61,10 @@ TEST(Stream, CopyFromPassesReadFailureOnAndWritesNothing)
     }
 }
 
-TEST(ByteBuffer, ReadIntoBufferStaysWithinCapacity)
-{
+TEST(ByteBuffer, ReadIntoBufferStaysWithinCapacity) {
     ScriptedStream source("0123456789");
     ByteBuffer buffer(4);
     EXPECT_EQ(readIntoBuffer(source, buffer, 10), 4);
     EXPECT_EQ(source.lastReadCount, 4);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buffer.data()), 4), "0123");
 }
-

@@ -26,8 +26,7 @@ protected:
     std::vector<JSONObject> dispatch(const std::string& json, std::shared_ptr<Stream> from = nullptr,
                                      bool expected = true) {
         const std::size_t before = own->frames().size();
-        EXPECT_EQ(agent->dispatchMessage(from ? from : own, messageFrom(json), makeJSONPICL()),
-                  expected);
+        EXPECT_EQ(agent->dispatchMessage(from ? from : own, messageFrom(json), makeJSONPICL()), expected);
         auto frames = own->frames();
         return {frames.begin() + static_cast<std::ptrdiff_t>(before), frames.end()};
     }
@@ -49,8 +48,7 @@ TEST_F(AgentDispatchTest, AttachingSendsEveryPropertyBeforeAnythingElse) {
         EXPECT_EQ(r.componentName, kComponentName);
     }
     EXPECT_NE(std::find(responses.begin(), responses.end(),
-                        PropertyGetResponse(kComponentGuid, kComponentName, "G1", "Group One", "N",
-                                            "Number", "7")),
+                        PropertyGetResponse(kComponentGuid, kComponentName, "G1", "Group One", "N", "Number", "7")),
               responses.end());
 }
 
@@ -113,8 +111,7 @@ TEST_F(AgentDispatchTest, NotFoundAnswerRepeatsTheRequestAndFillsTheRest) {
     const auto responses = responsesOf(frames[0]);
     ASSERT_EQ(responses.size(), 1u);
     EXPECT_EQ(responses[0], PropertyGetResponse("ASKED", "Unknown Group", "G9", "Unknown Group", "Q",
-                                                "Unknown Property", "Invalid Value",
-                                                "Property Not Found"));
+                                                "Unknown Property", "Invalid Value", "Property Not Found"));
 }
 
 TEST_F(AgentDispatchTest, GetAllBesideGetRequestsAnswersEveryPropertyOnce) {

@@ -38,17 +38,16 @@ protected:
         return found;
     }
 
-    bool waitForPublished(const std::string& key, const std::string& value,
-                          std::chrono::milliseconds within) const {
+    bool waitForPublished(const std::string& key, const std::string& value, std::chrono::milliseconds within) const {
         return own
-            ->waitForFrame(base_,
-                           [&](const JSONObject& frame) {
-                               for (const auto& r : responsesOf(frame))
-                                   if (makePropertyKey(r.GUID, r.groupGUID) == key && r.value == value)
-                                       return true;
-                               return false;
-                           },
-                           within)
+            ->waitForFrame(
+                base_,
+                [&](const JSONObject& frame) {
+                    for (const auto& r : responsesOf(frame))
+                        if (makePropertyKey(r.GUID, r.groupGUID) == key && r.value == value) return true;
+                    return false;
+                },
+                within)
             .has_value();
     }
 
@@ -64,8 +63,7 @@ TEST_F(AgentPublisherTest, AChangeGoesOutWithinOnePeriod) {
     ASSERT_TRUE(waitForPublished("G:A", "a1", 500ms + kMargin));
     const auto entries = published("G:A");
     ASSERT_EQ(entries.size(), 1u);
-    EXPECT_EQ(entries[0], PropertyGetResponse(kComponentGuid, kComponentName, "G", "Group", "A",
-                                              "Alpha", "a1"));
+    EXPECT_EQ(entries[0], PropertyGetResponse(kComponentGuid, kComponentName, "G", "Group", "A", "Alpha", "a1"));
     EXPECT_TRUE(published("G:B").empty());
 }
 
@@ -93,8 +91,7 @@ TEST_F(AgentPublisherTest, AFullQueueNeverLosesAPropertysNewestValue) {
         std::map<std::string, std::string> last;
         for (std::size_t i = base_; i < frames.size(); ++i)
             for (const auto& r : responsesOf(frames[i])) last[r.GUID] = r.value;
-        return std::all_of(many.begin(), many.end(),
-                           [&](const auto& p) { return last[p->getGUID()] == "2"; });
+        return std::all_of(many.begin(), many.end(), [&](const auto& p) { return last[p->getGUID()] == "2"; });
     })) << "a change was dropped";
 }
 
@@ -171,9 +168,7 @@ TEST_F(AgentPublisherTest, AWithdrawnPropertyIsReportedGoneOnce) {
     start(250, {{"G", "B"}});
     alpha->setValue("last");
     manager->removeProperty(alpha, nullptr);
-    ASSERT_TRUE(waitUntil([&] {
-        return own->frames().size() >= base_ + 3 && !published("G:A").empty();
-    }));
+    ASSERT_TRUE(waitUntil([&] { return own->frames().size() >= base_ + 3 && !published("G:A").empty(); }));
     std::size_t gone = 0;
     for (const auto& r : published("G:A"))
         if (r.status == "Property No Longer Available") {
@@ -189,8 +184,7 @@ struct WriteTrouble {
     bool streamKept;
 };
 
-class AgentWriteTroubleTest : public AgentPublisherTest,
-                              public ::testing::WithParamInterface<WriteTrouble> {};
+class AgentWriteTroubleTest : public AgentPublisherTest, public ::testing::WithParamInterface<WriteTrouble> {};
 
 TEST_P(AgentWriteTroubleTest, OnlyABrokenStreamIsDropped) {
     start();
@@ -206,14 +200,13 @@ TEST_P(AgentWriteTroubleTest, OnlyABrokenStreamIsDropped) {
     EXPECT_EQ(agent->sendSetRequest("OWNER", "G", "P", "v"), GetParam().streamKept);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Troubles, AgentWriteTroubleTest,
-    ::testing::Values(WriteTrouble{"TwoTemporaryFailures", {-1, -1}, true},
-                      WriteTrouble{"ShortWriteThenTheRest", {12}, true},
-                      WriteTrouble{"TemporaryFailuresThatLast", {-1, -1, -1, -1, -1, -1}, false},
-                      WriteTrouble{"Broken", {-2}, false},
-                      WriteTrouble{"BrokenAfterAShortWrite", {30, -2}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Troubles, AgentWriteTroubleTest,
+                         ::testing::Values(WriteTrouble{"TwoTemporaryFailures", {-1, -1}, true},
+                                           WriteTrouble{"ShortWriteThenTheRest", {12}, true},
+                                           WriteTrouble{"TemporaryFailuresThatLast", {-1, -1, -1, -1, -1, -1}, false},
+                                           WriteTrouble{"Broken", {-2}, false},
+                                           WriteTrouble{"BrokenAfterAShortWrite", {30, -2}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AgentPublisherTest, AgentGoesEvenWhenItsPublisherIsStuckInAWrite) {
     start();

@@ -118,8 +118,7 @@ public:
         return parseFrames();
     }
     // The first frame from index `from` on that satisfies the predicate, waiting up to the time-out.
-    std::optional<JSONObject> waitForFrame(std::size_t from,
-                                           const std::function<bool(const JSONObject&)>& wanted,
+    std::optional<JSONObject> waitForFrame(std::size_t from, const std::function<bool(const JSONObject&)>& wanted,
                                            std::chrono::milliseconds timeout) const {
         std::unique_lock lock(mutex_);
         std::optional<JSONObject> found;
@@ -167,8 +166,7 @@ private:
 };
 
 // Polls the condition until it holds or the time-out passes.
-inline bool waitUntil(const std::function<bool()>& condition,
-                      std::chrono::milliseconds timeout = 10s) {
+inline bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 10s) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
@@ -177,7 +175,9 @@ inline bool waitUntil(const std::function<bool()>& condition,
     return true;
 }
 
-inline bool hasResponses(const JSONObject& frame) { return frame.contains(keyPropertyGetResponses); }
+inline bool hasResponses(const JSONObject& frame) {
+    return frame.contains(keyPropertyGetResponses);
+}
 
 // A component: the publishing manager with its property files in a printer root of the test's
 // own, the component property and (once made) the agent.
@@ -185,8 +185,7 @@ class AgentTest : public TempPrinterRoot {
 protected:
     void SetUp() override {
         TempPrinterRoot::SetUp();
-        manager = std::make_shared<PublishingPropertyManager>(factory, 251, 251,
-                                                              L"\\Store\\AgentTest.txt",
+        manager = std::make_shared<PublishingPropertyManager>(factory, 251, 251, L"\\Store\\AgentTest.txt",
                                                               L"\\Store\\AgentTestOverride.txt");
     }
     void TearDown() override {

@@ -20,7 +20,9 @@ constexpr char kGroup[] = "7A1B2C3D-0000-4000-8000-0000000000E2";
 constexpr char kOther[] = "0F0F0F0F-1111-2222-3333-444444444444";
 constexpr char kOtherGroup[] = "5E5E5E5E-0000-4000-8000-000000000005";
 
-std::string key(const char* guid) { return makePropertyKey(guid, kGroup); }
+std::string key(const char* guid) {
+    return makePropertyKey(guid, kGroup);
+}
 
 // Whether the message carries a response for the key with the value (any value when empty).
 bool carries(const JSONObject& message, const std::string& wantedKey, const std::string& value = "",
@@ -41,8 +43,7 @@ protected:
         server = std::make_unique<PropertyServerProcess>(root_.string());
         ASSERT_TRUE(server->start()) << server->error();
         setenv("PRINTER_DEVICE_DIR", server->deviceFolder().c_str(), 1);
-        for (const auto& p : {std::static_pointer_cast<Property>(counter),
-                              std::static_pointer_cast<Property>(name),
+        for (const auto& p : {std::static_pointer_cast<Property>(counter), std::static_pointer_cast<Property>(name),
                               std::static_pointer_cast<Property>(flag)})
             manager->addProperty(p);
     }
@@ -90,9 +91,12 @@ protected:
     PICLReaderThread reader{factory, 251};
     int connection = 0;
     std::size_t connectedAt = 0;  // frames the server had received before the connection
-    std::shared_ptr<UInt32Property> counter = makeUInt32Property(1u, "C0C0C0C0-0000-4000-8000-000000000001", "Counter", kGroup, "Test Group");
-    std::shared_ptr<StringProperty> name = makeStringProperty("first", "C0C0C0C0-0000-4000-8000-000000000002", "Name", kGroup, "Test Group");
-    std::shared_ptr<BoolProperty> flag = makeBoolProperty(false, "C0C0C0C0-0000-4000-8000-000000000003", "Flag", kGroup, "Test Group");
+    std::shared_ptr<UInt32Property> counter =
+        makeUInt32Property(1u, "C0C0C0C0-0000-4000-8000-000000000001", "Counter", kGroup, "Test Group");
+    std::shared_ptr<StringProperty> name =
+        makeStringProperty("first", "C0C0C0C0-0000-4000-8000-000000000002", "Name", kGroup, "Test Group");
+    std::shared_ptr<BoolProperty> flag =
+        makeBoolProperty(false, "C0C0C0C0-0000-4000-8000-000000000003", "Flag", kGroup, "Test Group");
 };
 
 TEST_P(EndToEndTest, EveryPropertyIsSentOnAttach) {
@@ -106,12 +110,12 @@ TEST_P(EndToEndTest, EveryPropertyIsSentOnAttach) {
 TEST_P(EndToEndTest, ASetRequestReachesTheSubscriberOnTheReaderThreadAndIsPublished) {
     std::atomic<bool> onAnotherThread{false};
     const auto testThread = std::this_thread::get_id();
-    counter->addSubscriber([&](std::shared_ptr<Property>) {
-        onAnotherThread = std::this_thread::get_id() != testThread;
-    });
+    counter->addSubscriber(
+        [&](std::shared_ptr<Property>) { onAnotherThread = std::this_thread::get_id() != testThread; });
     connect();
     const std::size_t since = server->frameCount();
-    ASSERT_TRUE(server->step(std::string("set ") + kComponentGuid + " " + key("C0C0C0C0-0000-4000-8000-000000000001") + " 77"));
+    ASSERT_TRUE(
+        server->step(std::string("set ") + kComponentGuid + " " + key("C0C0C0C0-0000-4000-8000-000000000001") + " 77"));
     EXPECT_TRUE(server->waitFrame(
         [](const JSONObject& m) { return carries(m, key("C0C0C0C0-0000-4000-8000-000000000001"), "77"); }, since,
         500ms + kMargin));
@@ -126,8 +130,8 @@ TEST_P(EndToEndTest, TextWithQuotesControlsAndAccentsTravelsUnchanged) {
     const std::size_t since = server->frameCount();
     ASSERT_TRUE(server->step(std::string("set ") + kComponentGuid + " " + name->propertyKey() +
                              R"( "He said \"hi\"\tthen \\ left\u0001 café /")"));
-    EXPECT_TRUE(server->waitFrame([&](const JSONObject& m) { return carries(m, name->propertyKey(), raw); },
-                                  since, 500ms + kMargin));
+    EXPECT_TRUE(server->waitFrame([&](const JSONObject& m) { return carries(m, name->propertyKey(), raw); }, since,
+                                  500ms + kMargin));
     EXPECT_EQ(name->getValue(), raw);
 }
 
@@ -144,7 +148,9 @@ TEST_P(EndToEndTest, GetRequestsAreAnsweredInOrder) {
          {key("C0C0C0C0-0000-4000-8000-000000000001"), key("C0C0C0C0-0000-4000-8000-000000000002"),
           key("C0C0C0C0-0000-4000-8000-000000000003")},
          "Successful"},
-        {key("C0C0C0C0-0000-4000-8000-0000000000FF"), {key("C0C0C0C0-0000-4000-8000-0000000000FF")}, "Property Not Found"},
+        {key("C0C0C0C0-0000-4000-8000-0000000000FF"),
+         {key("C0C0C0C0-0000-4000-8000-0000000000FF")},
+         "Property Not Found"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.requestKey);
@@ -161,14 +167,14 @@ TEST_P(EndToEndTest, GetRequestsAreAnsweredInOrder) {
 TEST_P(EndToEndTest, SubscribeAllWithGetAllSendsEverythingThenTheReply) {
     connect();
     const std::size_t since = server->frameCount();
-    ASSERT_TRUE(server->step(
-        "send " + std::string(kComponentGuid) +
-        R"( {"GetAllProperties": "True", "SubscribeAllCurrentAndNewProperties": "True"})"));
+    ASSERT_TRUE(server->step("send " + std::string(kComponentGuid) +
+                             R"( {"GetAllProperties": "True", "SubscribeAllCurrentAndNewProperties": "True"})"));
     ASSERT_TRUE(server->waitFrame([](const JSONObject&) { return true; }, since + 1));
     // A get request beside the subscription shows which of the two comes first.
-    ASSERT_TRUE(server->step("send " + std::string(kComponentGuid) +
-                             R"( {"SubscribeAllCurrentAndNewProperties": "True", "PropertyGetRequests": [{"Component": ")" +
-                             kComponentGuid + R"(", "GUID": ")" + key("C0C0C0C0-0000-4000-8000-000000000003") + R"("}]})"));
+    ASSERT_TRUE(
+        server->step("send " + std::string(kComponentGuid) +
+                     R"( {"SubscribeAllCurrentAndNewProperties": "True", "PropertyGetRequests": [{"Component": ")" +
+                     kComponentGuid + R"(", "GUID": ")" + key("C0C0C0C0-0000-4000-8000-000000000003") + R"("}]})"));
     ASSERT_TRUE(server->waitFrame([](const JSONObject&) { return true; }, since + 3));
 
     auto frames = server->frames();
@@ -193,8 +199,9 @@ TEST_P(EndToEndTest, SubscribeAllWithGetAllSendsEverythingThenTheReply) {
 TEST_P(EndToEndTest, ARemotePropertyIsFetchedFollowedAndLetGo) {
     connect();
     const std::string remoteKey = std::string(kOtherGroup) + ":R";
-    ASSERT_TRUE(server->step(std::string(R"(hold {"Component": ")") + kOther + R"(", "GUID": ")" +
-                             remoteKey + R"(", "Value": "7", "NameString": "Remote", "GroupString": "Other Group", "ComponentString": "Other"})"));
+    ASSERT_TRUE(server->step(
+        std::string(R"(hold {"Component": ")") + kOther + R"(", "GUID": ")" + remoteKey +
+        R"(", "Value": "7", "NameString": "Remote", "GroupString": "Other Group", "ComponentString": "Other"})"));
     // A hold step has been taken in once a later step's effect is seen: fetch until it is there.
     std::shared_ptr<StringProperty> copy;
     ASSERT_TRUE(waitUntil([&] {
@@ -204,14 +211,14 @@ TEST_P(EndToEndTest, ARemotePropertyIsFetchedFollowedAndLetGo) {
     EXPECT_EQ(copy->getValue(), "7");
     EXPECT_EQ(copy->getName(), "Remote");
 
-    ASSERT_TRUE(server->step(std::string(R"(hold {"Component": ")") + kOther + R"(", "GUID": ")" +
-                             remoteKey + R"(", "Value": "8"})"));
+    ASSERT_TRUE(server->step(std::string(R"(hold {"Component": ")") + kOther + R"(", "GUID": ")" + remoteKey +
+                             R"(", "Value": "8"})"));
     EXPECT_TRUE(waitUntil([&] { return copy->getValue() == "8"; }));
 
     std::weak_ptr<StringProperty> weak = copy;
     copy.reset();
-    ASSERT_TRUE(server->step(std::string(R"(hold {"Component": ")") + kOther + R"(", "GUID": ")" +
-                             remoteKey + R"(", "Value": "8", "Status": "Property No Longer Available"})"));
+    ASSERT_TRUE(server->step(std::string(R"(hold {"Component": ")") + kOther + R"(", "GUID": ")" + remoteKey +
+                             R"(", "Value": "8", "Status": "Property No Longer Available"})"));
     EXPECT_TRUE(waitUntil([&] { return weak.expired(); }));
 }
 
@@ -252,18 +259,15 @@ TEST_P(EndToEndTest, AFrameOfTheLargestSizeGoesBothWays) {
 
     const std::size_t since = server->frameCount();
     ASSERT_TRUE(server->step(std::string("set ") + kComponentGuid + " " + big->propertyKey() + " " + value));
-    const auto published = server->waitFrame(
-        [&](const JSONObject& m) { return carries(m, big->propertyKey(), value); }, since, 500ms + 2 * kMargin);
+    const auto published = server->waitFrame([&](const JSONObject& m) { return carries(m, big->propertyKey(), value); },
+                                             since, 500ms + 2 * kMargin);
     ASSERT_TRUE(published);
     EXPECT_EQ(published->length, static_cast<std::int64_t>(piclFrameMaxLength));
     EXPECT_EQ(big->getValue(), value);
 }
 
-INSTANTIATE_TEST_SUITE_P(Transports, EndToEndTest,
-                         ::testing::Values(Transport::Device, Transport::Tcp),
-                         [](const auto& info) {
-                             return info.param == Transport::Device ? "Device" : "Tcp";
-                         });
+INSTANTIATE_TEST_SUITE_P(Transports, EndToEndTest, ::testing::Values(Transport::Device, Transport::Tcp),
+                         [](const auto& info) { return info.param == Transport::Device ? "Device" : "Tcp"; });
 
 struct Period {
     std::uint32_t ms;
@@ -277,8 +281,8 @@ TEST_P(EndToEndPeriodTest, AChangeIsPublishedWithinThePeriod) {
         SCOPED_TRACE(period.ms);
         connect(period.ms);
         // The first publication carries every property; changes from then on come one period later.
-        ASSERT_TRUE(server->waitFrame([&](const JSONObject& m) { return carries(m, name->propertyKey()); },
-                                      connectedAt + 1));
+        ASSERT_TRUE(
+            server->waitFrame([&](const JSONObject& m) { return carries(m, name->propertyKey()); }, connectedAt + 1));
         const std::size_t since = server->frameCount();
         const std::string value = "changed " + std::to_string(period.ms);
         name->setValue(value);

@@ -70,7 +70,9 @@ PropertyServerProcess::PropertyServerProcess(std::string folder, std::string log
       logPath_(logPath.empty() ? folder_ + "/server.log" : std::move(logPath)),
       requestedPort_(tcpPort) {}
 
-PropertyServerProcess::~PropertyServerProcess() { stop(); }
+PropertyServerProcess::~PropertyServerProcess() {
+    stop();
+}
 
 bool PropertyServerProcess::start() {
     std::signal(SIGPIPE, SIG_IGN);  // a server that died must fail a step, not end the test
@@ -92,7 +94,7 @@ bool PropertyServerProcess::start() {
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (err >= 0) ::dup2(err, 2);
         ::execl(interpreter.c_str(), "python3", kServer, "--device-dir", deviceFolder_.c_str(), "--tcp", port.c_str(),
-                 "--script", "-", "--log", logPath_.c_str(), static_cast<char*>(nullptr));
+                "--script", "-", "--log", logPath_.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(in[0]);
@@ -137,8 +139,7 @@ int PropertyServerProcess::stop() {
     int status = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     pid_t done = 0;
-    while ((done = ::waitpid(pid_, &status, WNOHANG)) == 0 &&
-           std::chrono::steady_clock::now() < deadline)
+    while ((done = ::waitpid(pid_, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     if (done == 0) {
         ::kill(pid_, SIGKILL);
@@ -196,8 +197,8 @@ std::size_t PropertyServerProcess::frameCount(const std::string& direction) {
 }
 
 std::optional<PropertyServerProcess::Frame> PropertyServerProcess::waitFrame(
-    const std::function<bool(const JSONObject&)>& wanted, std::size_t since,
-    std::chrono::milliseconds timeout, const std::string& direction) {
+    const std::function<bool(const JSONObject&)>& wanted, std::size_t since, std::chrono::milliseconds timeout,
+    const std::string& direction) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     for (;;) {
         const bool lastLook = std::chrono::steady_clock::now() >= deadline;

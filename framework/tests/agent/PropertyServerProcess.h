@@ -48,9 +48,8 @@ public:
     std::size_t frameCount(const std::string& direction = "in");
     // The first frame in the direction, from the index-th on (counted in that direction), that
     // satisfies the predicate, waiting up to the time-out for it.
-    std::optional<Frame> waitFrame(const std::function<bool(const JSONObject&)>& wanted,
-                                   std::size_t since = 0, std::chrono::milliseconds timeout =
-                                                              std::chrono::seconds(10),
+    std::optional<Frame> waitFrame(const std::function<bool(const JSONObject&)>& wanted, std::size_t since = 0,
+                                   std::chrono::milliseconds timeout = std::chrono::seconds(10),
                                    const std::string& direction = "in");
     // Waits until the log records the connection's close.
     bool waitClosed(int connection, std::chrono::milliseconds timeout = std::chrono::seconds(10));

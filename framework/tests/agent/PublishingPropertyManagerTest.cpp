@@ -20,8 +20,7 @@ public:
 
     bool readMessage(std::shared_ptr<Stream>) override { return false; }
     void publishLoop() override {}
-    bool dispatchMessage(std::shared_ptr<Stream>, std::unique_ptr<JSONPICL>,
-                         std::unique_ptr<JSONPICL>) override {
+    bool dispatchMessage(std::shared_ptr<Stream>, std::unique_ptr<JSONPICL>, std::unique_ptr<JSONPICL>) override {
         return true;
     }
     void publishProperty(std::shared_ptr<Property> property) override {
@@ -116,8 +115,7 @@ TEST_F(PublishingPropertyManagerTest, PropertiesAddedWhileAttachingArePublishedE
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([this, t] {
-            for (int i = 0; i < kEach; ++i)
-                manager->addProperty(property(std::to_string(t) + "-" + std::to_string(i)));
+            for (int i = 0; i < kEach; ++i) manager->addProperty(property(std::to_string(t) + "-" + std::to_string(i)));
         });
     manager->setPublisher(recorder);
     for (auto& thread : threads) thread.join();

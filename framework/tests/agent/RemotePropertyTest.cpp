@@ -10,11 +10,11 @@ using namespace agenttest;
 
 constexpr char kOwner[] = "0F0F0F0F-1111-2222-3333-444444444444";
 
-std::string response(const std::string& guid, const std::string& value,
-                     const std::string& status = "Successful", const std::string& owner = kOwner) {
+std::string response(const std::string& guid, const std::string& value, const std::string& status = "Successful",
+                     const std::string& owner = kOwner) {
     return R"({"Component": ")" + owner + R"(", "ComponentString": "Owner", "GUID": "OG:)" + guid +
-           R"(", "GroupString": "Owner Group", "NameString": "Name )" + guid + R"(", "Status": ")" +
-           status + R"(", "Value": ")" + value + R"("})";
+           R"(", "GroupString": "Owner Group", "NameString": "Name )" + guid + R"(", "Status": ")" + status +
+           R"(", "Value": ")" + value + R"("})";
 }
 
 std::string responses(std::initializer_list<std::string> entries) {
@@ -82,9 +82,8 @@ TEST_F(RemotePropertyTest, ACopyIsFetchedOnceAndFollowsItsOwner) {
     EXPECT_EQ(own->writeCalls(), writes);
 
     std::vector<std::uint32_t> heard;
-    copy->addSubscriber([&](std::shared_ptr<Property> p) {
-        heard.push_back(static_cast<UInt32Property&>(*p).getValue());
-    });
+    copy->addSubscriber(
+        [&](std::shared_ptr<Property> p) { heard.push_back(static_cast<UInt32Property&>(*p).getValue()); });
     receive(responses({response("P", "43")}));
     EXPECT_EQ(heard, std::vector<std::uint32_t>{43});
 
@@ -155,11 +154,10 @@ TEST_P(RemoteTimeoutTest, WaitsTheWholeTimeOutThenForgetsTheRequest) {
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, RemoteTimeoutTest,
-    ::testing::Values(
-        Unanswered{"None", ""},
-        Unanswered{"NotFound", responses({response("P", "Invalid Value", "Property Not Found")})},
-        Unanswered{"OtherProperty", responses({response("Q", "1")})},
-        Unanswered{"OtherComponent", responses({response("P", "1", "Successful", "SOMEONE")})}),
+    ::testing::Values(Unanswered{"None", ""},
+                      Unanswered{"NotFound", responses({response("P", "Invalid Value", "Property Not Found")})},
+                      Unanswered{"OtherProperty", responses({response("Q", "1")})},
+                      Unanswered{"OtherComponent", responses({response("P", "1", "Successful", "SOMEONE")})}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemotePropertyTest, WithoutAStreamNothingIsAsked) {
@@ -177,9 +175,8 @@ TEST_F(RemotePropertyTest, AFailedRequestWriteGivesUpAtOnce) {
 }
 
 TEST_F(RemotePropertyTest, StringCopiesKeepTheTextAsSent) {
-    auto pending = std::async(std::launch::async, [this] {
-        return agent->getRemoteProperty<StringProperty>(kOwner, "OG", "S", 10000);
-    });
+    auto pending = std::async(std::launch::async,
+                              [this] { return agent->getRemoteProperty<StringProperty>(kOwner, "OG", "S", 10000); });
     ASSERT_TRUE(requestSent("S"));
     receive(responses({response("S", R"(Printer \"A\")")}));
     const auto copy = pending.get().lock();

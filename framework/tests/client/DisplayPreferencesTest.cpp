@@ -52,12 +52,12 @@ TEST_F(DisplayPreferencesTest, StartValuesWithoutAndWithAPropertyFile) {
     manager.reset();
     // Stored values win over the built-in and the measured ones; the two preferences that are not
     // stored start afresh whatever the file says.
-    ASSERT_TRUE(writePropertyFile(
-        kPropertyFile, line(kScreenWidthGUID, "Screen Resolution Width", "480") +
-                           line(kHourFormat24GUID, "Hour Format 24", "True") +
-                           line(kLanguageGUID, "Language", "skiffpane_de") +
-                           line(kPrinterStatusDisplayGUID, "Printer Status Display", "busy") +
-                           line(kSecretDevelopmentSettingsGUID, "Secret Development Settings", "True")));
+    ASSERT_TRUE(writePropertyFile(kPropertyFile,
+                                  line(kScreenWidthGUID, "Screen Resolution Width", "480") +
+                                      line(kHourFormat24GUID, "Hour Format 24", "True") +
+                                      line(kLanguageGUID, "Language", "skiffpane_de") +
+                                      line(kPrinterStatusDisplayGUID, "Printer Status Display", "busy") +
+                                      line(kSecretDevelopmentSettingsGUID, "Secret Development Settings", "True")));
     manager = makeManager();
     auto model = start();
     EXPECT_EQ(model->screenResolutionWidth()->getValue(), 480u);
@@ -95,8 +95,7 @@ TEST_F(DisplayPreferencesTest, ChangesAreStoredUnderTheirOwnNamesAndComeBack) {
             SCOPED_TRACE(e.name);
             const auto it = map.find(makePropertyKey(e.guid, kGroupGUID));
             ASSERT_NE(it, map.end());
-            EXPECT_EQ(it->second.keyPart,
-                      makePropertyKey(e.guid, kGroupGUID) + "|" + kGroupName + ":" + e.name);
+            EXPECT_EQ(it->second.keyPart, makePropertyKey(e.guid, kGroupGUID) + "|" + kGroupName + ":" + e.name);
             EXPECT_EQ(it->second.value, e.value);
         }
         EXPECT_FALSE(map.contains(makePropertyKey(kPrinterStatusDisplayGUID, kGroupGUID)));
@@ -141,8 +140,8 @@ TEST_F(DisplayPreferencesTest, AProxyOfThisComponentUsesItsOwnPropertyAndOutlive
     auto plain = std::make_shared<PropertyManager>(factory, 251, 251, kPropertyFile, kOverrideFile);
     auto own = makeUInt32Property(42u, kOwnGUID, "Own", kOwnGroup, "Own Group");
     ASSERT_TRUE(plain->addProperty(own));
-    DisplayPreferences::DotsPerInch proxy(7, nullptr, plain, kComponentGUID, kOwnGUID, "Own", kOwnGroup,
-                                          "Own Group", 100);
+    DisplayPreferences::DotsPerInch proxy(7, nullptr, plain, kComponentGUID, kOwnGUID, "Own", kOwnGroup, "Own Group",
+                                          100);
     EXPECT_FALSE(proxy.usesFallback());
     EXPECT_EQ(proxy.getValue(), 42u);
     proxy.setValue(43);
@@ -161,8 +160,8 @@ TEST_F(DisplayPreferencesTest, AProxyOfThisComponentUsesItsOwnPropertyAndOutlive
 }
 
 TEST_F(DisplayPreferencesTest, AProxyOfAMissingOwnPropertyFallsBack) {
-    DisplayPreferences::DotsPerInch proxy(7, nullptr, manager, kComponentGUID, kOwnGUID, "Own", kOwnGroup,
-                                          "Own Group", 100);
+    DisplayPreferences::DotsPerInch proxy(7, nullptr, manager, kComponentGUID, kOwnGUID, "Own", kOwnGroup, "Own Group",
+                                          100);
     EXPECT_TRUE(proxy.usesFallback());
     EXPECT_EQ(proxy.getValue(), 7u);
 }

@@ -32,7 +32,9 @@ std::uint16_t closedPort() {
     return ntohs(address.sin_port);
 }
 
-bool isDisconnect(const JSONObject& message) { return message.contains(keyDisconnect); }
+bool isDisconnect(const JSONObject& message) {
+    return message.contains(keyDisconnect);
+}
 
 class PICLIFTest : public ClientTest {
 protected:
@@ -198,28 +200,27 @@ TEST_F(PICLIFTest, WithoutAServerTheModelFallsBackAndIsPublishedOnceConnected) {
 
 TEST_F(PICLIFTest, TheRemoteDotsPerInchIsReadAndSetThroughItsOwner) {
     ASSERT_TRUE(connect(Transport::Tcp));
-    ASSERT_TRUE(server->step(std::string(R"(hold {"Component": ")") + kPrinterComponentGUID +
-                             R"(", "GUID": ")" + makePropertyKey(kDotsPerInchGUID, kGeneralGroupGUID) +
+    ASSERT_TRUE(server->step(std::string(R"(hold {"Component": ")") + kPrinterComponentGUID + R"(", "GUID": ")" +
+                             makePropertyKey(kDotsPerInchGUID, kGeneralGroupGUID) +
                              R"(", "Value": "203", "NameString": "Dots Per Inch", "GroupString": "General"})"));
     // The hold is taken in some time after the step: fetch until the copy is there.
     ASSERT_TRUE(waitUntil([&] {
         return !client->agent()
-                    ->getRemoteProperty<UInt32Property>(kPrinterComponentGUID, kGeneralGroupGUID,
-                                                        kDotsPerInchGUID, 1000)
+                    ->getRemoteProperty<UInt32Property>(kPrinterComponentGUID, kGeneralGroupGUID, kDotsPerInchGUID,
+                                                        1000)
                     .expired();
     }));
 
     DisplayPreferences::DotsPerInch dpi(kFallbackDotsPerInch, client->agent(), manager, kPrinterComponentGUID,
-                                        kDotsPerInchGUID, "Dots Per Inch", kGeneralGroupGUID,
-                                        kGeneralGroupName, 1000);
+                                        kDotsPerInchGUID, "Dots Per Inch", kGeneralGroupGUID, kGeneralGroupName, 1000);
     EXPECT_FALSE(dpi.usesFallback());
     EXPECT_EQ(dpi.getValue(), 203u);
 
     const std::size_t since = server->frameCount();
     dpi.setValue(600);
     EXPECT_EQ(dpi.getValue(), 600u);
-    const auto request = server->waitFrame(
-        [](const JSONObject& m) { return m.contains(keyPropertySetRequests); }, since);
+    const auto request =
+        server->waitFrame([](const JSONObject& m) { return m.contains(keyPropertySetRequests); }, since);
     ASSERT_TRUE(request);
     PropertySetRequestList requests;
     JSONPICL message;
@@ -234,8 +235,8 @@ TEST(IsIPv4Address, AcceptsOnlyFourDottedNumbersUpTo255) {
         const char* text;
         bool valid;
     } cases[] = {
-        {"", false},          {"192.168.1.256", false}, {"192.168.1.10", true}, {"127.0.1", false},
-        {"0.0.0.0", true},    {"1.2.3.4.5", false},     {"a.b.c.d", false},     {"255.255.255.255", true},
+        {"", false},       {"192.168.1.256", false}, {"192.168.1.10", true}, {"127.0.1", false},
+        {"0.0.0.0", true}, {"1.2.3.4.5", false},     {"a.b.c.d", false},     {"255.255.255.255", true},
     };
     for (const auto& c : cases) EXPECT_EQ(isIPv4Address(c.text), c.valid) << c.text;
 }

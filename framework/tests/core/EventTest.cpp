@@ -27,17 +27,24 @@ struct WaitCase {
 
 std::uint32_t run(Event& event, Op op, std::uint32_t mask) {
     switch (op) {
-        case Op::AnyFor: return event.waitAnyFor(mask, 0);
-        case Op::Any: return event.waitAny(mask);
-        case Op::AllFor: return event.waitAllFor(mask, 0) ? 1 : 0;
-        case Op::All: return event.waitAll(mask) ? 1 : 0;
-        case Op::Until: return event.waitUntil([mask](std::uint32_t f) { return (f & mask) != 0; });
+        case Op::AnyFor:
+            return event.waitAnyFor(mask, 0);
+        case Op::Any:
+            return event.waitAny(mask);
+        case Op::AllFor:
+            return event.waitAllFor(mask, 0) ? 1 : 0;
+        case Op::All:
+            return event.waitAll(mask) ? 1 : 0;
+        case Op::Until:
+            return event.waitUntil([mask](std::uint32_t f) { return (f & mask) != 0; });
     }
     return 0xDEAD;
 }
 
 // The whole word, read through a zero-time poll (clears it on an auto-reset event: read last).
-std::uint32_t flagsOf(Event& event) { return event.waitAnyFor(~0u, 0); }
+std::uint32_t flagsOf(Event& event) {
+    return event.waitAnyFor(~0u, 0);
+}
 
 }  // namespace
 

@@ -206,8 +206,7 @@ TEST(ThreadFactory, DestroyedWithObjectsStillQueuedDeletesThem) {
     auto deleted = makeSimpleEvent(false);
     {
         ThreadFactory factory(251);
-        for (int i = 0; i < 5; ++i)
-            factory.reap(std::make_unique<RecordingThread>(i, order, mutex, *deleted));
+        for (int i = 0; i < 5; ++i) factory.reap(std::make_unique<RecordingThread>(i, order, mutex, *deleted));
     }
     EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
 }

@@ -9,11 +9,13 @@
 namespace {
 
 bool tryFromOtherThread(VorneMutex mutex) {
-    return std::async(std::launch::async, [&] {
-               if (!mutex.tryLock()) return false;
-               mutex.unlock();
-               return true;
-           }).get();
+    return std::async(std::launch::async,
+                      [&] {
+                          if (!mutex.tryLock()) return false;
+                          mutex.unlock();
+                          return true;
+                      })
+        .get();
 }
 
 }  // namespace

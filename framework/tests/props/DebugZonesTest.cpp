@@ -24,12 +24,11 @@ TEST_F(TempPrinterRoot, DebugZonesFollowTheirPropertiesAndTheFile) {
         PropertyList zones;
         manager->getGroupProperties(zones, kGroup);
         ASSERT_EQ(zones.size(), 13u);
-        const std::vector<std::string> onAtFirstStart = {
-            "Enable Error Debug Zone", "Enable Warning Debug Zone", "Debug Zone SQA Monitor",
-            "ThreadIds"};
+        const std::vector<std::string> onAtFirstStart = {"Enable Error Debug Zone", "Enable Warning Debug Zone",
+                                                         "Debug Zone SQA Monitor", "ThreadIds"};
         for (const auto& zone : zones) {
-            const bool on = std::find(onAtFirstStart.begin(), onAtFirstStart.end(),
-                                      zone->getName()) != onAtFirstStart.end();
+            const bool on =
+                std::find(onAtFirstStart.begin(), onAtFirstStart.end(), zone->getName()) != onAtFirstStart.end();
             EXPECT_EQ(zone->getValueString(), on ? "True" : "False") << zone->getName();
             EXPECT_EQ(zone->getGroupName(), "Debug Zone");
         }
@@ -47,8 +46,8 @@ TEST_F(TempPrinterRoot, DebugZonesFollowTheirPropertiesAndTheFile) {
         EXPECT_FALSE(debugZoneEnabled(DebugZone::Picl));
     }
 
-    ASSERT_TRUE(writePropertyFile(kFile, std::string(kGroup) + ":" + kLeakTracking +
-                                             "|Debug Zone:LeakTracking=True\n"));
+    ASSERT_TRUE(
+        writePropertyFile(kFile, std::string(kGroup) + ":" + kLeakTracking + "|Debug Zone:LeakTracking=True\n"));
     EXPECT_FALSE(debugZoneEnabled(DebugZone::LeakTracking));
     auto manager = std::make_shared<PropertyManager>(factory, 251, 251, kFile, L"");
     registerDebugZones(manager);

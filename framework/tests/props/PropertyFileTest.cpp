@@ -81,8 +81,7 @@ TEST(PropertyFile, ApplyReplacesInPlaceOrAppends) {
         {"longer name is another line", "K|g:nn=1\n", "K|g:nn=1\nK|g:n=new\n"},
         {"last piece kept as a line", "A|g:a=1\ntail", "A|g:a=1\ntail\nK|g:n=new\n"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(applyPropertyLine(c.lines, "K|g:n", "K|g:n=new"), c.expected) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(applyPropertyLine(c.lines, "K|g:n", "K|g:n=new"), c.expected) << c.what;
     EXPECT_FALSE(storableLine("K|g:n=a\nb"));
     EXPECT_FALSE(storableLine("K|g:n=a\rb"));
     EXPECT_TRUE(storableLine("K|g:n=a b"));

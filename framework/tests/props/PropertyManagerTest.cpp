@@ -143,12 +143,13 @@ TEST_F(PropertyManagerTest, StoreTriggerWritesEveryPersistentPropertyInOrder) {
     manager->flushStores();
     EXPECT_EQ(trigger->getValueString(), "True");
     const std::string general = std::string(kGeneralGroup);
-    EXPECT_EQ(fileLines(kFile),
-              general + ":CD31503F-4949-40E1-BA2C-B2A88CF420F0|General:Name of Property File="
-                        "\\Store\\TestProperties.txt\n" +
-                  general + ":C8B8886D-A101-47A9-BC60-477938C53648|General:Name of Property "
-                            "Override File=\\Store\\TestOverride.txt\n"
-                            "G:P1|Group:First=1\nG:P2|Group:Second=two\n");
+    EXPECT_EQ(fileLines(kFile), general +
+                                    ":CD31503F-4949-40E1-BA2C-B2A88CF420F0|General:Name of Property File="
+                                    "\\Store\\TestProperties.txt\n" +
+                                    general +
+                                    ":C8B8886D-A101-47A9-BC60-477938C53648|General:Name of Property "
+                                    "Override File=\\Store\\TestOverride.txt\n"
+                                    "G:P1|Group:First=1\nG:P2|Group:Second=two\n");
 }
 
 TEST_F(PropertyManagerTest, CorruptFileRefusedAndRebuiltFromCurrentValues) {

@@ -61,8 +61,7 @@ TEST_F(WriterProcess, FileWrittenByTheStoreLoadsInAnotherProcess) {
 
     PropertyFileMap map;
     ASSERT_TRUE(loadPropertyFile(kFile, map));
-    for (int i = 0; i < kNumbers; ++i)
-        EXPECT_EQ(map["WRITER:N" + std::to_string(i)].value, std::to_string(i * 7 + 1));
+    for (int i = 0; i < kNumbers; ++i) EXPECT_EQ(map["WRITER:N" + std::to_string(i)].value, std::to_string(i * 7 + 1));
     EXPECT_EQ(map["WRITER:S"].value, "a value = with | signs");
     EXPECT_EQ(map["WRITER:S"].keyPart, "WRITER:S|Writer:Text");
 }

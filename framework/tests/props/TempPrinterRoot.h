@@ -17,8 +17,7 @@ class TempPrinterRoot : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() /
-                ("printer-" + std::to_string(::getpid()) + "-" + info->name());
+        root_ = std::filesystem::temp_directory_path() / ("printer-" + std::to_string(::getpid()) + "-" + info->name());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
         setenv("PRINTER_ROOT", root_.c_str(), 1);
@@ -38,8 +37,7 @@ protected:
         std::ofstream(host, std::ios::binary) << bytes;
     }
     static bool exists(const std::wstring& printerPath) {
-        return platform::fs::entryKind(platform::fs::hostPath(printerPath)) !=
-               platform::fs::EntryKind::Missing;
+        return platform::fs::entryKind(platform::fs::hostPath(printerPath)) != platform::fs::EntryKind::Missing;
     }
 
     std::filesystem::path root_;

@@ -26,8 +26,7 @@ TEST(Paths, AbsolutePathAgainstPrinterProgramFolder) {
         {L"sub\\", L"\\Program Files\\App\\sub\\"},
         {L"", L"\\Program Files\\App\\"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(absolutePathIn(c.path, folder), c.expected) << std::filesystem::path(c.path);
+    for (const auto& c : cases) EXPECT_EQ(absolutePathIn(c.path, folder), c.expected) << std::filesystem::path(c.path);
 }
 
 TEST(Paths, AbsolutePathAgainstHostProgramFolder) {

@@ -24,13 +24,20 @@ TEST(Text, ParseUInt32KeepsStrtoulMeaning) {
         bool ok;
         std::uint32_t value;
     } cases[] = {
-        {" 7", true, 7},          {"12abc", true, 12},
-        {"-1", true, 4294967295}, {"+5", true, 5},
-        {"4294967295", true, 4294967295}, {"0", true, 0},
-        {"\t\n 00042", true, 42}, {"-4294967295", true, 1},
-        {"abc", false, 0},        {"", false, 0},
-        {"4294967296", false, 0}, {"-4294967296", false, 0},
-        {"99999999999999999999999", false, 0}, {"+", false, 0},
+        {" 7", true, 7},
+        {"12abc", true, 12},
+        {"-1", true, 4294967295},
+        {"+5", true, 5},
+        {"4294967295", true, 4294967295},
+        {"0", true, 0},
+        {"\t\n 00042", true, 42},
+        {"-4294967295", true, 1},
+        {"abc", false, 0},
+        {"", false, 0},
+        {"4294967296", false, 0},
+        {"-4294967296", false, 0},
+        {"99999999999999999999999", false, 0},
+        {"+", false, 0},
         {"- 1", false, 0},
     };
     for (const auto& c : cases) {

@@ -20,7 +20,7 @@ TEST(Advertisement, AdvertisedWhileAnyAdapterIsConnected) {
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, bool>> adapters;  // with an "Is Connected" property
-        std::vector<std::string> names;                       // the service's adapters
+        std::vector<std::string> names;                      // the service's adapters
         const char* call;
     };
     for (const Case& c : {
@@ -33,7 +33,8 @@ TEST(Advertisement, AdvertisedWhileAnyAdapterIsConnected) {
         auto table = makePropertyTable();
         for (const auto& [name, connected] : c.adapters) {
             const std::string group = linkhold::adapterGroupText(name);
-            table->addProperty(makeBoolProperty(connected, linkhold::adapter_guid::kIsConnected, "Is Connected", group, group));
+            table->addProperty(
+                makeBoolProperty(connected, linkhold::adapter_guid::kIsConnected, "Is Connected", group, group));
         }
         RecordingAdvertiser advertiser;
         linkhold::updateAdvertisement(advertiser, *table, c.names, "P");

@@ -17,10 +17,10 @@
 
 namespace {
 
-using linkhold::WindowsDnsServiceAdvertiser;
-using linkhold::dnssd::DnssdLibrary;
 using fake_dnssd::fakeLibrary;
 using fake_dnssd::fakeState;
+using linkhold::WindowsDnsServiceAdvertiser;
+using linkhold::dnssd::DnssdLibrary;
 using namespace std::chrono_literals;
 
 class DnsServiceAdvertiserTest : public ::testing::Test {
@@ -203,10 +203,10 @@ TEST(DnsServiceAdvertiserRestart, StopsThenStartsTheServiceAndStartsNothingAfter
         bool restarted;
         std::vector<std::uint32_t> codes;
     };
-    for (const Case& c : {Case{"both succeed", win32::Success, win32::Success, true, {kIoctlServiceStop, kIoctlServiceStart}},
-                          Case{"stop fails", win32::GenFailure, win32::Success, false, {kIoctlServiceStop}},
-                          Case{"start fails", win32::Success, win32::NotReady, false,
-                               {kIoctlServiceStop, kIoctlServiceStart}}}) {
+    for (const Case& c :
+         {Case{"both succeed", win32::Success, win32::Success, true, {kIoctlServiceStop, kIoctlServiceStart}},
+          Case{"stop fails", win32::GenFailure, win32::Success, false, {kIoctlServiceStop}},
+          Case{"start fails", win32::Success, win32::NotReady, false, {kIoctlServiceStop, kIoctlServiceStart}}}) {
         SCOPED_TRACE(c.what);
         std::mutex lock;
         std::vector<std::uint32_t> codes;
@@ -226,9 +226,8 @@ TEST(DnsServiceAdvertiserRestart, StopsThenStartsTheServiceAndStartsNothingAfter
         EXPECT_TRUE(empty);
     }
     // A device folder without "DNS1:".
-    platform::ndis::testing::ControlPeer other("GCM1", [](platform::ndis::ControlRequest&) {
-        return platform::ndis::peer::ControlAnswer();
-    });
+    platform::ndis::testing::ControlPeer other(
+        "GCM1", [](platform::ndis::ControlRequest&) { return platform::ndis::peer::ControlAnswer(); });
     EXPECT_FALSE(WindowsDnsServiceAdvertiser(fakeLibrary(), nullptr).restartService());
 }
 

@@ -27,8 +27,7 @@ TEST(DnsServiceAdvertiserThreads, CallsFromSeveralThreadsNeverOverlap) {
                         advertiser.withdraw();
                 }
             });
-        for (auto& caller : callers)
-            caller.join();
+        for (auto& caller : callers) caller.join();
         EXPECT_LE(fake.live, 1);
     }
     EXPECT_EQ(fake.live, 0);

@@ -22,7 +22,9 @@ fake_dnssd::State state;
 
 extern "C" {
 
-__attribute__((visibility("default"))) fake_dnssd::State* fakeDnssdState() { return &state; }
+__attribute__((visibility("default"))) fake_dnssd::State* fakeDnssdState() {
+    return &state;
+}
 
 __attribute__((visibility("default"))) DNSServiceErrorType DNSServiceRegister(
     DNSServiceRef* sdRef, DNSServiceFlags flags, std::uint32_t interfaceIndex, const char* name, const char* regtype,
@@ -51,8 +53,7 @@ __attribute__((visibility("default"))) DNSServiceErrorType DNSServiceRegister(
             delete reference;
             return -65537;
         }
-        if (state.resultReady)
-            (void)!::write(reference->pipe[1], "r", 1);
+        if (state.resultReady) (void)!::write(reference->pipe[1], "r", 1);
         *sdRef = reference;
         r.reference = reference;
         ++state.live;
@@ -61,7 +62,9 @@ __attribute__((visibility("default"))) DNSServiceErrorType DNSServiceRegister(
     return state.registerResult;
 }
 
-__attribute__((visibility("default"))) int DNSServiceRefSockFD(DNSServiceRef sdRef) { return sdRef->pipe[0]; }
+__attribute__((visibility("default"))) int DNSServiceRefSockFD(DNSServiceRef sdRef) {
+    return sdRef->pipe[0];
+}
 
 __attribute__((visibility("default"))) DNSServiceErrorType DNSServiceProcessResult(DNSServiceRef sdRef) {
     char result;

@@ -12,47 +12,49 @@ namespace {
 
 // One network of the driver's scan list, in its fixed columns.
 std::string row(const std::string& bssid, const std::string& ssid, int channel, const char* type, int rssi,
-                const char* security)
-{
+                const char* security) {
     char line[160];
-    std::snprintf(line, sizeof line, "%-17s  %-32s  %2d  %-7s  %4d  %s\r\n", bssid.c_str(), ssid.c_str(), channel,
-                  type, rssi, security);
+    std::snprintf(line, sizeof line, "%-17s  %-32s  %2d  %-7s  %4d  %s\r\n", bssid.c_str(), ssid.c_str(), channel, type,
+                  rssi, security);
     return line;
 }
 
-std::string scanList(const std::vector<std::string>& rows)
-{
-    std::string text = "Scan results\r\nBSSID              SSID                              CH  TYPE     RSSI  SECURITY\r\n";
-    for (const std::string& r : rows)
-        text += r;
+std::string scanList(const std::vector<std::string>& rows) {
+    std::string text =
+        "Scan results\r\nBSSID              SSID                              CH  TYPE     RSSI  SECURITY\r\n";
+    for (const std::string& r : rows) text += r;
     return text + "-----\r\nNo.Of AP Found:" + std::to_string(rows.size()) + "\r\nOK\r\n";
 }
 
 }  // namespace
 
-TEST(Gs2kScanList, SecurityTextsAndSignalQuality)
-{
+TEST(Gs2kScanList, SecurityTextsAndSignalQuality) {
     struct Security {
         const char* text;
         std::int32_t code;
     } security[] = {
-        {"NONE", 1}, {"WEP", 2}, {"WEP-SHARED", 2}, {"WPA-PERSONAL", 4}, {"WPA2-PERSONAL", 8},
-        {"WPA-ENTERPRISE", 16}, {"WPA2-ENTERPRISE", 32}, {"WPA2-PERSONAL  ", 8}, {"wep", -1},
-        {"WPA/WPA2-PERSONAL", -1}, {"", -1},
+        {"NONE", 1},
+        {"WEP", 2},
+        {"WEP-SHARED", 2},
+        {"WPA-PERSONAL", 4},
+        {"WPA2-PERSONAL", 8},
+        {"WPA-ENTERPRISE", 16},
+        {"WPA2-ENTERPRISE", 32},
+        {"WPA2-PERSONAL  ", 8},
+        {"wep", -1},
+        {"WPA/WPA2-PERSONAL", -1},
+        {"", -1},
     };
-    for (const Security& s : security)
-        EXPECT_EQ(gs2kSecurityCode(s.text), s.code) << s.text;
+    for (const Security& s : security) EXPECT_EQ(gs2kSecurityCode(s.text), s.code) << s.text;
 
     struct Quality {
         int rssi;
         std::uint32_t quality;
     } quality[] = {{-30, 100}, {-51, 100}, {-52, 98}, {-75, 52}, {-100, 2}, {-101, 0}, {-128, 0}};
-    for (const Quality& q : quality)
-        EXPECT_EQ(gs2kSignalQuality(q.rssi), q.quality) << q.rssi;
+    for (const Quality& q : quality) EXPECT_EQ(gs2kSignalQuality(q.rssi), q.quality) << q.rssi;
 }
 
-TEST(Gs2kScanList, DriverListIsReadByColumns)
-{
+TEST(Gs2kScanList, DriverListIsReadByColumns) {
     std::string thirtyTwo = "0123456789abcdef0123456789ABCDEF";
     std::string list = scanList({
         row("00:1a:2b:3c:4d:01", "say \"hi\"", 1, "INFRA", -40, "WPA2-PERSONAL"),
@@ -95,8 +97,7 @@ TEST(Gs2kScanList, DriverListIsReadByColumns)
     }
 }
 
-TEST(Gs2kScanList, DriverListLimits)
-{
+TEST(Gs2kScanList, DriverListLimits) {
     std::vector<S2wScanEntry> entries(kGs2kMaxScanEntries);
     std::string oneRow = row("00:1a:2b:3c:4d:01", "one", 1, "INFRA", -40, "NONE");
     EXPECT_EQ(gs2kParseScanLine("", entries), 0u);
@@ -111,8 +112,7 @@ TEST(Gs2kScanList, DriverListLimits)
     EXPECT_EQ(gs2kParseScanLine(scanList(rows), three), 3u);
 }
 
-TEST(Gs2kScanList, RowShorterThanItsColumnsLeavesTheirFieldsEmpty)
-{
+TEST(Gs2kScanList, RowShorterThanItsColumnsLeavesTheirFieldsEmpty) {
     std::vector<S2wScanEntry> entries(kGs2kMaxScanEntries);
     ASSERT_EQ(gs2kParseScanLine(scanList({"00:1a:2b:3c:4d:01\r\n"}), entries), 1u);
     EXPECT_STREQ(entries[0].bssid, "00:1a:2b:3c:4d:01");
@@ -120,8 +120,7 @@ TEST(Gs2kScanList, RowShorterThanItsColumnsLeavesTheirFieldsEmpty)
     EXPECT_EQ(entries[0].channel, 0);
 }
 
-TEST(Gs2kScanList, ScanReplyTakesLinesOfSixFields)
-{
+TEST(Gs2kScanList, ScanReplyTakesLinesOfSixFields) {
     std::string reply =
         "00:1a:2b:3c:4d:00, echo, 1, INFRA, -1, NONE\r\n"  // the first line is the command's echo
         "00:1a:2b:3c:4d:01 ,  Lab  , 6 , INFRA , -45 , WPA2-PERSONAL\r\n"
@@ -143,8 +142,7 @@ TEST(Gs2kScanList, ScanReplyTakesLinesOfSixFields)
     EXPECT_EQ(gs2kParseScanReply(reply, one), 1u);
 }
 
-TEST(Gs2kScanList, AvailableNetworkItem)
-{
+TEST(Gs2kScanList, AvailableNetworkItem) {
     struct Case {
         std::int32_t security;
         std::int32_t enabled;

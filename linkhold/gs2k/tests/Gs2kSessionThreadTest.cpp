@@ -22,8 +22,7 @@ namespace {
 // Far above the layer's own bounds (a few seconds), so that only a wait without a bound fails it.
 constexpr auto kGenerous = 30s;
 
-Gs2kSession* open()
-{
+Gs2kSession* open() {
     Gs2kSession* session = nullptr;
     EXPECT_EQ(gs2kOpenHandle(2, nullptr, nullptr, &session), win32::Success);
     return session;
@@ -31,8 +30,7 @@ Gs2kSession* open()
 
 }  // namespace
 
-TEST(Gs2kShutdown, CloseEndsTheNotificationThreadWhileNotificationsKeepComing)
-{
+TEST(Gs2kShutdown, CloseEndsTheNotificationThreadWhileNotificationsKeepComing) {
     SimulatorProcess sim({"--status-every-ms=1"});
     ASSERT_TRUE(sim.ready());
     for (int i = 0; i < 5; ++i) {
@@ -45,8 +43,7 @@ TEST(Gs2kShutdown, CloseEndsTheNotificationThreadWhileNotificationsKeepComing)
     }
 }
 
-TEST(Gs2kShutdown, CloseIsBoundedWhenTheDriverStopsAnswering)
-{
+TEST(Gs2kShutdown, CloseIsBoundedWhenTheDriverStopsAnswering) {
     SimulatorProcess sim;
     ASSERT_TRUE(sim.ready());
     Gs2kSession* session = open();
@@ -60,8 +57,7 @@ TEST(Gs2kShutdown, CloseIsBoundedWhenTheDriverStopsAnswering)
     EXPECT_EQ(gs2kCloseHandle(session), win32::InvalidHandle);
 }
 
-TEST(Gs2kShutdown, ADriverThatWentFailsEveryCallAndStillCloses)
-{
+TEST(Gs2kShutdown, ADriverThatWentFailsEveryCallAndStillCloses) {
     SimulatorProcess sim;
     ASSERT_TRUE(sim.ready());
     Gs2kSession* session = open();
@@ -77,8 +73,7 @@ TEST(Gs2kShutdown, ADriverThatWentFailsEveryCallAndStillCloses)
     EXPECT_LT(std::chrono::steady_clock::now() - start, kGenerous);
 }
 
-TEST(Gs2kConcurrency, RequestsOfSeveralThreadsAndSessionsEachGetTheirOwnReply)
-{
+TEST(Gs2kConcurrency, RequestsOfSeveralThreadsAndSessionsEachGetTheirOwnReply) {
     SimulatorProcess sim({"--odd-ssids"});
     ASSERT_TRUE(sim.ready());
     Gs2kSession* sessions[2] = {open(), open()};
@@ -91,9 +86,9 @@ TEST(Gs2kConcurrency, RequestsOfSeveralThreadsAndSessionsEachGetTheirOwnReply)
         threads.emplace_back([&, t] {
             Gs2kSession* session = sessions[t % 2];
             for (int i = 0; i < 20; ++i) {
-                if (gs2kCalibrate(session) != win32::Success
-                    || gs2kSetRegulatoryDomain(session, static_cast<std::uint32_t>(i % 3)) != win32::Success
-                    || gs2kScan(session, nullptr, nullptr, nullptr, nullptr) != win32::Success)
+                if (gs2kCalibrate(session) != win32::Success ||
+                    gs2kSetRegulatoryDomain(session, static_cast<std::uint32_t>(i % 3)) != win32::Success ||
+                    gs2kScan(session, nullptr, nullptr, nullptr, nullptr) != win32::Success)
                     ++failures;
                 Gs2kAvailableNetworkList* raw = nullptr;
                 if (gs2kGetAvailableNetworkList(session, nullptr, 3, nullptr, &raw) != win32::Success) {
@@ -101,19 +96,16 @@ TEST(Gs2kConcurrency, RequestsOfSeveralThreadsAndSessionsEachGetTheirOwnReply)
                     continue;
                 }
                 NetworkList list(raw);
-                if (list->numberOfItems != 16 || ssidOf(list->items()[0]) != "VORNE-LAB")
-                    ++failures;
+                if (list->numberOfItems != 16 || ssidOf(list->items()[0]) != "VORNE-LAB") ++failures;
             }
         });
-    for (std::thread& t : threads)
-        t.join();
+    for (std::thread& t : threads) t.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(gs2kCloseHandle(sessions[0]), win32::Success);
     EXPECT_EQ(gs2kCloseHandle(sessions[1]), win32::Success);
 }
 
-TEST(Gs2kConcurrency, ClosingASessionInUseEndsItsCallsWithErrors)
-{
+TEST(Gs2kConcurrency, ClosingASessionInUseEndsItsCallsWithErrors) {
     SimulatorProcess sim;
     ASSERT_TRUE(sim.ready());
     Gs2kSession* session = open();
@@ -125,12 +117,10 @@ TEST(Gs2kConcurrency, ClosingASessionInUseEndsItsCallsWithErrors)
             std::uint32_t result = gs2kCalibrate(session);
             results.insert(result);
             ++calls;
-            if (result == win32::InvalidHandle)
-                return;
+            if (result == win32::InvalidHandle) return;
         }
     });
-    while (calls.load() < 3)
-        std::this_thread::yield();
+    while (calls.load() < 3) std::this_thread::yield();
     EXPECT_EQ(gs2kCloseHandle(session), win32::Success);
     user.join();
     EXPECT_TRUE(results.count(win32::InvalidHandle));

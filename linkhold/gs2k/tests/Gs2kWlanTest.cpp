@@ -19,36 +19,29 @@ namespace {
 
 class Gs2kSessionTest : public ::testing::Test {
 protected:
-    void start(const std::vector<std::string>& arguments = {})
-    {
+    void start(const std::vector<std::string>& arguments = {}) {
         sim_ = std::make_unique<SimulatorProcess>(arguments);
         ASSERT_TRUE(sim_->ready());
         std::uint32_t version = 0;
         ASSERT_EQ(gs2kOpenHandle(2, nullptr, &version, &session_), win32::Success);
         EXPECT_EQ(version, kGs2kNegotiatedVersion);
     }
-    void TearDown() override
-    {
-        if (session_ != nullptr)
-            gs2kCloseHandle(session_);
+    void TearDown() override {
+        if (session_ != nullptr) gs2kCloseHandle(session_);
         sim_.reset();
     }
 
-    NetworkList networks(std::uint32_t* error = nullptr)
-    {
+    NetworkList networks(std::uint32_t* error = nullptr) {
         Gs2kAvailableNetworkList* list = nullptr;
         std::uint32_t result = gs2kGetAvailableNetworkList(session_, nullptr, 3, nullptr, &list);
-        if (error != nullptr)
-            *error = result;
+        if (error != nullptr) *error = result;
         return NetworkList(list);
     }
-    std::uint32_t radio(std::uint32_t state)
-    {
+    std::uint32_t radio(std::uint32_t state) {
         Gs2kRadioState record{4, state, state};
         return gs2kSetRadioState(session_, nullptr, kGs2kRadioStateOpcode, sizeof record, &record, nullptr);
     }
-    std::uint32_t scanFor(const std::string& ssid, std::uint32_t length)
-    {
+    std::uint32_t scanFor(const std::string& ssid, std::uint32_t length) {
         Gs2kSsid name;
         std::memcpy(name.ssid, ssid.data(), std::min<std::size_t>(ssid.size(), sizeof name.ssid));
         name.length = length;
@@ -61,8 +54,7 @@ protected:
 
 }  // namespace
 
-TEST_F(Gs2kSessionTest, OpensEnumeratesAndCloses)
-{
+TEST_F(Gs2kSessionTest, OpensEnumeratesAndCloses) {
     start();
     Gs2kInterfaceInfoList* raw = nullptr;
     ASSERT_EQ(gs2kEnumInterfaces(session_, nullptr, &raw), win32::Success);
@@ -92,8 +84,7 @@ TEST_F(Gs2kSessionTest, OpensEnumeratesAndCloses)
     EXPECT_EQ(networks, nullptr);
 }
 
-TEST(Gs2kOpenHandle, FailsWithoutAModuleAndLeavesNoSession)
-{
+TEST(Gs2kOpenHandle, FailsWithoutAModuleAndLeavesNoSession) {
     struct Case {
         const char* what;
         std::vector<std::string> arguments;  // empty: no simulator at all
@@ -124,8 +115,7 @@ TEST(Gs2kOpenHandle, FailsWithoutAModuleAndLeavesNoSession)
     EXPECT_EQ(gs2kOpenHandle(2, nullptr, nullptr, nullptr), win32::InvalidParameter);
 }
 
-TEST_F(Gs2kSessionTest, CalibrationAndRegulatoryDomainReachTheModule)
-{
+TEST_F(Gs2kSessionTest, CalibrationAndRegulatoryDomainReachTheModule) {
     start();
     EXPECT_EQ(gs2kCalibrate(session_), win32::Success);
     EXPECT_NE(moduleReply("AT+WLCALSTART=?\r\n").find("CALIBRATIONS=1"), std::string::npos);
@@ -139,8 +129,7 @@ TEST_F(Gs2kSessionTest, CalibrationAndRegulatoryDomainReachTheModule)
     EXPECT_NE(moduleReply("AT+WREGDOMAIN=?\r\n").find("REG_DOMAIN=0"), std::string::npos);
 }
 
-TEST(Gs2kCommands, ErrorRepliesBecomeErrorCodes)
-{
+TEST(Gs2kCommands, ErrorRepliesBecomeErrorCodes) {
     struct Case {
         const char* prefix;
         std::uint32_t calibrate, domain, scan, list;
@@ -166,8 +155,7 @@ TEST(Gs2kCommands, ErrorRepliesBecomeErrorCodes)
     }
 }
 
-TEST_F(Gs2kSessionTest, ScansWithOddNetworkNames)
-{
+TEST_F(Gs2kSessionTest, ScansWithOddNetworkNames) {
     start({"--odd-ssids"});
     // The reply's lines name networks "ERROR", "BOOKS,OK" and "DISCONNECT ME": only its last line
     // ends it, with success.
@@ -188,13 +176,11 @@ TEST_F(Gs2kSessionTest, ScansWithOddNetworkNames)
         {"esc\x1bO", 5, win32::InvalidParameter},
         {"0123456789abcdef0123456789ABCDEF", 33, win32::InvalidParameter},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(scanFor(c.ssid, c.length), c.error) << c.ssid;
+    for (const Case& c : cases) EXPECT_EQ(scanFor(c.ssid, c.length), c.error) << c.ssid;
     EXPECT_NE(moduleReply("AT+WREGDOMAIN=?\r\n").find("REG_DOMAIN=0"), std::string::npos);
 }
 
-TEST_F(Gs2kSessionTest, AvailableNetworksAreTheDriversList)
-{
+TEST_F(Gs2kSessionTest, AvailableNetworksAreTheDriversList) {
     start({"--odd-ssids"});
     std::uint32_t error = 0;
     NetworkList list = networks(&error);
@@ -206,10 +192,10 @@ TEST_F(Gs2kSessionTest, AvailableNetworksAreTheDriversList)
         names.push_back(ssidOf(list->items()[i]));
         byName[names.back()] = &list->items()[i];
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"VORNE-LAB", "Guest", "Warehouse", "OldRouter", "Printer-Direct",
-                                               "Guest", "Say \"hi\"", "a:b:c", "VORNE-LAB:5G", "", "ERROR",
-                                               "BOOKS,OK", "DISCONNECT ME", "  lead",
-                                               "0123456789abcdef0123456789ABCDEF", "Caf\xc3\xa9"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"VORNE-LAB", "Guest", "Warehouse", "OldRouter", "Printer-Direct", "Guest",
+                                        "Say \"hi\"", "a:b:c", "VORNE-LAB:5G", "", "ERROR", "BOOKS,OK", "DISCONNECT ME",
+                                        "  lead", "0123456789abcdef0123456789ABCDEF", "Caf\xc3\xa9"}));
 
     struct Expected {
         const char* ssid;
@@ -238,8 +224,7 @@ TEST_F(Gs2kSessionTest, AvailableNetworksAreTheDriversList)
     EXPECT_EQ(gs2kGetAvailableNetworkList(nullptr, nullptr, 3, nullptr, &raw), win32::InvalidHandle);
 }
 
-TEST_F(Gs2kSessionTest, ALongListGrowsTheRequestBuffer)
-{
+TEST_F(Gs2kSessionTest, ALongListGrowsTheRequestBuffer) {
     // Six networks and 60 more: the list no longer fits the first buffer, and the driver asks for a
     // larger one until it does. Only its first 50 lines are read.
     start({"--networks=60"});
@@ -251,17 +236,15 @@ TEST_F(Gs2kSessionTest, ALongListGrowsTheRequestBuffer)
     EXPECT_EQ(ssidOf(list->items()[44]), "net-038");
 }
 
-TEST_F(Gs2kSessionTest, RadioStateIsStoredAndPowersTheModule)
-{
+TEST_F(Gs2kSessionTest, RadioStateIsStoredAndPowersTheModule) {
     start();
     auto storedState = [] {
         auto db = registry::Database::open(registry::Database::defaultFile());
         registry::Key key;
         std::uint32_t value = 99;
         if (registry::Key::open(db, registry::Hive::LocalMachine,
-                                L"SYSTEM\\CurrentControlSet\\Control\\Power\\State\\WiFiDevice",
-                                registry::Access::Read, key)
-            == registry::Status::Ok)
+                                L"SYSTEM\\CurrentControlSet\\Control\\Power\\State\\WiFiDevice", registry::Access::Read,
+                                key) == registry::Status::Ok)
             key.queryDword(L"GS2K_SD1", value);
         return value;
     };
@@ -286,8 +269,7 @@ TEST_F(Gs2kSessionTest, RadioStateIsStoredAndPowersTheModule)
     EXPECT_TRUE(networks());
 }
 
-TEST_F(Gs2kSessionTest, SpiModulePowersItsOwnAdapter)
-{
+TEST_F(Gs2kSessionTest, SpiModulePowersItsOwnAdapter) {
     sim_ = std::make_unique<SimulatorProcess>(std::vector<std::string>{"--adapter=GS2K_SPI1"});
     ASSERT_TRUE(sim_->ready());
     ASSERT_EQ(gs2kOpenHandle(2, nullptr, nullptr, &session_), win32::Success);

@@ -18,8 +18,7 @@ struct FreeList {
 using InterfaceList = std::unique_ptr<Gs2kInterfaceInfoList, FreeList>;
 using NetworkList = std::unique_ptr<Gs2kAvailableNetworkList, FreeList>;
 
-inline std::string ssidOf(const Gs2kAvailableNetwork& network)
-{
+inline std::string ssidOf(const Gs2kAvailableNetwork& network) {
     return std::string(reinterpret_cast<const char*>(network.ssid.ssid), network.ssid.length);
 }
 

@@ -10,8 +10,7 @@ using namespace linkhold;
 
 namespace {
 
-int parse(S2wParser& parser, std::string_view reply)
-{
+int parse(S2wParser& parser, std::string_view reply) {
     return parser.parseReply(std::span(reinterpret_cast<const std::uint8_t*>(reply.data()), reply.size()));
 }
 
@@ -27,8 +26,7 @@ const std::string kScanReply =
 
 }  // namespace
 
-TEST(Gs2kClassifyMessage, FirstMatchingWordWins)
-{
+TEST(Gs2kClassifyMessage, FirstMatchingWordWins) {
     struct Case {
         const char* text;
         int code;
@@ -48,18 +46,16 @@ TEST(Gs2kClassifyMessage, FirstMatchingWordWins)
         {"Serial2WiFi APP", S2wAppStart},
         {"CONNECT 0 1 203.0.113.5 8080", S2wNewConnection},
         {"CONNECT 0 1 203.0.113.5", S2wNoResult},  // three blanks are not enough
-        {"CONNECT 0\n1 2 3 4", S2wNoResult},        // blanks after the first line feed do not count
+        {"CONNECT 0\n1 2 3 4", S2wNoResult},       // blanks after the first line feed do not count
         {"AT+NCTCP=203.0.113.5 CONNECT 0 1 2", S2wNoResult},
         {"CONNECTED 0 1 2 3 4", S2wNoResult},
         {"ok", S2wNoResult},
         {"", S2wNoResult},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(gs2kClassifyMessage(c.text), c.code) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(gs2kClassifyMessage(c.text), c.code) << c.text;
 }
 
-TEST(Gs2kScanDataLine, IsALineThatBeginsWithABssid)
-{
+TEST(Gs2kScanDataLine, IsALineThatBeginsWithABssid) {
     struct Case {
         const char* line;
         bool data;
@@ -73,12 +69,10 @@ TEST(Gs2kScanDataLine, IsALineThatBeginsWithABssid)
         {"No.Of AP Found:2\r\n", false},
         {"OK\r\n", false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(gs2kIsScanDataLine(c.line), c.data) << c.line;
+    for (const Case& c : cases) EXPECT_EQ(gs2kIsScanDataLine(c.line), c.data) << c.line;
 }
 
-TEST(S2wParser, RepliesGiveTheirResultCodes)
-{
+TEST(S2wParser, RepliesGiveTheirResultCodes) {
     struct Case {
         const char* what;
         std::string reply;
@@ -112,8 +106,7 @@ TEST(S2wParser, RepliesGiveTheirResultCodes)
     }
 }
 
-TEST(S2wParser, EscapeInsideALineTogglesTheFlag)
-{
+TEST(S2wParser, EscapeInsideALineTogglesTheFlag) {
     S2wParser parser;
     EXPECT_EQ(parse(parser, "abc" + kEsc), S2wNoResult);
     EXPECT_TRUE(parser.escapeFlag());
@@ -126,8 +119,7 @@ TEST(S2wParser, EscapeInsideALineTogglesTheFlag)
     EXPECT_FALSE(parser.escapeFlag());
 }
 
-TEST(S2wParser, BuffersAreBounded)
-{
+TEST(S2wParser, BuffersAreBounded) {
     S2wParser parser;
     EXPECT_EQ(parse(parser, kEsc + "S" + std::string(600, 'x') + kEsc + "E"), S2wConnectionDataEnd);
     EXPECT_EQ(parser.connectionData(), std::string(S2wParser::kDataBufferBytes, 'x'));
@@ -150,8 +142,7 @@ TEST(S2wParser, BuffersAreBounded)
     EXPECT_TRUE(parser.replyText().ends_with("NONE\r\nOK\r\n"));
 }
 
-TEST(S2wParser, AnEscapePayloadNeverReachesIntoTheNextReply)
-{
+TEST(S2wParser, AnEscapePayloadNeverReachesIntoTheNextReply) {
     S2wParser parser;
     EXPECT_EQ(parse(parser, kEsc + "Z9999abc"), S2wNoResult);
     EXPECT_EQ(parse(parser, "\r\nOK\r\n"), S2wOk);
@@ -161,23 +152,21 @@ TEST(S2wParser, AnEscapePayloadNeverReachesIntoTheNextReply)
     EXPECT_EQ(parse(parser, "OK\r\n"), S2wOk);
 }
 
-TEST(S2wParser, FeedingStopsAtTheFirstResult)
-{
+TEST(S2wParser, FeedingStopsAtTheFirstResult) {
     S2wParser parser;
     EXPECT_EQ(parse(parser, "\r\nOK\r\nERROR\r\n"), S2wOk);
     EXPECT_EQ(parser.replyText(), "OK\r\n");
 }
 
-TEST(S2wParser, WebServerPageIsAnswered)
-{
+TEST(S2wParser, WebServerPageIsAnswered) {
     std::vector<std::string> sent;
     S2wParser parser;
     parser.setAnswerSink([&](std::string_view text) { sent.emplace_back(text); });
 
     EXPECT_EQ(parse(parser, kEsc + "K00005" + "1GET /"), S2wNoResult);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0], "AT+XMLSEND=0,6,100,/gainspan/profile/mcu,vorne,4\r" + kEsc + "G00010temp:70.5F" + kEsc
-                           + "G00009light:600" + kEsc + "G00011acc:-1,0,28" + kEsc + "G00006leds:0");
+    EXPECT_EQ(sent[0], "AT+XMLSEND=0,6,100,/gainspan/profile/mcu,vorne,4\r" + kEsc + "G00010temp:70.5F" + kEsc +
+                           "G00009light:600" + kEsc + "G00011acc:-1,0,28" + kEsc + "G00006leds:0");
 
     // A post: announced by a request with status 3, its values, then an empty post ends it.
     EXPECT_EQ(parse(parser, kEsc + "K20000" + "3"), S2wNoResult);

@@ -26,8 +26,7 @@ protected:
     }
     // A start of the service as far as its property file goes.
     void startManager() {
-        if (manager)
-            manager->flushStores();
+        if (manager) manager->flushStores();
         manager.reset();
         manager = std::make_shared<PropertyManager>(factory, 251, 251, L"/Store/LinkholdProperties.ini",
                                                     L"/Store/LinkholdOverrideProperties.ini");
@@ -54,7 +53,8 @@ TEST_F(GeneralPropertiesTest, VersionPropertiesCarryTheBuiltInValues) {
 }
 
 TEST_F(GeneralPropertiesTest, TheHostNameIsTheProductNameFollowedByTheSourceEitherAbsentReadingEmpty) {
-    auto product = makeStringProperty("P", "F2EF2A72-D816-4D36-8F0D-905C3528A5D6", "Product Name", guid::kGroup, "General");
+    auto product =
+        makeStringProperty("P", "F2EF2A72-D816-4D36-8F0D-905C3528A5D6", "Product Name", guid::kGroup, "General");
     auto source = makeStringProperty("123", "AE2955D7-1AE3-4520-BB1C-1DC0C2B5A58B", "Serial", guid::kGroup, "General");
     std::weak_ptr<StringProperty> productCopy = product, sourceCopy = source;
     EXPECT_EQ(linkhold::composeHostName(productCopy, sourceCopy), "P123");

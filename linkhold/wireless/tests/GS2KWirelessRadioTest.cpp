@@ -18,21 +18,18 @@ using gs2ksim::testing::SimulatorProcess;
 
 namespace {
 
-bool replyHas(const std::string& command, const std::string& text)
-{
+bool replyHas(const std::string& command, const std::string& text) {
     return moduleReply(command + "\r\n").find(text) != std::string::npos;
 }
 
 class RadioTest : public ::testing::Test {
 protected:
-    void start(const std::vector<std::string>& arguments = {})
-    {
+    void start(const std::vector<std::string>& arguments = {}) {
         sim_ = std::make_unique<SimulatorProcess>(arguments);
         ASSERT_TRUE(sim_->ready());
         radio_ = std::make_unique<GS2KWirelessRadio>();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         radio_.reset();
         sim_.reset();
     }
@@ -43,16 +40,14 @@ protected:
 
 }  // namespace
 
-TEST_F(RadioTest, ServiceRequestsReportWhatTheServiceDid)
-{
+TEST_F(RadioTest, ServiceRequestsReportWhatTheServiceDid) {
     start({"--refuse-service=stop"});
     EXPECT_TRUE(radio_->startService());
     EXPECT_FALSE(radio_->stopService());
     EXPECT_EQ(radio_->serviceStatus(), 1u);
 }
 
-TEST_F(RadioTest, DisableSwitchesTheRadioOffAndEnableOnAgain)
-{
+TEST_F(RadioTest, DisableSwitchesTheRadioOffAndEnableOnAgain) {
     start();
     ASSERT_TRUE(replyHas("AT+WREGDOMAIN=?", "OK"));
     EXPECT_TRUE(radio_->disable());
@@ -62,30 +57,26 @@ TEST_F(RadioTest, DisableSwitchesTheRadioOffAndEnableOnAgain)
     EXPECT_TRUE(replyHas("AT+WREGDOMAIN=?", "OK"));
 }
 
-TEST_F(RadioTest, EnableFailsWhenTheServiceDoesNotStartButTheRadioIsOn)
-{
+TEST_F(RadioTest, EnableFailsWhenTheServiceDoesNotStartButTheRadioIsOn) {
     start({"--refuse-service=start"});
     ASSERT_TRUE(radio_->disable());
     EXPECT_FALSE(radio_->enable());
     EXPECT_TRUE(replyHas("AT+WREGDOMAIN=?", "OK"));
 }
 
-TEST_F(RadioTest, CalibrationRunsOnTheModule)
-{
+TEST_F(RadioTest, CalibrationRunsOnTheModule) {
     start();
     EXPECT_TRUE(radio_->calibrate());
     EXPECT_TRUE(radio_->calibrate());
     EXPECT_TRUE(replyHas("AT+WLCALSTART=?", "CALIBRATIONS=2"));
 }
 
-TEST_F(RadioTest, ACalibrationTheModuleRefusesFails)
-{
+TEST_F(RadioTest, ACalibrationTheModuleRefusesFails) {
     start({"--error-reply=AT+WLCALSTART"});
     EXPECT_FALSE(radio_->calibrate());
 }
 
-TEST_F(RadioTest, OnlyTheDomainsTheModuleKnowsAreSent)
-{
+TEST_F(RadioTest, OnlyTheDomainsTheModuleKnowsAreSent) {
     start();
     struct Case {
         std::uint32_t domain;
@@ -93,7 +84,7 @@ TEST_F(RadioTest, OnlyTheDomainsTheModuleKnowsAreSent)
         const char* reported;  // the module's domain afterwards
     };
     const Case cases[] = {
-        {2, true, "REG_DOMAIN=2"}, {0, true, "REG_DOMAIN=0"},     {1, true, "REG_DOMAIN=1"},
+        {2, true, "REG_DOMAIN=2"},  {0, true, "REG_DOMAIN=0"},    {1, true, "REG_DOMAIN=1"},
         {3, false, "REG_DOMAIN=1"}, {257, false, "REG_DOMAIN=1"}, {0xFFFFFFFF, false, "REG_DOMAIN=1"},
     };
     for (const Case& c : cases) {
@@ -103,8 +94,7 @@ TEST_F(RadioTest, OnlyTheDomainsTheModuleKnowsAreSent)
     }
 }
 
-TEST(RadioWithoutModule, EveryOperationFails)
-{
+TEST(RadioWithoutModule, EveryOperationFails) {
     // A printer root with neither the service nor the module's driver.
     char pattern[] = "/tmp/wireless-radio-XXXXXX";
     const std::filesystem::path folder = ::mkdtemp(pattern);

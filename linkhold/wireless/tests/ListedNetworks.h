@@ -26,8 +26,7 @@ struct ListedNetwork {
 };
 
 // By SSID, the entry's value.
-inline std::map<std::string, ListedNetwork> listedNetworks(const PropertyTable& table)
-{
+inline std::map<std::string, ListedNetwork> listedNetworks(const PropertyTable& table) {
     std::map<std::string, ListedNetwork> listed;
     PropertyList entries;
     table.getGroupProperties(entries, kAllSsidsGroup);
@@ -37,8 +36,7 @@ inline std::map<std::string, ListedNetwork> listedNetworks(const PropertyTable& 
         n.name = entry->getName();
         auto text = [&](const char* guid) {
             auto p = table.findProperty(guid, n.group);
-            if (p)
-                n.groupName = p->getGroupName();
+            if (p) n.groupName = p->getGroupName();
             return p ? p->getValueString() : std::string("<none>");
         };
         n.authentication = text(wireless_guid::kAuthentication);
@@ -53,11 +51,9 @@ inline std::map<std::string, ListedNetwork> listedNetworks(const PropertyTable& 
 }
 
 // A network as listed, for a plain name (group GUID, names equal to the SSID).
-inline ListedNetwork listedAs(const std::string& ssid, const std::string& authentication,
-                              const std::string& encryption, unsigned quality, bool enterprise,
-                              const std::string& group = {})
-{
-    return {group.empty() ? ssid : group, ssid, ssid, authentication, encryption, std::to_string(quality),
+inline ListedNetwork listedAs(const std::string& ssid, const std::string& authentication, const std::string& encryption,
+                              unsigned quality, bool enterprise, const std::string& group = {}) {
+    return {group.empty() ? ssid : group,  ssid, ssid, authentication, encryption, std::to_string(quality),
             enterprise ? "True" : "False", 4};
 }
 
@@ -65,17 +61,14 @@ class ScriptedScanner : public WirelessScanner {
 public:
     using WirelessScanner::WirelessScanner;
 
-    void refreshWith(std::vector<ScanResult> results)
-    {
+    void refreshWith(std::vector<ScanResult> results) {
         next_ = std::move(results);
         refresh();
     }
 
 protected:
-    void scan() override
-    {
-        for (const ScanResult& r : next_)
-            addResult(r);
+    void scan() override {
+        for (const ScanResult& r : next_) addResult(r);
     }
 
 private:

@@ -23,8 +23,7 @@ namespace {
 
 const std::wstring kPath = kWirelessProfilePath;
 
-std::string profileBytes()
-{
+std::string profileBytes() {
     std::ifstream in(platform::fs::hostPath(kPath), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -32,14 +31,12 @@ std::string profileBytes()
 // Records what it was asked and what the profile file held when the service started.
 class RecordingRadio : public WirelessRadio {
 public:
-    bool startService() override
-    {
+    bool startService() override {
         calls.push_back("start");
         fileAtStart = profileBytes();
         return startResult;
     }
-    bool stopService() override
-    {
+    bool stopService() override {
         calls.push_back("stop");
         return stopResult;
     }
@@ -57,23 +54,20 @@ public:
 
 // What python3's strict JSON reader makes of the file: the output of the expression, given the
 // parsed document as `d`, or "error" when the file does not parse.
-std::string pythonReads(const std::string& hostPath, const std::string& expression)
-{
-    const std::string command = "python3 -c 'import json,sys\ntry:\n  d=json.load(open(sys.argv[1],encoding=\"utf-8\"))\n"
-                                "except Exception:\n  print(\"error\"); sys.exit()\nprint("
-                                + expression + ")' '" + hostPath + "'";
+std::string pythonReads(const std::string& hostPath, const std::string& expression) {
+    const std::string command =
+        "python3 -c 'import json,sys\ntry:\n  d=json.load(open(sys.argv[1],encoding=\"utf-8\"))\n"
+        "except Exception:\n  print(\"error\"); sys.exit()\nprint(" +
+        expression + ")' '" + hostPath + "'";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
     std::string out;
     std::array<char, 256> chunk;
-    while (pipe && std::fgets(chunk.data(), chunk.size(), pipe.get()) != nullptr)
-        out += chunk.data();
-    if (!out.empty() && out.back() == '\n')
-        out.pop_back();
+    while (pipe && std::fgets(chunk.data(), chunk.size(), pipe.get()) != nullptr) out += chunk.data();
+    if (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
 }
 
-std::string hex(const std::string& bytes)
-{
+std::string hex(const std::string& bytes) {
     std::string out;
     char digits[3];
     for (unsigned char c : bytes) {
@@ -96,8 +90,7 @@ struct ProfileCase {
     const char* text;
 };
 
-std::vector<ProfileCase> profileCases()
-{
+std::vector<ProfileCase> profileCases() {
     return {
         {"open station", std::make_shared<WirelessProfile>(kPath, "Guest", "OPEN", "NONE"),
          R"({"STA": {"Authentication": "OPEN","Encryption": "NONE","StaSSID": "Guest"},"mode": "STA"})"},
@@ -108,8 +101,9 @@ std::vector<ProfileCase> profileCases()
          std::make_shared<EnterpriseWirelessProfile>(kPath, "Warehouse", "WPA2", "AES", 26, "alice", "cGFzcw=="),
          R"({"STA": {"Authentication": "WPA2","EAP": "peap","Encryption": "AES","InnerAuth": 26,"Password": "cGFzcw==","StaSSID": "Warehouse","UserName": "alice"},"mode": "STA"})"},
         {"TLS station",
-         std::make_shared<EnterpriseWirelessProfile>(kPath, "Warehouse", "WPA", "TKIP", 13, "/Store/CertificateStore/ca.pem",
-                                                     "/Store/CertificateStore/me.pem", "/Store/CertificateStore/me.key"),
+         std::make_shared<EnterpriseWirelessProfile>(kPath, "Warehouse", "WPA", "TKIP", 13,
+                                                     "/Store/CertificateStore/ca.pem", "/Store/CertificateStore/me.pem",
+                                                     "/Store/CertificateStore/me.key"),
          R"({"STA": {"Authentication": "WPA","CACert": "/Store/CertificateStore/ca.pem","ClientCert": "/Store/CertificateStore/me.pem","ClientKey": "/Store/CertificateStore/me.key","EAP": "tls","Encryption": "TKIP","InnerAuth": 13,"StaSSID": "Warehouse"},"mode": "STA"})"},
         {"access point", std::make_shared<WirelessProfile>(kPath, "DIRECT-VORNE", "WPA2PSK", "AES", 6, "c2VjcmV0"),
          R"({"LAP": {"APAuthentication": 7,"APChannel": 6,"APCipher": 4,"APSSID": "DIRECT-VORNE","APWPAPassPhrase": "c2VjcmV0"},"mode": "LAP"})"},
@@ -121,21 +115,21 @@ std::vector<ProfileCase> profileCases()
 
 }  // namespace
 
-TEST_F(ProfileFileTest, EveryKindOfProfileWritesExactlyItsMembers)
-{
+TEST_F(ProfileFileTest, EveryKindOfProfileWritesExactlyItsMembers) {
     for (const ProfileCase& c : profileCases()) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(c.profile->save(radio));
         EXPECT_EQ(readBytes(kPath), c.text);
-        EXPECT_EQ(pythonReads(host(), "d[\"mode\"], sorted(d)"), c.profile->findMember("mode")->stringValue + " "
-                                                                    + (c.profile->findMember("STA") ? "['STA', 'mode']" : "['LAP', 'mode']"));
+        EXPECT_EQ(pythonReads(host(), "d[\"mode\"], sorted(d)"),
+                  c.profile->findMember("mode")->stringValue + " " +
+                      (c.profile->findMember("STA") ? "['STA', 'mode']" : "['LAP', 'mode']"));
     }
 }
 
-TEST_F(ProfileFileTest, TextsThatWouldEndAJsonStringReadBackUnchanged)
-{
+TEST_F(ProfileFileTest, TextsThatWouldEndAJsonStringReadBackUnchanged) {
     const std::vector<std::string> names = {
-        "Say \"hi\"", "back\\slash", "tab\there", "line\r\nbreak", std::string("ctl\x01\x1f", 5), "Caf\xc3\xa9", "a:b/c",
+        "Say \"hi\"",  "back\\slash", "tab\there", "line\r\nbreak", std::string("ctl\x01\x1f", 5),
+        "Caf\xc3\xa9", "a:b/c",
     };
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
@@ -146,21 +140,20 @@ TEST_F(ProfileFileTest, TextsThatWouldEndAJsonStringReadBackUnchanged)
     }
 }
 
-TEST_F(ProfileFileTest, MembersAccumulateAndReplaceByKey)
-{
+TEST_F(ProfileFileTest, MembersAccumulateAndReplaceByKey) {
     WirelessProfile profile(kPath, "Guest", "OPEN", "NONE");
     profile.setMember("STA", JSONObject::fromMembers({{"Encryption", JSONValue("WEP")}, {"Extra", JSONValue(5)}}));
     profile.setMember("Other", JSONObject::fromMembers({{"x", JSONValue(1)}}));
-    EXPECT_EQ(profile.text(),
-              R"({"Other": {"x": 1},"STA": {"Authentication": "OPEN","Encryption": "WEP","Extra": 5,"StaSSID": "Guest"},"mode": "STA"})");
+    EXPECT_EQ(
+        profile.text(),
+        R"({"Other": {"x": 1},"STA": {"Authentication": "OPEN","Encryption": "WEP","Extra": 5,"StaSSID": "Guest"},"mode": "STA"})");
     ASSERT_NE(profile.findMember("mode"), nullptr);
     EXPECT_EQ(profile.findMember("mode")->stringValue, "STA");
     EXPECT_EQ(profile.findMember("mod"), nullptr);
     EXPECT_EQ(profile.findMember("STA "), nullptr);
 }
 
-TEST_F(ProfileFileTest, TheFileIsWrittenWhileTheServiceIsStopped)
-{
+TEST_F(ProfileFileTest, TheFileIsWrittenWhileTheServiceIsStopped) {
     writeBytes(kPath, "old profile");
     WirelessProfile profile(kPath, "Guest", "OPEN", "NONE");
     ASSERT_TRUE(profile.save(radio));
@@ -171,8 +164,7 @@ TEST_F(ProfileFileTest, TheFileIsWrittenWhileTheServiceIsStopped)
               std::vector<std::string>{"wirelessprofile.json"});
 }
 
-TEST_F(ProfileFileTest, AServiceThatWillNotStopLeavesTheFileAlone)
-{
+TEST_F(ProfileFileTest, AServiceThatWillNotStopLeavesTheFileAlone) {
     writeBytes(kPath, "old profile");
     radio.stopResult = false;
     EXPECT_FALSE(WirelessProfile(kPath, "Guest", "OPEN", "NONE").save(radio));
@@ -180,8 +172,7 @@ TEST_F(ProfileFileTest, AServiceThatWillNotStopLeavesTheFileAlone)
     EXPECT_EQ(readBytes(kPath), "old profile");
 }
 
-TEST_F(ProfileFileTest, AFailedWriteKeepsTheOldFileWholeAndStartsTheServiceAgain)
-{
+TEST_F(ProfileFileTest, AFailedWriteKeepsTheOldFileWholeAndStartsTheServiceAgain) {
     writeBytes(kPath, "old profile");
     // The new text cannot be put down beside the profile.
     std::filesystem::create_directories(host() + ".new/blocked");
@@ -190,16 +181,14 @@ TEST_F(ProfileFileTest, AFailedWriteKeepsTheOldFileWholeAndStartsTheServiceAgain
     EXPECT_EQ(readBytes(kPath), "old profile");
 }
 
-TEST_F(ProfileFileTest, AServiceThatDoesNotStartAgainFailsTheSave)
-{
+TEST_F(ProfileFileTest, AServiceThatDoesNotStartAgainFailsTheSave) {
     radio.startResult = false;
     WirelessProfile profile(kPath, "Guest", "OPEN", "NONE");
     EXPECT_FALSE(profile.save(radio));
     EXPECT_EQ(readBytes(kPath), profile.text());
 }
 
-TEST(AlgorithmNames, NumbersAndNamesBothWays)
-{
+TEST(AlgorithmNames, NumbersAndNamesBothWays) {
     EXPECT_EQ(authenticationNumber("WPA2PSK"), 7u);
     EXPECT_EQ(authenticationNumber("WPA_NONE"), 5u);
     EXPECT_EQ(authenticationNumber(""), 1u);
@@ -211,6 +200,5 @@ TEST(AlgorithmNames, NumbersAndNamesBothWays)
     EXPECT_EQ(cipherNames().at(257), "WEP");
     EXPECT_EQ(authenticationNames().count(0), 0u);
     EXPECT_EQ(cipherNames().count(3), 0u);
-    for (const auto& [name, number] : authenticationNumbers())
-        EXPECT_EQ(authenticationNames().at(number), name);
+    for (const auto& [name, number] : authenticationNumbers()) EXPECT_EQ(authenticationNames().at(number), name);
 }

@@ -17,15 +17,14 @@ inline constexpr char kTestComponentGuid[] = "5D1E4F2A-0000-4000-8000-00000000A1
 
 // Whether the message carries a response for the key with the value and status.
 inline bool carries(const JSONObject& message, const std::string& key, const std::string& value,
-                    const std::string& status = statusSuccessful)
-{
+                    const std::string& status = statusSuccessful) {
     JSONPICL picl;
     picl.document() = message;
     PropertyGetResponseList responses;
     picl.readGetResponses(responses);
     for (const auto& r : responses)
-        if (makePropertyKey(r.GUID, r.groupGUID) == key && r.status == status
-            && (status != statusSuccessful || r.value == value))
+        if (makePropertyKey(r.GUID, r.groupGUID) == key && r.status == status &&
+            (status != statusSuccessful || r.value == value))
             return true;
     return false;
 }
@@ -33,19 +32,15 @@ inline bool carries(const JSONObject& message, const std::string& key, const std
 class ServerLink {
 public:
     ServerLink(std::shared_ptr<PublishingPropertyManager> manager, std::shared_ptr<ThreadFactory> factory)
-        : manager_(std::move(manager)), factory_(factory), reader_(factory, 251)
-    {
-    }
-    ~ServerLink()
-    {
+        : manager_(std::move(manager)), factory_(factory), reader_(factory, 251) {}
+    ~ServerLink() {
         agent_.reset();
         reader_.stop();
     }
     ServerLink(const ServerLink&) = delete;
     ServerLink& operator=(const ServerLink&) = delete;
 
-    bool connect()
-    {
+    bool connect() {
         auto device = std::make_shared<OMTAStreamDriverInterface>(L"PRN0:");
         auto component = makeStringProperty("wireless test", kTestComponentGuid, "Wireless Test",
                                             "ADC1E631-2C12-4267-B128-95830EC9857D", "Components");

@@ -36,8 +36,7 @@ namespace {
 const std::string kGroup = std::string("Adapter") + kModuleAdapter;
 constexpr auto kGenerous = 30s;
 
-std::string profileText()
-{
+std::string profileText() {
     std::ifstream in(platform::fs::hostPath(kWirelessProfilePath), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -45,26 +44,23 @@ std::string profileText()
 // Every value a property took, in order, and waits for one.
 class ValueLog {
 public:
-    void attach(const std::shared_ptr<Property>& property)
-    {
+    void attach(const std::shared_ptr<Property>& property) {
         property->addSubscriber([this](std::shared_ptr<Property> p) {
             std::lock_guard guard(lock_);
             values_.push_back(p->getValueString());
             changed_.notify_all();
         });
     }
-    bool waitFor(const std::string& value, std::chrono::milliseconds timeout = kGenerous)
-    {
+    bool waitFor(const std::string& value, std::chrono::milliseconds timeout = kGenerous) {
         std::unique_lock guard(lock_);
-        return changed_.wait_for(guard, timeout, [&] { return std::find(values_.begin(), values_.end(), value) != values_.end(); });
+        return changed_.wait_for(guard, timeout,
+                                 [&] { return std::find(values_.begin(), values_.end(), value) != values_.end(); });
     }
-    std::vector<std::string> values() const
-    {
+    std::vector<std::string> values() const {
         std::lock_guard guard(lock_);
         return values_;
     }
-    void clear()
-    {
+    void clear() {
         std::lock_guard guard(lock_);
         values_.clear();
     }
@@ -77,15 +73,13 @@ private:
 
 class WirelessAdapterTest : public ::testing::Test {
 protected:
-    void start(const std::vector<std::string>& arguments = {})
-    {
+    void start(const std::vector<std::string>& arguments = {}) {
         sim_ = std::make_unique<SimulatorProcess>(arguments);
         ASSERT_TRUE(sim_->ready());
         radio_ = std::make_shared<GS2KWirelessRadio>();
         makeAdapter(radio_);
     }
-    void makeAdapter(std::shared_ptr<WirelessRadio> radio)
-    {
+    void makeAdapter(std::shared_ptr<WirelessRadio> radio) {
         manager_ = std::make_shared<PublishingPropertyManager>(factory_, 251, 251, L"\\Store\\LinkholdProperties.ini",
                                                                L"\\Store\\LinkholdOverrideProperties.ini");
         adapter_ = WirelessNetworkAdapter::make(kModuleAdapter, manager_, kGroup, system_, std::move(radio), factory_);
@@ -93,8 +87,7 @@ protected:
         status_->attach(property(guid::kWirelessConnectionStatus));
     }
     // What the service does between two runs: the property file written, everything released.
-    void restart()
-    {
+    void restart() {
         stopMonitor();
         manager_->flushStores();
         adapter_.reset();
@@ -102,8 +95,7 @@ protected:
         makeAdapter(radio_);
     }
     // Stands in for the address-change monitor: the adapter is refreshed over and over.
-    void startMonitor()
-    {
+    void startMonitor() {
         monitoring_ = true;
         monitor_ = std::thread([this] {
             while (monitoring_) {
@@ -112,14 +104,11 @@ protected:
             }
         });
     }
-    void stopMonitor()
-    {
+    void stopMonitor() {
         monitoring_ = false;
-        if (monitor_.joinable())
-            monitor_.join();
+        if (monitor_.joinable()) monitor_.join();
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         stopMonitor();
         adapter_.reset();
         manager_.reset();
@@ -127,20 +116,17 @@ protected:
         sim_.reset();
     }
 
-    std::shared_ptr<Property> property(const char* id, const std::string& group = kGroup)
-    {
+    std::shared_ptr<Property> property(const char* id, const std::string& group = kGroup) {
         auto p = manager_->findProperty(id, group);
         EXPECT_TRUE(p) << id;
         return p;
     }
-    std::string value(const char* id, const std::string& group = kGroup)
-    {
+    std::string value(const char* id, const std::string& group = kGroup) {
         auto p = property(id, group);
         return p ? p->getValueString() : "<none>";
     }
     void set(const char* id, const std::string& text) { property(id)->setValueString(text); }
-    void station(const std::string& ssid)
-    {
+    void station(const std::string& ssid) {
         set(guid::kConnectionMode, "2");
         set(guid::kSsid, ssid);
         set(guid::kAuthentication, "WPA2PSK");
@@ -149,23 +135,21 @@ protected:
     }
     void submit() { set(guid::kSubmitWirelessConfig, "True"); }
     // The outcome of a submitted configuration, once there is one.
-    std::string outcome()
-    {
+    std::string outcome() {
         EXPECT_TRUE(waitUntil([&] {
             auto v = status_->values();
-            return std::find(v.begin(), v.end(), "Connected") != v.end()
-                   || std::find(v.begin(), v.end(), "Failed") != v.end();
+            return std::find(v.begin(), v.end(), "Connected") != v.end() ||
+                   std::find(v.begin(), v.end(), "Failed") != v.end();
         }));
         auto v = status_->values();
-        auto end = std::find_if(v.begin(), v.end(), [](const std::string& s) { return s == "Connected" || s == "Failed"; });
+        auto end =
+            std::find_if(v.begin(), v.end(), [](const std::string& s) { return s == "Connected" || s == "Failed"; });
         return end == v.end() ? "none" : *end;
     }
-    static bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kGenerous)
-    {
+    static bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kGenerous) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (!condition()) {
-            if (std::chrono::steady_clock::now() >= deadline)
-                return false;
+            if (std::chrono::steady_clock::now() >= deadline) return false;
             std::this_thread::sleep_for(5ms);
         }
         return true;
@@ -185,8 +169,7 @@ protected:
 
 }  // namespace
 
-TEST_F(WirelessAdapterTest, PropertiesStartWithTheirDefaultsAndThePersistentOnesComeBack)
-{
+TEST_F(WirelessAdapterTest, PropertiesStartWithTheirDefaultsAndThePersistentOnesComeBack) {
     start();
     struct Case {
         const char* id;
@@ -227,7 +210,8 @@ TEST_F(WirelessAdapterTest, PropertiesStartWithTheirDefaultsAndThePersistentOnes
         EXPECT_EQ(value(c.id), c.initial) << c.id;
         set(c.id, c.changed);
     }
-    for (const char* trigger : {guid::kDisconnect, guid::kSubmitWirelessConfig, guid::kSubmitScan, guid::kCalibrateWirelessRadio})
+    for (const char* trigger :
+         {guid::kDisconnect, guid::kSubmitWirelessConfig, guid::kSubmitScan, guid::kCalibrateWirelessRadio})
         EXPECT_EQ(value(trigger), "False") << trigger;
     EXPECT_EQ(value(guid::kEnableWirelessNetwork), "True");
     EXPECT_EQ(value(guid::kCertificateStore, guid::kGeneralGroup), "/Store/CertificateStore");
@@ -235,12 +219,10 @@ TEST_F(WirelessAdapterTest, PropertiesStartWithTheirDefaultsAndThePersistentOnes
               platform::fs::EntryKind::Directory);
 
     restart();
-    for (const Case& c : cases)
-        EXPECT_EQ(value(c.id), c.persistent ? c.changed : c.initial) << c.id;
+    for (const Case& c : cases) EXPECT_EQ(value(c.id), c.persistent ? c.changed : c.initial) << c.id;
 }
 
-TEST_F(WirelessAdapterTest, TheCertificateStoreIsOnTheStorageCardWhenThereIsOne)
-{
+TEST_F(WirelessAdapterTest, TheCertificateStoreIsOnTheStorageCardWhenThereIsOne) {
     sim_ = std::make_unique<SimulatorProcess>();
     ASSERT_TRUE(sim_->ready());
     std::filesystem::create_directories(platform::fs::hostPath("/Storage_Card"));
@@ -250,8 +232,7 @@ TEST_F(WirelessAdapterTest, TheCertificateStoreIsOnTheStorageCardWhenThereIsOne)
               platform::fs::EntryKind::Directory);
 }
 
-TEST_F(WirelessAdapterTest, AStationConfigurationReportsConnectingThenConnected)
-{
+TEST_F(WirelessAdapterTest, AStationConfigurationReportsConnectingThenConnected) {
     start();
     startMonitor();
     station("VORNE-LAB");
@@ -264,8 +245,9 @@ TEST_F(WirelessAdapterTest, AStationConfigurationReportsConnectingThenConnected)
     EXPECT_EQ(value(guid::kSubmittedWirelessConfigStatus), "True");
     EXPECT_EQ(value(adapter_guid::kIsDhcpEnable), "True");
     EXPECT_EQ(system_->calls().front(), "enableDhcp GS2K_SD1");
-    EXPECT_EQ(profileText(),
-              R"({"STA": {"Authentication": "WPA2PSK","Encryption": "AES","Key": "AQIDBA==","KeyIndex": 1,"StaSSID": "VORNE-LAB"},"mode": "STA"})");
+    EXPECT_EQ(
+        profileText(),
+        R"({"STA": {"Authentication": "WPA2PSK","Encryption": "AES","Key": "AQIDBA==","KeyIndex": 1,"StaSSID": "VORNE-LAB"},"mode": "STA"})");
 }
 
 namespace {
@@ -276,11 +258,9 @@ class EagerRadio : public WirelessRadio {
 public:
     explicit EagerRadio(std::function<void()> joined) : joined_(std::move(joined)) {}
 
-    bool startService() override
-    {
+    bool startService() override {
         const bool started = radio_.startService();
-        if (started)
-            joined_();
+        if (started) joined_();
         return started;
     }
     bool stopService() override { return radio_.stopService(); }
@@ -297,8 +277,7 @@ private:
 
 }  // namespace
 
-TEST_F(WirelessAdapterTest, AConnectionSeenBeforeTheConfigurationCallReturnsEndsConnected)
-{
+TEST_F(WirelessAdapterTest, AConnectionSeenBeforeTheConfigurationCallReturnsEndsConnected) {
     sim_ = std::make_unique<SimulatorProcess>();
     ASSERT_TRUE(sim_->ready());
     auto radio = std::make_shared<EagerRadio>([this] {
@@ -313,8 +292,7 @@ TEST_F(WirelessAdapterTest, AConnectionSeenBeforeTheConfigurationCallReturnsEnds
     EXPECT_EQ(value(guid::kWirelessConnectionStatus), "Connected");
 }
 
-TEST_F(WirelessAdapterTest, AConnectionThatNeverComesReportsFailedAfterTheWait)
-{
+TEST_F(WirelessAdapterTest, AConnectionThatNeverComesReportsFailedAfterTheWait) {
     start({"--never-join"});
     adapter_->setConnectTimeout(300ms);
     startMonitor();
@@ -327,8 +305,7 @@ TEST_F(WirelessAdapterTest, AConnectionThatNeverComesReportsFailedAfterTheWait)
     EXPECT_NE(profileText().find("VORNE-LAB"), std::string::npos);
 }
 
-TEST_F(WirelessAdapterTest, TheAccessPointTakesItsOwnAddresses)
-{
+TEST_F(WirelessAdapterTest, TheAccessPointTakesItsOwnAddresses) {
     start();
     startMonitor();
     set(guid::kConnectionMode, "1");
@@ -345,12 +322,12 @@ TEST_F(WirelessAdapterTest, TheAccessPointTakesItsOwnAddresses)
     ASSERT_GE(calls.size(), 2u);
     EXPECT_EQ(calls[0], "setGateway GS2K_SD1 192.168.0.1");
     EXPECT_EQ(calls[1], "setStaticAddress GS2K_SD1 192.168.0.2 255.255.255.0");
-    EXPECT_EQ(profileText(),
-              R"({"LAP": {"APAuthentication": 7,"APChannel": 6,"APCipher": 4,"APSSID": "DIRECT-VORNE","APWPAPassPhrase": "c2VjcmV0"},"mode": "LAP"})");
+    EXPECT_EQ(
+        profileText(),
+        R"({"LAP": {"APAuthentication": 7,"APChannel": 6,"APCipher": 4,"APSSID": "DIRECT-VORNE","APWPAPassPhrase": "c2VjcmV0"},"mode": "LAP"})");
 }
 
-TEST_F(WirelessAdapterTest, TheEnterpriseMethodChoosesTheProfile)
-{
+TEST_F(WirelessAdapterTest, TheEnterpriseMethodChoosesTheProfile) {
     start({"--never-join"});
     adapter_->setConnectTimeout(10ms);
     struct Case {
@@ -374,8 +351,7 @@ TEST_F(WirelessAdapterTest, TheEnterpriseMethodChoosesTheProfile)
     }
 }
 
-TEST_F(WirelessAdapterTest, ConfigurationsThatCannotBeAppliedFailAndChangeNothing)
-{
+TEST_F(WirelessAdapterTest, ConfigurationsThatCannotBeAppliedFailAndChangeNothing) {
     start();
     struct Case {
         const char* what;
@@ -393,8 +369,7 @@ TEST_F(WirelessAdapterTest, ConfigurationsThatCannotBeAppliedFailAndChangeNothin
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const auto& [id, text] : c.settings)
-            set(id, text);
+        for (const auto& [id, text] : c.settings) set(id, text);
         status_->clear();
         submit();
         EXPECT_EQ(outcome(), "Failed");
@@ -406,8 +381,7 @@ TEST_F(WirelessAdapterTest, ConfigurationsThatCannotBeAppliedFailAndChangeNothin
     }
 }
 
-TEST_F(WirelessAdapterTest, AProfileThatCannotBeSavedFailsAndTheIpSettingsStay)
-{
+TEST_F(WirelessAdapterTest, AProfileThatCannotBeSavedFailsAndTheIpSettingsStay) {
     start({"--refuse-service=stop"});
     set(guid::kConnectionMode, "1");
     submit();
@@ -417,8 +391,7 @@ TEST_F(WirelessAdapterTest, AProfileThatCannotBeSavedFailsAndTheIpSettingsStay)
     EXPECT_EQ(platform::fs::entryKind(platform::fs::hostPath(kWirelessProfilePath)), platform::fs::EntryKind::Missing);
 }
 
-TEST_F(WirelessAdapterTest, AnIpSettingThatFailsCountsInTheStatus)
-{
+TEST_F(WirelessAdapterTest, AnIpSettingThatFailsCountsInTheStatus) {
     start();
     system_->failSetters();
     station("VORNE-LAB");
@@ -427,8 +400,7 @@ TEST_F(WirelessAdapterTest, AnIpSettingThatFailsCountsInTheStatus)
     EXPECT_EQ(value(guid::kSubmittedWirelessConfigStatus), "False");
 }
 
-TEST_F(WirelessAdapterTest, TwoScansInARowNotifyTheirCompletionOnce)
-{
+TEST_F(WirelessAdapterTest, TwoScansInARowNotifyTheirCompletionOnce) {
     start();
     ValueLog complete;
     complete.attach(property(guid::kScanComplete));
@@ -443,8 +415,7 @@ TEST_F(WirelessAdapterTest, TwoScansInARowNotifyTheirCompletionOnce)
     EXPECT_EQ(complete.values(), std::vector<std::string>{"True"});
 }
 
-TEST_F(WirelessAdapterTest, DisablingStopsTheRadioAndDropsCommandsUntilEnabledAgain)
-{
+TEST_F(WirelessAdapterTest, DisablingStopsTheRadioAndDropsCommandsUntilEnabledAgain) {
     start();
     startMonitor();
     station("VORNE-LAB");
@@ -477,8 +448,7 @@ TEST_F(WirelessAdapterTest, DisablingStopsTheRadioAndDropsCommandsUntilEnabledAg
     EXPECT_EQ(listedNetworks(*manager_).size(), 5u);
 }
 
-TEST_F(WirelessAdapterTest, TheRadioControlsRunWhereTheyAreSet)
-{
+TEST_F(WirelessAdapterTest, TheRadioControlsRunWhereTheyAreSet) {
     start();
     set(guid::kWirelessRegulatoryDomain, "2");
     EXPECT_NE(moduleReply("AT+WREGDOMAIN=?\r\n").find("REG_DOMAIN=2"), std::string::npos);
@@ -489,8 +459,7 @@ TEST_F(WirelessAdapterTest, TheRadioControlsRunWhereTheyAreSet)
     EXPECT_EQ(value(guid::kCalibrateWirelessRadio), "True");
 }
 
-TEST_F(WirelessAdapterTest, DisconnectStopsTheConnectionService)
-{
+TEST_F(WirelessAdapterTest, DisconnectStopsTheConnectionService) {
     start();
     startMonitor();
     station("VORNE-LAB");
@@ -501,8 +470,7 @@ TEST_F(WirelessAdapterTest, DisconnectStopsTheConnectionService)
     EXPECT_EQ(value(adapter_guid::kIsConnected), "False");
 }
 
-TEST_F(WirelessAdapterTest, DestructionDuringTheWaitForAConnectionReturnsPromptly)
-{
+TEST_F(WirelessAdapterTest, DestructionDuringTheWaitForAConnectionReturnsPromptly) {
     start({"--never-join"});
     station("VORNE-LAB");
     submit();
@@ -512,8 +480,7 @@ TEST_F(WirelessAdapterTest, DestructionDuringTheWaitForAConnectionReturnsPromptl
     EXPECT_LT(std::chrono::steady_clock::now() - began, kGenerous);  // far below the 120 s wait
 }
 
-TEST_F(WirelessAdapterTest, DestructionIsBoundedWhenTheModuleStopsAnswering)
-{
+TEST_F(WirelessAdapterTest, DestructionIsBoundedWhenTheModuleStopsAnswering) {
     start();
     sim_->pause();
     set(guid::kSubmitScan, "True");  // the scan waits for a driver that does not answer

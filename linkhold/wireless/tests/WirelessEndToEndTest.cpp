@@ -19,8 +19,7 @@ namespace {
 // Both simulators in one printer root, and a component connected to the property server.
 class WirelessEndToEnd : public ::testing::Test {
 protected:
-    void start(const std::vector<std::string>& moduleArguments)
-    {
+    void start(const std::vector<std::string>& moduleArguments) {
         sim_ = std::make_unique<SimulatorProcess>(moduleArguments);
         ASSERT_TRUE(sim_->ready());
         server_ = std::make_unique<PropertyServerProcess>(sim_->root().parent_path().string());
@@ -30,8 +29,7 @@ protected:
         link_ = std::make_unique<ServerLink>(manager_, factory_);
         ASSERT_TRUE(link_->connect());
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         link_.reset();
         manager_.reset();
         if (server_) {
@@ -42,8 +40,7 @@ protected:
     }
 
     bool published(const std::string& key, const std::string& value, std::size_t since,
-                   const std::string& status = statusSuccessful)
-    {
+                   const std::string& status = statusSuccessful) {
         return server_->waitFrame([&](const JSONObject& m) { return carries(m, key, value, status); }, since)
             .has_value();
     }
@@ -58,8 +55,7 @@ protected:
 
 }  // namespace
 
-TEST_F(WirelessEndToEnd, ThePropertyServerSeesNetworksComeAndGo)
-{
+TEST_F(WirelessEndToEnd, ThePropertyServerSeesNetworksComeAndGo) {
     start({"--odd-ssids"});
     auto scanner = makeGS2KWirelessScanner(manager_);
     const std::string entry = std::string(kAllSsidsGroup) + ":";
@@ -74,8 +70,7 @@ TEST_F(WirelessEndToEnd, ThePropertyServerSeesNetworksComeAndGo)
     };
     std::size_t since = server_->frameCount();
     scanner->refresh();
-    for (const auto& [key, value] : networks)
-        EXPECT_TRUE(published(key, value, since)) << key;
+    for (const auto& [key, value] : networks) EXPECT_TRUE(published(key, value, since)) << key;
 
     sim_->kill();
     since = server_->frameCount();

@@ -22,29 +22,24 @@ using namespace std::chrono_literals;
 namespace {
 
 ScanResult seen(const std::string& ssid, unsigned quality, const std::string& authentication = "WPA2PSK",
-                const std::string& encryption = "AES", bool enterprise = false)
-{
+                const std::string& encryption = "AES", bool enterprise = false) {
     return {ssid, authentication, encryption, quality, enterprise};
 }
 
-std::vector<std::string> ssidsOf(const std::vector<ScanResult>& results)
-{
+std::vector<std::string> ssidsOf(const std::vector<ScanResult>& results) {
     std::vector<std::string> ssids;
-    for (const ScanResult& r : results)
-        ssids.push_back(r.ssid);
+    for (const ScanResult& r : results) ssids.push_back(r.ssid);
     return ssids;
 }
 
 class NetworkListTest : public TempPrinterRoot {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         TempPrinterRoot::SetUp();
         manager = std::make_shared<PublishingPropertyManager>(factory, 251, 251, L"\\Store\\ListTest.ini",
                                                               L"\\Store\\ListTestOverride.ini");
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         manager.reset();
         TempPrinterRoot::TearDown();
     }
@@ -55,8 +50,7 @@ protected:
 
 }  // namespace
 
-TEST_F(NetworkListTest, NetworksAreAddedUpdatedAndWithdrawnAsTheyComeAndGo)
-{
+TEST_F(NetworkListTest, NetworksAreAddedUpdatedAndWithdrawnAsTheyComeAndGo) {
     ScriptedScanner scanner(manager);
     scanner.refreshWith({seen("Bravo", 40), seen("Alpha", 90, "OPEN", "NONE")});
     EXPECT_EQ(listedNetworks(*manager), (std::map<std::string, ListedNetwork>{
@@ -88,12 +82,10 @@ TEST_F(NetworkListTest, NetworksAreAddedUpdatedAndWithdrawnAsTheyComeAndGo)
     EXPECT_TRUE(listedNetworks(*manager).empty());
     PropertyList all;
     manager->getAllProperties(all);
-    for (const auto& p : all)
-        EXPECT_NE(p->getGroupGUID(), kAllSsidsGroup) << p->propertyKey();
+    for (const auto& p : all) EXPECT_NE(p->getGroupGUID(), kAllSsidsGroup) << p->propertyKey();
 }
 
-TEST_F(NetworkListTest, OfOneNameTheStrongestIsKeptAndTheFirstOfEqualOnes)
-{
+TEST_F(NetworkListTest, OfOneNameTheStrongestIsKeptAndTheFirstOfEqualOnes) {
     ScriptedScanner scanner(manager);
     scanner.refreshWith({seen("Guest", 40, "OPEN", "NONE"), seen("Guest", 60, "WPAPSK", "TKIP"),
                          seen("Guest", 60, "WPA2PSK", "AES"), seen("Guest", 20, "SHARED", "WEP")});
@@ -102,8 +94,7 @@ TEST_F(NetworkListTest, OfOneNameTheStrongestIsKeptAndTheFirstOfEqualOnes)
     ASSERT_EQ(scanner.results().size(), 1u);
 }
 
-TEST_F(NetworkListTest, OddNamesKeepToTheirOwnGroups)
-{
+TEST_F(NetworkListTest, OddNamesKeepToTheirOwnGroups) {
     ScriptedScanner scanner(manager);
     const std::string notUtf8 = "bad\xff\xfe";
     scanner.refreshWith({seen("VORNE-LAB", 100), seen("VORNE-LAB:5G", 50), seen("a:b:c", 30), seen("100%", 20),
@@ -124,11 +115,11 @@ TEST_F(NetworkListTest, OddNamesKeepToTheirOwnGroups)
     EXPECT_EQ(listedNetworks(*manager), rest);
 
     scanner.refreshWith({seen("VORNE-LAB", 100)});
-    EXPECT_EQ(listedNetworks(*manager), (std::map<std::string, ListedNetwork>{{"VORNE-LAB", expected.at("VORNE-LAB")}}));
+    EXPECT_EQ(listedNetworks(*manager),
+              (std::map<std::string, ListedNetwork>{{"VORNE-LAB", expected.at("VORNE-LAB")}}));
 }
 
-TEST_F(NetworkListTest, ANameThatIsTheGroupOfOtherPropertiesIsNotListedAndLeavesThemAlone)
-{
+TEST_F(NetworkListTest, ANameThatIsTheGroupOfOtherPropertiesIsNotListedAndLeavesThemAlone) {
     // The wireless adapter's own settings use the list's GUIDs in the adapter's group.
     auto setting = makeStringProperty("WPA2PSK", wireless_guid::kAuthentication, "Authentication", "AdapterGS2K_SD1",
                                       "AdapterGS2K_SD1");
@@ -143,8 +134,7 @@ TEST_F(NetworkListTest, ANameThatIsTheGroupOfOtherPropertiesIsNotListedAndLeaves
     EXPECT_EQ(manager->findProperty(wireless_guid::kAuthentication, "AdapterGS2K_SD1"), setting);
 }
 
-TEST_F(NetworkListTest, ANewScannerTakesOverTheListedNetworks)
-{
+TEST_F(NetworkListTest, ANewScannerTakesOverTheListedNetworks) {
     {
         ScriptedScanner first(manager);
         first.refreshWith({seen("Alpha", 10), seen("Bravo", 20)});
@@ -163,15 +153,13 @@ namespace {
 
 class ModuleScannerTest : public NetworkListTest {
 protected:
-    void start(const std::vector<std::string>& arguments = {})
-    {
+    void start(const std::vector<std::string>& arguments = {}) {
         // The simulator's printer root stands in for the one the list test made.
         sim_ = std::make_unique<SimulatorProcess>(arguments);
         ASSERT_TRUE(sim_->ready());
         scanner_ = makeGS2KWirelessScanner(manager);
     }
-    void TearDown() override
-    {
+    void TearDown() override {
         scanner_.reset();
         sim_.reset();
         NetworkListTest::TearDown();
@@ -184,8 +172,7 @@ protected:
 
 }  // namespace
 
-TEST_F(ModuleScannerTest, TheModulesNetworksAreListedWithTheirSecurity)
-{
+TEST_F(ModuleScannerTest, TheModulesNetworksAreListedWithTheirSecurity) {
     start();
     scanner_->refresh();
     EXPECT_EQ(listedNetworks(*manager), (std::map<std::string, ListedNetwork>{
@@ -199,8 +186,7 @@ TEST_F(ModuleScannerTest, TheModulesNetworksAreListedWithTheirSecurity)
               (std::vector<std::string>{"Guest", "OldRouter", "Printer-Direct", "VORNE-LAB", "Warehouse"}));
 }
 
-TEST_F(ModuleScannerTest, OddNamesFromTheModuleAreListedApart)
-{
+TEST_F(ModuleScannerTest, OddNamesFromTheModuleAreListedApart) {
     start({"--odd-ssids"});
     scanner_->refresh();
     const auto listed = listedNetworks(*manager);
@@ -214,15 +200,13 @@ TEST_F(ModuleScannerTest, OddNamesFromTheModuleAreListedApart)
         EXPECT_EQ(listed.count(name), 1u) << name;
 }
 
-TEST_F(ModuleScannerTest, AScanTheModuleRefusesListsNothing)
-{
+TEST_F(ModuleScannerTest, AScanTheModuleRefusesListsNothing) {
     start({"--error-reply=AT+WS"});
     scanner_->refresh();
     EXPECT_TRUE(listedNetworks(*manager).empty());
 }
 
-TEST_F(ModuleScannerTest, AModuleThatWentWithdrawsTheWholeList)
-{
+TEST_F(ModuleScannerTest, AModuleThatWentWithdrawsTheWholeList) {
     start();
     scanner_->refresh();
     ASSERT_EQ(listedNetworks(*manager).size(), 5u);
@@ -231,8 +215,7 @@ TEST_F(ModuleScannerTest, AModuleThatWentWithdrawsTheWholeList)
     EXPECT_TRUE(listedNetworks(*manager).empty());
 }
 
-TEST_F(ModuleScannerTest, AScanWaitsForTheScanOfAnotherProcess)
-{
+TEST_F(ModuleScannerTest, AScanWaitsForTheScanOfAnotherProcess) {
     start();
     auto other = platform::ipc::NamedMutex::createOrOpen(kScanMutexName);
     ASSERT_TRUE(other.valid());

@@ -33,7 +33,9 @@ private:
     fs::path path_;
 };
 
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+Bytes bytesOf(const std::string& text) {
+    return Bytes(text.begin(), text.end());
+}
 
 Bytes protectOrFail(const DataProtector& protector, const Bytes& plain) {
     Bytes blob;
@@ -50,11 +52,7 @@ protected:
 
 TEST_F(DataProtectionTest, RoundTripsTextsOfEveryShape) {
     const std::vector<Bytes> plains = {
-        {},
-        bytesOf("a"),
-        bytesOf("correct horse battery staple"),
-        Bytes{0x00, 0xff, 0x00, 0x80},
-        Bytes(100000, 0x5a),
+        {}, bytesOf("a"), bytesOf("correct horse battery staple"), Bytes{0x00, 0xff, 0x00, 0x80}, Bytes(100000, 0x5a),
     };
     for (const Bytes& plain : plains) {
         Bytes blob = protectOrFail(protector, plain);
@@ -144,8 +142,7 @@ TEST_F(DataProtectionTest, ConcurrentFirstUseAgreesOnOneKey) {
     std::vector<std::thread> threads;
     for (int i = 0; i < kThreads; ++i)
         threads.emplace_back([&, i] { DataProtector(keyFile).protect(bytesOf("shared"), blobs[i]); });
-    for (auto& t : threads)
-        t.join();
+    for (auto& t : threads) t.join();
     for (const Bytes& blob : blobs) {
         Bytes back;
         ASSERT_TRUE(protector.unprotect(blob, back));
@@ -162,8 +159,7 @@ TEST(MachineKeyFile, FollowsTheEnvironment) {
     ::unsetenv("LINKHOLD_KEY_FILE");
     EXPECT_EQ(platform::crypt::machineKeyFile().parent_path(), fs::path("/printer"));
     ::unsetenv("PRINTER_ROOT");
-    if (saved)
-        ::setenv("LINKHOLD_KEY_FILE", keep.c_str(), 1);
+    if (saved) ::setenv("LINKHOLD_KEY_FILE", keep.c_str(), 1);
 }
 
 TEST(Wipe, ZeroesAndKeepsLength) {

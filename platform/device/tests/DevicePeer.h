@@ -15,8 +15,7 @@ namespace platform::device::testing {
 
 class DevicePeer {
 public:
-    explicit DevicePeer(const std::string& socketName = "PRN0")
-    {
+    explicit DevicePeer(const std::string& socketName = "PRN0") {
         char pattern[] = "/tmp/printer-dev-XXXXXX";
         folder_ = ::mkdtemp(pattern);
         ::setenv("PRINTER_DEVICE_DIR", folder_.c_str(), 1);
@@ -28,8 +27,7 @@ public:
         EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
         EXPECT_EQ(::listen(listener_, 4), 0);
     }
-    ~DevicePeer()
-    {
+    ~DevicePeer() {
         closeConnection();
         ::close(listener_);
         ::unsetenv("PRINTER_DEVICE_DIR");
@@ -39,32 +37,25 @@ public:
     DevicePeer& operator=(const DevicePeer&) = delete;
 
     // The connection of the device opened last (waits for it).
-    int accept()
-    {
-        if (connection_ < 0)
-            connection_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    int accept() {
+        if (connection_ < 0) connection_ = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
         return connection_;
     }
-    void closeConnection()
-    {
-        if (connection_ >= 0)
-            ::close(connection_);
+    void closeConnection() {
+        if (connection_ >= 0) ::close(connection_);
         connection_ = -1;
     }
-    bool sendAll(const void* data, std::size_t count)
-    {
+    bool sendAll(const void* data, std::size_t count) {
         const char* bytes = static_cast<const char*>(data);
         while (count > 0) {
             ssize_t n = ::send(accept(), bytes, count, MSG_NOSIGNAL);
-            if (n <= 0)
-                return false;
+            if (n <= 0) return false;
             bytes += n;
             count -= static_cast<std::size_t>(n);
         }
         return true;
     }
-    std::string receive(std::size_t count)
-    {
+    std::string receive(std::size_t count) {
         std::string data(count, '\0');
         ssize_t n = ::recv(accept(), data.data(), count, MSG_WAITALL);
         data.resize(n > 0 ? static_cast<std::size_t>(n) : 0);

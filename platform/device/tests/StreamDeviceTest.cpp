@@ -18,8 +18,7 @@ using platform::device::testing::DevicePeer;
 namespace {
 
 // Whether a thread of this process sleeps in the kernel (as a blocked recv does).
-bool isSleeping(pid_t tid)
-{
+bool isSleeping(pid_t tid) {
     std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
     std::string line;
     std::getline(stat, line);
@@ -29,8 +28,7 @@ bool isSleeping(pid_t tid)
 
 }  // namespace
 
-TEST(StreamDevicePath, NamesMapToSocketsInTheDeviceFolder)
-{
+TEST(StreamDevicePath, NamesMapToSocketsInTheDeviceFolder) {
     ::setenv("PRINTER_DEVICE_DIR", "/run/printer-dev", 1);
     EXPECT_EQ(platform::device::devicePath("PRN0:"), "/run/printer-dev/PRN0");
     EXPECT_EQ(platform::device::devicePath("GCM1"), "/run/printer-dev/GCM1");
@@ -43,8 +41,7 @@ TEST(StreamDevicePath, NamesMapToSocketsInTheDeviceFolder)
     ::unsetenv("PRINTER_ROOT");
 }
 
-TEST(StreamDevice, MissingDeviceFailsEveryReadAndWrite)
-{
+TEST(StreamDevice, MissingDeviceFailsEveryReadAndWrite) {
     DevicePeer peer("OTHER");
     StreamDevice device("PRN0:");
     char byte = 0;
@@ -56,8 +53,7 @@ TEST(StreamDevice, MissingDeviceFailsEveryReadAndWrite)
     EXPECT_EQ(device.read(&byte, 1), -1);
 }
 
-TEST(StreamDevice, ReadCompletesFourMebibytesSentInPieces)
-{
+TEST(StreamDevice, ReadCompletesFourMebibytesSentInPieces) {
     DevicePeer peer;
     StreamDevice device("PRN0:");
     ASSERT_TRUE(device.isOpen());
@@ -65,8 +61,7 @@ TEST(StreamDevice, ReadCompletesFourMebibytesSentInPieces)
 
     const std::size_t size = 4u << 20;
     std::vector<unsigned char> sent(size);
-    for (std::size_t i = 0; i < size; ++i)
-        sent[i] = static_cast<unsigned char>(i * 7 + (i >> 12));
+    for (std::size_t i = 0; i < size; ++i) sent[i] = static_cast<unsigned char>(i * 7 + (i >> 12));
     std::thread writer([&] {
         for (std::size_t at = 0; at < size; at += 100000)
             peer.sendAll(sent.data() + at, std::min<std::size_t>(100000, size - at));
@@ -78,8 +73,7 @@ TEST(StreamDevice, ReadCompletesFourMebibytesSentInPieces)
     EXPECT_TRUE(received == sent);
 }
 
-TEST(StreamDevice, ReadAfterPeerEndedReturnsWhatArrived)
-{
+TEST(StreamDevice, ReadAfterPeerEndedReturnsWhatArrived) {
     DevicePeer peer;
     StreamDevice device("PRN0:");
     ASSERT_TRUE(peer.sendAll("abc", 3));
@@ -90,8 +84,7 @@ TEST(StreamDevice, ReadAfterPeerEndedReturnsWhatArrived)
     EXPECT_EQ(device.read(buffer, sizeof buffer), 0);
 }
 
-TEST(StreamDevice, WriteReachesPeerAndFailsQuietlyOnceItIsGone)
-{
+TEST(StreamDevice, WriteReachesPeerAndFailsQuietlyOnceItIsGone) {
     DevicePeer peer;
     StreamDevice device("PRN0:");
     EXPECT_EQ(device.write("hello", 5), 5);
@@ -100,13 +93,11 @@ TEST(StreamDevice, WriteReachesPeerAndFailsQuietlyOnceItIsGone)
     peer.closeConnection();
     // No SIGPIPE ends the process; the first write may still be taken by the kernel.
     long result = 0;
-    for (int i = 0; i < 100 && result >= 0; ++i)
-        result = device.write("x", 1);
+    for (int i = 0; i < 100 && result >= 0; ++i) result = device.write("x", 1);
     EXPECT_EQ(result, -1);
 }
 
-TEST(StreamDevice, CloseWakesBlockedReader)
-{
+TEST(StreamDevice, CloseWakesBlockedReader) {
     DevicePeer peer;
     StreamDevice device("PRN0:");
     ASSERT_GE(peer.accept(), 0);
@@ -120,8 +111,7 @@ TEST(StreamDevice, CloseWakesBlockedReader)
     });
     pid_t tid = readerId.get_future().get();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!isSleeping(tid) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
+    while (!isSleeping(tid) && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
 
     device.close();
     ASSERT_EQ(result.wait_for(std::chrono::seconds(30)), std::future_status::ready);
@@ -129,8 +119,7 @@ TEST(StreamDevice, CloseWakesBlockedReader)
     EXPECT_FALSE(device.isOpen());
 }
 
-TEST(StreamDevice, ReadAndWriteRunAtOnce)
-{
+TEST(StreamDevice, ReadAndWriteRunAtOnce) {
     DevicePeer peer;
     StreamDevice device("PRN0:");
     ASSERT_GE(peer.accept(), 0);

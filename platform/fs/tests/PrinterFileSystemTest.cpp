@@ -18,8 +18,7 @@ namespace {
 class PrinterRoot : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("printer-fs-" + std::to_string(::getpid()));
+        root_ = std::filesystem::temp_directory_path() / ("printer-fs-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root_);
         setenv("PRINTER_ROOT", root_.c_str(), 1);
     }

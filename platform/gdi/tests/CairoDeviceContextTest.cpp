@@ -15,258 +15,258 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 
 // The box of the pixels that are not white, or an empty box when there are none.
 RECT InkBox(const CairoDeviceContext& dc) {
-  RECT box{dc.width(), dc.height(), 0, 0};
-  for (int y = 0; y < dc.height(); ++y)
-    for (int x = 0; x < dc.width(); ++x)
-      if (dc.pixel(x, y) != kWhite) {
-        box.left = std::min(box.left, x);
-        box.top = std::min(box.top, y);
-        box.right = std::max(box.right, x + 1);
-        box.bottom = std::max(box.bottom, y + 1);
-      }
-  return box;
+    RECT box{dc.width(), dc.height(), 0, 0};
+    for (int y = 0; y < dc.height(); ++y)
+        for (int x = 0; x < dc.width(); ++x)
+            if (dc.pixel(x, y) != kWhite) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.right = std::max(box.right, x + 1);
+                box.bottom = std::max(box.bottom, y + 1);
+            }
+    return box;
 }
 
 bool Inside(const RECT& inner, const RECT& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom && inner.left < inner.right;
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom && inner.left < inner.right;
 }
 
 struct SelectedFont {
-  SelectedFont(HDC dc, int height, int escapement = 0, int weight = FW_NORMAL) : dc(dc) {
-    LOGFONTW lf;
-    lf.lfHeight = height;
-    lf.lfEscapement = lf.lfOrientation = escapement;
-    lf.lfWeight = weight;
-    const char16_t face[] = u"DejaVu Sans";
-    std::copy(std::begin(face), std::end(face), lf.lfFaceName);
-    font = CreateFontIndirectW(&lf);
-    old = SelectObject(dc, font);
-  }
-  ~SelectedFont() {
-    SelectObject(dc, old);
-    DeleteObject(font);
-  }
-  HDC dc;
-  HFONT font;
-  HGDIOBJ old;
+    SelectedFont(HDC dc, int height, int escapement = 0, int weight = FW_NORMAL) : dc(dc) {
+        LOGFONTW lf;
+        lf.lfHeight = height;
+        lf.lfEscapement = lf.lfOrientation = escapement;
+        lf.lfWeight = weight;
+        const char16_t face[] = u"DejaVu Sans";
+        std::copy(std::begin(face), std::end(face), lf.lfFaceName);
+        font = CreateFontIndirectW(&lf);
+        old = SelectObject(dc, font);
+    }
+    ~SelectedFont() {
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
+    HDC dc;
+    HFONT font;
+    HGDIOBJ old;
 };
 
 }  // namespace
 
 TEST(CairoDeviceContext, PatBltFillsWholeDotsWithTheBrushColour) {
-  CairoDeviceContext dc(40, 30);
-  HBRUSH brush = CreateSolidBrush(RGB(200, 10, 20));
-  HGDIOBJ old = SelectObject(&dc, brush);
-  PatBlt(&dc, 5, 6, 3, 4, PATCOPY);
-  EXPECT_EQ(dc.pixel(5, 6), RGB(200, 10, 20));
-  EXPECT_EQ(dc.pixel(7, 9), RGB(200, 10, 20));
-  EXPECT_EQ(dc.pixel(8, 9), kWhite);
-  EXPECT_EQ(dc.pixel(7, 10), kWhite);
-  EXPECT_EQ(dc.pixel(4, 6), kWhite);
-  EXPECT_EQ(InkBox(dc), (RECT{5, 6, 8, 10}));
-  SelectObject(&dc, old);
-  DeleteObject(brush);
+    CairoDeviceContext dc(40, 30);
+    HBRUSH brush = CreateSolidBrush(RGB(200, 10, 20));
+    HGDIOBJ old = SelectObject(&dc, brush);
+    PatBlt(&dc, 5, 6, 3, 4, PATCOPY);
+    EXPECT_EQ(dc.pixel(5, 6), RGB(200, 10, 20));
+    EXPECT_EQ(dc.pixel(7, 9), RGB(200, 10, 20));
+    EXPECT_EQ(dc.pixel(8, 9), kWhite);
+    EXPECT_EQ(dc.pixel(7, 10), kWhite);
+    EXPECT_EQ(dc.pixel(4, 6), kWhite);
+    EXPECT_EQ(InkBox(dc), (RECT{5, 6, 8, 10}));
+    SelectObject(&dc, old);
+    DeleteObject(brush);
 }
 
 TEST(CairoDeviceContext, OnAOneBitSurfaceDarkSetsDotsAndWhiteClearsThem) {
-  cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_A1, 64, 8);
-  {
-    CairoDeviceContext dc(page, 203, 203);
-    HBRUSH dark = CreateSolidBrush(RGB(0, 0, 90));
-    HGDIOBJ old = SelectObject(&dc, dark);
-    PatBlt(&dc, 0, 0, 64, 8, PATCOPY);
-    PatBlt(&dc, 33, 2, 2, 2, WHITENESS);
-    EXPECT_EQ(dc.pixel(32, 2), kBlack);
-    EXPECT_EQ(dc.pixel(33, 2), kWhite);
-    EXPECT_EQ(dc.pixel(34, 3), kWhite);
-    EXPECT_EQ(dc.pixel(35, 3), kBlack);
-    EXPECT_EQ(GetDeviceCaps(&dc, LOGPIXELSY), 203);
-    SelectObject(&dc, old);
-    DeleteObject(dark);
-  }
-  cairo_surface_destroy(page);
+    cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_A1, 64, 8);
+    {
+        CairoDeviceContext dc(page, 203, 203);
+        HBRUSH dark = CreateSolidBrush(RGB(0, 0, 90));
+        HGDIOBJ old = SelectObject(&dc, dark);
+        PatBlt(&dc, 0, 0, 64, 8, PATCOPY);
+        PatBlt(&dc, 33, 2, 2, 2, WHITENESS);
+        EXPECT_EQ(dc.pixel(32, 2), kBlack);
+        EXPECT_EQ(dc.pixel(33, 2), kWhite);
+        EXPECT_EQ(dc.pixel(34, 3), kWhite);
+        EXPECT_EQ(dc.pixel(35, 3), kBlack);
+        EXPECT_EQ(GetDeviceCaps(&dc, LOGPIXELSY), 203);
+        SelectObject(&dc, old);
+        DeleteObject(dark);
+    }
+    cairo_surface_destroy(page);
 }
 
 TEST(CairoDeviceContext, TextStaysInsideItsMeasuredBoxInEveryQuarterTurn) {
-  // The box that the measured extent gives for top-left alignment, by escapement.
-  const int x = 200, y = 200;
-  for (int turn = 0; turn < 4; ++turn) {
-    CairoDeviceContext dc(400, 400);
-    SelectedFont font(&dc, -40, turn * 900);
-    SIZE size;
-    ASSERT_TRUE(GetTextExtentPoint32W(&dc, u"HELLO", 5, &size));
-    SetTextAlign(&dc, TA_LEFT | TA_TOP);
-    SetBkMode(&dc, TRANSPARENT);
-    ASSERT_TRUE(TextOutW(&dc, x, y, u"HELLO", 5));
-    const RECT boxes[] = {{x, y, x + size.cx, y + size.cy},
-                          {x, y - size.cx, x + size.cy, y},
-                          {x - size.cx, y - size.cy, x, y},
-                          {x - size.cy, y, x, y + size.cx}};
-    const RECT ink = InkBox(dc);
-    EXPECT_TRUE(Inside(ink, RECT{boxes[turn].left - 1, boxes[turn].top - 1, boxes[turn].right + 1,
-                                 boxes[turn].bottom + 1}))
-        << "turn " << turn << " ink " << ink.left << "," << ink.top << "-" << ink.right << "," << ink.bottom;
-    // The text runs along the long side of its box.
-    const int along = turn % 2 == 0 ? ink.right - ink.left : ink.bottom - ink.top;
-    const int across = turn % 2 == 0 ? ink.bottom - ink.top : ink.right - ink.left;
-    EXPECT_GT(along, 3 * across) << turn;
-  }
+    // The box that the measured extent gives for top-left alignment, by escapement.
+    const int x = 200, y = 200;
+    for (int turn = 0; turn < 4; ++turn) {
+        CairoDeviceContext dc(400, 400);
+        SelectedFont font(&dc, -40, turn * 900);
+        SIZE size;
+        ASSERT_TRUE(GetTextExtentPoint32W(&dc, u"HELLO", 5, &size));
+        SetTextAlign(&dc, TA_LEFT | TA_TOP);
+        SetBkMode(&dc, TRANSPARENT);
+        ASSERT_TRUE(TextOutW(&dc, x, y, u"HELLO", 5));
+        const RECT boxes[] = {{x, y, x + size.cx, y + size.cy},
+                              {x, y - size.cx, x + size.cy, y},
+                              {x - size.cx, y - size.cy, x, y},
+                              {x - size.cy, y, x, y + size.cx}};
+        const RECT ink = InkBox(dc);
+        EXPECT_TRUE(
+            Inside(ink, RECT{boxes[turn].left - 1, boxes[turn].top - 1, boxes[turn].right + 1, boxes[turn].bottom + 1}))
+            << "turn " << turn << " ink " << ink.left << "," << ink.top << "-" << ink.right << "," << ink.bottom;
+        // The text runs along the long side of its box.
+        const int along = turn % 2 == 0 ? ink.right - ink.left : ink.bottom - ink.top;
+        const int across = turn % 2 == 0 ? ink.bottom - ink.top : ink.right - ink.left;
+        EXPECT_GT(along, 3 * across) << turn;
+    }
 }
 
 TEST(CairoDeviceContext, AlignmentMovesTheTextAroundItsReferencePoint) {
-  CairoDeviceContext dc(400, 200);
-  SelectedFont font(&dc, -40);
-  SIZE size;
-  GetTextExtentPoint32W(&dc, u"MID", 3, &size);
-  SetTextAlign(&dc, TA_CENTER | TA_BOTTOM);
-  TextOutW(&dc, 200, 150, u"MID", 3);
-  const RECT ink = InkBox(dc);
-  EXPECT_LE(ink.bottom, 151);
-  EXPECT_GE(ink.top, 150 - size.cy - 1);
-  EXPECT_NEAR((ink.left + ink.right) / 2.0, 200, 3);
+    CairoDeviceContext dc(400, 200);
+    SelectedFont font(&dc, -40);
+    SIZE size;
+    GetTextExtentPoint32W(&dc, u"MID", 3, &size);
+    SetTextAlign(&dc, TA_CENTER | TA_BOTTOM);
+    TextOutW(&dc, 200, 150, u"MID", 3);
+    const RECT ink = InkBox(dc);
+    EXPECT_LE(ink.bottom, 151);
+    EXPECT_GE(ink.top, 150 - size.cy - 1);
+    EXPECT_NEAR((ink.left + ink.right) / 2.0, 200, 3);
 }
 
 TEST(CairoDeviceContext, OpaqueTextFillsItsCellWithTheBackgroundColour) {
-  CairoDeviceContext dc(300, 100);
-  SelectedFont font(&dc, -30);
-  SetBkColor(&dc, RGB(0, 200, 0));
-  SIZE size;
-  GetTextExtentPoint32W(&dc, u"ab", 2, &size);
-  TextOutW(&dc, 10, 10, u"ab", 2);
-  EXPECT_EQ(dc.pixel(10, 10), RGB(0, 200, 0));
-  EXPECT_EQ(dc.pixel(10 + size.cx - 1, 10 + size.cy - 1), RGB(0, 200, 0));
-  EXPECT_EQ(dc.pixel(10 + size.cx, 10), kWhite);
+    CairoDeviceContext dc(300, 100);
+    SelectedFont font(&dc, -30);
+    SetBkColor(&dc, RGB(0, 200, 0));
+    SIZE size;
+    GetTextExtentPoint32W(&dc, u"ab", 2, &size);
+    TextOutW(&dc, 10, 10, u"ab", 2);
+    EXPECT_EQ(dc.pixel(10, 10), RGB(0, 200, 0));
+    EXPECT_EQ(dc.pixel(10 + size.cx - 1, 10 + size.cy - 1), RGB(0, 200, 0));
+    EXPECT_EQ(dc.pixel(10 + size.cx, 10), kWhite);
 }
 
 TEST(CairoDeviceContext, PositiveHeightsAreCellsAndNegativeOnesCharacterHeights) {
-  CairoDeviceContext dc(10, 10);
-  SIZE cell, character;
-  {
-    SelectedFont font(&dc, 50);
-    GetTextExtentPoint32W(&dc, u"X", 1, &cell);
-  }
-  {
-    SelectedFont font(&dc, -50);
-    GetTextExtentPoint32W(&dc, u"X", 1, &character);
-  }
-  EXPECT_NEAR(cell.cy, 50, 1);
-  EXPECT_GT(character.cy, 50) << "the cell adds the leading to the character height";
+    CairoDeviceContext dc(10, 10);
+    SIZE cell, character;
+    {
+        SelectedFont font(&dc, 50);
+        GetTextExtentPoint32W(&dc, u"X", 1, &cell);
+    }
+    {
+        SelectedFont font(&dc, -50);
+        GetTextExtentPoint32W(&dc, u"X", 1, &character);
+    }
+    EXPECT_NEAR(cell.cy, 50, 1);
+    EXPECT_GT(character.cy, 50) << "the cell adds the leading to the character height";
 }
 
 TEST(CairoDeviceContext, AbcWidthsAddUpToTheAdvance) {
-  CairoDeviceContext dc(10, 10);
-  SelectedFont font(&dc, -60, 0, FW_BOLD);
-  for (char16_t ch : std::u16string(u"AjW1f")) {
-    ABC abc;
-    SIZE size;
-    ASSERT_TRUE(GetCharABCWidthsW(&dc, ch, ch, &abc));
-    GetTextExtentPoint32W(&dc, &ch, 1, &size);
-    EXPECT_EQ(abc.abcA + static_cast<int>(abc.abcB) + abc.abcC, size.cx) << static_cast<char>(ch);
-    EXPECT_GT(abc.abcB, 0u);
-  }
+    CairoDeviceContext dc(10, 10);
+    SelectedFont font(&dc, -60, 0, FW_BOLD);
+    for (char16_t ch : std::u16string(u"AjW1f")) {
+        ABC abc;
+        SIZE size;
+        ASSERT_TRUE(GetCharABCWidthsW(&dc, ch, ch, &abc));
+        GetTextExtentPoint32W(&dc, &ch, 1, &size);
+        EXPECT_EQ(abc.abcA + static_cast<int>(abc.abcB) + abc.abcC, size.cx) << static_cast<char>(ch);
+        EXPECT_GT(abc.abcB, 0u);
+    }
 }
 
 TEST(CairoDeviceContext, EllipseFillsInsideItsBoundsAndOutlinesWithThePen) {
-  CairoDeviceContext dc(100, 100);
-  HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
-  HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
-  HGDIOBJ oldBrush = SelectObject(&dc, brush);
-  HGDIOBJ oldPen = SelectObject(&dc, pen);
-  Ellipse(&dc, 20, 20, 80, 80);
-  EXPECT_EQ(dc.pixel(50, 50), RGB(0, 0, 255));
-  EXPECT_EQ(dc.pixel(50, 20), RGB(255, 0, 0));
-  EXPECT_EQ(dc.pixel(22, 22), kWhite);
-  EXPECT_TRUE(Inside(InkBox(dc), RECT{20, 20, 80, 80}));
-  SelectObject(&dc, oldBrush);
-  SelectObject(&dc, oldPen);
-  DeleteObject(brush);
-  DeleteObject(pen);
+    CairoDeviceContext dc(100, 100);
+    HBRUSH brush = CreateSolidBrush(RGB(0, 0, 255));
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
+    HGDIOBJ oldBrush = SelectObject(&dc, brush);
+    HGDIOBJ oldPen = SelectObject(&dc, pen);
+    Ellipse(&dc, 20, 20, 80, 80);
+    EXPECT_EQ(dc.pixel(50, 50), RGB(0, 0, 255));
+    EXPECT_EQ(dc.pixel(50, 20), RGB(255, 0, 0));
+    EXPECT_EQ(dc.pixel(22, 22), kWhite);
+    EXPECT_TRUE(Inside(InkBox(dc), RECT{20, 20, 80, 80}));
+    SelectObject(&dc, oldBrush);
+    SelectObject(&dc, oldPen);
+    DeleteObject(brush);
+    DeleteObject(pen);
 }
 
 TEST(CairoDeviceContext, StretchBltScalesAMonochromeBitmapDotForDot) {
-  CairoDeviceContext dc(50, 50);
-  const std::uint8_t bits[] = {0b01000000, 0, 0b10100000, 0};  // 3 x 2: 010 / 101
-  HDC memory = CreateCompatibleDC(&dc);
-  HBITMAP bitmap = CreateBitmap(3, 2, 1, 1, bits);
-  HGDIOBJ old = SelectObject(memory, bitmap);
-  SetTextColor(&dc, RGB(0, 0, 128));
-  ASSERT_TRUE(StretchBlt(&dc, 10, 10, 30, 20, memory, 0, 0, 3, 2, SRCCOPY));
-  const COLORREF ink = RGB(0, 0, 128);
-  // Each source pixel covers 10 x 10 dots; 0 bits take the text colour.
-  EXPECT_EQ(dc.pixel(10, 10), ink);
-  EXPECT_EQ(dc.pixel(19, 19), ink);
-  EXPECT_EQ(dc.pixel(20, 10), kWhite);
-  EXPECT_EQ(dc.pixel(29, 19), kWhite);
-  EXPECT_EQ(dc.pixel(30, 10), ink);
-  EXPECT_EQ(dc.pixel(10, 20), kWhite);
-  EXPECT_EQ(dc.pixel(25, 25), ink);
-  EXPECT_EQ(dc.pixel(40, 10), kWhite);
-  SelectObject(memory, old);
-  DeleteObject(bitmap);
-  DeleteDC(memory);
-}
-
-TEST(CairoDeviceContext, StretchBltOntoAOneBitPageClipsAtItsEdges) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A1, 40, 10);
-  {
-    CairoDeviceContext dc(surface, 300, 300);
-    // 5 x 3: 10011 / 10011 / 01100, each pixel 2 x 2 dots, 4 dots off the page's left edge.
-    const std::uint8_t bits[] = {0b10011000, 0, 0b10011000, 0, 0b01100000, 0};
+    CairoDeviceContext dc(50, 50);
+    const std::uint8_t bits[] = {0b01000000, 0, 0b10100000, 0};  // 3 x 2: 010 / 101
     HDC memory = CreateCompatibleDC(&dc);
-    HBITMAP bitmap = CreateBitmap(5, 3, 1, 1, bits);
+    HBITMAP bitmap = CreateBitmap(3, 2, 1, 1, bits);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    SetTextColor(&dc, RGB(255, 255, 255));  // 0 bits: white
-    SetBkColor(&dc, RGB(0, 0, 0));          // 1 bits take the background colour: black
-    ASSERT_TRUE(StretchBlt(&dc, -4, 2, 10, 6, memory, 0, 0, 5, 3, SRCCOPY));
-    const char* expected[] = {"..####", "..####", "..####", "..####", "##....", "##...."};
-    for (int y = 0; y < 6; ++y)
-      for (int x = 0; x < 6; ++x)
-        EXPECT_EQ(dc.pixel(x, y + 2) == RGB(0, 0, 0), expected[y][x] == '#') << x << ", " << y;
-    EXPECT_EQ(dc.pixel(6, 2), kWhite);  // nothing beyond the bitmap
+    SetTextColor(&dc, RGB(0, 0, 128));
+    ASSERT_TRUE(StretchBlt(&dc, 10, 10, 30, 20, memory, 0, 0, 3, 2, SRCCOPY));
+    const COLORREF ink = RGB(0, 0, 128);
+    // Each source pixel covers 10 x 10 dots; 0 bits take the text colour.
+    EXPECT_EQ(dc.pixel(10, 10), ink);
+    EXPECT_EQ(dc.pixel(19, 19), ink);
+    EXPECT_EQ(dc.pixel(20, 10), kWhite);
+    EXPECT_EQ(dc.pixel(29, 19), kWhite);
+    EXPECT_EQ(dc.pixel(30, 10), ink);
+    EXPECT_EQ(dc.pixel(10, 20), kWhite);
+    EXPECT_EQ(dc.pixel(25, 25), ink);
+    EXPECT_EQ(dc.pixel(40, 10), kWhite);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
-  }
-  cairo_surface_destroy(surface);
+}
+
+TEST(CairoDeviceContext, StretchBltOntoAOneBitPageClipsAtItsEdges) {
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A1, 40, 10);
+    {
+        CairoDeviceContext dc(surface, 300, 300);
+        // 5 x 3: 10011 / 10011 / 01100, each pixel 2 x 2 dots, 4 dots off the page's left edge.
+        const std::uint8_t bits[] = {0b10011000, 0, 0b10011000, 0, 0b01100000, 0};
+        HDC memory = CreateCompatibleDC(&dc);
+        HBITMAP bitmap = CreateBitmap(5, 3, 1, 1, bits);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        SetTextColor(&dc, RGB(255, 255, 255));  // 0 bits: white
+        SetBkColor(&dc, RGB(0, 0, 0));          // 1 bits take the background colour: black
+        ASSERT_TRUE(StretchBlt(&dc, -4, 2, 10, 6, memory, 0, 0, 5, 3, SRCCOPY));
+        const char* expected[] = {"..####", "..####", "..####", "..####", "##....", "##...."};
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 6; ++x)
+                EXPECT_EQ(dc.pixel(x, y + 2) == RGB(0, 0, 0), expected[y][x] == '#') << x << ", " << y;
+        EXPECT_EQ(dc.pixel(6, 2), kWhite);  // nothing beyond the bitmap
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+    }
+    cairo_surface_destroy(surface);
 }
 
 TEST(CairoDeviceContext, WritesAPngThatReadsBackDotForDot) {
-  CairoDeviceContext dc(30, 20, 300, 300);
-  PatBlt(&dc, 3, 4, 5, 6, BLACKNESS);
-  const std::string path = std::filesystem::temp_directory_path() / "platform-gdi-test.png";
-  ASSERT_TRUE(dc.writePng(path));
-  cairo_surface_t* read = cairo_image_surface_create_from_png(path.c_str());
-  std::remove(path.c_str());
-  ASSERT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
-  CairoDeviceContext back(read, 300, 300);
-  cairo_surface_destroy(read);
-  EXPECT_EQ(InkBox(back), (RECT{3, 4, 8, 10}));
+    CairoDeviceContext dc(30, 20, 300, 300);
+    PatBlt(&dc, 3, 4, 5, 6, BLACKNESS);
+    const std::string path = std::filesystem::temp_directory_path() / "platform-gdi-test.png";
+    ASSERT_TRUE(dc.writePng(path));
+    cairo_surface_t* read = cairo_image_surface_create_from_png(path.c_str());
+    std::remove(path.c_str());
+    ASSERT_EQ(cairo_surface_status(read), CAIRO_STATUS_SUCCESS);
+    CairoDeviceContext back(read, 300, 300);
+    cairo_surface_destroy(read);
+    EXPECT_EQ(InkBox(back), (RECT{3, 4, 8, 10}));
 }
 
 TEST(CairoDeviceContext, DirectTextMatchesTheCompositorDotForDotOnEverySurface) {
-  // Transparent text takes the direct path; opaque text on a white background goes through Cairo's
-  // compositor. Both must set the same dots, on RGB and one-bit pages alike.
-  for (int turn = 0; turn < 4; ++turn) {
-    CairoDeviceContext direct(300, 300), composited(300, 300);
-    cairo_surface_t* oneBit = cairo_image_surface_create(CAIRO_FORMAT_A1, 300, 300);
-    {
-      CairoDeviceContext dots(oneBit, 300, 300);
-      for (CairoDeviceContext* dc : {&direct, &composited, &dots}) {
-        SelectedFont font(dc, -37, turn * 900, turn % 2 ? FW_BOLD : FW_NORMAL);
-        SetBkMode(dc, dc == &composited ? OPAQUE : TRANSPARENT);
-        SetTextAlign(dc, TA_BASELINE | TA_CENTER);
-        TextOutW(dc, 150, 150, u"Hg 1/2", 6);
-      }
-      int ink = 0;
-      for (int y = 0; y < 300; ++y)
-        for (int x = 0; x < 300; ++x) {
-          ink += direct.pixel(x, y) == kBlack;
-          ASSERT_EQ(direct.pixel(x, y), composited.pixel(x, y)) << "turn " << turn << " at " << x << "," << y;
-          ASSERT_EQ(direct.pixel(x, y), dots.pixel(x, y)) << "turn " << turn << " at " << x << "," << y;
+    // Transparent text takes the direct path; opaque text on a white background goes through Cairo's
+    // compositor. Both must set the same dots, on RGB and one-bit pages alike.
+    for (int turn = 0; turn < 4; ++turn) {
+        CairoDeviceContext direct(300, 300), composited(300, 300);
+        cairo_surface_t* oneBit = cairo_image_surface_create(CAIRO_FORMAT_A1, 300, 300);
+        {
+            CairoDeviceContext dots(oneBit, 300, 300);
+            for (CairoDeviceContext* dc : {&direct, &composited, &dots}) {
+                SelectedFont font(dc, -37, turn * 900, turn % 2 ? FW_BOLD : FW_NORMAL);
+                SetBkMode(dc, dc == &composited ? OPAQUE : TRANSPARENT);
+                SetTextAlign(dc, TA_BASELINE | TA_CENTER);
+                TextOutW(dc, 150, 150, u"Hg 1/2", 6);
+            }
+            int ink = 0;
+            for (int y = 0; y < 300; ++y)
+                for (int x = 0; x < 300; ++x) {
+                    ink += direct.pixel(x, y) == kBlack;
+                    ASSERT_EQ(direct.pixel(x, y), composited.pixel(x, y)) << "turn " << turn << " at " << x << "," << y;
+                    ASSERT_EQ(direct.pixel(x, y), dots.pixel(x, y)) << "turn " << turn << " at " << x << "," << y;
+                }
+            EXPECT_GT(ink, 300) << turn;
         }
-      EXPECT_GT(ink, 300) << turn;
+        cairo_surface_destroy(oneBit);
     }
-    cairo_surface_destroy(oneBit);
-  }
 }

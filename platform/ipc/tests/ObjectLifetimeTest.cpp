@@ -38,8 +38,8 @@ protected:
         pid_t pid = ::fork();
         if (pid == 0) {
             ::setenv(kHolderVariable, "1", 1);
-            ::execl("/proc/self/exe", "holder", "--gtest_filter=ObjectLifetimeChild.*", "--gtest_also_run_disabled_tests",
-                    nullptr);
+            ::execl("/proc/self/exe", "holder", "--gtest_filter=ObjectLifetimeChild.*",
+                    "--gtest_also_run_disabled_tests", nullptr);
             ::_exit(127);
         }
         children_.add(pid);

@@ -47,15 +47,12 @@ public:
               queues_.push_back(request.passedHandle);
               request.passedHandle = -1;
               return ControlAnswer{win32::Success, {}, true};
-          })
-    {
+          }) {
         EXPECT_TRUE(server_.listen(socket));
     }
-    ~LinkDriver()
-    {
+    ~LinkDriver() {
         server_.stop();
-        for (int fd : queues_)
-            ::close(fd);
+        for (int fd : queues_) ::close(fd);
     }
 
 private:
@@ -66,18 +63,15 @@ private:
 
 class Changes {
 public:
-    void add(const AdapterLinkChange& change)
-    {
+    void add(const AdapterLinkChange& change) {
         std::lock_guard guard(lock_);
         seen_.push_back(change);
         wake_.notify_all();
     }
     // The count-th change (from 1), once it came.
-    std::optional<AdapterLinkChange> wait(std::size_t count)
-    {
+    std::optional<AdapterLinkChange> wait(std::size_t count) {
         std::unique_lock guard(lock_);
-        if (!wake_.wait_for(guard, 30s, [&] { return seen_.size() >= count; }))
-            return std::nullopt;
+        if (!wake_.wait_for(guard, 30s, [&] { return seen_.size() >= count; })) return std::nullopt;
         return seen_[count - 1];
     }
 
@@ -89,8 +83,7 @@ private:
 
 }  // namespace
 
-TEST(AdapterLinkWatch, FollowsTheDriverThroughItsRestartsAndLosesTheLinkWithIt)
-{
+TEST(AdapterLinkWatch, FollowsTheDriverThroughItsRestartsAndLosesTheLinkWithIt) {
     char pattern[] = "/tmp/printer-ndis-XXXXXX";
     const std::string folder = ::mkdtemp(pattern);
     ::setenv("PRINTER_DEVICE_DIR", folder.c_str(), 1);

@@ -19,19 +19,17 @@
 #include "platform/ndis/tests/ControlPeer.h"
 
 using namespace platform::ndis;
-using platform::ndis::testing::ControlPeer;
 using platform::ndis::peer::ControlAnswer;
+using platform::ndis::testing::ControlPeer;
 using namespace std::chrono_literals;
 
 namespace {
 
-std::vector<std::uint8_t> bytes(const std::string& text)
-{
+std::vector<std::uint8_t> bytes(const std::string& text) {
     return std::vector<std::uint8_t>(text.begin(), text.end());
 }
 
-std::uint32_t word(const std::vector<std::uint8_t>& data, std::size_t at = 0)
-{
+std::uint32_t word(const std::vector<std::uint8_t>& data, std::size_t at = 0) {
     std::uint32_t value = 0;
     std::memcpy(&value, data.data() + at, sizeof value);
     return value;
@@ -39,16 +37,14 @@ std::uint32_t word(const std::vector<std::uint8_t>& data, std::size_t at = 0)
 
 }  // namespace
 
-TEST(ControlDevice, AMissingDeviceRefusesEveryRequest)
-{
+TEST(ControlDevice, AMissingDeviceRefusesEveryRequest) {
     ControlPeer peer("UIO1", [](ControlRequest&) { return ControlAnswer{}; });
     ControlDevice device("NDS0:");
     EXPECT_FALSE(device.isOpen());
     EXPECT_EQ(device.control(1, {}, {}).error, win32::InvalidHandle);
 }
 
-TEST(ControlDevice, OutputBufferIsInAndOut)
-{
+TEST(ControlDevice, OutputBufferIsInAndOut) {
     ControlRequest seen;
     ControlPeer peer("UIO1", [&](ControlRequest& request) {
         seen = request;
@@ -68,8 +64,7 @@ TEST(ControlDevice, OutputBufferIsInAndOut)
     EXPECT_EQ(seen.passedHandle, -1);
 }
 
-TEST(ControlDevice, ABrokenOrOutOfStepAnswerDropsTheConnectionAndTheNextRequestGoesOnAFreshOne)
-{
+TEST(ControlDevice, ABrokenOrOutOfStepAnswerDropsTheConnectionAndTheNextRequestGoesOnAFreshOne) {
     struct Case {
         const char* what;
         ControlAnswer answer;
@@ -102,8 +97,7 @@ TEST(ControlDevice, ABrokenOrOutOfStepAnswerDropsTheConnectionAndTheNextRequestG
     }
 }
 
-TEST(ControlDevice, FindsItsDriverWhenItComesLaterAndAgainAfterItRestarts)
-{
+TEST(ControlDevice, FindsItsDriverWhenItComesLaterAndAgainAfterItRestarts) {
     char pattern[] = "/tmp/printer-ndis-XXXXXX";
     const std::string folder = ::mkdtemp(pattern);
     ::setenv("PRINTER_DEVICE_DIR", folder.c_str(), 1);
@@ -137,8 +131,7 @@ TEST(ControlDevice, FindsItsDriverWhenItComesLaterAndAgainAfterItRestarts)
     std::filesystem::remove_all(folder);
 }
 
-TEST(ControlDevice, NotificationRequestHandsTheQueueToTheDriver)
-{
+TEST(ControlDevice, NotificationRequestHandsTheQueueToTheDriver) {
     ControlPeer peer("UIO1", [](ControlRequest& request) {
         if (request.code == kIoctlRequestNotification && request.passedHandle >= 0) {
             DeviceNotification message;
@@ -146,9 +139,8 @@ TEST(ControlDevice, NotificationRequestHandsTheQueueToTheDriver)
             std::strcpy(message.deviceName, "GS2K_SD1");
             ::send(request.passedHandle, &message, kNotificationHeaderBytes, MSG_NOSIGNAL);
         }
-        return ControlAnswer{request.passedHandle >= 0 || word(request.input) == 0 ? win32::Success
-                                                                                : win32::InvalidParameter,
-                          {}};
+        return ControlAnswer{
+            request.passedHandle >= 0 || word(request.input) == 0 ? win32::Success : win32::InvalidParameter, {}};
     });
     ControlDevice device("UIO1:");
     auto queue = MessageQueue::create(50, sizeof(DeviceNotification));
@@ -169,12 +161,10 @@ TEST(ControlDevice, NotificationRequestHandsTheQueueToTheDriver)
     EXPECT_EQ(requestNotification(device, 0, nullptr), win32::Success);
 }
 
-TEST(ControlDevice, BindingQueryAndOidRecordTravelWithTheAdapterName)
-{
+TEST(ControlDevice, BindingQueryAndOidRecordTravelWithTheAdapterName) {
     ControlPeer peer("UIO1", [](ControlRequest& request) {
         if (request.code == kIoctlQueryBinding) {
-            if (word(request.input) != 0)
-                return ControlAnswer{win32::NoMoreItems, {}};
+            if (word(request.input) != 0) return ControlAnswer{win32::NoMoreItems, {}};
             AdapterBinding binding;
             binding.operStatus = kOperStatusUp;
             binding.guid[0] = 0xAB;
@@ -203,8 +193,7 @@ TEST(ControlDevice, BindingQueryAndOidRecordTravelWithTheAdapterName)
     EXPECT_EQ(std::string(reinterpret_cast<char*>(record.data()) + kQueryOidHeaderBytes), "GS2K_SD1");
 }
 
-TEST(DevicePower, ReachesTheAdapterOfTheNdisClassOnly)
-{
+TEST(DevicePower, ReachesTheAdapterOfTheNdisClassOnly) {
     std::atomic<std::uint32_t> state{99};
     std::string adapter;
     ControlPeer peer("UIO1", [&](ControlRequest& request) {
@@ -230,7 +219,6 @@ TEST(DevicePower, ReachesTheAdapterOfTheNdisClassOnly)
         {L"{98C5250D-C29A-4985-AE5F-AFE5367E5006}\\GS2K_SD1", 5, win32::InvalidParameter},
     };
     state = 99;
-    for (const Case& c : refused)
-        EXPECT_EQ(setDevicePower(c.name, static_cast<DevicePowerState>(c.state)), c.error);
+    for (const Case& c : refused) EXPECT_EQ(setDevicePower(c.name, static_cast<DevicePowerState>(c.state)), c.error);
     EXPECT_EQ(state.load(), 99u);
 }

@@ -19,19 +19,16 @@ public:
     using Handler = std::function<ControlAnswer(ControlRequest&)>;
 
     ControlPeer(const std::string& socketName, Handler handler)
-        : ControlPeer(socketName, [handler = std::move(handler)](int, ControlRequest& request) { return handler(request); })
-    {
-    }
+        : ControlPeer(socketName,
+                      [handler = std::move(handler)](int, ControlRequest& request) { return handler(request); }) {}
     // The handler also learns the connection a request came on (numbered from 1).
-    ControlPeer(const std::string& socketName, peer::ControlServer::Handler handler) : server_(std::move(handler))
-    {
+    ControlPeer(const std::string& socketName, peer::ControlServer::Handler handler) : server_(std::move(handler)) {
         char pattern[] = "/tmp/printer-ndis-XXXXXX";
         folder_ = ::mkdtemp(pattern);
         ::setenv("PRINTER_DEVICE_DIR", folder_.c_str(), 1);
         EXPECT_TRUE(server_.listen(folder_ + "/" + socketName));
     }
-    ~ControlPeer()
-    {
+    ~ControlPeer() {
         server_.stop();
         ::unsetenv("PRINTER_DEVICE_DIR");
         std::filesystem::remove_all(folder_);

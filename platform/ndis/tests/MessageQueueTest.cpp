@@ -16,21 +16,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
-bool post(int writer, const std::string& message)
-{
-    return ::send(writer, message.data(), message.size(), MSG_NOSIGNAL | MSG_DONTWAIT)
-           == static_cast<ssize_t>(message.size());
+bool post(int writer, const std::string& message) {
+    return ::send(writer, message.data(), message.size(), MSG_NOSIGNAL | MSG_DONTWAIT) ==
+           static_cast<ssize_t>(message.size());
 }
 
-std::string text(const std::vector<std::uint8_t>& buffer, std::size_t bytes)
-{
+std::string text(const std::vector<std::uint8_t>& buffer, std::size_t bytes) {
     return std::string(reinterpret_cast<const char*>(buffer.data()), bytes);
 }
 
 }  // namespace
 
-TEST(MessageQueue, KeepsMessageBoundariesAndRefusesOversizedOnes)
-{
+TEST(MessageQueue, KeepsMessageBoundariesAndRefusesOversizedOnes) {
     auto queue = MessageQueue::create(50, 16);
     ASSERT_TRUE(queue);
     int writer = queue->writerHandle();
@@ -56,16 +53,14 @@ TEST(MessageQueue, KeepsMessageBoundariesAndRefusesOversizedOnes)
     EXPECT_EQ(queue->read(small).status, MessageQueue::ReadStatus::TooLarge);
 }
 
-TEST(MessageQueue, TimedReadEndsWithoutAMessage)
-{
+TEST(MessageQueue, TimedReadEndsWithoutAMessage) {
     auto queue = MessageQueue::create(50, 16);
     ASSERT_TRUE(queue);
     std::vector<std::uint8_t> buffer(16);
     EXPECT_EQ(queue->read(buffer, 20ms).status, MessageQueue::ReadStatus::TimedOut);
 }
 
-TEST(MessageQueue, CloseWakesABlockedReader)
-{
+TEST(MessageQueue, CloseWakesABlockedReader) {
     auto queue = MessageQueue::create(50, 16);
     ASSERT_TRUE(queue);
     std::promise<void> reading;
@@ -83,8 +78,7 @@ TEST(MessageQueue, CloseWakesABlockedReader)
     EXPECT_EQ(queue->read(buffer, 0ms).status, MessageQueue::ReadStatus::Closed);
 }
 
-TEST(MessageQueue, AQueueWhoseWriterWentIsBroken)
-{
+TEST(MessageQueue, AQueueWhoseWriterWentIsBroken) {
     auto queue = MessageQueue::create(50, 16);
     ASSERT_TRUE(queue);
     int driverEnd = ::dup(queue->writerHandle());

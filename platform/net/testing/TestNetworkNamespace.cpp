@@ -32,19 +32,16 @@ void removeNamespacesOfDeadTests() {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator("/run/netns", ec)) {
         std::string name = entry.path().filename().string();
-        if (name.rfind(kPrefix, 0) != 0)
-            continue;
+        if (name.rfind(kPrefix, 0) != 0) continue;
         pid_t owner = static_cast<pid_t>(std::atol(name.c_str() + std::char_traits<char>::length(kPrefix)));
-        if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH)
-            runProgram({"ip", "netns", "del", name});
+        if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH) runProgram({"ip", "netns", "del", name});
     }
 }
 
 // Spawns the program with stdout to outFd (or /dev/null) and stderr to /dev/null; -1 on failure.
 pid_t spawn(const std::vector<std::string>& argv, int outFd, int errFd) {
     std::vector<char*> args;
-    for (const std::string& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -70,8 +67,7 @@ bool waitForExit(pid_t pid) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::vector<std::string> matches(const std::string& text, const std::regex& pattern,
-                                 const std::string& format) {
+std::vector<std::string> matches(const std::string& text, const std::regex& pattern, const std::string& format) {
     std::vector<std::string> out;
     for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
         out.push_back(it->format(format));
@@ -87,19 +83,16 @@ bool runProgram(const std::vector<std::string>& argv) {
 
 std::optional<std::string> programOutput(const std::vector<std::string>& argv) {
     int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return std::nullopt;
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
     pid_t pid = spawn(argv, pipeFds[1], -1);
     ::close(pipeFds[1]);
     std::string out;
     char buffer[4096];
     ssize_t n;
     while ((n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR))
-        if (n > 0)
-            out.append(buffer, static_cast<std::size_t>(n));
+        if (n > 0) out.append(buffer, static_cast<std::size_t>(n));
     ::close(pipeFds[0]);
-    if (pid <= 0 || !waitForExit(pid))
-        return std::nullopt;
+    if (pid <= 0 || !waitForExit(pid)) return std::nullopt;
     return out;
 }
 
@@ -121,8 +114,7 @@ TestNetworkNamespace::TestNetworkNamespace() {
 }
 
 TestNetworkNamespace::~TestNetworkNamespace() {
-    if (!created_)
-        return;
+    if (!created_) return;
     endProcessesInside();
     runProgram({"ip", "netns", "del", name_});
 }
@@ -138,12 +130,9 @@ void TestNetworkNamespace::endProcessesInside() const {
                 if (pid > 1 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), signal) == 0)
                     alive.push_back(static_cast<pid_t>(pid));
             // Children of this process are reaped here; the others by their own parents.
-            for (pid_t pid : alive)
-                ::waitpid(pid, nullptr, WNOHANG);
-            if (alive.empty())
-                return;
-            if (std::chrono::steady_clock::now() >= deadline)
-                break;
+            for (pid_t pid : alive) ::waitpid(pid, nullptr, WNOHANG);
+            if (alive.empty()) return;
+            if (std::chrono::steady_clock::now() >= deadline) break;
             std::this_thread::sleep_for(20ms);
         }
     }
@@ -181,41 +170,33 @@ std::string TestNetworkNamespace::hardwareAddress(const std::string& link) const
 EnterNetworkNamespace::EnterNetworkNamespace(const std::string& name) {
     home_ = ::open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC);
     int target = ::open(("/run/netns/" + name).c_str(), O_RDONLY | O_CLOEXEC);
-    if (home_ >= 0 && target >= 0)
-        entered_ = ::setns(target, CLONE_NEWNET) == 0;
-    if (target >= 0)
-        ::close(target);
+    if (home_ >= 0 && target >= 0) entered_ = ::setns(target, CLONE_NEWNET) == 0;
+    if (target >= 0) ::close(target);
 }
 
 EnterNetworkNamespace::~EnterNetworkNamespace() {
     if (entered_ && ::setns(home_, CLONE_NEWNET) != 0)
         std::abort();  // a test thread left in the namespace would touch it by mistake
-    if (home_ >= 0)
-        ::close(home_);
+    if (home_ >= 0) ::close(home_);
 }
 
 BackgroundProgram::BackgroundProgram(const std::vector<std::string>& argv, const std::string& logFile) {
     int log = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     pid_ = spawn(argv, log, log);
-    if (log >= 0)
-        ::close(log);
+    if (log >= 0) ::close(log);
 }
 
 bool BackgroundProgram::running() {
-    if (pid_ <= 0 || ended_)
-        return false;
-    if (::waitpid(pid_, nullptr, WNOHANG) == pid_)
-        ended_ = true;
+    if (pid_ <= 0 || ended_) return false;
+    if (::waitpid(pid_, nullptr, WNOHANG) == pid_) ended_ = true;
     return !ended_;
 }
 
 BackgroundProgram::~BackgroundProgram() {
-    if (!running())
-        return;
+    if (!running()) return;
     ::kill(pid_, SIGTERM);
     const auto deadline = std::chrono::steady_clock::now() + 5s;
-    while (running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(10ms);
+    while (running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
     if (running()) {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);

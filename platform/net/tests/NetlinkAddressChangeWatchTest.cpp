@@ -22,8 +22,7 @@ constexpr std::uint32_t kLong = 30000;
 class NetlinkWatchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!ns.ok())
-            GTEST_SKIP() << ns.why();
+        if (!ns.ok()) GTEST_SKIP() << ns.why();
     }
 
     // A watch opened on a thread inside the test namespace; it keeps watching that namespace.
@@ -41,8 +40,7 @@ protected:
 };
 
 TEST_F(NetlinkWatchTest, RefusedOutsideAPrivateNamespace) {
-    if (inPrivateNetworkNamespace())
-        GTEST_SKIP() << "the tests run inside a private namespace already";
+    if (inPrivateNetworkNamespace()) GTEST_SKIP() << "the tests run inside a private namespace already";
     EXPECT_FALSE(openAddressChangeWatch(Backend::Netlink));
 
     // A namespace nobody registered is not one made for us either.
@@ -74,8 +72,7 @@ TEST_F(NetlinkWatchTest, QuietNamespaceTimesOutAndInterruptEndsTheWait) {
     // A fresh namespace may still announce its links settling (IPv6 link-local addresses): let those
     // pass, then a wait on the quiet namespace must time out.
     WatchResult result = WatchResult::Changed;
-    for (int i = 0; i < 100 && result == WatchResult::Changed; ++i)
-        result = watch->waitForChange(100);
+    for (int i = 0; i < 100 && result == WatchResult::Changed; ++i) result = watch->waitForChange(100);
     EXPECT_EQ(result, WatchResult::TimedOut);
     std::thread waiter([&] { EXPECT_EQ(watch->waitForChange(kLong), WatchResult::Interrupted); });
     watch->interrupt();

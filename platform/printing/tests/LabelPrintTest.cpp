@@ -118,8 +118,7 @@ TEST_F(LabelPrintTest, AutosizedTextFillsItsBoxAndReverseTextInksTheBox) {
         int left = 750, right = 150;
         for (int y = 150; y < 300; ++y)
             for (int x = 150; x < 750; ++x)
-                if (page.inked(x, y))
-                    left = std::min(left, x), right = std::max(right, x);
+                if (page.inked(x, y)) left = std::min(left, x), right = std::max(right, x);
         return right - left;
     }();
     EXPECT_GT(textInkWidth, 600 * 7 / 10);  // fitted to the box, not drawn at the label's 9 points
@@ -138,8 +137,8 @@ TEST_F(LabelPrintTest, FreeformTextTakesTheSizeOfItsTextUpToTheLimits) {
         ui_->GetYInterfaceTextProperties()->SetTextFontSize(2, 0, 12, 0, 0.0, true);
         float x, y, w, h, f22;
         int i[21];
-        ui_->GetFrameParams(x, y, w, h, i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7], i[8], i[9], i[10], i[11],
-                            i[12], i[13], i[14], i[15], i[16], f22, i[17], i[18], i[19], 0);
+        ui_->GetFrameParams(x, y, w, h, i[0], i[1], i[2], i[3], i[4], i[5], i[6], i[7], i[8], i[9], i[10], i[11], i[12],
+                            i[13], i[14], i[15], i[16], f22, i[17], i[18], i[19], 0);
         height = h;
         return w;
     };
@@ -164,8 +163,7 @@ TEST_F(LabelPrintTest, GraphicsComeFromTheGraphicsFolderAndTheFileRequestCallbac
         cairo_set_source_rgb(cr, 0, 0, 0);
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x)
-                if (!checker || (x + y) % 2 == 0)
-                    cairo_rectangle(cr, x, y, 1, 1);
+                if (!checker || (x + y) % 2 == 0) cairo_rectangle(cr, x, y, 1, 1);
         cairo_fill(cr);
         cairo_destroy(cr);
         cairo_surface_write_to_png(s, (folder / name).c_str());
@@ -176,12 +174,12 @@ TEST_F(LabelPrintTest, GraphicsComeFromTheGraphicsFolderAndTheFileRequestCallbac
     std::ofstream(folder / "broken.png") << "not a picture";
 
     newLabel();
-    EXPECT_EQ(ui_->CreateNewGraphic({0, 0}, {400, 400}, L"/Hard Disk/Graphics/missing.png", kGraphicObject, 1, false,
-                                    false),
-              nullptr);
-    EXPECT_EQ(ui_->CreateNewGraphic({0, 0}, {400, 400}, L"/Hard Disk/Graphics/broken.png", kGraphicObject, 1, false,
-                                    false),
-              nullptr);
+    EXPECT_EQ(
+        ui_->CreateNewGraphic({0, 0}, {400, 400}, L"/Hard Disk/Graphics/missing.png", kGraphicObject, 1, false, false),
+        nullptr);
+    EXPECT_EQ(
+        ui_->CreateNewGraphic({0, 0}, {400, 400}, L"/Hard Disk/Graphics/broken.png", kGraphicObject, 1, false, false),
+        nullptr);
     YDrawObject* g = ui_->CreateNewGraphic({0, 0}, {400, 400}, L"/Hard Disk/Graphics/checker.png", kGraphicObject,
                                            ui_->GetNextFreeObjectId(), false, false);
     ASSERT_NE(g, nullptr);
@@ -238,7 +236,8 @@ TEST_F(LabelPrintTest, JobsAreNumberedOnAndAFailedJobLeavesNothingBehind) {
 
 TEST_F(LabelPrintTest, ABarcodeTheLibraryCannotDrawIsShownAsABoxAndTheJobIsStillWritten) {
     newLabel(4.0f, 2.0f, true);
-    YDrawObject* b = ui_->CreateNewObject(kBarcodeObject, {300, 300, 300 + 3000000, 800}, ui_->GetNextFreeObjectId(), 0);
+    YDrawObject* b =
+        ui_->CreateNewObject(kBarcodeObject, {300, 300, 300 + 3000000, 800}, ui_->GetNextFreeObjectId(), 0);
     ui_->SetSelectByObject(b, 0);
     int result = 0;
     ui_->SetBarcodeSymbol("No Such Symbology", 10, 0, 0, 0, 0, 0, "12345", &result, 0, 0.5f, 3.0f);

@@ -10,8 +10,7 @@ namespace printing::testing {
 namespace {
 
 bool decode(png_structp png, png_infop info, FILE* fp, PngPage& page) {
-    if (setjmp(png_jmpbuf(png)))
-        return false;
+    if (setjmp(png_jmpbuf(png))) return false;
     png_init_io(png, fp);
     png_read_info(png, info);
     page.width = static_cast<int>(png_get_image_width(png, info));
@@ -27,8 +26,7 @@ bool decode(png_structp png, png_infop info, FILE* fp, PngPage& page) {
     png_textp chunks = nullptr;
     int n = 0;
     png_get_text(png, info, &chunks, &n);
-    for (int i = 0; i < n; ++i)
-        page.text[chunks[i].key] = std::string(chunks[i].text, chunks[i].text_length);
+    for (int i = 0; i < n; ++i) page.text[chunks[i].key] = std::string(chunks[i].text, chunks[i].text_length);
     // Any PNG becomes 8-bit grey for the dot test.
     png_set_expand(png);
     png_set_strip_16(png);
@@ -58,8 +56,7 @@ PngPage PngPage::read(const std::filesystem::path& file) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
     page.ok = decode(png, info, fp, page);
-    if (!page.ok)
-        page.error = "not a readable PNG: " + file.string();
+    if (!page.ok) page.error = "not a readable PNG: " + file.string();
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(fp);
     return page;
@@ -68,8 +65,7 @@ PngPage PngPage::read(const std::filesystem::path& file) {
 int PngPage::countInk(int x0, int y0, int x1, int y1) const {
     int n = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x)
-            n += inked(x, y) ? 1 : 0;
+        for (int x = x0; x < x1; ++x) n += inked(x, y) ? 1 : 0;
     return n;
 }
 
@@ -85,8 +81,7 @@ bool PngPage::inkBounds(int& x0, int& y0, int& x1, int& y1) const {
 
 std::vector<std::uint8_t> PngPage::grey() const {
     std::vector<std::uint8_t> out(ink.size());
-    for (std::size_t i = 0; i < ink.size(); ++i)
-        out[i] = ink[i] ? 0 : 255;
+    for (std::size_t i = 0; i < ink.size(); ++i) out[i] = ink[i] ? 0 : 255;
     return out;
 }
 

@@ -15,8 +15,7 @@ class PrinterLibrariesTest : public PrintFixture {};
 TEST_F(PrinterLibrariesTest, TheRegistryManagerStoresBytesUnderItsMainKeyAtSave) {
     const auto file = dir_ / "registry.db";
     std::vector<unsigned char> data(260);
-    for (std::size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<unsigned char>(i * 7);
+    for (std::size_t i = 0; i < data.size(); ++i) data[i] = static_cast<unsigned char>(i * 7);
     {
         CRegistryManager manager(file);
         manager.SetMainKey(L"Software\\Qel");

@@ -67,9 +67,9 @@ protected:
 
     void saveAddress(const std::string& address) {
         using namespace localprefs;
-        ASSERT_TRUE(writePropertyFile(appPreferencesPath(),
-                                      makePropertyKey(kPrinterIPAddressGUID, kGroupGUID) + "|" + kGroupName +
-                                          ":Connected Printer IP Address=" + address + "\n"));
+        ASSERT_TRUE(writePropertyFile(appPreferencesPath(), makePropertyKey(kPrinterIPAddressGUID, kGroupGUID) + "|" +
+                                                                kGroupName +
+                                                                ":Connected Printer IP Address=" + address + "\n"));
     }
 
     std::string output() const { return (root_ / "skiffpane.out").string(); }
@@ -198,8 +198,7 @@ TEST_F(ProgramTest, ASecondStartEndsAndLeavesTheFirstRunning) {
     EXPECT_EQ(first.wait(30s), 0) << outputText();
     // Once it has ended, the program starts again.
     Program third(output());
-    EXPECT_TRUE(server_->waitFrame(
-        [&](const JSONObject& m) { return fromComponent(m); }, server_->frameCount(), 30s));
+    EXPECT_TRUE(server_->waitFrame([&](const JSONObject& m) { return fromComponent(m); }, server_->frameCount(), 30s));
 }
 
 // A saved printer address whose listener never answers: its queue is full, so the host drops the

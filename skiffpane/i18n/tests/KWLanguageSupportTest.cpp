@@ -79,8 +79,11 @@ TEST_F(KWLanguageSupportTest, TheStoredValueSelectsTheLanguage) {
         uint index;
         const char* name;
     } cases[] = {
-        {"english", 0, "Klingon"}, {"skiffpane_fr", 2, "Français"}, {"tlh", 0, "Klingon"},
-        {"skiffpane_it", 255, ""}, {"", 255, ""},
+        {"english", 0, "Klingon"},
+        {"skiffpane_fr", 2, "Français"},
+        {"tlh", 0, "Klingon"},
+        {"skiffpane_it", 255, ""},
+        {"", 255, ""},
     };
     writeList(list);
     for (const auto& c : cases) {
@@ -111,7 +114,7 @@ TEST_F(KWLanguageSupportTest, ChoosingALanguageTranslatesAndStoresIt) {
         {1, 1, "skiffpane_de", "Upgrade fehlgeschlagen"},
         {2, 2, "skiffpane_fr", "Échec de la mise à niveau"},
         {2, 2, "skiffpane_fr", "Échec de la mise à niveau"},  // unchanged, yet signalled
-        {256, 0, "english", "Upgrade Failed"},                 // taken modulo 256; no file
+        {256, 0, "english", "Upgrade Failed"},                // taken modulo 256; no file
         {257, 1, "skiffpane_de", "Upgrade fehlgeschlagen"},
         {9, 1, "skiffpane_de", "Upgrade fehlgeschlagen"},  // out of range: nothing changes
     };

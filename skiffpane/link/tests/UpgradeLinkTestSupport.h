@@ -18,9 +18,9 @@
 namespace skiffpane::testing {
 
 inline std::string displayName(UpgradeDisplay display) {
-    static const char* const names[] = {"FileFound", "InProgress", "Completed", "Corrupted",
-                                        "Incompatible", "Failed", "SysIntegrityFailed", "NotFound",
-                                        "NextBootSafe", "Idle", "CompletedNoReboot", "ExitUi"};
+    static const char* const names[] = {"FileFound",    "InProgress", "Completed",          "Corrupted",
+                                        "Incompatible", "Failed",     "SysIntegrityFailed", "NotFound",
+                                        "NextBootSafe", "Idle",       "CompletedNoReboot",  "ExitUi"};
     auto value = static_cast<unsigned>(display);
     return value < std::size(names) ? names[value] : "?" + std::to_string(value);
 }

@@ -190,10 +190,10 @@ TEST(UpgradeMessageHandler, UserActionsMoveTheScreensAndChooseTheCommand) {
     const Lines exitUi = {"progress 5", "display ExitUi"};
     const Lines backToIntegrity = {"progress 5", "display SysIntegrityFailed"};
     const Case cases[] = {
-        {{4}, 0, {"display InProgress"}, Msg::MsgStartUpgrade},                   // Upgrade
-        {{4}, 1, {}, Msg::MsgCancelUpgrade},                                      // Cancel
+        {{4}, 0, {"display InProgress"}, Msg::MsgStartUpgrade},                    // Upgrade
+        {{4}, 1, {}, Msg::MsgCancelUpgrade},                                       // Cancel
         {{27, 4}, 2, {"repair off", "display InProgress"}, Msg::MsgStartUpgrade},  // Repair
-        {{15}, 3, exitUi, std::nullopt},                                          // OK
+        {{15}, 3, exitUi, std::nullopt},                                           // OK
         {{27}, 3, backToIntegrity, std::nullopt},
         {{27, 17}, 3, backToIntegrity, std::nullopt},
         {{4}, 4, {}, Msg::MsgCancelUpgrade},  // Close on the file-found screen cancels
@@ -276,12 +276,8 @@ TEST(UpgradeRing, ReadsFromTheReadIndexUpToTheWriteIndexAcrossTheWrap) {
     std::vector<int> pastTheRing = range(0, 24);  // a write index of 30 is taken as it stands
     for (int e : range(0, 4)) pastTheRing.push_back(e);
     const Case cases[] = {
-        {0, 3, {0, 1, 2}},
-        {24, 1, {24, 0}},
-        {20, 2, {20, 21, 22, 23, 24, 0, 1}},
-        {0, 24, range(0, 23)},
-        {1, 0, range(1, 24)},
-        {7, 7, {}},
+        {0, 3, {0, 1, 2}},     {24, 1, {24, 0}},     {20, 2, {20, 21, 22, 23, 24, 0, 1}},
+        {0, 24, range(0, 23)}, {1, 0, range(1, 24)}, {7, 7, {}},
         {0, 30, pastTheRing},
     };
     for (const Case& c : cases) {

@@ -84,13 +84,20 @@ TEST_F(UpgraderLinkProcessTest, EachFailureAndEndScreenFollowsItsCode) {
         const char* shown;
     };
     const Case cases[] = {
-        {"UpgradeFileNotFound", "display NotFound"},   {"UpgradeFailed", "display Failed"},
-        {"UpgradeFailed2", "display Failed"},          {"UpgradeFileNotFound2", "display NotFound"},
-        {"UpgradeFileCorrupted", "display Corrupted"}, {"UpgradeFileIncompatible", "display Incompatible"},
-        {"UpgradeFailed3", "display Failed"},          {"NextBootSafe", "display NextBootSafe"},
-        {"NextBootSafe2", "display NextBootSafe"},     {"NextBootSafe3", "display NextBootSafe"},
-        {"NextBootSafe4", "display NextBootSafe"},     {"UpgradeCompletedNoReboot", "display CompletedNoReboot"},
-        {"ExitUi", "display ExitUi"},                  {"RequestClose", "display ExitUi"},
+        {"UpgradeFileNotFound", "display NotFound"},
+        {"UpgradeFailed", "display Failed"},
+        {"UpgradeFailed2", "display Failed"},
+        {"UpgradeFileNotFound2", "display NotFound"},
+        {"UpgradeFileCorrupted", "display Corrupted"},
+        {"UpgradeFileIncompatible", "display Incompatible"},
+        {"UpgradeFailed3", "display Failed"},
+        {"NextBootSafe", "display NextBootSafe"},
+        {"NextBootSafe2", "display NextBootSafe"},
+        {"NextBootSafe3", "display NextBootSafe"},
+        {"NextBootSafe4", "display NextBootSafe"},
+        {"UpgradeCompletedNoReboot", "display CompletedNoReboot"},
+        {"ExitUi", "display ExitUi"},
+        {"RequestClose", "display ExitUi"},
     };
     for (const Case& c : cases) {
         log_.take();

@@ -45,8 +45,8 @@ TEST_F(KWDisplayPreferencesTest, TheScreenIs1024By600UnlessStored) {
     manager.reset();
     ASSERT_TRUE(writePropertyFile(testing::kPropertyFile, makePropertyKey(kScreenWidthGUID, kGroupGUID) + "|" +
                                                               kGroupName + ":Screen Resolution Width=480\n"));
-    manager = std::make_shared<PublishingPropertyManager>(factory, 251, 251, testing::kPropertyFile,
-                                                          testing::kOverrideFile);
+    manager =
+        std::make_shared<PublishingPropertyManager>(factory, 251, 251, testing::kPropertyFile, testing::kOverrideFile);
     model = makeDisplayPreferences(manager, nullptr);
     facade = KWDisplayPreferences::create(model.get());
     EXPECT_EQ(facade->screenResolutionWidth(), 480u);
@@ -60,21 +60,19 @@ TEST_F(KWDisplayPreferencesTest, ASizeNoDisplayCouldShowKeepsTheLastShowableOne)
         std::uint32_t shownWidth;
         std::uint32_t shownHeight;
     } stored[] = {
-        {0, 0, 1024, 600},        {480, 272, 480, 272},  {479, 272, 1024, 272}, {480, 271, 480, 600},
-        {1, 1, 1024, 600},        {1920, 1080, 1920, 1080}, {4294967295u, 600, 1024, 600},
-        {100000, 100000, 1024, 600},
+        {0, 0, 1024, 600}, {480, 272, 480, 272},     {479, 272, 1024, 272},         {480, 271, 480, 600},
+        {1, 1, 1024, 600}, {1920, 1080, 1920, 1080}, {4294967295u, 600, 1024, 600}, {100000, 100000, 1024, 600},
     };
     for (const auto& c : stored) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         facade.reset();
         model.reset();
         manager.reset();
-        ASSERT_TRUE(writePropertyFile(
-            testing::kPropertyFile,
-            makePropertyKey(kScreenWidthGUID, kGroupGUID) + "|" + kGroupName +
-                ":Screen Resolution Width=" + std::to_string(c.width) + "\n" +
-                makePropertyKey(kScreenHeightGUID, kGroupGUID) + "|" + kGroupName +
-                ":Screen Resolution Height=" + std::to_string(c.height) + "\n"));
+        ASSERT_TRUE(writePropertyFile(testing::kPropertyFile,
+                                      makePropertyKey(kScreenWidthGUID, kGroupGUID) + "|" + kGroupName +
+                                          ":Screen Resolution Width=" + std::to_string(c.width) + "\n" +
+                                          makePropertyKey(kScreenHeightGUID, kGroupGUID) + "|" + kGroupName +
+                                          ":Screen Resolution Height=" + std::to_string(c.height) + "\n"));
         manager = std::make_shared<PublishingPropertyManager>(factory, 251, 251, testing::kPropertyFile,
                                                               testing::kOverrideFile);
         model = makeDisplayPreferences(manager, nullptr);
@@ -125,8 +123,7 @@ TEST_F(KWDisplayPreferencesTest, AWriteChangesTheModelAndSignalsTheWrittenValue)
     };
     for (const Write& w : writes) {
         SCOPED_TRACE(w.property);
-        const QMetaProperty meta =
-            facade->metaObject()->property(facade->metaObject()->indexOfProperty(w.property));
+        const QMetaProperty meta = facade->metaObject()->property(facade->metaObject()->indexOfProperty(w.property));
         QSignalSpy spy(facade.get(), meta.notifySignal());
         ASSERT_TRUE(facade->setProperty(w.property, w.value));
         ASSERT_EQ(spy.count(), 1);
@@ -158,8 +155,9 @@ TEST_F(KWDisplayPreferencesTest, ChangesFromAnotherThreadAreSignalledOnTheGuiThr
     QSignalSpy hour(facade.get(), &KWDisplayPreferences::hourFormat24Changed);
     QSignalSpy unit(facade.get(), &KWDisplayPreferences::measurementUnitChanged);
     QThread* signalledOn = nullptr;
-    QObject::connect(facade.get(), &KWDisplayPreferences::hourFormat24Changed, facade.get(),
-                     [&] { signalledOn = QThread::currentThread(); }, Qt::DirectConnection);
+    QObject::connect(
+        facade.get(), &KWDisplayPreferences::hourFormat24Changed, facade.get(),
+        [&] { signalledOn = QThread::currentThread(); }, Qt::DirectConnection);
 
     // As the reader thread applies set requests from the property server.
     std::thread reader([&] {

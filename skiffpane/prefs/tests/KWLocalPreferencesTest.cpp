@@ -21,8 +21,8 @@ TEST_F(KWLocalPreferencesTest, ThePrinterAddressIsWrittenSignalledAndKept) {
         EXPECT_EQ(changed.at(0).at(0).toString(), "198.51.100.20");
         manager->flushStores();
     }
-    manager = std::make_shared<PublishingPropertyManager>(factory, 251, 251, testing::kPropertyFile,
-                                                          testing::kOverrideFile);
+    manager =
+        std::make_shared<PublishingPropertyManager>(factory, 251, 251, testing::kPropertyFile, testing::kOverrideFile);
     KWLocalPreferences local(manager);
     EXPECT_EQ(local.printerIPAddress(), "198.51.100.20");
     const auto property = manager->findProperty(localprefs::kPrinterIPAddressGUID, localprefs::kGroupGUID);

@@ -21,238 +21,272 @@ namespace fs = std::filesystem;
 namespace {
 
 struct ToolRun {
-  int status = -1;
-  std::string output;  // stdout and stderr
+    int status = -1;
+    std::string output;  // stdout and stderr
 };
 
 const std::string kTool = std::string(PRINTER_BINARY_DIR) + "/bin/barcode-render";
 
 ToolRun Render(const std::string& arguments) {
-  ToolRun run;
-  const std::string command = kTool + " " + arguments + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
-  const int raw = pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
+    ToolRun run;
+    const std::string command = kTool + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
 }
 
 class BarcodeRender : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::exists(kTool)) << kTool;
-    dir_ = fs::temp_directory_path() / ("barcode-render-" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Out(const char* name) const { return (dir_ / name).string(); }
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(kTool)) << kTool;
+        dir_ = fs::temp_directory_path() / ("barcode-render-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    std::string Out(const char* name) const { return (dir_ / name).string(); }
 
-  fs::path dir_;
+    fs::path dir_;
 };
 
 }  // namespace
 
 TEST_F(BarcodeRender, BadCommandLinesExitWith2AndSayWhy) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"--data 1 -o x.png", "required"},
-      {"--symbology 8 --data", "needs a value"},
-      {"--symbology 8 --data 1 --orientation 4 -o x.png", "bad value for --orientation"},
-      {"--symbology 8 --data 1 --human-readable left -o x.png", "bad value for --human-readable"},
-      {"--symbology 8 --data 1 --colour red -o x.png", "unknown option"},
-  };
-  for (const auto& [arguments, message] : cases) {
-    const ToolRun run = Render(arguments);
-    EXPECT_EQ(run.status, 2) << arguments;
-    EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
-  }
+    const std::pair<std::string, std::string> cases[] = {
+        {"--data 1 -o x.png", "required"},
+        {"--symbology 8 --data", "needs a value"},
+        {"--symbology 8 --data 1 --orientation 4 -o x.png", "bad value for --orientation"},
+        {"--symbology 8 --data 1 --human-readable left -o x.png", "bad value for --human-readable"},
+        {"--symbology 8 --data 1 --colour red -o x.png", "unknown option"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const ToolRun run = Render(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+    }
 }
 
 TEST_F(BarcodeRender, ASymbolTheLibraryRefusesWritesNoFile) {
-  const std::string out = Out("refused.png");
-  const ToolRun run = Render("--symbology 32 --data 123 -o " + out);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.output.find("error -1"), std::string::npos) << run.output;
-  EXPECT_FALSE(fs::exists(out));
+    const std::string out = Out("refused.png");
+    const ToolRun run = Render("--symbology 32 --data 123 -o " + out);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("error -1"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(out));
 }
 
 TEST_F(BarcodeRender, DrawsTheSymbolInsideAWhiteQuietZoneAndItDecodes) {
-  for (const char* orientation : {"0", "1", "2", "3"}) {
-    const std::string out = Out("code128.png");
-    const ToolRun run = Render(std::string("--symbology 8 --data Tool-128 --module-width 3 --orientation ") +
-                               orientation + " -o " + out);
-    ASSERT_EQ(run.status, 0) << run.output;
-    cairo_surface_t* png = cairo_image_surface_create_from_png(out.c_str());
-    ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
-    const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
-    const int stride = cairo_image_surface_get_stride(png);
-    const unsigned char* data = cairo_image_surface_get_data(png);
-    std::vector<std::uint8_t> grey(static_cast<std::size_t>(w) * h);
-    int ink = 0, inkInQuietZone = 0;
-    const int quiet = 30;  // ten modules of 3 dots
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x) {
-        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
-        grey[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(p & 0xFF);
-        const bool dark = (p & 0xFF) < 128;
-        ink += dark;
-        inkInQuietZone += dark && (x < quiet || y < quiet || x >= w - quiet || y >= h - quiet);
-      }
-    EXPECT_GT(ink, 1000);
-    EXPECT_EQ(inkInQuietZone, 0) << orientation;
-    EXPECT_EQ(w > h, orientation[0] == '0' || orientation[0] == '2') << "the page turns with the symbol";
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::Code128);
-    const ZXing::Result result = ZXing::ReadBarcode({grey.data(), w, h, ZXing::ImageFormat::Lum}, hints);
-    EXPECT_EQ(result.text(), "Tool-128") << orientation;
-    cairo_surface_destroy(png);
-  }
+    for (const char* orientation : {"0", "1", "2", "3"}) {
+        const std::string out = Out("code128.png");
+        const ToolRun run = Render(std::string("--symbology 8 --data Tool-128 --module-width 3 --orientation ") +
+                                   orientation + " -o " + out);
+        ASSERT_EQ(run.status, 0) << run.output;
+        cairo_surface_t* png = cairo_image_surface_create_from_png(out.c_str());
+        ASSERT_EQ(cairo_surface_status(png), CAIRO_STATUS_SUCCESS);
+        const int w = cairo_image_surface_get_width(png), h = cairo_image_surface_get_height(png);
+        const int stride = cairo_image_surface_get_stride(png);
+        const unsigned char* data = cairo_image_surface_get_data(png);
+        std::vector<std::uint8_t> grey(static_cast<std::size_t>(w) * h);
+        int ink = 0, inkInQuietZone = 0;
+        const int quiet = 30;  // ten modules of 3 dots
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+                grey[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint8_t>(p & 0xFF);
+                const bool dark = (p & 0xFF) < 128;
+                ink += dark;
+                inkInQuietZone += dark && (x < quiet || y < quiet || x >= w - quiet || y >= h - quiet);
+            }
+        EXPECT_GT(ink, 1000);
+        EXPECT_EQ(inkInQuietZone, 0) << orientation;
+        EXPECT_EQ(w > h, orientation[0] == '0' || orientation[0] == '2') << "the page turns with the symbol";
+        ZXing::DecodeHints hints;
+        hints.setFormats(ZXing::BarcodeFormat::Code128);
+        const ZXing::Result result = ZXing::ReadBarcode({grey.data(), w, h, ZXing::ImageFormat::Lum}, hints);
+        EXPECT_EQ(result.text(), "Tool-128") << orientation;
+        cairo_surface_destroy(png);
+    }
 }
 
 namespace {
 
 // The grey pixels of a written page; empty when it cannot be read.
 struct Page {
-  int width = 0, height = 0;
-  std::vector<std::uint8_t> grey;
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> grey;
 };
 
 Page ReadPage(const std::string& path) {
-  Page page;
-  cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
-  if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
-    page.width = cairo_image_surface_get_width(png);
-    page.height = cairo_image_surface_get_height(png);
-    const int stride = cairo_image_surface_get_stride(png);
-    const unsigned char* data = cairo_image_surface_get_data(png);
-    page.grey.resize(static_cast<std::size_t>(page.width) * page.height);
-    for (int y = 0; y < page.height; ++y)
-      for (int x = 0; x < page.width; ++x)
-        page.grey[static_cast<std::size_t>(y) * page.width + x] =
-            static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFF);
-  }
-  cairo_surface_destroy(png);
-  return page;
+    Page page;
+    cairo_surface_t* png = cairo_image_surface_create_from_png(path.c_str());
+    if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS) {
+        page.width = cairo_image_surface_get_width(png);
+        page.height = cairo_image_surface_get_height(png);
+        const int stride = cairo_image_surface_get_stride(png);
+        const unsigned char* data = cairo_image_surface_get_data(png);
+        page.grey.resize(static_cast<std::size_t>(page.width) * page.height);
+        for (int y = 0; y < page.height; ++y)
+            for (int x = 0; x < page.width; ++x)
+                page.grey[static_cast<std::size_t>(y) * page.width + x] =
+                    static_cast<std::uint8_t>(reinterpret_cast<const std::uint32_t*>(data + y * stride)[x] & 0xFF);
+    }
+    cairo_surface_destroy(png);
+    return page;
 }
 
 std::string QuoteForShell(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
 }
 
 // What zxing-cpp reads from a page of the symbology, where it reads that symbology at all.
 struct Reading {
-  ZXing::BarcodeFormat format;
-  std::string text;
+    ZXing::BarcodeFormat format;
+    std::string text;
 };
 std::optional<Reading> ExpectedReading(int id) {
-  using F = ZXing::BarcodeFormat;
-  switch (barcodes::CanonicalSymbology(id)) {
-    case 1: case 58: return Reading{F::UPCA, "012345678905"};
-    case 2: return Reading{F::UPCE, "01234565"};
-    case 3: case 59: return Reading{F::EAN13, "4006381333931"};
-    case 4: case 55: case 57: return Reading{F::EAN8, "96385074"};
-    case 5: return Reading{F::Code39, "CODE 39"};
-    case 6: return Reading{F::Code39, "Full ascii!"};
-    case 7: return Reading{F::ITF, "123456"};
-    case 8: case 19: return Reading{F::Code128, "CODE 128"};
-    case 9: return Reading{F::Codabar, "123"};  // zxing-cpp leaves out the start and stop characters
-    case 12: return Reading{F::Code93, "CODE 93"};
-    case 13: return Reading{F::Code93, "lower case 93"};
-    case 14: return Reading{F::Code128, "0112345678901231"};
-    case 15: return Reading{F::Code39, "+CODE 39"};
-    case 16: return Reading{F::PDF417, "PDF417 symbol"};
-    case 17: return Reading{F::UPCE, "01234565"};
-    case 18: return Reading{F::UPCE, "11234562"};
-    case 20: return Reading{F::Code128, "code b"};
-    case 21: return Reading{F::Code128, "123456"};
-    case 28: return Reading{F::DataMatrix, "Data Matrix"};
-    case 30: return Reading{F::Aztec, "Aztec Code"};
-    case 54: return Reading{F::QRCode, "QR Code"};
-    case 60: return Reading{F::Code128, "011234567890123"};
-    case 62: return Reading{F::ITF, "12345678901231"};
-    case 63: return Reading{F::UPCA, "509618086548"};
-    case 64: return Reading{F::EAN13, "4006381333931"};
-    case 85: return Reading{F::EAN13, "9780306406157"};
-    case 86: return Reading{F::Code128, "A9999991234"};
-    default: return std::nullopt;
-  }
+    using F = ZXing::BarcodeFormat;
+    switch (barcodes::CanonicalSymbology(id)) {
+        case 1:
+        case 58:
+            return Reading{F::UPCA, "012345678905"};
+        case 2:
+            return Reading{F::UPCE, "01234565"};
+        case 3:
+        case 59:
+            return Reading{F::EAN13, "4006381333931"};
+        case 4:
+        case 55:
+        case 57:
+            return Reading{F::EAN8, "96385074"};
+        case 5:
+            return Reading{F::Code39, "CODE 39"};
+        case 6:
+            return Reading{F::Code39, "Full ascii!"};
+        case 7:
+            return Reading{F::ITF, "123456"};
+        case 8:
+        case 19:
+            return Reading{F::Code128, "CODE 128"};
+        case 9:
+            return Reading{F::Codabar, "123"};  // zxing-cpp leaves out the start and stop characters
+        case 12:
+            return Reading{F::Code93, "CODE 93"};
+        case 13:
+            return Reading{F::Code93, "lower case 93"};
+        case 14:
+            return Reading{F::Code128, "0112345678901231"};
+        case 15:
+            return Reading{F::Code39, "+CODE 39"};
+        case 16:
+            return Reading{F::PDF417, "PDF417 symbol"};
+        case 17:
+            return Reading{F::UPCE, "01234565"};
+        case 18:
+            return Reading{F::UPCE, "11234562"};
+        case 20:
+            return Reading{F::Code128, "code b"};
+        case 21:
+            return Reading{F::Code128, "123456"};
+        case 28:
+            return Reading{F::DataMatrix, "Data Matrix"};
+        case 30:
+            return Reading{F::Aztec, "Aztec Code"};
+        case 54:
+            return Reading{F::QRCode, "QR Code"};
+        case 60:
+            return Reading{F::Code128, "011234567890123"};
+        case 62:
+            return Reading{F::ITF, "12345678901231"};
+        case 63:
+            return Reading{F::UPCA, "509618086548"};
+        case 64:
+            return Reading{F::EAN13, "4006381333931"};
+        case 85:
+            return Reading{F::EAN13, "9780306406157"};
+        case 86:
+            return Reading{F::Code128, "A9999991234"};
+        default:
+            return std::nullopt;
+    }
 }
 
 }  // namespace
 
 TEST_F(BarcodeRender, EveryListedSymbologyIsDrawnWithDefaultsInEveryOrientation) {
-  for (int id = 1; id <= 100; ++id) {
-    if (!barcodes::IsListedSymbology(id)) continue;
-    const barcodes::testing::SymbologySample sample = barcodes::testing::SampleFor(id);
-    ASSERT_FALSE(sample.data.empty()) << "no sample data for id " << id;
-    for (int orientation = 0; orientation < 4; ++orientation) {
-      SCOPED_TRACE("id " + std::to_string(id) + " orientation " + std::to_string(orientation));
-      const std::string out = Out("symbol.png");
-      fs::remove(out);
-      const ToolRun run = Render("--symbology " + std::to_string(id) + " --data " +
-                                 QuoteForShell(gdi::ToUtf8(sample.data)) + " --orientation " +
-                                 std::to_string(orientation) + " -o " + out);
-      if (run.status == 1 && run.output.find("error -1:") != std::string::npos) {
-        std::cout << "[   NOTE   ] id " << id << " answers \"unsupported\" today: not checked\n";
-        break;
-      }
-      ASSERT_EQ(run.status, 0) << run.output;
-      const Page page = ReadPage(out);
-      ASSERT_GT(page.width, 0);
-      const std::optional<Reading> expected = ExpectedReading(id);
-      if (!expected) continue;
-      ZXing::DecodeHints hints;
-      hints.setFormats(expected->format);
-      hints.setTryCode39ExtendedMode(id == 6);
-      const ZXing::Result result =
-          ZXing::ReadBarcode({page.grey.data(), page.width, page.height, ZXing::ImageFormat::Lum}, hints);
-      EXPECT_EQ(result.text(), expected->text);
+    for (int id = 1; id <= 100; ++id) {
+        if (!barcodes::IsListedSymbology(id)) continue;
+        const barcodes::testing::SymbologySample sample = barcodes::testing::SampleFor(id);
+        ASSERT_FALSE(sample.data.empty()) << "no sample data for id " << id;
+        for (int orientation = 0; orientation < 4; ++orientation) {
+            SCOPED_TRACE("id " + std::to_string(id) + " orientation " + std::to_string(orientation));
+            const std::string out = Out("symbol.png");
+            fs::remove(out);
+            const ToolRun run =
+                Render("--symbology " + std::to_string(id) + " --data " + QuoteForShell(gdi::ToUtf8(sample.data)) +
+                       " --orientation " + std::to_string(orientation) + " -o " + out);
+            if (run.status == 1 && run.output.find("error -1:") != std::string::npos) {
+                std::cout << "[   NOTE   ] id " << id << " answers \"unsupported\" today: not checked\n";
+                break;
+            }
+            ASSERT_EQ(run.status, 0) << run.output;
+            const Page page = ReadPage(out);
+            ASSERT_GT(page.width, 0);
+            const std::optional<Reading> expected = ExpectedReading(id);
+            if (!expected) continue;
+            ZXing::DecodeHints hints;
+            hints.setFormats(expected->format);
+            hints.setTryCode39ExtendedMode(id == 6);
+            const ZXing::Result result =
+                ZXing::ReadBarcode({page.grey.data(), page.width, page.height, ZXing::ImageFormat::Lum}, hints);
+            EXPECT_EQ(result.text(), expected->text);
+        }
     }
-  }
 }
 
 TEST_F(BarcodeRender, ListsEveryIdAndHelpNamesEveryFlag) {
-  const ToolRun list = Render("--list");
-  EXPECT_EQ(list.status, 0);
-  for (int id = 1; id <= 100; ++id) {
-    if (!barcodes::IsListedSymbology(id)) continue;
-    EXPECT_NE(list.output.find(std::to_string(id) + "  " + barcodes::SymbologyName(id)), std::string::npos) << id;
-  }
-  const ToolRun help = Render("--help");
-  EXPECT_EQ(help.status, 0);
-  for (const char* flag : {"--variant", "--qr-model", "--qr-level", "--security", "--rows", "--columns", "--check-digit",
-                           "--ratio", "--add-on", "--text-placement", "--font", "--height", "--module-width",
-                           "--anchor", "--micropdf-mode", "--mesa-option1", "--encoder-option"})
-    EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
+    const ToolRun list = Render("--list");
+    EXPECT_EQ(list.status, 0);
+    for (int id = 1; id <= 100; ++id) {
+        if (!barcodes::IsListedSymbology(id)) continue;
+        EXPECT_NE(list.output.find(std::to_string(id) + "  " + barcodes::SymbologyName(id)), std::string::npos) << id;
+    }
+    const ToolRun help = Render("--help");
+    EXPECT_EQ(help.status, 0);
+    for (const char* flag : {"--variant", "--qr-model", "--qr-level", "--security", "--rows", "--columns",
+                             "--check-digit", "--ratio", "--add-on", "--text-placement", "--font", "--height",
+                             "--module-width", "--anchor", "--micropdf-mode", "--mesa-option1", "--encoder-option"})
+        EXPECT_NE(help.output.find(flag), std::string::npos) << flag;
 }
 
 TEST_F(BarcodeRender, ASymbolThatCannotBeMadeSaysWhyAndWritesNoFile) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"--symbology 54 --data ''", "error -16: the data is empty"},
-      {"--symbology 28 --data ABCDEFGHIJ --rows 10 --columns 10", "error -44:"},
-      {"--symbology 1 --data 12345678901 --add-on 3", "error -14:"},
-  };
-  for (const auto& [arguments, message] : cases) {
-    const std::string out = Out("refused.png");
-    const ToolRun run = Render(arguments + " -o " + out);
-    EXPECT_EQ(run.status, 1) << arguments;
-    EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
-    EXPECT_FALSE(fs::exists(out)) << arguments;
-  }
+    const std::pair<std::string, std::string> cases[] = {
+        {"--symbology 54 --data ''", "error -16: the data is empty"},
+        {"--symbology 28 --data ABCDEFGHIJ --rows 10 --columns 10", "error -44:"},
+        {"--symbology 1 --data 12345678901 --add-on 3", "error -14:"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const std::string out = Out("refused.png");
+        const ToolRun run = Render(arguments + " -o " + out);
+        EXPECT_EQ(run.status, 1) << arguments;
+        EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+        EXPECT_FALSE(fs::exists(out)) << arguments;
+    }
 }
 
 TEST_F(BarcodeRender, AnyAnchorPutsTheWholeSymbolOnThePage) {
-  for (const char* symbology : {"8", "16", "54"})
-    for (const char* orientation : {"0", "1", "2", "3"}) {
-      SCOPED_TRACE(std::string(symbology) + " orientation " + orientation);
-      const std::string common = std::string("--symbology ") + symbology + " --data Anchor --orientation " + orientation;
-      ASSERT_EQ(Render(common + " -o " + Out("a0.png")).status, 0);
-      ASSERT_EQ(Render(common + " --anchor 18 -o " + Out("a18.png")).status, 0);
-      const Page zero = ReadPage(Out("a0.png")), anchored = ReadPage(Out("a18.png"));
-      EXPECT_EQ(anchored.width, zero.width);
-      EXPECT_EQ(anchored.grey, zero.grey);
-    }
+    for (const char* symbology : {"8", "16", "54"})
+        for (const char* orientation : {"0", "1", "2", "3"}) {
+            SCOPED_TRACE(std::string(symbology) + " orientation " + orientation);
+            const std::string common =
+                std::string("--symbology ") + symbology + " --data Anchor --orientation " + orientation;
+            ASSERT_EQ(Render(common + " -o " + Out("a0.png")).status, 0);
+            ASSERT_EQ(Render(common + " --anchor 18 -o " + Out("a18.png")).status, 0);
+            const Page zero = ReadPage(Out("a0.png")), anchored = ReadPage(Out("a18.png"));
+            EXPECT_EQ(anchored.width, zero.width);
+            EXPECT_EQ(anchored.grey, zero.grey);
+        }
 }

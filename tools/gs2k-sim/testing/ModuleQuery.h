@@ -13,8 +13,7 @@
 namespace gs2ksim::testing {
 
 // The reply text, or "error N" when the driver refused the query with code N.
-inline std::string moduleReply(const std::string& command, const std::string& adapter = "GS2K_SD1")
-{
+inline std::string moduleReply(const std::string& command, const std::string& adapter = "GS2K_SD1") {
     constexpr std::uint32_t kAtCommandQuery = 0xFFCCA000;
     platform::ndis::ControlDevice device(platform::ndis::kNdisUioDevice);
     std::vector<std::uint8_t> record(4096, 0);

@@ -23,16 +23,14 @@ namespace gs2ksim::testing {
 
 class SimulatorProcess {
 public:
-    explicit SimulatorProcess(const std::vector<std::string>& arguments = {})
-    {
+    explicit SimulatorProcess(const std::vector<std::string>& arguments = {}) {
         char pattern[] = "/tmp/gs2k-sim-XXXXXX";
         folder_ = ::mkdtemp(pattern);
         ::setenv("PRINTER_ROOT", (folder_ / "root").c_str(), 1);
         ::setenv("PRINTER_DEVICE_DIR", (folder_ / "dev").c_str(), 1);
         start(arguments);
     }
-    ~SimulatorProcess()
-    {
+    ~SimulatorProcess() {
         stop();
         ::unsetenv("PRINTER_ROOT");
         ::unsetenv("PRINTER_DEVICE_DIR");
@@ -47,8 +45,7 @@ public:
     std::filesystem::path root() const { return folder_ / "root"; }
 
     // Returns once the simulator is stopped (a signal alone may still leave it a moment to run).
-    void pause()
-    {
+    void pause() {
         ::kill(pid_, SIGSTOP);
         int status = 0;
         ::waitpid(pid_, &status, WUNTRACED);
@@ -56,10 +53,8 @@ public:
     void resume() { ::kill(pid_, SIGCONT); }
 
     // Ends the simulator; true when it exited by itself after SIGTERM.
-    bool stop()
-    {
-        if (pid_ <= 0)
-            return false;
+    bool stop() {
+        if (pid_ <= 0) return false;
         ::kill(pid_, SIGCONT);
         ::kill(pid_, SIGTERM);
         int status = 0;
@@ -75,26 +70,21 @@ public:
     }
 
     // Ends the simulator at once, as a crash would.
-    void kill()
-    {
-        if (pid_ <= 0)
-            return;
+    void kill() {
+        if (pid_ <= 0) return;
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
         pid_ = -1;
     }
 
 private:
-    void start(const std::vector<std::string>& arguments)
-    {
+    void start(const std::vector<std::string>& arguments) {
         int out[2], in[2];
-        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0)
-            return;
+        if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0) return;
         std::vector<std::string> args = {PRINTER_BINARY_DIR "/bin/gs2k-sim", "--exit-with-stdin"};
         args.insert(args.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
+        for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -113,39 +103,33 @@ private:
         ready_ = readReady();
     }
 
-    bool readReady()
-    {
+    bool readReady() {
         std::string line;
         auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (line.find('\n') == std::string::npos) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
             pollfd waiter{output_, POLLIN, 0};
-            if (left.count() <= 0 || ::poll(&waiter, 1, static_cast<int>(left.count())) <= 0)
-                return false;
+            if (left.count() <= 0 || ::poll(&waiter, 1, static_cast<int>(left.count())) <= 0) return false;
             char buffer[64];
             ssize_t n = ::read(output_, buffer, sizeof buffer);
-            if (n <= 0)
-                return false;
+            if (n <= 0) return false;
             line.append(buffer, static_cast<std::size_t>(n));
         }
         return line.starts_with("ready\n");
     }
 
-    bool waitFor(std::chrono::milliseconds bound, int& status)
-    {
+    bool waitFor(std::chrono::milliseconds bound, int& status) {
         auto deadline = std::chrono::steady_clock::now() + bound;
         while (std::chrono::steady_clock::now() < deadline) {
-            if (::waitpid(pid_, &status, WNOHANG) == pid_)
-                return true;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) return true;
             ::usleep(10000);
         }
         return false;
     }
 
-    static void closeFd(int& fd)
-    {
-        if (fd >= 0)
-            ::close(fd);
+    static void closeFd(int& fd) {
+        if (fd >= 0) ::close(fd);
         fd = -1;
     }
 

@@ -24,40 +24,33 @@ namespace {
 // A program's view of the module: the driver with its notifications, and the connection service.
 class ModuleUser {
 public:
-    ModuleUser() : queue_(MessageQueue::create(50, sizeof(DeviceNotification)))
-    {
+    ModuleUser() : queue_(MessageQueue::create(50, sizeof(DeviceNotification))) {
         EXPECT_EQ(requestNotification(driver_, 0x7c, queue_.get()), win32::Success);
     }
 
     std::uint32_t service(std::uint32_t code) { return serviceDevice_.control(code, {}, {}).error; }
-    std::uint32_t serviceState()
-    {
+    std::uint32_t serviceState() {
         std::uint8_t state[4] = {};
         ControlResult result = serviceDevice_.control(kIoctlServiceStatus, {}, state);
         std::uint32_t word = 0xFFFFFFFF;
-        if (result.error == win32::Success && result.bytesReturned == 4)
-            std::memcpy(&word, state, 4);
+        if (result.error == win32::Success && result.bytesReturned == 4) std::memcpy(&word, state, 4);
         return word;
     }
-    std::uint32_t operStatus()
-    {
+    std::uint32_t operStatus() {
         AdapterBinding binding;
         return queryBinding(driver_, 0, binding) == win32::Success ? binding.operStatus : 0;
     }
     // The next notification of that kind within the time, if one comes.
-    std::optional<DeviceNotification> notification(std::uint32_t type, std::chrono::milliseconds within)
-    {
+    std::optional<DeviceNotification> notification(std::uint32_t type, std::chrono::milliseconds within) {
         auto deadline = std::chrono::steady_clock::now() + within;
         DeviceNotification message;
         for (;;) {
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() < 0)
-                return std::nullopt;
+            auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            if (left.count() < 0) return std::nullopt;
             auto read = queue_->read(std::span(reinterpret_cast<std::uint8_t*>(&message), sizeof message), left);
-            if (read.status != MessageQueue::ReadStatus::Message)
-                return std::nullopt;
-            if (message.notificationType == type)
-                return message;
+            if (read.status != MessageQueue::ReadStatus::Message) return std::nullopt;
+            if (message.notificationType == type) return message;
         }
     }
 
@@ -67,8 +60,7 @@ private:
     std::shared_ptr<MessageQueue> queue_;
 };
 
-void writeProfile(const std::string& text)
-{
+void writeProfile(const std::string& text) {
     std::string path = platform::fs::hostPath("\\boot\\WirelessProfile.json");
     ASSERT_TRUE(platform::fs::ensureParentFolder(path));
     std::ofstream(path, std::ios::binary) << text;
@@ -80,8 +72,7 @@ constexpr auto kNoJoinWindow = 300ms;
 
 }  // namespace
 
-TEST(Gs2kSim, ServiceJoinsTheNetworkOfTheProfile)
-{
+TEST(Gs2kSim, ServiceJoinsTheNetworkOfTheProfile) {
     struct Case {
         const char* what;
         const char* profile;  // null: no profile file
@@ -97,8 +88,7 @@ TEST(Gs2kSim, ServiceJoinsTheNetworkOfTheProfile)
         SCOPED_TRACE(c.what);
         SimulatorProcess sim;
         ASSERT_TRUE(sim.ready());
-        if (c.profile != nullptr)
-            writeProfile(c.profile);
+        if (c.profile != nullptr) writeProfile(c.profile);
         ModuleUser user;
         EXPECT_EQ(user.serviceState(), kServiceStateOff);
         EXPECT_EQ(user.service(kIoctlServiceStart), win32::Success);
@@ -120,8 +110,7 @@ TEST(Gs2kSim, ServiceJoinsTheNetworkOfTheProfile)
     }
 }
 
-TEST(Gs2kSim, SlowAndNeverJoin)
-{
+TEST(Gs2kSim, SlowAndNeverJoin) {
     const char* profile = R"({"STA":{"StaSSID":"Guest"},"mode":"STA"})";
     {
         SimulatorProcess sim({"--join-delay-ms=400"});
@@ -154,8 +143,7 @@ TEST(Gs2kSim, SlowAndNeverJoin)
     }
 }
 
-TEST(Gs2kSim, SwitchesForRefusalsAndErrorReplies)
-{
+TEST(Gs2kSim, SwitchesForRefusalsAndErrorReplies) {
     {
         SimulatorProcess sim({"--refuse-service=stop"});
         ASSERT_TRUE(sim.ready());
@@ -179,8 +167,7 @@ TEST(Gs2kSim, SwitchesForRefusalsAndErrorReplies)
     }
 }
 
-TEST(Gs2kSim, ScanCommandNamesOneNetworkOrAll)
-{
+TEST(Gs2kSim, ScanCommandNamesOneNetworkOrAll) {
     SimulatorProcess sim({"--odd-ssids"});
     ASSERT_TRUE(sim.ready());
     EXPECT_EQ(moduleReply("AT+WS=Guest,,\r\n"),

@@ -24,9 +24,9 @@ struct ToolRun {
 class Propfile : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("propfile-" + std::to_string(::getpid()) + "-" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            std::filesystem::temp_directory_path() / ("propfile-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root_);
         setenv("PRINTER_ROOT", root_.c_str(), 1);
         file_ = (root_ / "p.txt").string();
@@ -94,7 +94,8 @@ TEST_F(Propfile, PathsOutsideTheRootAndFifosAreRefused) {
 
     // A FIFO is refused at once instead of waiting for a writer.
     ASSERT_EQ(::mkfifo((root_ / "store" / "fifo.txt").c_str(), 0600), 0);
-    for (const char* command : {"show /Store/fifo.txt", "verify /Store/fifo.txt", "set /Store/fifo.txt G:A Group Alpha 1"})
+    for (const char* command :
+         {"show /Store/fifo.txt", "verify /Store/fifo.txt", "set /Store/fifo.txt G:A Group Alpha 1"})
         EXPECT_EQ(propfile(command).exitCode, 1) << command;
 }
 

@@ -45,8 +45,8 @@ protected:
     platform::ipc::testing::ScopedIpcPrefix scope_;
 };
 
-const std::vector<std::string> kAllObjects = {"DLL_REQUEST_CLOSE",    "DLL_UI_START_CONFIRM",   "UPGRADE_COM_EVENT",
-                                              "UPGRADE_SHARED_MEMORY", "UPGRADE_SHMEM_MUTEX", "UPGRADE_UI_ACK",
+const std::vector<std::string> kAllObjects = {"DLL_REQUEST_CLOSE",     "DLL_UI_START_CONFIRM", "UPGRADE_COM_EVENT",
+                                              "UPGRADE_SHARED_MEMORY", "UPGRADE_SHMEM_MUTEX",  "UPGRADE_UI_ACK",
                                               "UPGRADE_UI_EVENT"};
 
 TEST_F(UpgraderSimTest, WritesTheRecordAtTheAgreedPlacesAndRemovesItsObjectsAtTheEnd) {
@@ -127,8 +127,8 @@ TEST_F(UpgraderSimTest, HeldMutexKeepsThePeerOut) {
 
 TEST_F(UpgraderSimTest, AttachContinuesWhatExistsAndRemovesOnlyWhatItMade) {
     // As Skiffpane leaves it when it starts first: record and mutex, no events.
-    SharedMemory memory = SharedMemory::createOrOpen(skiffpane::kUpgradeSharedMemoryName,
-                                                     sizeof(skiffpane::UpgradeSharedMemory));
+    SharedMemory memory =
+        SharedMemory::createOrOpen(skiffpane::kUpgradeSharedMemoryName, sizeof(skiffpane::UpgradeSharedMemory));
     NamedMutex mutex = NamedMutex::createOrOpen(skiffpane::kUpgradeMutexName);
     auto* shared = static_cast<skiffpane::UpgradeSharedMemory*>(memory.data());
     shared->writeIndex = 24;

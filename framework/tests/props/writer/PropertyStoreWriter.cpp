@@ -28,8 +28,8 @@ int main(int argc, char** argv) {
     std::vector<std::shared_ptr<UInt32Property>> numbers;
     std::uint32_t round = 0;
     for (int i = 0; i < kNumbers; ++i) {
-        numbers.push_back(makeUInt32Property(0u, "N" + std::to_string(i), "Number " + std::to_string(i),
-                                             "WRITER", "Writer"));
+        numbers.push_back(
+            makeUInt32Property(0u, "N" + std::to_string(i), "Number " + std::to_string(i), "WRITER", "Writer"));
         manager->addPersistentProperty(numbers.back());
         round = std::max(round, numbers.back()->getValue());
     }
