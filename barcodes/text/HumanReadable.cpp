@@ -22,7 +22,7 @@ bool HasUpcEanComponent(const BarcodeContext&) {
     return false;
 }
 
-// Symbologies whose text, if any, is not this Part's plain line.
+// Symbologies whose text, if any, is not the plain line drawn here.
 bool HasOwnOrNoText(int id) {
     switch (id) {
         case kPostnet:
