@@ -104,13 +104,14 @@ TEST_F(AgentPublisherTest, APublicationTooLargeForOneFrameIsSplit) {
     alpha->setValue(large);
     beta->setValue(large);
     huge->setValue(tooLarge);  // no frame can carry it: left out, and nothing else suffers
-    ASSERT_TRUE(waitUntil([&] { return published("G:A").size() == 1 && published("G:B").size() == 1; }));
+    // Frames of megabytes take a while to write and read back in a sanitizer build: a generous time-out.
+    ASSERT_TRUE(waitUntil([&] { return published("G:A").size() == 1 && published("G:B").size() == 1; }, 120s));
     EXPECT_TRUE(agent->hasStream());
     EXPECT_EQ(published("G:A")[0].value, large);
     // Its first, empty value may go out before the too-large one is set; the too-large one never does.
     for (const auto& response : published("G:H")) EXPECT_NE(response.value, tooLarge);
     alpha->setValue("small again");
-    EXPECT_TRUE(waitForPublished("G:A", "small again", 500ms + kMargin));
+    EXPECT_TRUE(waitForPublished("G:A", "small again", 30s));
 }
 
 struct Cadence {
