@@ -1,75 +1,97 @@
 #pragma once
 // What the grammar's actions build: values finished and waiting for their container, and the
 // members and elements of the objects and arrays still open. Containers close in the reverse order
-// of their opening, so the open ones share one stack each, and every container is made once, at its
-// final size. The stacks keep their room from one parse to the next.
-
+// of their opening, so each nesting depth has one open container of each kind at a time. Its
+// members are made where they stay, in room taken at its opening for as many as the last container
+// closed at that depth held: the entries of a list are mostly of one shape.
 #include "framework/json/JSONValue.h"
 #include "JSONGrammar.hpp"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 // Appends the value of a double-quoted string's body: unescaped, and cut at a decoded zero byte.
 void appendDoubleQuoted(std::string& out, std::string_view body);
 
+// The open containers of one kind, by nesting depth.
+template <typename Item>
+class OpenContainers {
+public:
+    void open() {
+        if (depth_ == open_.size()) {
+            open_.emplace_back();
+            lastSizes_.push_back(0);
+        }
+        open_[depth_].reserve(lastSizes_[depth_]);
+        ++depth_;
+    }
+    std::vector<Item>& innermost() { return open_[depth_ - 1]; }
+    // The innermost one's items; the room left at its depth is given to the next one there.
+    std::vector<Item> close() {
+        std::vector<Item>& items = open_[--depth_];
+        lastSizes_[depth_] = items.size();
+        // Room for many more than it holds stays with the container for as long as it lives.
+        if (items.capacity() > 2 * items.size() + 16) items.shrink_to_fit();
+        return std::move(items);
+    }
+    // Drops what a failed parse left open, keeping the room.
+    void clear() {
+        for (std::size_t i = 0; i < depth_; ++i) open_[i].clear();
+        depth_ = 0;
+    }
+
+private:
+    std::vector<std::vector<Item>> open_;
+    std::vector<std::size_t> lastSizes_;
+    std::size_t depth_ = 0;
+};
+
 struct JSONParseContext {
     std::vector<JSONValue> values;
-    std::vector<JSONObject::Member> members;
-    std::vector<std::size_t> openObjects;  // where each open object's members begin
-    JSONArray elements;
-    std::vector<std::size_t> openArrays;
+    OpenContainers<JSONObject::Member> objects;
+    OpenContainers<JSONValue> arrays;
     JSONValue result;
 
-    static void appendString(std::string& out, const JSONStringToken& token) {
-        if (token.escaped)
-            appendDoubleQuoted(out, {token.text, token.length});
-        else
-            out.append(token.text, token.length);
-    }
-    // The string is made where it stays.
+    // The string is made where it stays, at its length from the start when it has no escape.
     void pushString(const JSONStringToken& token) {
+        if (!token.escaped) {
+            values.emplace_back(std::string_view(token.text, token.length));
+            return;
+        }
         JSONValue& value = values.emplace_back();
         value.type = JSONValueType::String;
-        appendString(value.stringValue, token);
+        appendDoubleQuoted(value.stringValue, {token.text, token.length});
     }
 
-    void openObject() { openObjects.push_back(members.size()); }
+    void openObject() { objects.open(); }
     void addMember(const JSONStringToken& key) {
-        JSONObject::Member& member = members.emplace_back(std::string(), std::move(values.back()));
-        appendString(member.first, key);
+        std::vector<JSONObject::Member>& members = objects.innermost();
+        if (key.escaped)
+            appendDoubleQuoted(members.emplace_back(std::string(), std::move(values.back())).first,
+                               {key.text, key.length});
+        else
+            members.emplace_back(std::piecewise_construct, std::forward_as_tuple(key.text, key.length),
+                                 std::forward_as_tuple(std::move(values.back())));
         values.pop_back();
     }
-    void closeObject() {
-        auto from = members.begin() + static_cast<std::ptrdiff_t>(openObjects.back());
-        openObjects.pop_back();
-        std::vector<JSONObject::Member> own(std::make_move_iterator(from), std::make_move_iterator(members.end()));
-        members.erase(from, members.end());
-        values.emplace_back(JSONObject::fromMembers(std::move(own)));
-    }
+    void closeObject() { values.emplace_back(JSONObject::fromMembers(objects.close())); }
 
-    void openArray() { openArrays.push_back(elements.size()); }
+    void openArray() { arrays.open(); }
     void addElement() {
-        elements.push_back(std::move(values.back()));
+        arrays.innermost().push_back(std::move(values.back()));
         values.pop_back();
     }
-    void closeArray() {
-        auto from = elements.begin() + static_cast<std::ptrdiff_t>(openArrays.back());
-        openArrays.pop_back();
-        JSONArray own(std::make_move_iterator(from), std::make_move_iterator(elements.end()));
-        elements.erase(from, elements.end());
-        values.emplace_back(std::move(own));
-    }
+    void closeArray() { values.emplace_back(arrays.close()); }
 
     // Empties the stacks of what a failed parse left, keeping their room.
     void clear() {
         values.clear();
-        members.clear();
-        openObjects.clear();
-        elements.clear();
-        openArrays.clear();
+        objects.clear();
+        arrays.clear();
         result = JSONValue();
     }
 
