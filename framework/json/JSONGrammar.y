@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 struct JSONParseContext;
-// A string's body where it lies in the text; single-quoted strings are never escaped.
-struct JSONStringToken { const char* text; std::size_t length; bool escaped; };
+// A string's body where it lies in the text; single-quoted strings are never escaped. Sixteen bytes,
+// so that the parser moves it in one piece.
+struct JSONStringToken { const char* text; std::size_t length : 63; std::size_t escaped : 1; };
 typedef void* yyscan_t;
 }
 
