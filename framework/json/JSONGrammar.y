@@ -1,6 +1,9 @@
 /* The grammar of PICL frame texts. The semantic values of the rules live in JSONParseContext; the
    parser's own stacks hold only states and token values, so their limits count nesting alone. A key
-   stays a token (its place in the text) until its member is complete, and is made a string there. */
+   stays a token (its place in the text) until its member is complete, and is made a string there.
+   Each kind of value a member or an element may have is spelt out in the rules that hold it rather
+   than reduced to `value` first: the member or element is then made in one reduction, in its
+   place, and the parser's stack holds at every step what it would hold through `value`. */
 
 %code requires {
 #include <cstddef>
@@ -68,10 +71,38 @@ object
 
 members
     : %empty { ctx.openObject(); }
-    | DOUBLE_QUOTED_STRING COLON value { ctx.openObject(); ctx.addMember($1); }
-    | SINGLE_QUOTED_STRING COLON value { ctx.openObject(); ctx.addMember($1); }
-    | members COMMA DOUBLE_QUOTED_STRING COLON value { ctx.addMember($3); }
-    | members COMMA SINGLE_QUOTED_STRING COLON value { ctx.addMember($3); }
+    | DOUBLE_QUOTED_STRING COLON INTEGER { ctx.openObject(); ctx.addMember($1, $3); }
+    | DOUBLE_QUOTED_STRING COLON FLOAT { ctx.openObject(); ctx.addMember($1, $3); }
+    | DOUBLE_QUOTED_STRING COLON BOOLEAN { ctx.openObject(); ctx.addMember($1, $3); }
+    | DOUBLE_QUOTED_STRING COLON NULL_LITERAL { ctx.openObject(); ctx.addMember($1); }
+    | DOUBLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.openObject(); ctx.addMember($1, JSONParseContext::text($3)); }
+    | DOUBLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.openObject(); ctx.addMember($1, JSONParseContext::text($3)); }
+    | DOUBLE_QUOTED_STRING COLON object { ctx.openObject(); ctx.addMemberFinished($1); }
+    | DOUBLE_QUOTED_STRING COLON array { ctx.openObject(); ctx.addMemberFinished($1); }
+    | SINGLE_QUOTED_STRING COLON INTEGER { ctx.openObject(); ctx.addMember($1, $3); }
+    | SINGLE_QUOTED_STRING COLON FLOAT { ctx.openObject(); ctx.addMember($1, $3); }
+    | SINGLE_QUOTED_STRING COLON BOOLEAN { ctx.openObject(); ctx.addMember($1, $3); }
+    | SINGLE_QUOTED_STRING COLON NULL_LITERAL { ctx.openObject(); ctx.addMember($1); }
+    | SINGLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.openObject(); ctx.addMember($1, JSONParseContext::text($3)); }
+    | SINGLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.openObject(); ctx.addMember($1, JSONParseContext::text($3)); }
+    | SINGLE_QUOTED_STRING COLON object { ctx.openObject(); ctx.addMemberFinished($1); }
+    | SINGLE_QUOTED_STRING COLON array { ctx.openObject(); ctx.addMemberFinished($1); }
+    | members COMMA DOUBLE_QUOTED_STRING COLON INTEGER { ctx.addMember($3, $5); }
+    | members COMMA DOUBLE_QUOTED_STRING COLON FLOAT { ctx.addMember($3, $5); }
+    | members COMMA DOUBLE_QUOTED_STRING COLON BOOLEAN { ctx.addMember($3, $5); }
+    | members COMMA DOUBLE_QUOTED_STRING COLON NULL_LITERAL { ctx.addMember($3); }
+    | members COMMA DOUBLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.addMember($3, JSONParseContext::text($5)); }
+    | members COMMA DOUBLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.addMember($3, JSONParseContext::text($5)); }
+    | members COMMA DOUBLE_QUOTED_STRING COLON object { ctx.addMemberFinished($3); }
+    | members COMMA DOUBLE_QUOTED_STRING COLON array { ctx.addMemberFinished($3); }
+    | members COMMA SINGLE_QUOTED_STRING COLON INTEGER { ctx.addMember($3, $5); }
+    | members COMMA SINGLE_QUOTED_STRING COLON FLOAT { ctx.addMember($3, $5); }
+    | members COMMA SINGLE_QUOTED_STRING COLON BOOLEAN { ctx.addMember($3, $5); }
+    | members COMMA SINGLE_QUOTED_STRING COLON NULL_LITERAL { ctx.addMember($3); }
+    | members COMMA SINGLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.addMember($3, JSONParseContext::text($5)); }
+    | members COMMA SINGLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.addMember($3, JSONParseContext::text($5)); }
+    | members COMMA SINGLE_QUOTED_STRING COLON object { ctx.addMemberFinished($3); }
+    | members COMMA SINGLE_QUOTED_STRING COLON array { ctx.addMemberFinished($3); }
     ;
 
 array
@@ -80,8 +111,22 @@ array
 
 elements
     : %empty { ctx.openArray(); }
-    | value { ctx.openArray(); ctx.addElement(); }
-    | elements COMMA value { ctx.addElement(); }
+    | INTEGER { ctx.openArray(); ctx.addElement($1); }
+    | FLOAT { ctx.openArray(); ctx.addElement($1); }
+    | BOOLEAN { ctx.openArray(); ctx.addElement($1); }
+    | NULL_LITERAL { ctx.openArray(); ctx.addElement(); }
+    | DOUBLE_QUOTED_STRING { ctx.openArray(); ctx.addElement(JSONParseContext::text($1)); }
+    | SINGLE_QUOTED_STRING { ctx.openArray(); ctx.addElement(JSONParseContext::text($1)); }
+    | object { ctx.openArray(); ctx.addElementFinished(); }
+    | array { ctx.openArray(); ctx.addElementFinished(); }
+    | elements COMMA INTEGER { ctx.addElement($3); }
+    | elements COMMA FLOAT { ctx.addElement($3); }
+    | elements COMMA BOOLEAN { ctx.addElement($3); }
+    | elements COMMA NULL_LITERAL { ctx.addElement(); }
+    | elements COMMA DOUBLE_QUOTED_STRING { ctx.addElement(JSONParseContext::text($3)); }
+    | elements COMMA SINGLE_QUOTED_STRING { ctx.addElement(JSONParseContext::text($3)); }
+    | elements COMMA object { ctx.addElementFinished(); }
+    | elements COMMA array { ctx.addElementFinished(); }
     ;
 
 %%

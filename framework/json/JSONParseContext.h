@@ -56,33 +56,37 @@ struct JSONParseContext {
     OpenContainers<JSONValue> arrays;
     JSONValue result;
 
-    // The string is made where it stays, at its length from the start when it has no escape.
-    void pushString(const JSONStringToken& token) {
-        if (!token.escaped) {
-            values.emplace_back(std::string_view(token.text, token.length));
-            return;
-        }
-        JSONValue& value = values.emplace_back();
-        value.type = JSONValueType::String;
-        appendDoubleQuoted(value.stringValue, {token.text, token.length});
+    // A string token's value, at its length from the start when it has no escape.
+    static std::string text(const JSONStringToken& token) {
+        if (!token.escaped) return std::string(token.text, token.length);
+        std::string out;
+        appendDoubleQuoted(out, {token.text, token.length});
+        return out;
     }
+    // A document that is a string.
+    void pushString(const JSONStringToken& token) { values.emplace_back(text(token)); }
 
     void openObject() { objects.open(); }
-    void addMember(const JSONStringToken& key) {
-        std::vector<JSONObject::Member>& members = objects.innermost();
-        if (key.escaped)
-            appendDoubleQuoted(members.emplace_back(std::string(), std::move(values.back())).first,
-                               {key.text, key.length});
-        else
-            members.emplace_back(std::piecewise_construct, std::forward_as_tuple(key.text, key.length),
-                                 std::forward_as_tuple(std::move(values.back())));
+    // The member is made in its place, its value from these arguments.
+    template <typename... Value>
+    void addMember(const JSONStringToken& key, Value&&... value) {
+        objects.innermost().emplace_back(std::piecewise_construct, std::forward_as_tuple(text(key)),
+                                         std::forward_as_tuple(std::forward<Value>(value)...));
+    }
+    // A member whose value is the container just closed.
+    void addMemberFinished(const JSONStringToken& key) {
+        addMember(key, std::move(values.back()));
         values.pop_back();
     }
     void closeObject() { values.emplace_back(JSONObject::fromMembers(objects.close())); }
 
     void openArray() { arrays.open(); }
-    void addElement() {
-        arrays.innermost().push_back(std::move(values.back()));
+    template <typename... Value>
+    void addElement(Value&&... value) {
+        arrays.innermost().emplace_back(std::forward<Value>(value)...);
+    }
+    void addElementFinished() {
+        addElement(std::move(values.back()));
         values.pop_back();
     }
     void closeArray() { values.emplace_back(arrays.close()); }
