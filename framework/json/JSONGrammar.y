@@ -75,32 +75,32 @@ members
     | DOUBLE_QUOTED_STRING COLON FLOAT { ctx.openObject(); ctx.addMember($1, $3); }
     | DOUBLE_QUOTED_STRING COLON BOOLEAN { ctx.openObject(); ctx.addMember($1, $3); }
     | DOUBLE_QUOTED_STRING COLON NULL_LITERAL { ctx.openObject(); ctx.addMember($1); }
-    | DOUBLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.openObject(); ctx.addMember($1, JSONParseContext::text($3)); }
-    | DOUBLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.openObject(); ctx.addMember($1, JSONParseContext::text($3)); }
+    | DOUBLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.openObject(); ctx.addStringMember($1, $3); }
+    | DOUBLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.openObject(); ctx.addStringMember($1, $3); }
     | DOUBLE_QUOTED_STRING COLON object { ctx.openObject(); ctx.addMemberFinished($1); }
     | DOUBLE_QUOTED_STRING COLON array { ctx.openObject(); ctx.addMemberFinished($1); }
     | SINGLE_QUOTED_STRING COLON INTEGER { ctx.openObject(); ctx.addMember($1, $3); }
     | SINGLE_QUOTED_STRING COLON FLOAT { ctx.openObject(); ctx.addMember($1, $3); }
     | SINGLE_QUOTED_STRING COLON BOOLEAN { ctx.openObject(); ctx.addMember($1, $3); }
     | SINGLE_QUOTED_STRING COLON NULL_LITERAL { ctx.openObject(); ctx.addMember($1); }
-    | SINGLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.openObject(); ctx.addMember($1, JSONParseContext::text($3)); }
-    | SINGLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.openObject(); ctx.addMember($1, JSONParseContext::text($3)); }
+    | SINGLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.openObject(); ctx.addStringMember($1, $3); }
+    | SINGLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.openObject(); ctx.addStringMember($1, $3); }
     | SINGLE_QUOTED_STRING COLON object { ctx.openObject(); ctx.addMemberFinished($1); }
     | SINGLE_QUOTED_STRING COLON array { ctx.openObject(); ctx.addMemberFinished($1); }
     | members COMMA DOUBLE_QUOTED_STRING COLON INTEGER { ctx.addMember($3, $5); }
     | members COMMA DOUBLE_QUOTED_STRING COLON FLOAT { ctx.addMember($3, $5); }
     | members COMMA DOUBLE_QUOTED_STRING COLON BOOLEAN { ctx.addMember($3, $5); }
     | members COMMA DOUBLE_QUOTED_STRING COLON NULL_LITERAL { ctx.addMember($3); }
-    | members COMMA DOUBLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.addMember($3, JSONParseContext::text($5)); }
-    | members COMMA DOUBLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.addMember($3, JSONParseContext::text($5)); }
+    | members COMMA DOUBLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.addStringMember($3, $5); }
+    | members COMMA DOUBLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.addStringMember($3, $5); }
     | members COMMA DOUBLE_QUOTED_STRING COLON object { ctx.addMemberFinished($3); }
     | members COMMA DOUBLE_QUOTED_STRING COLON array { ctx.addMemberFinished($3); }
     | members COMMA SINGLE_QUOTED_STRING COLON INTEGER { ctx.addMember($3, $5); }
     | members COMMA SINGLE_QUOTED_STRING COLON FLOAT { ctx.addMember($3, $5); }
     | members COMMA SINGLE_QUOTED_STRING COLON BOOLEAN { ctx.addMember($3, $5); }
     | members COMMA SINGLE_QUOTED_STRING COLON NULL_LITERAL { ctx.addMember($3); }
-    | members COMMA SINGLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.addMember($3, JSONParseContext::text($5)); }
-    | members COMMA SINGLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.addMember($3, JSONParseContext::text($5)); }
+    | members COMMA SINGLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.addStringMember($3, $5); }
+    | members COMMA SINGLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.addStringMember($3, $5); }
     | members COMMA SINGLE_QUOTED_STRING COLON object { ctx.addMemberFinished($3); }
     | members COMMA SINGLE_QUOTED_STRING COLON array { ctx.addMemberFinished($3); }
     ;
@@ -115,16 +115,16 @@ elements
     | FLOAT { ctx.openArray(); ctx.addElement($1); }
     | BOOLEAN { ctx.openArray(); ctx.addElement($1); }
     | NULL_LITERAL { ctx.openArray(); ctx.addElement(); }
-    | DOUBLE_QUOTED_STRING { ctx.openArray(); ctx.addElement(JSONParseContext::text($1)); }
-    | SINGLE_QUOTED_STRING { ctx.openArray(); ctx.addElement(JSONParseContext::text($1)); }
+    | DOUBLE_QUOTED_STRING { ctx.openArray(); ctx.addStringElement($1); }
+    | SINGLE_QUOTED_STRING { ctx.openArray(); ctx.addStringElement($1); }
     | object { ctx.openArray(); ctx.addElementFinished(); }
     | array { ctx.openArray(); ctx.addElementFinished(); }
     | elements COMMA INTEGER { ctx.addElement($3); }
     | elements COMMA FLOAT { ctx.addElement($3); }
     | elements COMMA BOOLEAN { ctx.addElement($3); }
     | elements COMMA NULL_LITERAL { ctx.addElement(); }
-    | elements COMMA DOUBLE_QUOTED_STRING { ctx.addElement(JSONParseContext::text($3)); }
-    | elements COMMA SINGLE_QUOTED_STRING { ctx.addElement(JSONParseContext::text($3)); }
+    | elements COMMA DOUBLE_QUOTED_STRING { ctx.addStringElement($3); }
+    | elements COMMA SINGLE_QUOTED_STRING { ctx.addStringElement($3); }
     | elements COMMA object { ctx.addElementFinished(); }
     | elements COMMA array { ctx.addElementFinished(); }
     ;

@@ -70,8 +70,18 @@ struct JSONParseContext {
     // The member is made in its place, its value from these arguments.
     template <typename... Value>
     void addMember(const JSONStringToken& key, Value&&... value) {
-        objects.innermost().emplace_back(std::piecewise_construct, std::forward_as_tuple(text(key)),
-                                         std::forward_as_tuple(std::forward<Value>(value)...));
+        if (!key.escaped)
+            objects.innermost().emplace_back(std::piecewise_construct, std::forward_as_tuple(key.text, key.length),
+                                             std::forward_as_tuple(std::forward<Value>(value)...));
+        else
+            objects.innermost().emplace_back(std::piecewise_construct, std::forward_as_tuple(text(key)),
+                                             std::forward_as_tuple(std::forward<Value>(value)...));
+    }
+    void addStringMember(const JSONStringToken& key, const JSONStringToken& value) {
+        if (!value.escaped)
+            addMember(key, std::string_view(value.text, value.length));
+        else
+            addMember(key, text(value));
     }
     // A member whose value is the container just closed.
     void addMemberFinished(const JSONStringToken& key) {
@@ -84,6 +94,12 @@ struct JSONParseContext {
     template <typename... Value>
     void addElement(Value&&... value) {
         arrays.innermost().emplace_back(std::forward<Value>(value)...);
+    }
+    void addStringElement(const JSONStringToken& value) {
+        if (!value.escaped)
+            addElement(std::string_view(value.text, value.length));
+        else
+            addElement(text(value));
     }
     void addElementFinished() {
         addElement(std::move(values.back()));
