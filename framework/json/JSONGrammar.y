@@ -21,7 +21,9 @@ typedef void* yyscan_t;
 
 #include <cstdio>
 
-int json_lex(JSON_STYPE* value, yyscan_t scanner);
+int json_scan(JSON_STYPE* value, yyscan_t scanner);
+// Tokens the scanner took with the one before them are handed out here, without a call into it.
+#define json_lex(value, scanner) (ctx.taken.next < ctx.taken.count ? ctx.taken.pop(value) : json_scan(value, scanner))
 
 static void json_error(yyscan_t, JSONParseContext&, const char* message)
 {

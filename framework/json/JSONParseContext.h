@@ -17,6 +17,24 @@
 // Appends the value of a double-quoted string's body: unescaped, and cut at a decoded zero byte.
 void appendDoubleQuoted(std::string& out, std::string_view body);
 
+// Tokens the scanner took after a rule's match, to be handed to the grammar one a call.
+struct JSONTakenTokens {
+    struct Token {
+        int kind;
+        JSONStringToken string;
+    };
+    static constexpr int room = 64;
+    Token tokens[room];
+    int count = 0;
+    int next = 0;
+
+    int pop(JSON_STYPE* value) {
+        const Token& token = tokens[next++];
+        if (token.kind == DOUBLE_QUOTED_STRING || token.kind == SINGLE_QUOTED_STRING) value->token = token.string;
+        return token.kind;
+    }
+};
+
 // The open containers of one kind, by nesting depth.
 template <typename Item>
 class OpenContainers {
@@ -54,6 +72,7 @@ struct JSONParseContext {
     std::vector<JSONValue> values;
     OpenContainers<JSONObject::Member> objects;
     OpenContainers<JSONValue> arrays;
+    JSONTakenTokens taken;
     JSONValue result;
 
     // A string token's value, at its length from the start when it has no escape.
@@ -112,6 +131,7 @@ struct JSONParseContext {
         values.clear();
         objects.clear();
         arrays.clear();
+        taken.count = taken.next = 0;
         result = JSONValue();
     }
 
