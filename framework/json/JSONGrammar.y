@@ -63,12 +63,12 @@ value
     | NULL_LITERAL { ctx.values.emplace_back(); }
     | DOUBLE_QUOTED_STRING { ctx.pushString($1); }
     | SINGLE_QUOTED_STRING { ctx.pushString($1); }
-    | object
-    | array
+    | object { ctx.values.emplace_back(ctx.closeObject()); }
+    | array { ctx.values.emplace_back(ctx.closeArray()); }
     ;
 
 object
-    : LEFT_BRACE members RIGHT_BRACE { ctx.closeObject(); }
+    : LEFT_BRACE members RIGHT_BRACE
     ;
 
 members
@@ -79,36 +79,36 @@ members
     | DOUBLE_QUOTED_STRING COLON NULL_LITERAL { ctx.openObject(); ctx.addMember($1); }
     | DOUBLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.openObject(); ctx.addStringMember($1, $3); }
     | DOUBLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.openObject(); ctx.addStringMember($1, $3); }
-    | DOUBLE_QUOTED_STRING COLON object { ctx.openObject(); ctx.addMemberFinished($1); }
-    | DOUBLE_QUOTED_STRING COLON array { ctx.openObject(); ctx.addMemberFinished($1); }
+    | DOUBLE_QUOTED_STRING COLON object { JSONObject inner = ctx.closeObject(); ctx.openObject(); ctx.addMember($1, std::move(inner)); }
+    | DOUBLE_QUOTED_STRING COLON array { JSONArray inner = ctx.closeArray(); ctx.openObject(); ctx.addMember($1, std::move(inner)); }
     | SINGLE_QUOTED_STRING COLON INTEGER { ctx.openObject(); ctx.addMember($1, $3); }
     | SINGLE_QUOTED_STRING COLON FLOAT { ctx.openObject(); ctx.addMember($1, $3); }
     | SINGLE_QUOTED_STRING COLON BOOLEAN { ctx.openObject(); ctx.addMember($1, $3); }
     | SINGLE_QUOTED_STRING COLON NULL_LITERAL { ctx.openObject(); ctx.addMember($1); }
     | SINGLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.openObject(); ctx.addStringMember($1, $3); }
     | SINGLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.openObject(); ctx.addStringMember($1, $3); }
-    | SINGLE_QUOTED_STRING COLON object { ctx.openObject(); ctx.addMemberFinished($1); }
-    | SINGLE_QUOTED_STRING COLON array { ctx.openObject(); ctx.addMemberFinished($1); }
+    | SINGLE_QUOTED_STRING COLON object { JSONObject inner = ctx.closeObject(); ctx.openObject(); ctx.addMember($1, std::move(inner)); }
+    | SINGLE_QUOTED_STRING COLON array { JSONArray inner = ctx.closeArray(); ctx.openObject(); ctx.addMember($1, std::move(inner)); }
     | members COMMA DOUBLE_QUOTED_STRING COLON INTEGER { ctx.addMember($3, $5); }
     | members COMMA DOUBLE_QUOTED_STRING COLON FLOAT { ctx.addMember($3, $5); }
     | members COMMA DOUBLE_QUOTED_STRING COLON BOOLEAN { ctx.addMember($3, $5); }
     | members COMMA DOUBLE_QUOTED_STRING COLON NULL_LITERAL { ctx.addMember($3); }
     | members COMMA DOUBLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.addStringMember($3, $5); }
     | members COMMA DOUBLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.addStringMember($3, $5); }
-    | members COMMA DOUBLE_QUOTED_STRING COLON object { ctx.addMemberFinished($3); }
-    | members COMMA DOUBLE_QUOTED_STRING COLON array { ctx.addMemberFinished($3); }
+    | members COMMA DOUBLE_QUOTED_STRING COLON object { ctx.addMember($3, ctx.closeObject()); }
+    | members COMMA DOUBLE_QUOTED_STRING COLON array { ctx.addMember($3, ctx.closeArray()); }
     | members COMMA SINGLE_QUOTED_STRING COLON INTEGER { ctx.addMember($3, $5); }
     | members COMMA SINGLE_QUOTED_STRING COLON FLOAT { ctx.addMember($3, $5); }
     | members COMMA SINGLE_QUOTED_STRING COLON BOOLEAN { ctx.addMember($3, $5); }
     | members COMMA SINGLE_QUOTED_STRING COLON NULL_LITERAL { ctx.addMember($3); }
     | members COMMA SINGLE_QUOTED_STRING COLON DOUBLE_QUOTED_STRING { ctx.addStringMember($3, $5); }
     | members COMMA SINGLE_QUOTED_STRING COLON SINGLE_QUOTED_STRING { ctx.addStringMember($3, $5); }
-    | members COMMA SINGLE_QUOTED_STRING COLON object { ctx.addMemberFinished($3); }
-    | members COMMA SINGLE_QUOTED_STRING COLON array { ctx.addMemberFinished($3); }
+    | members COMMA SINGLE_QUOTED_STRING COLON object { ctx.addMember($3, ctx.closeObject()); }
+    | members COMMA SINGLE_QUOTED_STRING COLON array { ctx.addMember($3, ctx.closeArray()); }
     ;
 
 array
-    : LEFT_BRACKET elements RIGHT_BRACKET { ctx.closeArray(); }
+    : LEFT_BRACKET elements RIGHT_BRACKET
     ;
 
 elements
@@ -119,16 +119,16 @@ elements
     | NULL_LITERAL { ctx.openArray(); ctx.addElement(); }
     | DOUBLE_QUOTED_STRING { ctx.openArray(); ctx.addStringElement($1); }
     | SINGLE_QUOTED_STRING { ctx.openArray(); ctx.addStringElement($1); }
-    | object { ctx.openArray(); ctx.addElementFinished(); }
-    | array { ctx.openArray(); ctx.addElementFinished(); }
+    | object { JSONObject inner = ctx.closeObject(); ctx.openArray(); ctx.addElement(std::move(inner)); }
+    | array { JSONArray inner = ctx.closeArray(); ctx.openArray(); ctx.addElement(std::move(inner)); }
     | elements COMMA INTEGER { ctx.addElement($3); }
     | elements COMMA FLOAT { ctx.addElement($3); }
     | elements COMMA BOOLEAN { ctx.addElement($3); }
     | elements COMMA NULL_LITERAL { ctx.addElement(); }
     | elements COMMA DOUBLE_QUOTED_STRING { ctx.addStringElement($3); }
     | elements COMMA SINGLE_QUOTED_STRING { ctx.addStringElement($3); }
-    | elements COMMA object { ctx.addElementFinished(); }
-    | elements COMMA array { ctx.addElementFinished(); }
+    | elements COMMA object { ctx.addElement(ctx.closeObject()); }
+    | elements COMMA array { ctx.addElement(ctx.closeArray()); }
     ;
 
 %%

@@ -102,12 +102,9 @@ struct JSONParseContext {
         else
             addMember(key, text(value));
     }
-    // A member whose value is the container just closed.
-    void addMemberFinished(const JSONStringToken& key) {
-        addMember(key, std::move(values.back()));
-        values.pop_back();
-    }
-    void closeObject() { values.emplace_back(JSONObject::fromMembers(objects.close())); }
+    // The innermost open object, which becomes the value of the member or element that holds it: an
+    // enclosing container opened after it (by the first member or element) waits for it to close.
+    JSONObject closeObject() { return JSONObject::fromMembers(objects.close()); }
 
     void openArray() { arrays.open(); }
     template <typename... Value>
@@ -120,11 +117,7 @@ struct JSONParseContext {
         else
             addElement(text(value));
     }
-    void addElementFinished() {
-        addElement(std::move(values.back()));
-        values.pop_back();
-    }
-    void closeArray() { values.emplace_back(arrays.close()); }
+    JSONArray closeArray() { return arrays.close(); }
 
     // Empties the stacks of what a failed parse left, keeping their room.
     void clear() {
