@@ -1,6 +1,6 @@
 #pragma once
-// What the grammar's actions build: values finished and waiting for their container, and the
-// members and elements of the objects and arrays still open. Containers close in the reverse order
+// What the grammar's actions build: the members and elements of the objects and arrays still open,
+// each made in its place, and the document's value. Containers close in the reverse order
 // of their opening, so each nesting depth has one open container of each kind at a time. Its
 // members are made where they stay, in room taken at its opening for as many as the last container
 // closed at that depth held: the entries of a list are mostly of one shape.
