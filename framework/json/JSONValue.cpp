@@ -26,9 +26,13 @@ bool JSONObject::erase(std::string_view key) {
 JSONObject JSONObject::fromMembers(std::vector<Member> members) {
     auto byKey = [](const Member& a, const Member& b) { return a.first < b.first; };
     // Objects that this system writes arrive in key order already.
-    bool strictlyOrdered = std::adjacent_find(members.begin(), members.end(), [](const Member& a, const Member& b) {
-                               return !(a.first < b.first);
-                           }) == members.end();
+    bool strictlyOrdered =
+        std::adjacent_find(members.begin(), members.end(), [](const Member& a, const Member& b) {
+            // Neighbouring keys mostly differ in their first byte.
+            if (!a.first.empty() && !b.first.empty() && a.first[0] != b.first[0])
+                return static_cast<unsigned char>(a.first[0]) > static_cast<unsigned char>(b.first[0]);
+            return !(a.first < b.first);
+        }) == members.end();
     if (!strictlyOrdered) {
         std::stable_sort(members.begin(), members.end(), byKey);
         auto sameKey = [](const Member& a, const Member& b) { return a.first == b.first; };

@@ -67,6 +67,33 @@ TEST(JSONParser, RefusesWhatIsNotOneValue) {
     }
 }
 
+// Long runs of strings and punctuation, and lists of one shape followed by one of another, whose
+// members go where the earlier ones went.
+TEST(JSONParser, LongListsAndChangingShapes) {
+    std::string strings = "[";
+    std::string expected = "[";
+    for (int i = 0; i < 100; ++i) {
+        std::string item = "\"s" + std::to_string(i) + "\"";
+        strings += (i ? " ,\n" : "") + item;
+        expected += (i ? "," : "") + item;
+    }
+    strings += " ]";
+    expected += "]";
+    EXPECT_EQ(reparsed(strings), expected);
+
+    std::string wide = "{";
+    std::string wideExpected = "{";
+    for (char key = 'a'; key <= 'z'; ++key) {
+        wide += std::string(key == 'a' ? "" : ",") + "'" + key + "':'" + key + "'";
+        wideExpected += std::string(key == 'a' ? "" : ",") + "\"" + key + "\": \"" + key + "\"";
+    }
+    wide += "}";
+    wideExpected += "}";
+    EXPECT_EQ(reparsed("[" + wide + ",{\"z\": 1}," + wide + ",{}]"),
+              "[" + wideExpected + ",{\"z\": 1}," + wideExpected + ",{}]");
+    EXPECT_EQ(reparsed("[{\"z\": 1}," + wide + "]"), "[{\"z\": 1}," + wideExpected + "]");
+}
+
 TEST(JSONParser, NestingLimitIsMemoryExhausted) {
     EXPECT_EQ(parseJSONString(nested(9000, "[", "]").c_str()).type, JSONValueType::Array);
     EXPECT_EQ(parseJSONString(nested(3000, "{\"k\":", "}", "1").c_str()).type, JSONValueType::Object);
