@@ -69,4 +69,9 @@ void FillBar(const BarcodeContext& c, gdi::HDC dc, int x, int y, int w, int h) {
     gdi::PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, gdi::PATCOPY);
 }
 
+void FillBatch::Flush() {
+    if (count_ > 0) gdi::PatBltRects(dc_, rects_, count_);
+    count_ = 0;
+}
+
 }  // namespace barcodes

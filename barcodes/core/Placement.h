@@ -2,6 +2,9 @@
 // Where a symbol goes on the device: the anchor placement and the orientation mapping from symbol
 // coordinates (x along the symbol from its start, y across it from its top edge) to device coordinates.
 
+#include <cstddef>
+#include <utility>
+
 #include "barcodes/core/BarcodeContext.h"
 #include "platform/gdi/Gdi.h"
 
@@ -21,5 +24,41 @@ void PlaceSymbol(BarcodeContext& context, int x, int y, int anchor);
 
 // Paints the symbol rectangle (x, y, w, h) with the selected brush, turned by the orientation.
 void FillBar(const BarcodeContext& context, gdi::HDC dc, int x, int y, int w, int h);
+
+// The many rectangles of one symbol painted with the selected brush: gathered and handed to the device
+// context a few hundred at a time, in the order given (a recording context sees one PatBlt each). The
+// brush stays selected until the batch is flushed or destroyed.
+class FillBatch {
+public:
+    FillBatch(const BarcodeContext& context, gdi::HDC dc) : context_(context), dc_(dc) {}
+    FillBatch(const FillBatch&) = delete;
+    FillBatch& operator=(const FillBatch&) = delete;
+    ~FillBatch() { Flush(); }
+
+    // As FillBar.
+    void Bar(int x, int y, int w, int h) {
+        Add(MapRect(context_.orientation, context_.originX, context_.originY, x, y, w, h));
+    }
+    // As PatBlt with PATCOPY, in device coordinates.
+    void Device(int x, int y, int w, int h) {
+        gdi::RECT r{x, y, x + w, y + h};
+        if (w < 0) std::swap(r.left, r.right);
+        if (h < 0) std::swap(r.top, r.bottom);
+        Add(r);
+    }
+    void Flush();
+
+private:
+    void Add(const gdi::RECT& r) {
+        if (count_ == kCapacity) Flush();
+        rects_[count_++] = r;
+    }
+
+    static constexpr std::size_t kCapacity = 512;
+    const BarcodeContext& context_;
+    gdi::HDC dc_;
+    std::size_t count_ = 0;
+    gdi::RECT rects_[kCapacity];
+};
 
 }  // namespace barcodes

@@ -282,17 +282,21 @@ bool CairoDeviceContext::writableDirectly() const {
 
 bool CairoDeviceContext::fillDirect(const RECT& r, COLORREF colour) {
     if (!writableDirectly()) return false;
-    const cairo_format_t format = format_;
     const int left = std::max(r.left, 0), right = std::min(r.right, width_);
     const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);
     if (left >= right || top >= bottom) return true;
     beginDirect();
-    unsigned char* data = cairo_image_surface_get_data(surface_);
+    writeRect(cairo_image_surface_get_data(surface_), left, top, right, bottom, sourcePixel(colour));
+    noteDirect(left, top, right, bottom);
+    return true;
+}
+
+void CairoDeviceContext::writeRect(unsigned char* data, int left, int top, int right, int bottom,
+                                   std::uint32_t pixel) const {
     const int stride = stride_;
-    const std::uint32_t pixel = sourcePixel(colour);
     unsigned char* first = data + static_cast<std::size_t>(top) * stride;
     const int rows = bottom - top;
-    if (format == CAIRO_FORMAT_A1) {
+    if (format_ == CAIRO_FORMAT_A1) {
         // Bits in native 32-bit words, the first pixel in the least significant bit (little-endian).
         for (int x = left; x < right;) {
             const int bit = x % 32, n = std::min(32 - bit, right - x);
@@ -304,7 +308,7 @@ bool CairoDeviceContext::fillDirect(const RECT& r, COLORREF colour) {
             }
             x += n;
         }
-    } else if (format == CAIRO_FORMAT_A8) {
+    } else if (format_ == CAIRO_FORMAT_A8) {
         for (int y = 0; y < rows; ++y)
             std::memset(first + static_cast<std::size_t>(y) * stride + left, pixel != 0 ? 0xFF : 0, right - left);
     } else {
@@ -312,7 +316,39 @@ bool CairoDeviceContext::fillDirect(const RECT& r, COLORREF colour) {
             std::fill_n(reinterpret_cast<std::uint32_t*>(first + static_cast<std::size_t>(y) * stride) + left,
                         right - left, pixel);
     }
-    noteDirect(left, top, right, bottom);
+}
+
+bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLORREF colour) {
+    if (!writableDirectly()) return DeviceContext::patBltRects(rects, count, colour);
+    beginDirect();
+    unsigned char* data = cairo_image_surface_get_data(surface_);
+    const std::uint32_t pixel = sourcePixel(colour);
+    int dirtyLeft = width_, dirtyTop = height_, dirtyRight = 0, dirtyBottom = 0;
+    for (std::size_t i = 0; i < count;) {
+        RECT r = rects[i++];
+        // Rectangles that continue one another along a row or a column (the dark modules of a run, upright
+        // or turned) are written as one.
+        for (; i < count; ++i) {
+            const RECT& n = rects[i];
+            if (n.top == r.top && n.bottom == r.bottom && n.left == r.right)
+                r.right = n.right;
+            else if (n.left == r.left && n.right == r.right && n.top == r.bottom)
+                r.bottom = n.bottom;
+            else if (n.left == r.left && n.right == r.right && n.bottom == r.top)
+                r.top = n.top;
+            else
+                break;
+        }
+        const int left = std::max(r.left, 0), right = std::min(r.right, width_);
+        const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);
+        if (left >= right || top >= bottom) continue;
+        writeRect(data, left, top, right, bottom, pixel);
+        dirtyLeft = std::min(dirtyLeft, left);
+        dirtyTop = std::min(dirtyTop, top);
+        dirtyRight = std::max(dirtyRight, right);
+        dirtyBottom = std::max(dirtyBottom, bottom);
+    }
+    noteDirect(dirtyLeft, dirtyTop, dirtyRight, dirtyBottom);
     return true;
 }
 

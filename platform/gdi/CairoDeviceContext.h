@@ -38,6 +38,7 @@ public:
     int width() const override;
     int height() const override;
     bool patBlt(const RECT& r, DWORD rop, COLORREF colour) override;
+    bool patBltRects(const RECT* rects, std::size_t count, COLORREF colour) override;
     FontMetrics fontMetrics(const Font& font) override;
     int textAdvance(const Font& font, std::u16string_view text) override;
     ABC charAbc(const Font& font, char16_t ch) override;
@@ -83,6 +84,8 @@ private:
     void setSource(COLORREF colour);
     std::uint32_t sourcePixel(COLORREF colour) const;
     bool fillDirect(const RECT& r, COLORREF colour);
+    // Writes a rectangle already clipped to the page, on a surface writableDirectly().
+    void writeRect(unsigned char* data, int left, int top, int right, int bottom, std::uint32_t pixel) const;
     // A monochrome bitmap stretched by nearest pixels straight into the surface; false where Cairo draws.
     bool stretchDirect(const RECT& dst, const Bitmap& source, const RECT& src, COLORREF zero, COLORREF one);
     void beginDirect() const;  // before writing pixels ourselves

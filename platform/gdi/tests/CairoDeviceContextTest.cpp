@@ -270,3 +270,41 @@ TEST(CairoDeviceContext, DirectTextMatchesTheCompositorDotForDotOnEverySurface) 
         cairo_surface_destroy(oneBit);
     }
 }
+
+TEST(CairoDeviceContext, PatBltRectsPaintsWhatOnePatBltEachPaintsOnEverySurface) {
+    // Runs along rows and columns (both ways), word boundaries of a one-bit row, overlaps, and pieces
+    // off every edge of the page.
+    const RECT rects[] = {{0, 0, 3, 3},    {3, 0, 6, 3},     {6, 0, 9, 3},     {30, 4, 33, 7},
+                          {33, 4, 70, 7},  {10, 10, 13, 13}, {10, 13, 13, 16}, {10, 7, 13, 10},
+                          {-5, 20, 2, 25}, {95, 1, 120, 3},  {40, -3, 44, 2},  {40, 38, 44, 60},
+                          {50, 5, 90, 30}, {52, 6, 60, 35},  {20, 20, 20, 30}, {-9, -9, -1, -1}};
+    for (const cairo_format_t format : {CAIRO_FORMAT_A1, CAIRO_FORMAT_A8, CAIRO_FORMAT_RGB24}) {
+        for (const COLORREF colour : {RGB(0, 0, 0), RGB(250, 250, 250), RGB(20, 120, 40)}) {
+            cairo_surface_t* surfaces[2] = {cairo_image_surface_create(format, 100, 40),
+                                            cairo_image_surface_create(format, 100, 40)};
+            {
+                CairoDeviceContext one(surfaces[0], 300, 300), batch(surfaces[1], 300, 300);
+                HBRUSH grey = CreateSolidBrush(RGB(100, 100, 100));
+                HBRUSH brush = CreateSolidBrush(colour);
+                for (CairoDeviceContext* dc : {&one, &batch}) {
+                    HGDIOBJ old = SelectObject(dc, grey);
+                    PatBlt(dc, 45, 0, 30, 40, PATCOPY);  // something for a light brush to clear
+                    SelectObject(dc, brush);
+                    if (dc == &one)
+                        for (const RECT& r : rects)
+                            PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
+                    else
+                        ASSERT_TRUE(PatBltRects(dc, rects, std::size(rects)));
+                    SelectObject(dc, old);
+                }
+                DeleteObject(brush);
+                DeleteObject(grey);
+                for (int y = 0; y < 40; ++y)
+                    for (int x = 0; x < 100; ++x)
+                        ASSERT_EQ(batch.pixel(x, y), one.pixel(x, y))
+                            << format << " " << colour << " at " << x << ", " << y;
+            }
+            for (cairo_surface_t* s : surfaces) cairo_surface_destroy(s);
+        }
+    }
+}
