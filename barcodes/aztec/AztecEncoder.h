@@ -46,6 +46,7 @@ struct AztecWork {
     int pendingBits = 0;
     // The finished symbol: geometry.size rows of geometry.size modules, 1 dark.
     std::vector<std::uint8_t> modules;
+    std::vector<std::uint8_t> messageBits;  // the data layers' bits while they are placed
 };
 
 constexpr int kAztecPlanLimitBits = 20000;

@@ -51,8 +51,8 @@ private:
 };
 
 // The mode message: layers and data codeword count, with six (full) or five (compact) check words
-// over GF(16), as bits.
-std::vector<bool> ModeMessage(const AztecGeometry& g, int dataCodewords, bool readerInit) {
+// over GF(16), as bits (28 or 40 of them).
+void ModeMessage(const AztecGeometry& g, int dataCodewords, bool readerInit, bool (&bits)[40]) {
     int value, words, checks;
     if (g.compact) {
         value = ((g.layers - 1) << 6) | (dataCodewords - 1) | (readerInit ? 0x20 : 0);
@@ -61,13 +61,11 @@ std::vector<bool> ModeMessage(const AztecGeometry& g, int dataCodewords, bool re
         value = ((g.layers - 1) << 11) | (dataCodewords - 1) | (readerInit ? 0x400 : 0);
         words = 4, checks = 6;
     }
-    std::vector<int> message(static_cast<std::size_t>(words + checks));
+    int message[10];
     for (int i = 0; i < words; ++i) message[i] = (value >> (4 * (words - 1 - i))) & 15;
-    ReedSolomonCheck(GaloisField::Gf16(), message.data(), words, message.data() + words, checks);
-    std::vector<bool> bits;
-    for (int word : message)
-        for (int b = 3; b >= 0; --b) bits.push_back((word >> b) & 1);
-    return bits;
+    ReedSolomonCheck(GaloisField::Gf16(), message, words, message + words, checks);
+    for (int w = 0; w < words + checks; ++w)
+        for (int b = 3; b >= 0; --b) bits[4 * w + 3 - b] = (message[w] >> b) & 1;
 }
 
 }  // namespace
@@ -119,7 +117,7 @@ void AztecPlaceModules(const AztecRequest& request, AztecWork& work) {
     const int base = (g.compact ? 11 : 14) + 4 * g.layers;  // the symbol without its reference grid lines
 
     // Where each position of the gridless symbol lies once the reference grid lines are put in.
-    std::vector<int> at(static_cast<std::size_t>(base));
+    int at[14 + 4 * kMaxFullLayers];
     if (g.compact) {
         for (int i = 0; i < base; ++i) at[i] = i;
     } else {
@@ -131,15 +129,17 @@ void AztecPlaceModules(const AztecRequest& request, AztecWork& work) {
         }
     }
 
-    // The message: pad bits, then every codeword, most significant bit first.
+    // The message: pad bits, then every codeword, most significant bit first, one byte a bit.
     const int pad = g.capacityBits % g.codewordBits, wordBits = g.codewordBits;
-    const int* words = work.codewords.data();
-    const int wordCount = static_cast<int>(work.codewords.size());
-    auto bit = [&](std::size_t n) {
-        const int m = static_cast<int>(n) - pad;
-        if (m < 0 || m / wordBits >= wordCount) return false;
-        return ((words[m / wordBits] >> (wordBits - 1 - m % wordBits)) & 1) != 0;
-    };
+    std::vector<std::uint8_t>& message = work.messageBits;
+    message.assign(static_cast<std::size_t>(g.capacityBits), 0);
+    const std::size_t wordCount =
+        std::min(work.codewords.size(), static_cast<std::size_t>((g.capacityBits - pad) / wordBits));
+    for (std::size_t w = 0; w < wordCount; ++w) {
+        std::uint8_t* out = message.data() + pad + w * wordBits;
+        for (int b = 0; b < wordBits; ++b) out[b] = (work.codewords[w] >> (wordBits - 1 - b)) & 1;
+    }
+    auto bit = [&](std::size_t n) { return n < message.size() && message[n] != 0; };
 
     // Layer by layer from the outside: down the left, along the bottom, up the right, back along the
     // top, two modules deep, outer module first.
@@ -160,7 +160,8 @@ void AztecPlaceModules(const AztecRequest& request, AztecWork& work) {
     }
 
     // Mode message around the finder, clockwise from the top left; full symbols skip the centre line.
-    const std::vector<bool> mode = ModeMessage(g, work.dataCodewords, request.readerInit);
+    bool mode[40];
+    ModeMessage(g, work.dataCodewords, request.readerInit, mode);
     const int ring = g.compact ? 5 : 7, perSide = g.compact ? 7 : 10;
     for (int i = 0; i < perSide; ++i) {
         const int p = g.compact ? centre - 3 + i : centre - 5 + i + i / 5;
