@@ -510,27 +510,110 @@ bool CairoDeviceContext::paintText(const TextRun& run) {
     return cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
 }
 
+namespace {
+
+// The path of the ellipse inside the rectangle of w x h at (left, top), inset for an outline.
+void EllipsePath(cairo_t* cr, double left, double top, double w, double h, double inset) {
+    cairo_save(cr);
+    cairo_translate(cr, left + w / 2, top + h / 2);
+    cairo_scale(cr, std::max(w / 2 - inset, 0.0), std::max(h / 2 - inset, 0.0));
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+constexpr std::size_t kEllipseCacheLimit = 16;
+
+}  // namespace
+
+const CairoDeviceContext::EllipseShape& CairoDeviceContext::ellipseShape(int width, int height, bool filled,
+                                                                         int penWidth) {
+    for (const EllipseShape& e : ellipses_)
+        if (e.width == width && e.height == height && e.filled == filled && e.penWidth == penWidth) return e;
+    if (ellipses_.size() >= kEllipseCacheLimit) ellipses_.erase(ellipses_.begin());
+    EllipseShape shape;
+    shape.width = width, shape.height = height, shape.filled = filled, shape.penWidth = penWidth;
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    auto spansOf = [&](std::vector<Span>& spans) {
+        cairo_surface_flush(scratch);
+        const unsigned char* data = cairo_image_surface_get_data(scratch);
+        const int stride = cairo_image_surface_get_stride(scratch);
+        for (int y = 0; y < height; ++y) {
+            const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
+            for (int x = 0; x < width;) {
+                if (row[x] < 128) {
+                    ++x;
+                    continue;
+                }
+                const int start = x;
+                while (x < width && row[x] >= 128) ++x;
+                spans.push_back(Span{y, start, x});
+            }
+        }
+        cairo_set_source_rgba(cr, 0, 0, 0, 0);
+        cairo_paint(cr);
+    };
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    if (filled) {
+        EllipsePath(cr, 0, 0, width, height, 0);
+        cairo_fill(cr);
+        spansOf(shape.fill);
+    }
+    if (penWidth >= 0) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        EllipsePath(cr, 0, 0, width, height, penWidth / 2.0);
+        cairo_set_line_width(cr, penWidth);
+        cairo_stroke(cr);
+        spansOf(shape.outline);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    ellipses_.push_back(std::move(shape));
+    return ellipses_.back();
+}
+
+void CairoDeviceContext::paintSpans(const std::vector<Span>& spans, int left, int top, std::uint32_t pixel) {
+    unsigned char* data = cairo_image_surface_get_data(surface_);
+    for (const Span& s : spans) {
+        const long long y = static_cast<long long>(top) + s.dy;
+        if (y < 0 || y >= height_) continue;
+        const long long x0 = std::max<long long>(static_cast<long long>(left) + s.x0, 0);
+        const long long x1 = std::min<long long>(static_cast<long long>(left) + s.x1, width_);
+        if (x0 >= x1) continue;
+        writeRect(data, static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1), static_cast<int>(y) + 1,
+                  pixel);
+    }
+}
+
 bool CairoDeviceContext::ellipse(const RECT& r, const Brush* brush, const Pen* pen) {
     const double w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return true;
+    // Drawn by Cairo once a size, then from the kept spans: a symbol's rings cost more through Cairo than
+    // all its modules.
+    constexpr double kLargestKept = 1024;
+    const bool outlineInside = pen == nullptr || (pen->width() >= 0 && 2.0 * pen->width() <= std::min(w, h));
+    if (writableDirectly() && w <= kLargestKept && h <= kLargestKept && outlineInside) {
+        const EllipseShape& shape = ellipseShape(static_cast<int>(w), static_cast<int>(h), brush != nullptr,
+                                                 pen != nullptr ? pen->width() : -1);
+        beginDirect();
+        if (brush != nullptr) paintSpans(shape.fill, r.left, r.top, sourcePixel(brush->colour()));
+        if (pen != nullptr) paintSpans(shape.outline, r.left, r.top, sourcePixel(pen->colour()));
+        noteDirect(std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_), std::min(r.bottom, height_));
+        return true;
+    }
     beforeCairo();
-    auto path = [&](double inset) {
-        cairo_save(cr_);
-        cairo_translate(cr_, r.left + w / 2, r.top + h / 2);
-        cairo_scale(cr_, std::max(w / 2 - inset, 0.0), std::max(h / 2 - inset, 0.0));
-        cairo_new_path(cr_);
-        cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr_);
-    };
     if (brush != nullptr) {
         setSource(brush->colour());
-        path(0);
+        EllipsePath(cr_, r.left, r.top, w, h, 0);
         cairo_fill(cr_);
     }
     if (pen != nullptr) {
         // The outline lies inside the bounding rectangle, as GDI draws it.
         setSource(pen->colour());
-        path(pen->width() / 2.0);
+        EllipsePath(cr_, r.left, r.top, w, h, pen->width() / 2.0);
         cairo_set_line_width(cr_, pen->width());
         cairo_stroke(cr_);
     }

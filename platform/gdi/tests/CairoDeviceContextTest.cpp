@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -306,5 +307,70 @@ TEST(CairoDeviceContext, PatBltRectsPaintsWhatOnePatBltEachPaintsOnEverySurface)
             }
             for (cairo_surface_t* s : surfaces) cairo_surface_destroy(s);
         }
+    }
+}
+
+TEST(CairoDeviceContext, EllipsesAreTheDotsCairoDrawsAtEveryPositionOnEverySurface) {
+    struct Case {
+        RECT r;
+        int penWidth;  // 0: no pen
+        bool fill;
+    };
+    // Sizes odd and even, twice at different places (the second from what the first left), off the
+    // page's edges, outline only, fill only.
+    const Case cases[] = {{{20, 20, 80, 80}, 1, true},   {{3, 30, 63, 90}, 1, true},   {{-10, -5, 31, 36}, 1, true},
+                          {{70, 60, 111, 101}, 3, true}, {{40, 10, 47, 60}, 2, false}, {{5, 5, 26, 18}, 0, true},
+                          {{12, 50, 33, 63}, 0, true}};
+    for (const cairo_format_t format : {CAIRO_FORMAT_A1, CAIRO_FORMAT_A8, CAIRO_FORMAT_RGB24}) {
+        cairo_surface_t* expected = cairo_image_surface_create(format, 100, 100);
+        cairo_surface_t* drawn = cairo_image_surface_create(format, 100, 100);
+        {
+            // Cairo itself on the expected page: the ellipse inside the box, the outline inset by half its width.
+            cairo_t* cr = cairo_create(expected);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_rgba(cr, 1, 1, 1, format == CAIRO_FORMAT_RGB24 ? 1 : 0);
+            cairo_paint(cr);
+            cairo_set_source_rgba(cr, 0, 0, 0, 1);
+            for (const Case& c : cases) {
+                const double w = c.r.right - c.r.left, h = c.r.bottom - c.r.top;
+                for (const double inset : {0.0, c.penWidth / 2.0}) {
+                    if (inset == 0 ? !c.fill : c.penWidth == 0) continue;
+                    cairo_save(cr);
+                    cairo_translate(cr, c.r.left + w / 2, c.r.top + h / 2);
+                    cairo_scale(cr, w / 2 - inset, h / 2 - inset);
+                    cairo_new_path(cr);
+                    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+                    cairo_restore(cr);
+                    if (inset == 0) {
+                        cairo_fill(cr);
+                    } else {
+                        cairo_set_line_width(cr, c.penWidth);
+                        cairo_stroke(cr);
+                    }
+                }
+            }
+            cairo_destroy(cr);
+        }
+        {
+            CairoDeviceContext want(expected, 300, 300), dc(drawn, 300, 300);
+            if (format == CAIRO_FORMAT_RGB24) PatBlt(&dc, 0, 0, 100, 100, WHITENESS);
+            HBRUSH brush = CreateSolidBrush(kBlack);
+            for (const Case& c : cases) {
+                HPEN pen = CreatePen(c.penWidth == 0 ? PS_NULL : PS_SOLID, c.penWidth, kBlack);
+                HGDIOBJ oldPen = SelectObject(&dc, pen);
+                HGDIOBJ oldBrush = SelectObject(&dc, c.fill ? brush : GetStockObject(NULL_BRUSH));
+                ASSERT_TRUE(Ellipse(&dc, c.r.left, c.r.top, c.r.right, c.r.bottom));
+                SelectObject(&dc, oldBrush);
+                SelectObject(&dc, oldPen);
+                DeleteObject(pen);
+            }
+            DeleteObject(brush);
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 100; ++x)
+                    ASSERT_EQ(dc.pixel(x, y), want.pixel(x, y)) << format << " at " << x << ", " << y;
+        }
+        cairo_surface_destroy(expected);
+        cairo_surface_destroy(drawn);
     }
 }
