@@ -19,6 +19,27 @@ int ToInt(double v) {
     return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9)));
 }
 
+// The dots of an A8 scratch surface as row spans, relative to the point (ox, oy) of it.
+template <typename Spans>
+void AppendSpans(cairo_surface_t* scratch, int ox, int oy, Spans& spans) {
+    cairo_surface_flush(scratch);
+    const unsigned char* data = cairo_image_surface_get_data(scratch);
+    const int stride = cairo_image_surface_get_stride(scratch);
+    const int w = cairo_image_surface_get_width(scratch), h = cairo_image_surface_get_height(scratch);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < w;) {
+            if (row[x] < 128) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < w && row[x] >= 128) ++x;
+            spans.push_back({y - oy, x0 - ox, x - ox});
+        }
+    }
+}
+
 bool IsDark(COLORREF c) {
     return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000 < 128;
 }
@@ -390,21 +411,7 @@ const CairoDeviceContext::GlyphImage& CairoDeviceContext::imageOf(ResolvedFont& 
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_show_glyphs(cr, &glyph, 1);
     cairo_destroy(cr);
-    cairo_surface_flush(scratch);
-    const unsigned char* data = cairo_image_surface_get_data(scratch);
-    const int stride = cairo_image_surface_get_stride(scratch);
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < w;) {
-            if (row[x] < 128) {
-                ++x;
-                continue;
-            }
-            const int x0 = x;
-            while (x < w && row[x] >= 128) ++x;
-            image.spans.push_back(Span{y - oy, x0 - ox, x - ox});
-        }
-    }
+    AppendSpans(scratch, ox, oy, image.spans);
     cairo_surface_destroy(scratch);
     return image;
 }
@@ -538,21 +545,7 @@ const CairoDeviceContext::EllipseShape& CairoDeviceContext::ellipseShape(int wid
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     auto spansOf = [&](std::vector<Span>& spans) {
-        cairo_surface_flush(scratch);
-        const unsigned char* data = cairo_image_surface_get_data(scratch);
-        const int stride = cairo_image_surface_get_stride(scratch);
-        for (int y = 0; y < height; ++y) {
-            const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
-            for (int x = 0; x < width;) {
-                if (row[x] < 128) {
-                    ++x;
-                    continue;
-                }
-                const int start = x;
-                while (x < width && row[x] >= 128) ++x;
-                spans.push_back(Span{y, start, x});
-            }
-        }
+        AppendSpans(scratch, 0, 0, spans);
         cairo_set_source_rgba(cr, 0, 0, 0, 0);
         cairo_paint(cr);
     };
