@@ -223,7 +223,8 @@ void PackModuleRows(const std::uint8_t* modules, int rows, int columns, std::uin
         std::uint8_t* packed = out + static_cast<std::size_t>(r) * rowBytes;
         for (int b = 0; b < rowBytes; ++b) {
             unsigned byte = 0;
-            for (int k = 0, c = 8 * b; k < 8; ++k, ++c) byte = (byte << 1) | (c < columns && row[c] != 0 ? 1u : 0u);
+            const int end = std::min(8, columns - 8 * b);
+            for (int k = 0; k < end; ++k) byte |= (row[8 * b + k] != 0 ? 0x80u : 0u) >> k;
             packed[b] = static_cast<std::uint8_t>(byte);
         }
     }

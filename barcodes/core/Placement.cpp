@@ -5,19 +5,6 @@
 
 namespace barcodes {
 
-gdi::RECT MapRect(int orientation, int X, int Y, int x, int y, int w, int h) {
-    switch (orientation) {
-        case 1:
-            return gdi::RECT{X + y, Y - x - w, X + y + h, Y - x};
-        case 2:
-            return gdi::RECT{X - x - w, Y - y - h, X - x, Y - y};
-        case 3:
-            return gdi::RECT{X - y - h, Y + x, X - y, Y + x + w};
-        default:
-            return gdi::RECT{X + x, Y + y, X + x + w, Y + y + h};
-    }
-}
-
 gdi::POINT MapPoint(int orientation, int X, int Y, int dx, int dy) {
     const gdi::POINT turned = TurnOffset(orientation, dx, dy);
     return gdi::POINT{X + turned.x, Y + turned.y};

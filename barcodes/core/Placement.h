@@ -10,8 +10,20 @@
 
 namespace barcodes {
 
-// The device rectangle that covers the symbol rectangle (x, y, w, h) for the origin (X, Y).
-gdi::RECT MapRect(int orientation, int originX, int originY, int x, int y, int w, int h);
+// The device rectangle that covers the symbol rectangle (x, y, w, h) for the origin (X, Y). Inline: a
+// matrix symbol maps every module.
+inline gdi::RECT MapRect(int orientation, int X, int Y, int x, int y, int w, int h) {
+    switch (orientation) {
+        case 1:
+            return gdi::RECT{X + y, Y - x - w, X + y + h, Y - x};
+        case 2:
+            return gdi::RECT{X - x - w, Y - y - h, X - x, Y - y};
+        case 3:
+            return gdi::RECT{X - y - h, Y + x, X - y, Y + x + w};
+        default:
+            return gdi::RECT{X + x, Y + y, X + x + w, Y + y + h};
+    }
+}
 
 // The device point of the symbol point (dx, dy).
 gdi::POINT MapPoint(int orientation, int originX, int originY, int dx, int dy);
