@@ -137,7 +137,8 @@ void AztecPlaceModules(const AztecRequest& request, AztecWork& work) {
         std::min(work.codewords.size(), static_cast<std::size_t>((g.capacityBits - pad) / wordBits));
     for (std::size_t w = 0; w < wordCount; ++w) {
         std::uint8_t* out = message.data() + pad + w * wordBits;
-        for (int b = 0; b < wordBits; ++b) out[b] = (work.codewords[w] >> (wordBits - 1 - b)) & 1;
+        const int word = work.codewords[w];
+        for (int b = 0; b < wordBits; ++b) out[b] = (word >> (wordBits - 1 - b)) & 1;
     }
     auto bit = [&](std::size_t n) { return n < message.size() && message[n] != 0; };
 

@@ -40,6 +40,15 @@ void AppendSpans(cairo_surface_t* scratch, int ox, int oy, Spans& spans) {
     }
 }
 
+// The bits of the mask in the 32-bit word at word and in the same word of the rows below it, set or
+// cleared.
+inline void SetBits(unsigned char* word, int stride, int rows, std::uint32_t mask, bool set) {
+    for (int y = 0; y < rows; ++y, word += stride) {
+        std::uint32_t& w = *reinterpret_cast<std::uint32_t*>(word);
+        w = set ? (w | mask) : (w & ~mask);
+    }
+}
+
 bool IsDark(COLORREF c) {
     return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000 < 128;
 }
@@ -322,11 +331,7 @@ void CairoDeviceContext::writeRect(unsigned char* data, int left, int top, int r
         for (int x = left; x < right;) {
             const int bit = x % 32, n = std::min(32 - bit, right - x);
             const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
-            unsigned char* word = first + static_cast<std::size_t>(x / 32) * 4;
-            for (int y = 0; y < rows; ++y, word += stride) {
-                std::uint32_t& w = *reinterpret_cast<std::uint32_t*>(word);
-                w = pixel != 0 ? (w | mask) : (w & ~mask);
-            }
+            SetBits(first + static_cast<std::size_t>(x / 32) * 4, stride, rows, mask, pixel != 0);
             x += n;
         }
     } else if (format_ == CAIRO_FORMAT_A8) {
@@ -363,7 +368,15 @@ bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLOR
         const int left = std::max(r.left, 0), right = std::min(r.right, width_);
         const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);
         if (left >= right || top >= bottom) continue;
-        writeRect(data, left, top, right, bottom, pixel);
+        if (format_ == CAIRO_FORMAT_A1 && left / 32 == (right - 1) / 32) {
+            // Inside one word of each row: a module or a short run, the common case.
+            const unsigned bit = static_cast<unsigned>(left) % 32, n = static_cast<unsigned>(right - left);
+            const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
+            SetBits(data + static_cast<std::size_t>(top) * stride_ + static_cast<std::size_t>(left / 32) * 4, stride_,
+                    bottom - top, mask, pixel != 0);
+        } else {
+            writeRect(data, left, top, right, bottom, pixel);
+        }
         dirtyLeft = std::min(dirtyLeft, left);
         dirtyTop = std::min(dirtyTop, top);
         dirtyRight = std::max(dirtyRight, right);
