@@ -205,10 +205,9 @@ bool AztecPlanModes(const AztecRequest& request, AztecWork& work, int limitBits)
     states[kAztecUpper].cost = 0;
     int binaryReturn = kAztecUpper;
     int pos = 0;
+    int cheapest = 0;
     for (int character = AztecNextChar(request, pos); character >= 0; character = AztecNextChar(request, pos)) {
-        const auto cheapest = std::min_element(states.begin(), states.end(),
-                                               [](const PlanState& a, const PlanState& b) { return a.cost < b.cost; });
-        if (cheapest->cost >= limitBits) return false;
+        if (cheapest >= limitBits) return false;
 
         // A binary run that is cheaper than the mode it returns to ends there, at no cost.
         PlanState& binary = states[kAztecBinary];
@@ -218,9 +217,11 @@ bool AztecPlanModes(const AztecRequest& request, AztecWork& work, int limitBits)
 
         // Latches, each seeing the ones made before it.
         for (int from = kAztecUpper; from <= kAztecDigit; ++from) {
+            const int base = states[from].cost;  // a step from the state leaves its cost
+            if (base >= kUnreachable) continue;
             for (int to = 0; to < kAztecModes; ++to) {
-                if (to == from || states[from].cost >= kUnreachable) continue;
-                const int cost = states[from].cost + kLatchBits[from][to];
+                if (to == from) continue;
+                const int cost = base + kLatchBits[from][to];
                 if (cost < states[to].cost) {
                     states[to] = planner.Step(states[from], kLatchSteps[from][to], kLatchLetters[from][to], cost);
                     if (to == kAztecBinary) binaryReturn = BinaryReturn(from);
@@ -231,6 +232,7 @@ bool AztecPlanModes(const AztecRequest& request, AztecWork& work, int limitBits)
         // Each mode carries the character itself, or a shift to Upper or Punct carries it where that is
         // cheaper, or the mode is lost: each mode in place, from its own state before the character.
         const bool upper = kCosts.upper[character], punct = kCosts.punct[character];
+        cheapest = kUnreachable;
         for (int mode = 0; mode < kAztecModes; ++mode) {
             PlanState& state = states[mode];
             if (state.cost >= kUnreachable) continue;
@@ -253,11 +255,11 @@ bool AztecPlanModes(const AztecRequest& request, AztecWork& work, int limitBits)
                 state.count += count;
             } else {
                 state.cost = kUnreachable;
+                continue;
             }
+            if (state.cost < kUnreachable && state.length > kAztecMaxPlanText) return false;
+            cheapest = std::min(cheapest, state.cost);
         }
-
-        for (const PlanState& s : states)
-            if (s.cost < kUnreachable && s.length > kAztecMaxPlanText) return false;
     }
     const auto best = std::min_element(states.begin(), states.end(),
                                        [](const PlanState& a, const PlanState& b) { return a.cost < b.cost; });
