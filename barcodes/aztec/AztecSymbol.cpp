@@ -2,6 +2,7 @@
 // reference grid, the data layers spiralling in from the outside, and the mode message.
 
 #include <algorithm>
+#include <cstring>
 
 #include "barcodes/aztec/AztecEncoder.h"
 
@@ -66,6 +67,15 @@ void ModeMessage(const AztecGeometry& g, int dataCodewords, bool readerInit, boo
     ReedSolomonCheck(GaloisField::Gf16(), message, words, message + words, checks);
     for (int w = 0; w < words + checks; ++w)
         for (int b = 3; b >= 0; --b) bits[4 * w + 3 - b] = (message[w] >> b) & 1;
+}
+
+// Codewords of Bits bits as one byte a bit, most significant first.
+template <int Bits>
+void ExpandCodewords(const int* words, std::size_t count, std::uint8_t* out) {
+    for (std::size_t w = 0; w < count; ++w, out += Bits) {
+        const int word = words[w];
+        for (int b = 0; b < Bits; ++b) out[b] = (word >> (Bits - 1 - b)) & 1;
+    }
 }
 
 }  // namespace
@@ -135,10 +145,19 @@ void AztecPlaceModules(const AztecRequest& request, AztecWork& work) {
     message.assign(static_cast<std::size_t>(g.capacityBits), 0);
     const std::size_t wordCount =
         std::min(work.codewords.size(), static_cast<std::size_t>((g.capacityBits - pad) / wordBits));
-    for (std::size_t w = 0; w < wordCount; ++w) {
-        std::uint8_t* out = message.data() + pad + w * wordBits;
-        const int word = work.codewords[w];
-        for (int b = 0; b < wordBits; ++b) out[b] = (word >> (wordBits - 1 - b)) & 1;
+    switch (wordBits) {
+        case 6:
+            ExpandCodewords<6>(work.codewords.data(), wordCount, message.data() + pad);
+            break;
+        case 8:
+            ExpandCodewords<8>(work.codewords.data(), wordCount, message.data() + pad);
+            break;
+        case 10:
+            ExpandCodewords<10>(work.codewords.data(), wordCount, message.data() + pad);
+            break;
+        default:
+            ExpandCodewords<12>(work.codewords.data(), wordCount, message.data() + pad);
+            break;
     }
     auto bit = [&](std::size_t n) { return n < message.size() && message[n] != 0; };
 
@@ -222,10 +241,16 @@ void PackModuleRows(const std::uint8_t* modules, int rows, int columns, std::uin
     for (int r = 0; r < rows; ++r) {
         const std::uint8_t* row = modules + static_cast<std::size_t>(r) * columns;
         std::uint8_t* packed = out + static_cast<std::size_t>(r) * rowBytes;
-        for (int b = 0; b < rowBytes; ++b) {
+        int b = 0;
+        for (; 8 * b + 8 <= columns; ++b) {
+            // Eight modules (each 0 or 1) to eight bits at once, the first in the top bit.
+            std::uint64_t eight;
+            std::memcpy(&eight, row + 8 * b, 8);
+            packed[b] = static_cast<std::uint8_t>(((eight & 0x0101010101010101ULL) * 0x8040201008040201ULL) >> 56);
+        }
+        for (; b < rowBytes; ++b) {
             unsigned byte = 0;
-            const int end = std::min(8, columns - 8 * b);
-            for (int k = 0; k < end; ++k) byte |= (row[8 * b + k] != 0 ? 0x80u : 0u) >> k;
+            for (int k = 0; 8 * b + k < columns; ++k) byte |= (row[8 * b + k] != 0 ? 0x80u : 0u) >> k;
             packed[b] = static_cast<std::uint8_t>(byte);
         }
     }

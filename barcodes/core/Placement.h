@@ -58,6 +58,8 @@ public:
         if (h < 0) std::swap(r.top, r.bottom);
         Add(r);
     }
+    // A device rectangle, normalised.
+    void Device(const gdi::RECT& r) { Add(r); }
     void Flush();
 
 private:
