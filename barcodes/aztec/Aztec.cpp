@@ -23,8 +23,13 @@ int AztecSymbolEntry(const char16_t* text, unsigned char* matrix, int* rows, int
     *rows = *columns = 0;
     try {
         // Kept from call to call: fresh buffers cost more than a small symbol (calls come one at a time).
-        thread_local std::string narrow;
-        thread_local AztecWork work;
+        struct Kept {
+            std::string narrow;
+            AztecWork work;
+        };
+        thread_local Kept kept;  // one lookup of the thread's storage
+        std::string& narrow = kept.narrow;
+        AztecWork& work = kept.work;
         NarrowText(text, narrow);
         AztecRequest request;
         request.text = reinterpret_cast<const std::uint8_t*>(narrow.data());
