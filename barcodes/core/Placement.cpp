@@ -57,7 +57,7 @@ void FillBar(const BarcodeContext& c, gdi::HDC dc, int x, int y, int w, int h) {
 }
 
 void FillBatch::Flush() {
-    if (count_ > 0) gdi::PatBltRects(dc_, rects_, count_);
+    if (count_ > 0) gdi::PatBltRects(dc_, kept_.rects, count_);
     count_ = 0;
 }
 

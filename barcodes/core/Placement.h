@@ -65,14 +65,18 @@ public:
 private:
     void Add(const gdi::RECT& r) {
         if (count_ == kCapacity) Flush();
-        rects_[count_++] = r;
+        kept_.rects[count_++] = r;
     }
 
     static constexpr std::size_t kCapacity = 512;
     const BarcodeContext& context_;
     gdi::HDC dc_;
     std::size_t count_ = 0;
-    gdi::RECT rects_[kCapacity];
+    // Left unset until written: clearing 8 KB cost more than drawing a small symbol.
+    union Kept {
+        Kept() {}
+        gdi::RECT rects[kCapacity];
+    } kept_;
 };
 
 }  // namespace barcodes
