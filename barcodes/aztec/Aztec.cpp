@@ -8,21 +8,33 @@
 
 namespace barcodes {
 
+void NarrowText(const char16_t* text, std::string& narrow) {
+    narrow.clear();
+    for (; text != nullptr && (*text & 0xFF) != 0; ++text) narrow += static_cast<char>(*text & 0xFF);
+}
+
 std::string NarrowText(const char16_t* text) {
     std::string narrow;
-    for (; text != nullptr && (*text & 0xFF) != 0; ++text) narrow += static_cast<char>(*text & 0xFF);
+    NarrowText(text, narrow);
     return narrow;
 }
 
 int AztecSymbolEntry(const char16_t* text, unsigned char* matrix, int* rows, int* columns, int option) {
     *rows = *columns = 0;
     try {
-        const std::string narrow = NarrowText(text);
+        // Kept from call to call: fresh buffers cost more than a small symbol (calls come one at a time).
+        struct Kept {
+            std::string narrow;
+            AztecWork work;
+        };
+        thread_local Kept kept;  // one lookup of the thread's storage
+        std::string& narrow = kept.narrow;
+        AztecWork& work = kept.work;
+        NarrowText(text, narrow);
         AztecRequest request;
         request.text = reinterpret_cast<const std::uint8_t*>(narrow.data());
         request.count = static_cast<int>(narrow.size());
         request.readerInit = option != 0;
-        AztecWork work;
         if (!AztecEncode(request, work, matrix != nullptr)) return 1;
         const int size = work.geometry.size;
         if (matrix != nullptr) {

@@ -1,6 +1,7 @@
 // From the plan to codewords: the mode codes of ISO/IEC 24778 in a stuffed bit stream, and the
 // Reed-Solomon check codewords after them.
 
+#include <algorithm>
 #include <cctype>
 
 #include "barcodes/aztec/AztecEncoder.h"
@@ -138,15 +139,22 @@ private:
 void AztecAppendBits(AztecWork& work, int count, unsigned value) {
     const int size = work.geometry.codewordBits;
     const int ones = (1 << (size - 1)) - 1;
-    for (int i = count - 1; i >= 0; --i) {
-        work.pendingValue = (work.pendingValue << 1) | static_cast<int>((value >> i) & 1u);
-        ++work.pendingBits;
-        // A codeword may be neither all 0 nor all 1: after size - 1 equal bits the last one is the opposite.
-        if (work.pendingBits == size - 1 && (work.pendingValue == 0 || work.pendingValue == ones)) {
-            work.codewords.push_back((work.pendingValue << 1) | (work.pendingValue == 0 ? 1 : 0));
-            work.pendingValue = work.pendingBits = 0;
-        } else if (work.pendingBits == size) {
-            work.codewords.push_back(work.pendingValue);
+    while (count > 0) {
+        if (work.pendingBits < size - 1) {
+            // As many bits at once as fit before the stuffing check.
+            const int n = std::min(count, size - 1 - work.pendingBits);
+            count -= n;
+            work.pendingValue = (work.pendingValue << n) | static_cast<int>((value >> count) & ((1u << n) - 1));
+            work.pendingBits += n;
+            // A codeword may be neither all 0 nor all 1: after size - 1 equal bits the last one is the
+            // opposite.
+            if (work.pendingBits == size - 1 && (work.pendingValue == 0 || work.pendingValue == ones)) {
+                work.codewords.push_back((work.pendingValue << 1) | (work.pendingValue == 0 ? 1 : 0));
+                work.pendingValue = work.pendingBits = 0;
+            }
+        } else {
+            --count;
+            work.codewords.push_back((work.pendingValue << 1) | static_cast<int>((value >> count) & 1u));
             work.pendingValue = work.pendingBits = 0;
         }
     }

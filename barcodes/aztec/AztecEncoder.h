@@ -46,6 +46,7 @@ struct AztecWork {
     int pendingBits = 0;
     // The finished symbol: geometry.size rows of geometry.size modules, 1 dark.
     std::vector<std::uint8_t> modules;
+    std::vector<std::uint8_t> messageBits;  // the data layers' bits while they are placed
 };
 
 constexpr int kAztecPlanLimitBits = 20000;
@@ -86,7 +87,8 @@ void AztecPlaceModules(const AztecRequest& request, AztecWork& work);
 // known, which fails where the whole encoding would). False when the text cannot be encoded.
 bool AztecEncode(const AztecRequest& request, AztecWork& work, bool place = true);
 
-// Packs size x size modules into rows of ceil(columns / 8) bytes, first module in the top bit.
+// Packs rows x columns modules (each 0 or 1) into rows of ceil(columns / 8) bytes, first module in the top
+// bit.
 void PackModuleRows(const std::uint8_t* modules, int rows, int columns, std::uint8_t* out);
 inline int PackedRowBytes(int columns) {
     return (columns + 7) / 8;

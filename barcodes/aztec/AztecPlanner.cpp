@@ -43,11 +43,15 @@ struct PlanNode {
     const char* letters;  // a literal of this file
 };
 
+// A state's last step is kept in the state until a later step goes on from it: most steps are
+// overtaken by cheaper ones before that, and never stored.
 struct PlanState {
     int cost = kUnreachable;
     int count = 0;
     int node = 0;
-    std::size_t length = 0;  // of the plan text up to node
+    std::size_t length = 0;         // of the plan text up to the last step
+    const char* letters = nullptr;  // the last step when it is not stored yet: after node, ...
+    int stepCount = 0;              // ... with this count before it
 };
 
 int Digits(int n) {
@@ -67,19 +71,20 @@ public:
     }
 
     // state followed by its pending count and the letters, the count started again.
-    PlanState Step(const PlanState& from, const char* letters, std::size_t letterCount, int cost) {
-        nodes_.push_back(PlanNode{from.node, from.count, letters});
+    PlanState Step(PlanState& from, const char* letters, std::size_t letterCount, int cost) {
         PlanState to;
         to.cost = cost;
         to.count = 0;
-        to.node = static_cast<int>(nodes_.size()) - 1;
-        to.length = from.length + (from.count > 0 ? Digits(from.count) : 0) + letterCount;
+        to.node = Store(from);
+        to.letters = letters;
+        to.stepCount = from.count;
+        to.length = from.length + (from.count == 0 ? 0 : from.count < 10 ? 1 : Digits(from.count)) + letterCount;
         return to;
     }
 
-    std::string Text(const PlanState& state) const {
+    std::string Text(PlanState state) {
         std::vector<int> chain;
-        for (int n = state.node; n > 0; n = nodes_[n].parent) chain.push_back(n);
+        for (int n = Store(state); n > 0; n = nodes_[n].parent) chain.push_back(n);
         std::string text;
         text.reserve(state.length + 8);
         for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
@@ -91,6 +96,16 @@ public:
     }
 
 private:
+    // The state's last step stored: its node.
+    int Store(PlanState& state) {
+        if (state.letters != nullptr) {
+            nodes_.push_back(PlanNode{state.node, state.stepCount, state.letters});
+            state.node = static_cast<int>(nodes_.size()) - 1;
+            state.letters = nullptr;
+        }
+        return state.node;
+    }
+
     static std::vector<PlanNode>& KeptNodes() {
         thread_local std::vector<PlanNode> nodes;
         return nodes;
@@ -122,24 +137,37 @@ struct CodeTable {
 };
 constexpr CodeTable kCodes;
 
-// Bits and count for the character in the mode, or false when the mode cannot carry it.
-bool CharCost(int mode, int character, int& bits, int& count) {
-    if (character >= kAztecPairBase) {
-        if (mode == kAztecPunct) {
-            bits = kCharBits[mode], count = 1;
-            return true;
+// For every character (the bytes and the four pairs) in every mode: the bits it costs and the characters
+// it counts (0 bits: the mode cannot carry it), and whether a shift to Upper or Punct carries it.
+struct CharCosts {
+    std::uint8_t bits[kAztecPairBase + 4][kAztecModes] = {};
+    std::uint8_t count[kAztecPairBase + 4][kAztecModes] = {};
+    bool upper[kAztecPairBase + 4] = {};
+    bool punct[kAztecPairBase + 4] = {};
+    constexpr CharCosts() {
+        constexpr char kPairs[4][2] = {{'\r', '\n'}, {'.', ' '}, {',', ' '}, {':', ' '}};
+        for (int c = 0; c < kAztecPairBase + 4; ++c)
+            for (int mode = 0; mode < kAztecModes; ++mode) {
+                if (c >= kAztecPairBase) {
+                    const char* pair = kPairs[c - kAztecPairBase];
+                    if (mode == kAztecPunct) {
+                        bits[c][mode] = kCharBits[mode], count[c][mode] = 1;
+                    } else if (mode == kAztecBinary || (kCodes.code[mode][static_cast<unsigned char>(pair[0])] != 0 &&
+                                                        kCodes.code[mode][static_cast<unsigned char>(pair[1])] != 0)) {
+                        bits[c][mode] = static_cast<std::uint8_t>(2 * kCharBits[mode]), count[c][mode] = 2;
+                    }
+                } else if (mode == kAztecBinary || kCodes.code[mode][c] != 0) {
+                    bits[c][mode] = kCharBits[mode], count[c][mode] = 1;
+                }
+            }
+        for (int c = 0; c < kAztecPairBase; ++c) {
+            upper[c] = kCodes.code[kAztecUpper][c] != 0;
+            punct[c] = kCodes.code[kAztecPunct][c] != 0;
         }
-        static constexpr char kPairs[4][2] = {{'\r', '\n'}, {'.', ' '}, {',', ' '}, {':', ' '}};
-        const char* pair = kPairs[character - kAztecPairBase];
-        if (mode != kAztecBinary && (AztecCharCode(mode, pair[0]) == 0 || AztecCharCode(mode, pair[1]) == 0))
-            return false;
-        bits = 2 * kCharBits[mode], count = 2;
-        return true;
+        for (int p = 0; p < 4; ++p) punct[kAztecPairBase + p] = kCodes.pair[p] != 0;
     }
-    if (mode != kAztecBinary && AztecCharCode(mode, character) == 0) return false;
-    bits = kCharBits[mode], count = 1;
-    return true;
-}
+};
+constexpr CharCosts kCosts;
 
 }  // namespace
 
@@ -177,22 +205,23 @@ bool AztecPlanModes(const AztecRequest& request, AztecWork& work, int limitBits)
     states[kAztecUpper].cost = 0;
     int binaryReturn = kAztecUpper;
     int pos = 0;
+    int cheapest = 0;
     for (int character = AztecNextChar(request, pos); character >= 0; character = AztecNextChar(request, pos)) {
-        const auto cheapest = std::min_element(states.begin(), states.end(),
-                                               [](const PlanState& a, const PlanState& b) { return a.cost < b.cost; });
-        if (cheapest->cost >= limitBits) return false;
+        if (cheapest >= limitBits) return false;
 
         // A binary run that is cheaper than the mode it returns to ends there, at no cost.
-        const PlanState& binary = states[kAztecBinary];
+        PlanState& binary = states[kAztecBinary];
         if (binary.cost < kUnreachable && binary.cost < states[binaryReturn].cost) {
             states[binaryReturn] = planner.Step(binary, kReturnLetters[binaryReturn], 1, binary.cost);
         }
 
         // Latches, each seeing the ones made before it.
         for (int from = kAztecUpper; from <= kAztecDigit; ++from) {
+            const int base = states[from].cost;  // a step from the state leaves its cost
+            if (base >= kUnreachable) continue;
             for (int to = 0; to < kAztecModes; ++to) {
-                if (to == from || states[from].cost >= kUnreachable) continue;
-                const int cost = states[from].cost + kLatchBits[from][to];
+                if (to == from) continue;
+                const int cost = base + kLatchBits[from][to];
                 if (cost < states[to].cost) {
                     states[to] = planner.Step(states[from], kLatchSteps[from][to], kLatchLetters[from][to], cost);
                     if (to == kAztecBinary) binaryReturn = BinaryReturn(from);
@@ -200,40 +229,37 @@ bool AztecPlanModes(const AztecRequest& request, AztecWork& work, int limitBits)
             }
         }
 
-        std::array<PlanState, kAztecModes> next{};
+        // Each mode carries the character itself, or a shift to Upper or Punct carries it where that is
+        // cheaper, or the mode is lost: each mode in place, from its own state before the character.
+        const bool upper = kCosts.upper[character], punct = kCosts.punct[character];
+        cheapest = kUnreachable;
         for (int mode = 0; mode < kAztecModes; ++mode) {
-            int bits = 0, count = 0;
-            if (states[mode].cost >= kUnreachable || !CharCost(mode, character, bits, count)) continue;
-            next[mode] = states[mode];
-            next[mode].cost += bits;
-            // The long length field, once a run reaches 32 bytes.
-            if (mode == kAztecBinary && states[mode].count < 32 && states[mode].count + count >= 32)
-                next[mode].cost += 11;
-            next[mode].count += count;
+            PlanState& state = states[mode];
+            if (state.cost >= kUnreachable) continue;
+            const int bits = kCosts.bits[character][mode], count = kCosts.count[character][mode];
+            int cost = kUnreachable;
+            if (bits != 0) {
+                cost = state.cost + bits;
+                // The long length field, once a run reaches 32 bytes.
+                if (mode == kAztecBinary && state.count < 32 && state.count + count >= 32) cost += 11;
+            }
+            const char* shift = nullptr;
+            const int shiftCost = state.cost + (mode == kAztecDigit ? 9 : 10);
+            if (upper && (mode == kAztecLower || mode == kAztecDigit) && shiftCost < cost)
+                cost = shiftCost, shift = "u";
+            if (punct && mode != kAztecPunct && mode != kAztecBinary && shiftCost < cost) cost = shiftCost, shift = "p";
+            if (shift != nullptr) {
+                state = planner.Step(state, shift, 1, cost);
+            } else if (bits != 0) {
+                state.cost = cost;
+                state.count += count;
+            } else {
+                state.cost = kUnreachable;
+                continue;
+            }
+            if (state.cost < kUnreachable && state.length > kAztecMaxPlanText) return false;
+            cheapest = std::min(cheapest, state.cost);
         }
-
-        // Shifts carry this one character in Upper or Punct.
-        const bool upper = character < kAztecPairBase && AztecCharCode(kAztecUpper, character) != 0;
-        const bool punct = AztecCharCode(kAztecPunct, character) != 0;
-        auto shift = [&](int mode, int bits, const char* letter) {
-            if (states[mode].cost >= kUnreachable) return;
-            const int cost = states[mode].cost + bits;
-            if (cost < next[mode].cost) next[mode] = planner.Step(states[mode], letter, 1, cost);
-        };
-        if (upper) {
-            shift(kAztecLower, 10, "u");
-            shift(kAztecDigit, 9, "u");
-        }
-        if (punct) {
-            shift(kAztecUpper, 10, "p");
-            shift(kAztecLower, 10, "p");
-            shift(kAztecMixed, 10, "p");
-            shift(kAztecDigit, 9, "p");
-        }
-
-        states = next;
-        for (const PlanState& s : states)
-            if (s.cost < kUnreachable && s.length > kAztecMaxPlanText) return false;
     }
     const auto best = std::min_element(states.begin(), states.end(),
                                        [](const PlanState& a, const PlanState& b) { return a.cost < b.cost; });

@@ -2,6 +2,7 @@
 // reference grid, the data layers spiralling in from the outside, and the mode message.
 
 #include <algorithm>
+#include <cstring>
 
 #include "barcodes/aztec/AztecEncoder.h"
 
@@ -51,8 +52,8 @@ private:
 };
 
 // The mode message: layers and data codeword count, with six (full) or five (compact) check words
-// over GF(16), as bits.
-std::vector<bool> ModeMessage(const AztecGeometry& g, int dataCodewords, bool readerInit) {
+// over GF(16), as bits (28 or 40 of them).
+void ModeMessage(const AztecGeometry& g, int dataCodewords, bool readerInit, bool (&bits)[40]) {
     int value, words, checks;
     if (g.compact) {
         value = ((g.layers - 1) << 6) | (dataCodewords - 1) | (readerInit ? 0x20 : 0);
@@ -61,13 +62,20 @@ std::vector<bool> ModeMessage(const AztecGeometry& g, int dataCodewords, bool re
         value = ((g.layers - 1) << 11) | (dataCodewords - 1) | (readerInit ? 0x400 : 0);
         words = 4, checks = 6;
     }
-    std::vector<int> message(static_cast<std::size_t>(words + checks));
+    int message[10];
     for (int i = 0; i < words; ++i) message[i] = (value >> (4 * (words - 1 - i))) & 15;
-    ReedSolomonCheck(GaloisField::Gf16(), message.data(), words, message.data() + words, checks);
-    std::vector<bool> bits;
-    for (int word : message)
-        for (int b = 3; b >= 0; --b) bits.push_back((word >> b) & 1);
-    return bits;
+    ReedSolomonCheck(GaloisField::Gf16(), message, words, message + words, checks);
+    for (int w = 0; w < words + checks; ++w)
+        for (int b = 3; b >= 0; --b) bits[4 * w + 3 - b] = (message[w] >> b) & 1;
+}
+
+// Codewords of Bits bits as one byte a bit, most significant first.
+template <int Bits>
+void ExpandCodewords(const int* words, std::size_t count, std::uint8_t* out) {
+    for (std::size_t w = 0; w < count; ++w, out += Bits) {
+        const int word = words[w];
+        for (int b = 0; b < Bits; ++b) out[b] = (word >> (Bits - 1 - b)) & 1;
+    }
 }
 
 }  // namespace
@@ -119,7 +127,7 @@ void AztecPlaceModules(const AztecRequest& request, AztecWork& work) {
     const int base = (g.compact ? 11 : 14) + 4 * g.layers;  // the symbol without its reference grid lines
 
     // Where each position of the gridless symbol lies once the reference grid lines are put in.
-    std::vector<int> at(static_cast<std::size_t>(base));
+    int at[14 + 4 * kMaxFullLayers];
     if (g.compact) {
         for (int i = 0; i < base; ++i) at[i] = i;
     } else {
@@ -131,15 +139,27 @@ void AztecPlaceModules(const AztecRequest& request, AztecWork& work) {
         }
     }
 
-    // The message: pad bits, then every codeword, most significant bit first.
+    // The message: pad bits, then every codeword, most significant bit first, one byte a bit.
     const int pad = g.capacityBits % g.codewordBits, wordBits = g.codewordBits;
-    const int* words = work.codewords.data();
-    const int wordCount = static_cast<int>(work.codewords.size());
-    auto bit = [&](std::size_t n) {
-        const int m = static_cast<int>(n) - pad;
-        if (m < 0 || m / wordBits >= wordCount) return false;
-        return ((words[m / wordBits] >> (wordBits - 1 - m % wordBits)) & 1) != 0;
-    };
+    std::vector<std::uint8_t>& message = work.messageBits;
+    message.assign(static_cast<std::size_t>(g.capacityBits), 0);
+    const std::size_t wordCount =
+        std::min(work.codewords.size(), static_cast<std::size_t>((g.capacityBits - pad) / wordBits));
+    switch (wordBits) {
+        case 6:
+            ExpandCodewords<6>(work.codewords.data(), wordCount, message.data() + pad);
+            break;
+        case 8:
+            ExpandCodewords<8>(work.codewords.data(), wordCount, message.data() + pad);
+            break;
+        case 10:
+            ExpandCodewords<10>(work.codewords.data(), wordCount, message.data() + pad);
+            break;
+        default:
+            ExpandCodewords<12>(work.codewords.data(), wordCount, message.data() + pad);
+            break;
+    }
+    auto bit = [&](std::size_t n) { return n < message.size() && message[n] != 0; };
 
     // Layer by layer from the outside: down the left, along the bottom, up the right, back along the
     // top, two modules deep, outer module first.
@@ -160,7 +180,8 @@ void AztecPlaceModules(const AztecRequest& request, AztecWork& work) {
     }
 
     // Mode message around the finder, clockwise from the top left; full symbols skip the centre line.
-    const std::vector<bool> mode = ModeMessage(g, work.dataCodewords, request.readerInit);
+    bool mode[40];
+    ModeMessage(g, work.dataCodewords, request.readerInit, mode);
     const int ring = g.compact ? 5 : 7, perSide = g.compact ? 7 : 10;
     for (int i = 0; i < perSide; ++i) {
         const int p = g.compact ? centre - 3 + i : centre - 5 + i + i / 5;
@@ -220,9 +241,16 @@ void PackModuleRows(const std::uint8_t* modules, int rows, int columns, std::uin
     for (int r = 0; r < rows; ++r) {
         const std::uint8_t* row = modules + static_cast<std::size_t>(r) * columns;
         std::uint8_t* packed = out + static_cast<std::size_t>(r) * rowBytes;
-        for (int b = 0; b < rowBytes; ++b) {
+        int b = 0;
+        for (; 8 * b + 8 <= columns; ++b) {
+            // Eight modules (each 0 or 1) to eight bits at once, the first in the top bit.
+            std::uint64_t eight;
+            std::memcpy(&eight, row + 8 * b, 8);
+            packed[b] = static_cast<std::uint8_t>(((eight & 0x0101010101010101ULL) * 0x8040201008040201ULL) >> 56);
+        }
+        for (; b < rowBytes; ++b) {
             unsigned byte = 0;
-            for (int k = 0, c = 8 * b; k < 8; ++k, ++c) byte = (byte << 1) | (c < columns && row[c] != 0 ? 1u : 0u);
+            for (int k = 0; 8 * b + k < columns; ++k) byte |= (row[8 * b + k] != 0 ? 0x80u : 0u) >> k;
             packed[b] = static_cast<std::uint8_t>(byte);
         }
     }

@@ -21,6 +21,7 @@ void DrawAztecMesa(BarcodeContext& context, gdi::HDC dc, int moduleWidth, int mo
 
 // The low byte of each unit up to the first unit whose low byte is 0.
 std::string NarrowText(const char16_t* text);
+void NarrowText(const char16_t* text, std::string& narrow);  // into a kept string
 
 // The Aztec entry's work, with a null matrix only measuring (the same results, no modules placed).
 int AztecSymbolEntry(const char16_t* text, unsigned char* matrix, int* rows, int* columns, int option);

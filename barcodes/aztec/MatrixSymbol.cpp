@@ -44,11 +44,28 @@ void DrawModuleMatrix(BarcodeContext& c, gdi::HDC dc, int moduleWidth, int modul
     gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
     gdi::HGDIOBJ previous = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
     const int rowBytes = PackedRowBytes(c.matrixColumns);
-    for (int r = 0; r < c.matrixRows; ++r) {
-        const std::uint8_t* row = c.matrix.data() + static_cast<std::size_t>(r) * rowBytes;
-        for (int k = 0; k < c.matrixColumns; ++k)
-            if (row[k / 8] & (0x80 >> (k % 8)))
-                FillBar(c, dc, k * moduleWidth, r * moduleHeight, moduleWidth, moduleHeight);
+    {
+        FillBatch batch(c, dc);
+        for (int r = 0; r < c.matrixRows; ++r) {
+            const std::uint8_t* row = c.matrix.data() + static_cast<std::size_t>(r) * rowBytes;
+            // The device rectangle of the row's first module, and how far the next one lies from it.
+            const gdi::RECT first =
+                MapRect(c.orientation, c.originX, c.originY, 0, r * moduleHeight, moduleWidth, moduleHeight);
+            const gdi::RECT second =
+                MapRect(c.orientation, c.originX, c.originY, moduleWidth, r * moduleHeight, moduleWidth, moduleHeight);
+            const int dx = second.left - first.left, dy = second.top - first.top;
+            for (int b = 0; b < rowBytes; ++b) {
+                // The dark modules of a byte, from its top bit.
+                for (unsigned bits = row[b]; bits != 0;) {
+                    const int top = 31 - __builtin_clz(bits);
+                    bits ^= 1u << top;
+                    const int k = 8 * b + 7 - top;
+                    if (k >= c.matrixColumns) continue;
+                    batch.Device(gdi::RECT{first.left + k * dx, first.top + k * dy, first.right + k * dx,
+                                           first.bottom + k * dy});
+                }
+            }
+        }
     }
     if (previous != nullptr) gdi::SelectObject(dc, previous);
     if (brush != nullptr) gdi::DeleteObject(brush);

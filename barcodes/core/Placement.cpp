@@ -5,19 +5,6 @@
 
 namespace barcodes {
 
-gdi::RECT MapRect(int orientation, int X, int Y, int x, int y, int w, int h) {
-    switch (orientation) {
-        case 1:
-            return gdi::RECT{X + y, Y - x - w, X + y + h, Y - x};
-        case 2:
-            return gdi::RECT{X - x - w, Y - y - h, X - x, Y - y};
-        case 3:
-            return gdi::RECT{X - y - h, Y + x, X - y, Y + x + w};
-        default:
-            return gdi::RECT{X + x, Y + y, X + x + w, Y + y + h};
-    }
-}
-
 gdi::POINT MapPoint(int orientation, int X, int Y, int dx, int dy) {
     const gdi::POINT turned = TurnOffset(orientation, dx, dy);
     return gdi::POINT{X + turned.x, Y + turned.y};
@@ -67,6 +54,11 @@ void PlaceSymbol(BarcodeContext& c, int x, int y, int anchor) {
 void FillBar(const BarcodeContext& c, gdi::HDC dc, int x, int y, int w, int h) {
     const gdi::RECT r = MapRect(c.orientation, c.originX, c.originY, x, y, w, h);
     gdi::PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, gdi::PATCOPY);
+}
+
+void FillBatch::Flush() {
+    if (count_ > 0) gdi::PatBltRects(dc_, kept_.rects, count_);
+    count_ = 0;
 }
 
 }  // namespace barcodes

@@ -100,22 +100,28 @@ const KeptGenerator<Field>& Kept(const Field& field, int n, int firstRoot) {
 
 // The check codewords are the negated remainder of data(x) x^n divided by the generator, by long
 // division (in GF(2^m) negation changes nothing); a product is one lookup of the sum of the logarithms.
+// The division runs in place over the data and n places after it, kept per thread: shifting a
+// remainder register along at every codeword made each step wait on the one before.
 template <class Field>
 void Check(const Field& field, const int* data, int dataCount, int* check, int checkCount, int firstRoot) {
     if (checkCount <= 0) return;
     const std::vector<int>& logs = Kept(field, checkCount, firstRoot).logs;
-    std::fill(check, check + checkCount, 0);
+    const int* log = logs.data();
+    thread_local std::vector<int> kept;
+    if (kept.size() < static_cast<std::size_t>(dataCount) + checkCount)
+        kept.resize(static_cast<std::size_t>(dataCount) + checkCount);
+    int* w = kept.data();
+    std::copy(data, data + dataCount, w);
+    std::fill(w + dataCount, w + dataCount + checkCount, 0);
     for (int i = 0; i < dataCount; ++i) {
-        const int feedback = field.Add(data[i], check[0]);
-        std::copy(check + 1, check + checkCount, check);
-        check[checkCount - 1] = 0;
-        if (feedback == 0) continue;
-        const int logFeedback = field.Log(feedback);
+        const int coefficient = w[i];
+        if (coefficient == 0) continue;
+        const int logCoefficient = field.Log(coefficient);
+        int* next = w + i + 1;
         for (int j = 0; j < checkCount; ++j)
-            if (logs[static_cast<std::size_t>(j)] >= 0)
-                check[j] = field.Subtract(check[j], field.ExpOfSum(logFeedback, logs[static_cast<std::size_t>(j)]));
+            if (log[j] >= 0) next[j] = field.Subtract(next[j], field.ExpOfSum(logCoefficient, log[j]));
     }
-    for (int j = 0; j < checkCount; ++j) check[j] = field.Subtract(0, check[j]);
+    for (int j = 0; j < checkCount; ++j) check[j] = field.Subtract(0, w[dataCount + j]);
 }
 
 }  // namespace

@@ -107,18 +107,20 @@ void DrawDataMatrix(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
     const long long columns = m > 0 ? c.width / m : 0;
     long long position = 0;
     bool dark = true;
+    FillBatch batch(c, dc);
     for (char16_t run : c.pattern.view()) {
         long long length = run - u'0';
         while (dark && length > 0) {
             const long long row = position / columns, column = position % columns;
             const long long piece = std::min(length, columns - column);
-            FillBar(c, dc, static_cast<int>(column * m), static_cast<int>(row * m), static_cast<int>(piece * m), m);
+            batch.Bar(static_cast<int>(column * m), static_cast<int>(row * m), static_cast<int>(piece * m), m);
             position += piece;
             length -= piece;
         }
         position += length;
         dark = !dark;
     }
+    batch.Flush();
     if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
     if (brush != nullptr) gdi::DeleteObject(brush);
 }

@@ -313,13 +313,31 @@ std::vector<int> MaxiCodeErrorCorrection(const std::vector<int>& data) {
     return out;
 }
 
+namespace {
+
+// Each module's codeword and bit, or its fixed value (codeword -1), worked out at compile time.
+struct ModuleCells {
+    short word[kMaxiGridBytes] = {};
+    std::uint8_t shift[kMaxiGridBytes] = {};
+    std::uint8_t fixed[kMaxiGridBytes] = {};
+    constexpr ModuleCells() {
+        for (int i = 0; i < kMaxiGridBytes; ++i) {
+            const int bit = kModuleBits[i];
+            word[i] = static_cast<short>(bit >= 0 ? bit / 6 : -1);
+            shift[i] = static_cast<std::uint8_t>(bit >= 0 ? 5 - bit % 6 : 0);
+            fixed[i] = bit == D ? kMaxiDark : bit == N ? kMaxiFinder : kMaxiLight;
+        }
+    }
+};
+constexpr ModuleCells kCells;
+
+}  // namespace
+
 void MaxiCodePlaceModules(const std::vector<int>& codewords, std::uint8_t* grid) {
+    const int* words = codewords.data();
     for (int i = 0; i < kMaxiGridBytes; ++i) {
-        const int bit = kModuleBits[i];
-        if (bit >= 0)
-            grid[i] = (codewords[bit / 6] >> (5 - bit % 6)) & 1 ? kMaxiDark : kMaxiLight;
-        else
-            grid[i] = bit == D ? kMaxiDark : bit == N ? kMaxiFinder : kMaxiLight;
+        const int word = kCells.word[i];
+        grid[i] = word < 0 ? kCells.fixed[i] : (words[word] >> kCells.shift[i]) & 1 ? kMaxiDark : kMaxiLight;
     }
 }
 

@@ -27,15 +27,14 @@ bool Usable(const MaxiCodeMetrics& m) {
 
 // One upright hexagon as horizontal strips from its anchor: n rows widening to the full width, the
 // last of them n high (n - 1 turned a quarter), then n - 1 rows narrowing again.
-void DrawHexagon(gdi::HDC dc, int ax, int ay, int n, int resolution, bool quarterTurn) {
+void DrawHexagon(FillBatch& batch, int ax, int ay, int n, int resolution, bool quarterTurn) {
     const bool fine = resolution >= 100;
     for (int i = 1; i <= n; ++i) {
         const int h = fine && i == n ? (quarterTurn ? n - 1 : n) : 1;
-        gdi::PatBlt(dc, ax + n + 1 - i, ay + i, 2 * i + n - 3, h, gdi::PATCOPY);
+        batch.Device(ax + n + 1 - i, ay + i, 2 * i + n - 3, h);
     }
     const int s = !fine ? n + 1 : quarterTurn ? 2 * n - 1 : 2 * n;
-    for (int i = 2; i <= n; ++i)
-        gdi::PatBlt(dc, ax + i, ay + s + i - 2, std::max(3 * n - 5, 1) - 2 * (i - 2), 1, gdi::PATCOPY);
+    for (int i = 2; i <= n; ++i) batch.Device(ax + i, ay + s + i - 2, std::max(3 * n - 5, 1) - 2 * (i - 2), 1);
 }
 
 // Six rings from the outside in, bar colour and white in turn, centred on the grid's centre.
@@ -123,6 +122,7 @@ void DrawMaxiCode(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
     const int resolution = c.settings.resolutionX;
     const int n = resolution > 100 ? resolution / 100 + 1 : 2;
     const int w = m.hexWidth, h = m.hexHeight, p = m.rowPitch, x0 = c.originX, y0 = c.originY;
+    FillBatch batch(c, dc);
     for (int v = 0; v < kMaxiRows; ++v) {
         const int half = v % 2 == 1 ? m.halfHexWidth : 0;
         for (int u = 0; u < kMaxiColumns; ++u) {
@@ -142,9 +142,10 @@ void DrawMaxiCode(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
                     ax = x0 + u * w + half, ay = y0 + v * p;
                     break;
             }
-            DrawHexagon(dc, ax, ay, n, resolution, c.orientation % 2 == 1);
+            DrawHexagon(batch, ax, ay, n, resolution, c.orientation % 2 == 1);
         }
     }
+    batch.Flush();
     if (previous != nullptr) gdi::SelectObject(dc, previous);
     if (brush != nullptr) gdi::DeleteObject(brush);
 }

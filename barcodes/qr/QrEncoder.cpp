@@ -83,8 +83,17 @@ struct QrState {
     std::vector<QrSegment> segments;
     std::vector<std::uint8_t> data;
     std::vector<std::uint8_t> codewords;
-    std::vector<std::uint8_t> grid;        // one byte a module while masks are weighed
-    std::vector<std::uint8_t> dark, open;  // the unmasked modules and the maskable ones, one byte a module
+    std::vector<std::uint8_t> grid;  // one byte a module while masks are weighed
+    // The function patterns of the last version built, one byte a module (the format information
+    // light) and a spare one, the maskable modules, and the data modules in the order the codeword bits fill them:
+    // built again only when the model or the version changes.
+    std::vector<std::uint8_t> fixed, open;
+    std::vector<std::uint16_t> order;
+    int layoutModel = 0, layoutVersion = 0;
+    std::vector<std::uint8_t> dark;  // the unmasked symbol, one byte a module
+    std::vector<Block> dataBlocks;
+    std::vector<int> block, check;
+    std::vector<std::uint8_t> ec;
     int model = 2;
     int version = 0;
     QrLevel level = QrLevel::M;
@@ -232,20 +241,21 @@ void FunctionPatterns(QrState& s) {
     Fixed(s, n - 2, n - 2, false);
 }
 
-bool CodewordBit(const std::vector<std::uint8_t>& codewords, std::size_t bit) {
-    return bit / 8 < codewords.size() && ((codewords[bit / 8] >> (7 - bit % 8)) & 1);
-}
-
-void PlaceCodewords(QrState& s) {
+// The data modules in the order the codeword bits fill them.
+void PlacementOrder(QrState& s) {
     const int n = s.matrix.size;
-    const std::vector<std::uint8_t>& c = s.codewords;
-    std::size_t bit = 0;
+    s.order.clear();
+    auto add = [&](int row, int column) {
+        if (!s.function.Dark(row, column)) s.order.push_back(static_cast<std::uint16_t>(row * n + column));
+    };
     if (s.model == 1) {
+        // A block's bits lie where the block does; a bit on a fixed module goes to the spare byte past
+        // the symbol.
         ForEachModel1Block(n, [&](int x, int y, bool upright, bool extension) {
             if (extension) return;
-            for (int k = 0; k < 8; ++k, ++bit) {
-                const int column = upright ? x - k % 2 : x - k % 4, row = upright ? y - k / 2 : y - k / 4;
-                if (!s.function.Dark(row, column)) Set(s.matrix, row, column, CodewordBit(c, bit));
+            for (int k = 0; k < 8; ++k) {
+                const int row = upright ? y - k / 2 : y - k / 4, column = upright ? x - k % 2 : x - k % 4;
+                s.order.push_back(static_cast<std::uint16_t>(s.function.Dark(row, column) ? n * n : row * n + column));
             }
         });
         return;
@@ -256,15 +266,29 @@ void PlaceCodewords(QrState& s) {
         const bool upward = ((right + 1) & 2) == 0;
         for (int step = 0; step < n; ++step) {
             const int row = upward ? n - 1 - step : step;
-            for (int column = right; column >= right - 1; --column)
-                if (!s.function.Dark(row, column)) Set(s.matrix, row, column, CodewordBit(c, bit++));
+            for (int column = right; column >= right - 1; --column) add(row, column);
         }
     }
 }
 
+// The codeword bits into the data modules of the unmasked symbol, the first bit of a codeword first.
+void PlaceCodewords(QrState& s) {
+    s.dark = s.fixed;
+    std::uint8_t* dark = s.dark.data();
+    const std::uint16_t* order = s.order.data();
+    const std::size_t modules = s.order.size();
+    const std::size_t whole = std::min(modules / 8, s.codewords.size());
+    for (std::size_t w = 0; w < whole; ++w) {
+        const unsigned codeword = s.codewords[w];
+        for (int k = 0; k < 8; ++k) dark[order[8 * w + k]] = static_cast<std::uint8_t>((codeword >> (7 - k)) & 1);
+    }
+    for (std::size_t bit = 8 * whole; bit < modules; ++bit)
+        dark[order[bit]] = bit / 8 < s.codewords.size() && ((s.codewords[bit / 8] >> (7 - bit % 8)) & 1);
+}
+
 // The eight data masks (ISO/IEC 18004 table 10), a module inverted where the pattern holds.
 template <typename F>
-void WithMaskPattern(int mask, F&& f) {
+constexpr void WithMaskPattern(int mask, F&& f) {
     switch (mask) {
         case 0:
             return f([](int i, int j) { return (i + j) % 2 == 0; });
@@ -285,84 +309,128 @@ void WithMaskPattern(int mask, F&& f) {
     }
 }
 
-// The unmasked modules and which of them a mask inverts, one byte a module, made once for the eight
-// masks.
+// Eight modules of one byte each as one word, the first in the lowest byte.
+std::uint64_t Bytes8(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+// The low bits of the eight bytes of a word (each 0 or 1) as eight bits, the first byte's lowest.
+std::uint64_t ByteBits(std::uint64_t bytes) {
+    return (bytes * 0x0102040810204080ULL) >> 56;
+}
+
+// Every mask pattern repeats after 12 rows and 6 columns: the rows of each mask, as wide as the widest
+// symbol, are made at compile time.
+struct MaskRows {
+    std::uint8_t rows[8][12][kQrMaxModules] = {};
+    constexpr MaskRows() {
+        for (int mask = 0; mask < 8; ++mask)
+            WithMaskPattern(mask, [&](auto inverted) {
+                for (int i = 0; i < 12; ++i)
+                    for (int j = 0; j < kQrMaxModules; ++j) rows[mask][i][j] = inverted(i, j) ? 1 : 0;
+            });
+    }
+};
+constexpr MaskRows kMaskRows;
+
+// The function patterns of the symbol's version, one byte a module, and which modules a mask inverts.
 void Unpack(QrState& s) {
     const int n = s.matrix.size;
     const std::size_t area = static_cast<std::size_t>(n) * n;
-    s.dark.resize(area);
+    s.fixed.assign(area + 1, 0);  // and a spare byte
     s.open.resize(area);
     for (int r = 0; r < n; ++r) {
         const std::uint8_t *modules = s.matrix.rows[r], *fixed = s.function.rows[r];
         for (int c = 0; c < n; ++c) {
-            s.dark[static_cast<std::size_t>(r) * n + c] = (modules[c >> 3] >> (c & 7)) & 1;
+            s.fixed[static_cast<std::size_t>(r) * n + c] = (modules[c >> 3] >> (c & 7)) & 1;
             s.open[static_cast<std::size_t>(r) * n + c] = !((fixed[c >> 3] >> (c & 7)) & 1);
         }
     }
 }
 
-// The symbol with the mask and its format information, one byte a module. Every mask pattern repeats
-// after 12 rows and 6 columns, so it is worked out once for that tile.
+// The symbol with the mask and its format information, one byte a module.
 void Masked(const QrState& s, int mask, std::uint8_t* grid) {
     const int n = s.matrix.size;
-    std::uint8_t tile[12][6];
-    WithMaskPattern(mask, [&](auto inverted) {
-        for (int i = 0; i < 12; ++i)
-            for (int j = 0; j < 6; ++j) tile[i][j] = inverted(i, j) ? 1 : 0;
-    });
+    const std::uint8_t *dark = s.dark.data(), *open = s.open.data();
     for (int r = 0; r < n; ++r) {
         const std::size_t at = static_cast<std::size_t>(r) * n;
-        const std::uint8_t* pattern = tile[r % 12];
-        for (int c = 0, j = 0; c < n; ++c, j = j == 5 ? 0 : j + 1)
-            grid[at + c] = static_cast<std::uint8_t>(s.dark[at + c] ^ (s.open[at + c] & pattern[j]));
+        const std::uint8_t* pattern = kMaskRows.rows[mask][r % 12];
+        int c = 0;
+        for (; c + 8 <= n; c += 8) {
+            const std::uint64_t masked = Bytes8(dark + at + c) ^ (Bytes8(open + at + c) & Bytes8(pattern + c));
+            std::memcpy(grid + at + c, &masked, 8);
+        }
+        for (; c < n; ++c) grid[at + c] = static_cast<std::uint8_t>(dark[at + c] ^ (open[at + c] & pattern[c]));
     }
     ForEachFormatModule(n, FormatBits(s.level, mask, s.model), [&](int row, int column, bool dark) {
         grid[static_cast<std::size_t>(row) * n + column] = dark;
     });
 }
 
-// 2 x 2 blocks of one colour.
+// 2 x 2 blocks of one colour, 8 at a time.
 int QrBlockCount(const std::uint8_t* g, int n) {
     int blocks = 0;
     for (int r = 0; r + 1 < n; ++r) {
         const std::uint8_t* a = g + static_cast<std::size_t>(r) * n;
         const std::uint8_t* b = a + n;
-        // Without branches, so that the compiler compares many modules at once.
-        for (int c = 0; c + 1 < n; ++c) blocks += ((a[c] ^ a[c + 1]) | (a[c] ^ b[c]) | (a[c] ^ b[c + 1])) == 0;
+        int c = 0;
+        for (; c + 8 < n; c += 8) {
+            const std::uint64_t here = Bytes8(a + c);
+            const std::uint64_t differs =
+                (here ^ Bytes8(a + c + 1)) | (here ^ Bytes8(b + c)) | (here ^ Bytes8(b + c + 1));
+            blocks += 8 - __builtin_popcountll(differs);  // each byte 0 or 1
+        }
+        for (; c + 1 < n; ++c) blocks += ((a[c] ^ a[c + 1]) | (a[c] ^ b[c]) | (a[c] ^ b[c + 1])) == 0;
     }
     return blocks;
 }
 
-// Long runs, finder-like runs and the balance of dark and light.
-int QrMaskPenalty(const std::uint8_t* g, int n) {
+// Long runs and finder-like runs of one line (which may be read 8 bytes past its end).
+int LinePenalty(const std::uint8_t* line, int n) {
     int penalty = 0;
     int runs[kQrMaxModules + 1];
-    for (int line = 0; line < n; ++line) {
-        for (int across = 0; across < 2; ++across) {
-            auto at = [&](int i) {
-                return across ? g[static_cast<std::size_t>(i) * n + line] : g[static_cast<std::size_t>(line) * n + i];
-            };
-            int count = 0;
-            bool firstDark = at(0) != 0;
-            for (int i = 0, length = 0; i < n; ++i) {
-                ++length;
-                if (i + 1 == n || at(i + 1) != at(i)) {
-                    runs[count++] = length;
-                    if (length >= 5) penalty += length - 2;
-                    length = 0;
-                }
-            }
-            // Runs 1:1:3:1:1 from a dark one, with four units of light before them or after them; the end
-            // of a line counts as light, its start does not.
-            for (int i = firstDark ? 0 : 1; i + 4 < count; i += 2) {
-                const int u = runs[i];
-                if (runs[i + 1] != u || runs[i + 2] != 3 * u || runs[i + 3] != u || runs[i + 4] != u) continue;
-                const bool lightBefore = i >= 1 && runs[i - 1] >= 4 * u;
-                const bool lightAfter = i + 5 >= count || runs[i + 5] >= 4 * u;
-                if (lightBefore || lightAfter) penalty += 40;
-            }
-        }
+    int count = 0;
+    // Bit i of the ends: module i is the last of its run. Found 8 modules at a time, one run a step.
+    std::uint64_t ends[(kQrMaxModules + 63) / 64] = {};
+    for (int i = 0; i < n - 1; i += 8) {
+        const std::uint64_t changed = Bytes8(line + i) ^ Bytes8(line + i + 1);
+        ends[i / 64] |= ByteBits(changed) << (i % 64);
     }
+    const int words = (n + 63) / 64;
+    ends[(n - 1) / 64] &= ~std::uint64_t{0} >> (63 - (n - 1) % 64) >> 1;
+    ends[(n - 1) / 64] |= std::uint64_t{1} << ((n - 1) % 64);
+    for (int w = 0, last = -1; w < words; ++w)
+        for (std::uint64_t bits = ends[w]; bits != 0; bits &= bits - 1) {
+            const int end = 64 * w + __builtin_ctzll(bits), length = end - last;
+            last = end;
+            runs[count++] = length;
+            if (length >= 5) penalty += length - 2;
+        }
+    // Runs 1:1:3:1:1 from a dark one, with four units of light before them or after them; the end of a
+    // line counts as light, its start does not.
+    for (int i = line[0] != 0 ? 0 : 1; i + 4 < count; i += 2) {
+        const int u = runs[i];
+        if (runs[i + 1] != u || runs[i + 2] != 3 * u || runs[i + 3] != u || runs[i + 4] != u) continue;
+        const bool lightBefore = i >= 1 && runs[i - 1] >= 4 * u;
+        const bool lightAfter = i + 5 >= count || runs[i + 5] >= 4 * u;
+        if (lightBefore || lightAfter) penalty += 40;
+    }
+    return penalty;
+}
+
+// Long runs, finder-like runs and the balance of dark and light; columns are read as the rows of the
+// transposed symbol.
+int QrMaskPenalty(const std::uint8_t* g, int n) {
+    std::uint8_t transposed[kQrMaxModules * kQrMaxModules + 8];
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            transposed[static_cast<std::size_t>(c) * n + r] = g[static_cast<std::size_t>(r) * n + c];
+    int penalty = 0;
+    for (int line = 0; line < n; ++line)
+        penalty += LinePenalty(g + static_cast<std::size_t>(line) * n, n) +
+                   LinePenalty(transposed + static_cast<std::size_t>(line) * n, n);
     long long dark = 0;
     for (std::size_t i = 0, end = static_cast<std::size_t>(n) * n; i < end; ++i) dark += g[i];
     const long long percent = dark / (static_cast<long long>(n) * n / 100);
@@ -373,8 +441,8 @@ int QrMaskPenalty(const std::uint8_t* g, int n) {
 int QrChooseMask(QrState& s) {
     const int n = s.matrix.size;
     const std::size_t area = static_cast<std::size_t>(n) * n;
-    s.grid.resize(8 * area);  // every masked symbol kept: three of them are weighed again
-    Unpack(s);
+    // Every masked symbol kept (three of them are weighed again, one is drawn), and 8 bytes to read past.
+    s.grid.resize(8 * area + 8);
     struct Ranked {
         int mask, score;
     };
@@ -395,14 +463,16 @@ int QrChooseMask(QrState& s) {
     return best;
 }
 
+// The symbol of the chosen mask, packed.
 void ApplyMask(QrState& s, int mask) {
     const int n = s.matrix.size;
-    WithMaskPattern(mask, [&](auto inverted) {
-        for (int r = 0; r < n; ++r)
-            for (int c = 0; c < n; ++c)
-                if (!s.function.Dark(r, c) && inverted(r, c)) Set(s.matrix, r, c, !s.matrix.Dark(r, c));
-    });
-    FormatInformation(s, FormatBits(s.level, mask, s.model));
+    const std::uint8_t* grid = s.grid.data() + static_cast<std::size_t>(mask) * n * n;
+    for (int r = 0; r < n; ++r) {
+        std::uint8_t* row = s.matrix.rows[r];
+        std::memset(row, 0, kQrRowBytes);
+        for (int c = 0; c < n; ++c)
+            row[c >> 3] |= static_cast<std::uint8_t>(grid[static_cast<std::size_t>(r) * n + c] << (c & 7));
+    }
 }
 
 // The data stream: segments, terminator, pad codewords to the capacity.
@@ -422,9 +492,12 @@ bool QrBuildStream(QrState& s, std::string_view text, const QrBlocks& blocks) {
 
 // The data codewords cut into blocks, each followed by its error-correction codewords, interleaved.
 void QrErrorCorrection(QrState& s, const QrBlocks& b) {
-    std::vector<Block> dataBlocks;
-    std::vector<int> block, check(static_cast<std::size_t>(b.ecPerBlock));
-    std::vector<std::uint8_t> ec(static_cast<std::size_t>(b.blocks) * b.ecPerBlock);
+    std::vector<Block>& dataBlocks = s.dataBlocks;
+    std::vector<int>&block = s.block, &check = s.check;
+    std::vector<std::uint8_t>& ec = s.ec;
+    dataBlocks.clear();
+    check.assign(static_cast<std::size_t>(b.ecPerBlock), 0);
+    ec.assign(static_cast<std::size_t>(b.blocks) * b.ecPerBlock, 0);
     int start = 0;
     for (int i = 0; i < b.blocks; ++i) {
         const int length = b.shortData + (i < b.shortBlocks ? 0 : 1);
@@ -446,7 +519,13 @@ void QrErrorCorrection(QrState& s, const QrBlocks& b) {
 
 void QrBuildSymbol(QrState& s) {
     s.matrix.size = s.function.size = QrModuleCount(s.version);
-    FunctionPatterns(s);
+    if (s.layoutModel != s.model || s.layoutVersion != s.version) {
+        FunctionPatterns(s);
+        Unpack(s);
+        PlacementOrder(s);
+        s.layoutModel = s.model;
+        s.layoutVersion = s.version;
+    }
     PlaceCodewords(s);
     s.mask = QrChooseMask(s);
     ApplyMask(s, s.mask);

@@ -9,6 +9,21 @@
 
 namespace barcodes {
 
+namespace {
+
+// Each byte with its bits in the opposite order.
+struct ReversedBits {
+    std::uint8_t bits[256] = {};
+    constexpr ReversedBits() {
+        for (int v = 0; v < 256; ++v)
+            for (int k = 0; k < 8; ++k)
+                if (v & (1 << k)) bits[v] |= static_cast<std::uint8_t>(0x80 >> k);
+    }
+};
+constexpr ReversedBits kReversed;
+
+}  // namespace
+
 void EncodeQrCode(BarcodeContext& c, const BarcodeSettings& s, const char16_t* data) {
     StartMatrixSymbol(c, s, data);
     if ((s.qrModel != 1 && s.qrModel != 2) || s.qrLevel < 0 || s.qrLevel > 3) {
@@ -22,9 +37,11 @@ void EncodeQrCode(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
         return;
     }
     static constexpr char16_t kLevels[] = u"QHML";
-    std::u16string text = {kLevels[s.qrLevel], u','};
+    // Kept from call to call: fresh buffers cost more than a small symbol (calls come one at a time).
+    thread_local std::u16string text;
+    thread_local std::string bytes;
+    text.assign({kLevels[s.qrLevel], u','});
     text += c.data.view();
-    std::string bytes;
     // Measuring needs the symbol's size only: the version, not the modules.
     const int modules = ToBytes(text, bytes) ? QrEncode(bytes, s.qrModel, c.drawing) : kQrTooLong;
     if (modules <= 0) {
@@ -36,12 +53,10 @@ void EncodeQrCode(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
         // the most significant bit.
         const QrMatrix& m = QrSymbolMatrix();
         const int rowBytes = (modules + 7) / 8;
-        c.matrix.assign(static_cast<std::size_t>(rowBytes) * modules, 0);
+        c.matrix.resize(static_cast<std::size_t>(rowBytes) * modules);
         for (int row = 0; row < modules; ++row)
-            for (int column = 0; column < modules; ++column)
-                if (m.Dark(row, column))
-                    c.matrix[static_cast<std::size_t>(row) * rowBytes + column / 8] |=
-                        static_cast<std::uint8_t>(0x80 >> (column % 8));
+            for (int b = 0; b < rowBytes; ++b)
+                c.matrix[static_cast<std::size_t>(row) * rowBytes + b] = kReversed.bits[m.rows[row][b]];
     }
     c.matrixRows = c.matrixColumns = modules;
     if (!SizeMatrixSymbol(c, s.moduleWidth, s.moduleWidth)) {

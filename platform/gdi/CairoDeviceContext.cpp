@@ -19,6 +19,36 @@ int ToInt(double v) {
     return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9)));
 }
 
+// The dots of an A8 scratch surface as row spans, relative to the point (ox, oy) of it.
+template <typename Spans>
+void AppendSpans(cairo_surface_t* scratch, int ox, int oy, Spans& spans) {
+    cairo_surface_flush(scratch);
+    const unsigned char* data = cairo_image_surface_get_data(scratch);
+    const int stride = cairo_image_surface_get_stride(scratch);
+    const int w = cairo_image_surface_get_width(scratch), h = cairo_image_surface_get_height(scratch);
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < w;) {
+            if (row[x] < 128) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < w && row[x] >= 128) ++x;
+            spans.push_back({y - oy, x0 - ox, x - ox});
+        }
+    }
+}
+
+// The bits of the mask in the 32-bit word at word and in the same word of the rows below it, set or
+// cleared.
+inline void SetBits(unsigned char* word, int stride, int rows, std::uint32_t mask, bool set) {
+    for (int y = 0; y < rows; ++y, word += stride) {
+        std::uint32_t& w = *reinterpret_cast<std::uint32_t*>(word);
+        w = set ? (w | mask) : (w & ~mask);
+    }
+}
+
 bool IsDark(COLORREF c) {
     return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000 < 128;
 }
@@ -282,29 +312,29 @@ bool CairoDeviceContext::writableDirectly() const {
 
 bool CairoDeviceContext::fillDirect(const RECT& r, COLORREF colour) {
     if (!writableDirectly()) return false;
-    const cairo_format_t format = format_;
     const int left = std::max(r.left, 0), right = std::min(r.right, width_);
     const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);
     if (left >= right || top >= bottom) return true;
     beginDirect();
-    unsigned char* data = cairo_image_surface_get_data(surface_);
+    writeRect(cairo_image_surface_get_data(surface_), left, top, right, bottom, sourcePixel(colour));
+    noteDirect(left, top, right, bottom);
+    return true;
+}
+
+void CairoDeviceContext::writeRect(unsigned char* data, int left, int top, int right, int bottom,
+                                   std::uint32_t pixel) const {
     const int stride = stride_;
-    const std::uint32_t pixel = sourcePixel(colour);
     unsigned char* first = data + static_cast<std::size_t>(top) * stride;
     const int rows = bottom - top;
-    if (format == CAIRO_FORMAT_A1) {
+    if (format_ == CAIRO_FORMAT_A1) {
         // Bits in native 32-bit words, the first pixel in the least significant bit (little-endian).
         for (int x = left; x < right;) {
             const int bit = x % 32, n = std::min(32 - bit, right - x);
             const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
-            unsigned char* word = first + static_cast<std::size_t>(x / 32) * 4;
-            for (int y = 0; y < rows; ++y, word += stride) {
-                std::uint32_t& w = *reinterpret_cast<std::uint32_t*>(word);
-                w = pixel != 0 ? (w | mask) : (w & ~mask);
-            }
+            SetBits(first + static_cast<std::size_t>(x / 32) * 4, stride, rows, mask, pixel != 0);
             x += n;
         }
-    } else if (format == CAIRO_FORMAT_A8) {
+    } else if (format_ == CAIRO_FORMAT_A8) {
         for (int y = 0; y < rows; ++y)
             std::memset(first + static_cast<std::size_t>(y) * stride + left, pixel != 0 ? 0xFF : 0, right - left);
     } else {
@@ -312,7 +342,47 @@ bool CairoDeviceContext::fillDirect(const RECT& r, COLORREF colour) {
             std::fill_n(reinterpret_cast<std::uint32_t*>(first + static_cast<std::size_t>(y) * stride) + left,
                         right - left, pixel);
     }
-    noteDirect(left, top, right, bottom);
+}
+
+bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLORREF colour) {
+    if (!writableDirectly()) return DeviceContext::patBltRects(rects, count, colour);
+    beginDirect();
+    unsigned char* data = cairo_image_surface_get_data(surface_);
+    const std::uint32_t pixel = sourcePixel(colour);
+    int dirtyLeft = width_, dirtyTop = height_, dirtyRight = 0, dirtyBottom = 0;
+    for (std::size_t i = 0; i < count;) {
+        RECT r = rects[i++];
+        // Rectangles that continue one another along a row or a column (the dark modules of a run, upright
+        // or turned) are written as one.
+        for (; i < count; ++i) {
+            const RECT& n = rects[i];
+            if (n.top == r.top && n.bottom == r.bottom && n.left == r.right)
+                r.right = n.right;
+            else if (n.left == r.left && n.right == r.right && n.top == r.bottom)
+                r.bottom = n.bottom;
+            else if (n.left == r.left && n.right == r.right && n.bottom == r.top)
+                r.top = n.top;
+            else
+                break;
+        }
+        const int left = std::max(r.left, 0), right = std::min(r.right, width_);
+        const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);
+        if (left >= right || top >= bottom) continue;
+        if (format_ == CAIRO_FORMAT_A1 && left / 32 == (right - 1) / 32) {
+            // Inside one word of each row: a module or a short run, the common case.
+            const unsigned bit = static_cast<unsigned>(left) % 32, n = static_cast<unsigned>(right - left);
+            const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
+            SetBits(data + static_cast<std::size_t>(top) * stride_ + static_cast<std::size_t>(left / 32) * 4, stride_,
+                    bottom - top, mask, pixel != 0);
+        } else {
+            writeRect(data, left, top, right, bottom, pixel);
+        }
+        dirtyLeft = std::min(dirtyLeft, left);
+        dirtyTop = std::min(dirtyTop, top);
+        dirtyRight = std::max(dirtyRight, right);
+        dirtyBottom = std::max(dirtyBottom, bottom);
+    }
+    noteDirect(dirtyLeft, dirtyTop, dirtyRight, dirtyBottom);
     return true;
 }
 
@@ -354,21 +424,7 @@ const CairoDeviceContext::GlyphImage& CairoDeviceContext::imageOf(ResolvedFont& 
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_show_glyphs(cr, &glyph, 1);
     cairo_destroy(cr);
-    cairo_surface_flush(scratch);
-    const unsigned char* data = cairo_image_surface_get_data(scratch);
-    const int stride = cairo_image_surface_get_stride(scratch);
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < w;) {
-            if (row[x] < 128) {
-                ++x;
-                continue;
-            }
-            const int x0 = x;
-            while (x < w && row[x] >= 128) ++x;
-            image.spans.push_back(Span{y - oy, x0 - ox, x - ox});
-        }
-    }
+    AppendSpans(scratch, ox, oy, image.spans);
     cairo_surface_destroy(scratch);
     return image;
 }
@@ -474,27 +530,96 @@ bool CairoDeviceContext::paintText(const TextRun& run) {
     return cairo_status(cr_) == CAIRO_STATUS_SUCCESS;
 }
 
+namespace {
+
+// The path of the ellipse inside the rectangle of w x h at (left, top), inset for an outline.
+void EllipsePath(cairo_t* cr, double left, double top, double w, double h, double inset) {
+    cairo_save(cr);
+    cairo_translate(cr, left + w / 2, top + h / 2);
+    cairo_scale(cr, std::max(w / 2 - inset, 0.0), std::max(h / 2 - inset, 0.0));
+    cairo_new_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_restore(cr);
+}
+
+constexpr std::size_t kEllipseCacheLimit = 16;
+
+}  // namespace
+
+const CairoDeviceContext::EllipseShape& CairoDeviceContext::ellipseShape(int width, int height, bool filled,
+                                                                         int penWidth) {
+    for (const EllipseShape& e : ellipses_)
+        if (e.width == width && e.height == height && e.filled == filled && e.penWidth == penWidth) return e;
+    if (ellipses_.size() >= kEllipseCacheLimit) ellipses_.erase(ellipses_.begin());
+    EllipseShape shape;
+    shape.width = width, shape.height = height, shape.filled = filled, shape.penWidth = penWidth;
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, width, height);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    auto spansOf = [&](std::vector<Span>& spans) {
+        AppendSpans(scratch, 0, 0, spans);
+        cairo_set_source_rgba(cr, 0, 0, 0, 0);
+        cairo_paint(cr);
+    };
+    cairo_set_source_rgba(cr, 0, 0, 0, 1);
+    if (filled) {
+        EllipsePath(cr, 0, 0, width, height, 0);
+        cairo_fill(cr);
+        spansOf(shape.fill);
+    }
+    if (penWidth >= 0) {
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        EllipsePath(cr, 0, 0, width, height, penWidth / 2.0);
+        cairo_set_line_width(cr, penWidth);
+        cairo_stroke(cr);
+        spansOf(shape.outline);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(scratch);
+    ellipses_.push_back(std::move(shape));
+    return ellipses_.back();
+}
+
+void CairoDeviceContext::paintSpans(const std::vector<Span>& spans, int left, int top, std::uint32_t pixel) {
+    unsigned char* data = cairo_image_surface_get_data(surface_);
+    for (const Span& s : spans) {
+        const long long y = static_cast<long long>(top) + s.dy;
+        if (y < 0 || y >= height_) continue;
+        const long long x0 = std::max<long long>(static_cast<long long>(left) + s.x0, 0);
+        const long long x1 = std::min<long long>(static_cast<long long>(left) + s.x1, width_);
+        if (x0 >= x1) continue;
+        writeRect(data, static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1), static_cast<int>(y) + 1,
+                  pixel);
+    }
+}
+
 bool CairoDeviceContext::ellipse(const RECT& r, const Brush* brush, const Pen* pen) {
     const double w = r.right - r.left, h = r.bottom - r.top;
     if (w <= 0 || h <= 0) return true;
+    // Drawn by Cairo once a size, then from the kept spans: a symbol's rings cost more through Cairo than
+    // all its modules.
+    constexpr double kLargestKept = 1024;
+    const bool outlineInside = pen == nullptr || (pen->width() >= 0 && 2.0 * pen->width() <= std::min(w, h));
+    if (writableDirectly() && w <= kLargestKept && h <= kLargestKept && outlineInside) {
+        const EllipseShape& shape = ellipseShape(static_cast<int>(w), static_cast<int>(h), brush != nullptr,
+                                                 pen != nullptr ? pen->width() : -1);
+        beginDirect();
+        if (brush != nullptr) paintSpans(shape.fill, r.left, r.top, sourcePixel(brush->colour()));
+        if (pen != nullptr) paintSpans(shape.outline, r.left, r.top, sourcePixel(pen->colour()));
+        noteDirect(std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_), std::min(r.bottom, height_));
+        return true;
+    }
     beforeCairo();
-    auto path = [&](double inset) {
-        cairo_save(cr_);
-        cairo_translate(cr_, r.left + w / 2, r.top + h / 2);
-        cairo_scale(cr_, std::max(w / 2 - inset, 0.0), std::max(h / 2 - inset, 0.0));
-        cairo_new_path(cr_);
-        cairo_arc(cr_, 0, 0, 1, 0, 2 * M_PI);
-        cairo_restore(cr_);
-    };
     if (brush != nullptr) {
         setSource(brush->colour());
-        path(0);
+        EllipsePath(cr_, r.left, r.top, w, h, 0);
         cairo_fill(cr_);
     }
     if (pen != nullptr) {
         // The outline lies inside the bounding rectangle, as GDI draws it.
         setSource(pen->colour());
-        path(pen->width() / 2.0);
+        EllipsePath(cr_, r.left, r.top, w, h, pen->width() / 2.0);
         cairo_set_line_width(cr_, pen->width());
         cairo_stroke(cr_);
     }

@@ -38,6 +38,7 @@ public:
     int width() const override;
     int height() const override;
     bool patBlt(const RECT& r, DWORD rop, COLORREF colour) override;
+    bool patBltRects(const RECT* rects, std::size_t count, COLORREF colour) override;
     FontMetrics fontMetrics(const Font& font) override;
     int textAdvance(const Font& font, std::u16string_view text) override;
     ABC charAbc(const Font& font, char16_t ch) override;
@@ -50,6 +51,13 @@ private:
     // The dots of a glyph as row spans, relative to its origin on the device, for one quarter turn.
     struct Span {
         int dy, x0, x1;
+    };
+    // An ellipse of one size and pen width as Cairo draws it at the origin: the row spans of its fill
+    // and of its outline.
+    struct EllipseShape {
+        int width = 0, height = 0, penWidth = -1;  // -1: no outline
+        bool filled = false;
+        std::vector<Span> fill, outline;
     };
     struct GlyphImage {
         bool ready = false;
@@ -83,8 +91,12 @@ private:
     void setSource(COLORREF colour);
     std::uint32_t sourcePixel(COLORREF colour) const;
     bool fillDirect(const RECT& r, COLORREF colour);
+    // Writes a rectangle already clipped to the page, on a surface writableDirectly().
+    void writeRect(unsigned char* data, int left, int top, int right, int bottom, std::uint32_t pixel) const;
     // A monochrome bitmap stretched by nearest pixels straight into the surface; false where Cairo draws.
     bool stretchDirect(const RECT& dst, const Bitmap& source, const RECT& src, COLORREF zero, COLORREF one);
+    const EllipseShape& ellipseShape(int width, int height, bool filled, int penWidth);
+    void paintSpans(const std::vector<Span>& spans, int left, int top, std::uint32_t pixel);
     void beginDirect() const;  // before writing pixels ourselves
     void noteDirect(int left, int top, int right, int bottom);
     void beforeCairo() const;  // before Cairo draws on or reads the surface
@@ -110,6 +122,7 @@ private:
     int lastRecent_ = 0;
     Glyph otherGlyph_;  // a character outside Latin-1, measured each time
     std::vector<cairo_glyph_t> glyphRun_;
+    std::vector<EllipseShape> ellipses_;     // the shapes drawn lately (symbols draw the same few again)
     std::vector<std::uint32_t> stretchRow_;  // one row of a stretch on a one-bit page
     std::vector<long long> stretchColumns_;  // the first page column of each source column of a stretch
     std::string utf8_;

@@ -32,6 +32,12 @@ void DeviceContext::Release(const DcState& s) {
         if (o != nullptr) o->release();
 }
 
+bool DeviceContext::patBltRects(const RECT* rects, std::size_t count, COLORREF colour) {
+    bool done = true;
+    for (std::size_t i = 0; i < count; ++i) done = patBlt(rects[i], PATCOPY, colour) && done;
+    return done;
+}
+
 int DeviceContext::save() {
     saved_.push_back(state_);
     Hold(state_);

@@ -3,6 +3,7 @@
 // alignment, background mode, saved states) and the painting primitives a backend provides.
 // A device context is used by one thread at a time.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -77,6 +78,9 @@ public:
 
     // Backend primitives. Rectangles are normalised (left <= right, top <= bottom).
     virtual bool patBlt(const RECT& r, DWORD rop, COLORREF colour) = 0;
+    // Fills each rectangle with the colour as a PATCOPY patBlt would: by default one patBlt a rectangle,
+    // in order, so that every context sees the same calls; a raster backend writes them all at once.
+    virtual bool patBltRects(const RECT* rects, std::size_t count, COLORREF colour);
     virtual FontMetrics fontMetrics(const Font& font) = 0;
     virtual int textAdvance(const Font& font, std::u16string_view text) = 0;
     virtual ABC charAbc(const Font& font, char16_t ch) = 0;

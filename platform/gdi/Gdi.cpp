@@ -274,6 +274,13 @@ bool PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     return dc->patBlt(Normalised(x, y, width, height), rop, colour);
 }
 
+bool PatBltRects(HDC dc, const RECT* rects, std::size_t count) {
+    if (dc == nullptr) return false;
+    const Brush* brush = dc->state().brush;
+    if (brush->hollow() || count == 0) return true;
+    return dc->patBltRects(rects, count, brush->colour());
+}
+
 bool Ellipse(HDC dc, int left, int top, int right, int bottom) {
     if (dc == nullptr) return false;
     const DcState& s = dc->state();

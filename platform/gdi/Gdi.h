@@ -50,6 +50,9 @@ bool GetCharABCWidthsW(HDC dc, UINT first, UINT last, ABC* widths);
 bool TextOutW(HDC dc, int x, int y, const char16_t* text, int count);
 
 bool PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
+// PatBlt with PATCOPY of every rectangle (left <= right, top <= bottom) in one call, for the many
+// modules of a symbol; a context that records calls sees one PatBlt a rectangle.
+bool PatBltRects(HDC dc, const RECT* rects, std::size_t count);
 bool Ellipse(HDC dc, int left, int top, int right, int bottom);
 
 HDC CreateCompatibleDC(HDC dc);  // a memory device context holding a 1x1 monochrome bitmap

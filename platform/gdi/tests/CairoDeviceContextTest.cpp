@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -268,5 +269,108 @@ TEST(CairoDeviceContext, DirectTextMatchesTheCompositorDotForDotOnEverySurface) 
             EXPECT_GT(ink, 300) << turn;
         }
         cairo_surface_destroy(oneBit);
+    }
+}
+
+TEST(CairoDeviceContext, PatBltRectsPaintsWhatOnePatBltEachPaintsOnEverySurface) {
+    // Runs along rows and columns (both ways), word boundaries of a one-bit row, overlaps, and pieces
+    // off every edge of the page.
+    const RECT rects[] = {{0, 0, 3, 3},    {3, 0, 6, 3},     {6, 0, 9, 3},     {30, 4, 33, 7},
+                          {33, 4, 70, 7},  {10, 10, 13, 13}, {10, 13, 13, 16}, {10, 7, 13, 10},
+                          {-5, 20, 2, 25}, {95, 1, 120, 3},  {40, -3, 44, 2},  {40, 38, 44, 60},
+                          {50, 5, 90, 30}, {52, 6, 60, 35},  {20, 20, 20, 30}, {-9, -9, -1, -1}};
+    for (const cairo_format_t format : {CAIRO_FORMAT_A1, CAIRO_FORMAT_A8, CAIRO_FORMAT_RGB24}) {
+        for (const COLORREF colour : {RGB(0, 0, 0), RGB(250, 250, 250), RGB(20, 120, 40)}) {
+            cairo_surface_t* surfaces[2] = {cairo_image_surface_create(format, 100, 40),
+                                            cairo_image_surface_create(format, 100, 40)};
+            {
+                CairoDeviceContext one(surfaces[0], 300, 300), batch(surfaces[1], 300, 300);
+                HBRUSH grey = CreateSolidBrush(RGB(100, 100, 100));
+                HBRUSH brush = CreateSolidBrush(colour);
+                for (CairoDeviceContext* dc : {&one, &batch}) {
+                    HGDIOBJ old = SelectObject(dc, grey);
+                    PatBlt(dc, 45, 0, 30, 40, PATCOPY);  // something for a light brush to clear
+                    SelectObject(dc, brush);
+                    if (dc == &one)
+                        for (const RECT& r : rects)
+                            PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
+                    else
+                        ASSERT_TRUE(PatBltRects(dc, rects, std::size(rects)));
+                    SelectObject(dc, old);
+                }
+                DeleteObject(brush);
+                DeleteObject(grey);
+                for (int y = 0; y < 40; ++y)
+                    for (int x = 0; x < 100; ++x)
+                        ASSERT_EQ(batch.pixel(x, y), one.pixel(x, y))
+                            << format << " " << colour << " at " << x << ", " << y;
+            }
+            for (cairo_surface_t* s : surfaces) cairo_surface_destroy(s);
+        }
+    }
+}
+
+TEST(CairoDeviceContext, EllipsesAreTheDotsCairoDrawsAtEveryPositionOnEverySurface) {
+    struct Case {
+        RECT r;
+        int penWidth;  // 0: no pen
+        bool fill;
+    };
+    // Sizes odd and even, twice at different places (the second from what the first left), off the
+    // page's edges, outline only, fill only.
+    const Case cases[] = {{{20, 20, 80, 80}, 1, true},   {{3, 30, 63, 90}, 1, true},   {{-10, -5, 31, 36}, 1, true},
+                          {{70, 60, 111, 101}, 3, true}, {{40, 10, 47, 60}, 2, false}, {{5, 5, 26, 18}, 0, true},
+                          {{12, 50, 33, 63}, 0, true}};
+    for (const cairo_format_t format : {CAIRO_FORMAT_A1, CAIRO_FORMAT_A8, CAIRO_FORMAT_RGB24}) {
+        cairo_surface_t* expected = cairo_image_surface_create(format, 100, 100);
+        cairo_surface_t* drawn = cairo_image_surface_create(format, 100, 100);
+        {
+            // Cairo itself on the expected page: the ellipse inside the box, the outline inset by half its width.
+            cairo_t* cr = cairo_create(expected);
+            cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_rgba(cr, 1, 1, 1, format == CAIRO_FORMAT_RGB24 ? 1 : 0);
+            cairo_paint(cr);
+            cairo_set_source_rgba(cr, 0, 0, 0, 1);
+            for (const Case& c : cases) {
+                const double w = c.r.right - c.r.left, h = c.r.bottom - c.r.top;
+                for (const double inset : {0.0, c.penWidth / 2.0}) {
+                    if (inset == 0 ? !c.fill : c.penWidth == 0) continue;
+                    cairo_save(cr);
+                    cairo_translate(cr, c.r.left + w / 2, c.r.top + h / 2);
+                    cairo_scale(cr, w / 2 - inset, h / 2 - inset);
+                    cairo_new_path(cr);
+                    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+                    cairo_restore(cr);
+                    if (inset == 0) {
+                        cairo_fill(cr);
+                    } else {
+                        cairo_set_line_width(cr, c.penWidth);
+                        cairo_stroke(cr);
+                    }
+                }
+            }
+            cairo_destroy(cr);
+        }
+        {
+            CairoDeviceContext want(expected, 300, 300), dc(drawn, 300, 300);
+            if (format == CAIRO_FORMAT_RGB24) PatBlt(&dc, 0, 0, 100, 100, WHITENESS);
+            HBRUSH brush = CreateSolidBrush(kBlack);
+            for (const Case& c : cases) {
+                HPEN pen = CreatePen(c.penWidth == 0 ? PS_NULL : PS_SOLID, c.penWidth, kBlack);
+                HGDIOBJ oldPen = SelectObject(&dc, pen);
+                HGDIOBJ oldBrush = SelectObject(&dc, c.fill ? brush : GetStockObject(NULL_BRUSH));
+                ASSERT_TRUE(Ellipse(&dc, c.r.left, c.r.top, c.r.right, c.r.bottom));
+                SelectObject(&dc, oldBrush);
+                SelectObject(&dc, oldPen);
+                DeleteObject(pen);
+            }
+            DeleteObject(brush);
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 100; ++x)
+                    ASSERT_EQ(dc.pixel(x, y), want.pixel(x, y)) << format << " at " << x << ", " << y;
+        }
+        cairo_surface_destroy(expected);
+        cairo_surface_destroy(drawn);
     }
 }

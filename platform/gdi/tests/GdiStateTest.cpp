@@ -179,3 +179,25 @@ TEST(GdiState, FixedFontModelGivesCellsAdvancesAndOverhangs) {
     ASSERT_TRUE(GetTextExtentPoint32W(&dc, u"A", 1, &size));
     EXPECT_EQ(size.cy, MulDiv(10, 300, 72)) << "the stock font is 10 points";
 }
+
+TEST(GdiState, PatBltRectsIsOnePatCopyARectangleInOrderAndNothingWithAHollowBrush) {
+    RecordingDeviceContext dc;
+    const RECT rects[] = {{1, 2, 4, 5}, {4, 2, 7, 5}, {0, 0, 0, 9}, {-3, 10, 2, 12}};
+    HBRUSH brush = CreateSolidBrush(RGB(10, 20, 30));
+    HGDIOBJ old = SelectObject(&dc, brush);
+    ASSERT_TRUE(PatBltRects(&dc, rects, std::size(rects)));
+    const std::vector<RecordedCall> calls = dc.calls();
+    ASSERT_EQ(calls.size(), std::size(rects));
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        EXPECT_EQ(calls[i].kind, RecordedCall::Kind::PatBlt);
+        EXPECT_EQ(calls[i].rect, rects[i]);
+        EXPECT_EQ(calls[i].rop, PATCOPY);
+        EXPECT_EQ(calls[i].colour, RGB(10, 20, 30));
+    }
+    dc.clear();
+    SelectObject(&dc, GetStockObject(NULL_BRUSH));
+    EXPECT_TRUE(PatBltRects(&dc, rects, std::size(rects)));
+    EXPECT_TRUE(dc.calls().empty());
+    SelectObject(&dc, old);
+    DeleteObject(brush);
+}
