@@ -1,0 +1,150 @@
+// The 4 x 6 in shipping label of bench/labels/shipping-label-4x6.xml (texts, shapes, a Code 128 and an
+// EAN-13 at 300 dpi) in a long document: the marginal time of one more label through the whole program
+// (documents of N and 2N labels, the difference over N), and in-process, the time of a label split
+// between building its objects, drawing its page and writing its job.
+
+#include "SpawnProgram.h"
+#include "glyphcast/document/ZdmObjectParser.h"
+#include "glyphcast/renderer/ZdmWin32Renderer.h"
+#include "platform/printing/YPrintInterface.h"
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr int kLabels = 500;  // N; the second document holds 2N
+
+std::string replaceAll(std::string text, const std::string& what, const std::string& with) {
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += with.size())
+        text.replace(at, what.size(), with);
+    return text;
+}
+
+// The design's document with its one label repeated `labels` times, numbered.
+std::string Document(int labels) {
+    std::ifstream in(PRINTER_SOURCE_DIR "/bench/labels/shipping-label-4x6.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string design = text.str();
+    const std::size_t from = design.find("<label>"), to = design.find("</label>") + std::strlen("</label>");
+    if (from == std::string::npos || to < from) return {};
+    const std::string label = design.substr(from, to - from);
+    std::string doc = design.substr(0, from);
+    for (int i = 0; i < labels; ++i) {
+        char serial[16], item[16];
+        std::snprintf(serial, sizeof serial, "%010d", 1000000 + i);
+        std::snprintf(item, sizeof item, "%07d", i);
+        doc += replaceAll(replaceAll(label, "@SERIAL@", serial), "@ITEM@", item) + "\n";
+    }
+    return doc + design.substr(to);
+}
+
+struct Scratch {
+    fs::path dir;
+    Scratch() {
+        dir = fs::temp_directory_path() / ("shipping-bench-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "root");
+        std::ofstream(dir / "n.xml") << Document(kLabels);
+        std::ofstream(dir / "2n.xml") << Document(2 * kLabels);
+        ::setenv("PRINTER_ROOT", (dir / "root").c_str(), 1);
+    }
+    ~Scratch() { fs::remove_all(dir); }
+};
+
+Scratch& scratch() {
+    static Scratch s;
+    return s;
+}
+
+// Seconds the whole program takes on one document, its job folder emptied first; negative on failure.
+double RunProgram(const fs::path& doc) {
+    const fs::path out = scratch().dir / "out";
+    fs::remove_all(out);
+    std::string program = PRINTER_BINARY_DIR "/bin/glyphcast";
+    std::string path = doc.string();
+    std::string outEnv = "GLYPHCAST_OUT=" + out.string();
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e)
+        if (std::strncmp(*e, "GLYPHCAST_", 10) != 0) envp.push_back(*e);
+    envp.push_back(outEnv.data());
+    envp.push_back(nullptr);
+    char* argv[] = {program.data(), path.data(), nullptr};
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!SpawnAndWait(argv, envp.data())) return -1;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void ShippingLabelMarginalWholeProcess(benchmark::State& state) {
+    double n = 0, twoN = 0;
+    for (auto _ : state) {
+        const double a = RunProgram(scratch().dir / "n.xml");
+        const double b = RunProgram(scratch().dir / "2n.xml");
+        if (a < 0 || b < 0) {
+            state.SkipWithError("glyphcast failed");
+            break;
+        }
+        n += a, twoN += b;
+        state.SetIterationTime(a + b);
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["N_ms"] = n / runs * 1e3;
+    state.counters["2N_ms"] = twoN / runs * 1e3;
+    state.counters["marginal_ms/label"] = (twoN - n) / runs / kLabels * 1e3;
+}
+BENCHMARK(ShippingLabelMarginalWholeProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+void ShippingLabelInProcess(benchmark::State& state) {
+    printing::PrinterSettings settings;
+    settings.outputDir = scratch().dir / "in-process-out";
+    std::ifstream in(scratch().dir / "n.xml");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    printing::YPrintInterface printer(settings);
+    printing::YInterface drawing(nullptr, &printer, nullptr);
+    drawing.SetCanResizeFreeformTextObjects(1);
+    drawing.SetCanStretchFreeformTextObjects(1);
+    double parse = 0, render = 0;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto parser = std::make_unique<glyphcast::ZdmObjectParser>();
+        if (!parser->Parse(text)) {
+            state.SkipWithError("document does not parse");
+            break;
+        }
+        const auto t1 = std::chrono::steady_clock::now();
+        glyphcast::ZdmWin32Renderer renderer(parser);
+        renderer.SetDrawingInterface(&drawing);
+        renderer.Execute();
+        const auto t2 = std::chrono::steady_clock::now();
+        parse += std::chrono::duration<double>(t1 - t0).count();
+        render += std::chrono::duration<double>(t2 - t1).count();
+        state.PauseTiming();
+        fs::remove_all(settings.outputDir);
+        state.ResumeTiming();
+    }
+    const double labels = static_cast<double>(state.iterations()) * kLabels;
+    const auto& times = printer.times();
+    state.counters["ms/label"] = render / labels * 1e3;
+    state.counters["parse_ms/label"] = parse / labels * 1e3;
+    state.counters["objects_ms/label"] = (render - times.drawing - times.writing) / labels * 1e3;
+    state.counters["draw_ms/label"] = times.drawing / labels * 1e3;
+    state.counters["write_ms/label"] = times.writing / labels * 1e3;
+}
+BENCHMARK(ShippingLabelInProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
