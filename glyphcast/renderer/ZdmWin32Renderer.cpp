@@ -117,15 +117,35 @@ bool ZdmWin32Renderer::PrintCurrentLabel() {
     drawing_->SetLabelOffsets(nullptr, 0.0, 0.0);
     drawing_->InitPrintData();
     drawing_->AddPrintData(kCurrentLabel, 1, 1, 1, 0);
-    if (!drawing_->StartPrint(3, 0, 1, 1)) {
+    const bool printed = drawing_->StartPrint(3, 0, 1, 1) != 0;
+    // A job written behind that failed fails the next label's print: the label before it was not printed.
+    if (printed || !drawing_->lastPrintFailedEarlier()) KeepPendingNotice();
+    pendingNotice_.clear();
+    if (!printed) {
         printFailed_ = true;
         printError_ = drawing_->lastPrintError();
         return false;
     }
     ++labelsPrinted_;
     if (!drawing_->lastPrintNotice().empty())
-        printNotices_.push_back("label " + std::to_string(labelsPrinted_) + ": " + drawing_->lastPrintNotice());
+        pendingNotice_ = "label " + std::to_string(labelsPrinted_) + ": " + drawing_->lastPrintNotice();
     return true;
+}
+
+void ZdmWin32Renderer::KeepPendingNotice() {
+    if (!pendingNotice_.empty()) printNotices_.push_back(pendingNotice_);
+    pendingNotice_.clear();
+}
+
+void ZdmWin32Renderer::FinishDocument() {
+    if (drawing_ == nullptr) return;
+    if (!drawing_->FinishPrint()) {
+        if (!printFailed_) printError_ = drawing_->lastPrintError();
+        printFailed_ = true;
+        pendingNotice_.clear();
+        return;
+    }
+    KeepPendingNotice();
 }
 
 YDrawObject* ZdmWin32Renderer::CreateShapeObject(const ZdmShape& shape, int type) {

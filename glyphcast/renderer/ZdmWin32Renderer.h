@@ -41,6 +41,8 @@ public:
     // A value in the document's units in drawing units, truncated toward zero; values beyond the int
     // range saturate.
     int ToDeviceUnits(double value) const;
+    void FinishDocument() override;
+    void KeepPendingNotice();
     printing::YDrawObject* CreateShapeObject(const ZdmShape& shape, int type);
 
     // The drawing library's file request while a graphic is opened: the graphic's path.
@@ -58,6 +60,8 @@ private:
     bool printFailed_ = false;
     std::string printError_;
     std::vector<std::string> printNotices_;
+    // The notice of the last label printed, kept until its job is known to be written.
+    std::string pendingNotice_;
     int labelsPrinted_ = 0;
 };
 

@@ -96,8 +96,13 @@ public:
     void InitPrintData();
     // `name` is "*CurrentLabel*" for the current label.
     void AddPrintData(const std::wstring& name, int quantity, int copies, int collate, int flags);
-    // Prints the print data as one job: TRUE when the job was written.
+    // Prints the print data as one job: TRUE when the job was written (with the printer writing
+    // behind: painted and handed to it, see YPrintInterface).
     BOOL StartPrint(int mode, int first, int copies, int flags);
+    // Waits for the jobs the printer writes behind: TRUE when they were all written.
+    BOOL FinishPrint();
+    // After a StartPrint that failed: whether the job that failed was an earlier one, written behind.
+    bool lastPrintFailedEarlier() const;
     // Writes the current label to a label file (a printer path); TRUE on success.
     BOOL SaveToFile(const std::wstring& path, const std::wstring& description, int flags);
 

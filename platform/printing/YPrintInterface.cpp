@@ -76,6 +76,45 @@ YPrintInterface::YPrintInterface() : YPrintInterface(PrinterSettings::current())
 
 YPrintInterface::YPrintInterface(const PrinterSettings& settings) : settings_(settings) {}
 
+YPrintInterface::~YPrintInterface() {
+    if (!writer_.joinable()) return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    changed_.notify_all();
+    writer_.join();  // after the job being written, if any
+}
+
+void YPrintInterface::writeBehindLoop() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return stopping_ || behindBusy_; });
+        if (!behindBusy_) return;
+        lock.unlock();
+        behind_.ok = writeJob(behind_, behind_.error);
+        lock.lock();
+        behindBusy_ = false;
+        changed_.notify_all();
+    }
+}
+
+bool YPrintInterface::settle(std::string& error) {
+    if (!writer_.joinable()) return true;
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return !behindBusy_; });
+    if (behind_.ok) return true;
+    behind_.ok = true;  // reported once
+    error = behind_.error;
+    earlierFailed_ = true;
+    return false;
+}
+
+bool YPrintInterface::FinishJobs(std::string& error) {
+    earlierFailed_ = false;
+    return settle(error);
+}
+
 int YPrintInterface::nextJobNumber() {
     if (nextNumber_ == 0) {
         nextNumber_ = 1;
@@ -98,32 +137,26 @@ bool YPrintInterface::reserveName(const std::filesystem::path& temp, const std::
 }
 
 bool YPrintInterface::Print(const PrintPage& page, std::string& error) {
-    lastFiles_.clear();
+    earlierFailed_ = false;
+    if (!writer_.joinable()) lastFiles_.clear();
+    // A page refused is reported after the job before it, which may have failed first.
+    auto refuse = [&](const char* reason) {
+        if (settle(error)) error = reason;
+        return false;
+    };
     const int job = ++jobsStarted_;
-    if (QueryPrinterBusy && QueryPrinterBusy(job) != 0) {
-        error = "the printer is busy";
-        return false;
-    }
+    if (QueryPrinterBusy && QueryPrinterBusy(job) != 0) return refuse("the printer is busy");
     const int copies = AdjustCopies ? AdjustCopies(page.copies) : page.copies;
-    if (CheckMedia && CheckMedia(job) != 0) {
-        error = "the printer has no media";
-        return false;
-    }
-    if (CheckRibbon && CheckRibbon(job) != 0) {
-        error = "the printer has no ribbon";
-        return false;
-    }
+    if (CheckMedia && CheckMedia(job) != 0) return refuse("the printer has no media");
+    if (CheckRibbon && CheckRibbon(job) != 0) return refuse("the printer has no ribbon");
     const int heat = AdjustHeat ? AdjustHeat(kHeat) : kHeat;
-    if (page.width <= 0 || page.height <= 0 || !page.paint) {
-        error = "the page is empty";
-        return false;
-    }
+    if (page.width <= 0 || page.height <= 0 || !page.paint) return refuse("the page is empty");
 
     std::error_code ec;
     std::filesystem::create_directories(settings_.outputDir, ec);
     if (ec) {
-        error = "cannot create the job folder " + settings_.outputDir.string() + ": " + ec.message();
-        return false;
+        const std::string reason = "cannot create the job folder " + settings_.outputDir.string() + ": " + ec.message();
+        return refuse(reason.c_str());
     }
 
     using Clock = std::chrono::steady_clock;
@@ -141,21 +174,51 @@ bool YPrintInterface::Print(const PrintPage& page, std::string& error) {
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     cairo_surface_destroy(surface);
+    times_.drawing += std::chrono::duration<double>(Clock::now() - started).count();
 
-    const auto painted = Clock::now();
-    times_.drawing += std::chrono::duration<double>(painted - started).count();
+    if (!settle(error)) return false;
+    Job next;
+    Job& out = writeBehind_ && !settings_.writePdf ? behind_ : next;
+    out.raster.swap(raster_);
+    out.width = page.width;
+    out.height = page.height;
+    out.stride = stride;
+    out.title = toUtf8(page.jobName);
+    out.copies = copies;
+    out.heat = heat;
+    out.page = &page;
+    if (&out == &next) {
+        const bool ok = writeJob(next, error);
+        raster_.swap(next.raster);
+        return ok;
+    }
+    out.page = nullptr;
+    out.error.clear();
+    if (!writer_.joinable()) writer_ = std::thread([this] { writeBehindLoop(); });
+    {
+        std::lock_guard lock(mutex_);
+        behindBusy_ = true;
+    }
+    changed_.notify_all();
+    return true;
+}
+
+bool YPrintInterface::writeJob(Job& job, std::string& error) {
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
     const std::filesystem::path temp = makeTemp(settings_.outputDir, error);
     if (temp.empty()) return false;
     std::vector<std::pair<std::string, std::string>> text{
-        {"Title", toUtf8(page.jobName)}, {"Copies", std::to_string(copies)}, {"Heat", std::to_string(heat)}};
-    bool ok = png_.write(temp, raster_.data(), page.width, page.height, stride, settings_.dpi, text, error);
+        {"Title", job.title}, {"Copies", std::to_string(job.copies)}, {"Heat", std::to_string(job.heat)}};
+    bool ok = png_.write(temp, job.raster.data(), job.width, job.height, job.stride, settings_.dpi, text, error);
     std::filesystem::path pdfTemp;
-    if (ok && settings_.writePdf) {
+    if (ok && settings_.writePdf && job.page != nullptr) {
         pdfTemp = makeTemp(settings_.outputDir, error);
-        ok = !pdfTemp.empty() && writePdf(pdfTemp, page, settings_.dpi, error);
+        ok = !pdfTemp.empty() && writePdf(pdfTemp, *job.page, settings_.dpi, error);
     }
     // Both files of a job carry one number; a number taken meanwhile by another writer is skipped.
     std::filesystem::path png, pdf;
+    std::error_code ec;
     for (int number = nextJobNumber(); ok; ++number) {
         if (!reserveName(temp, "png", number, png, error)) {
             if (!error.empty()) ok = false;
@@ -171,8 +234,9 @@ bool YPrintInterface::Print(const PrintPage& page, std::string& error) {
     }
     std::filesystem::remove(temp, ec);
     if (!pdfTemp.empty()) std::filesystem::remove(pdfTemp, ec);
-    times_.writing += std::chrono::duration<double>(Clock::now() - painted).count();
+    times_.writing += std::chrono::duration<double>(Clock::now() - started).count();
     if (!ok) return false;
+    lastFiles_.clear();
     lastFiles_.push_back(png);
     if (!pdf.empty()) lastFiles_.push_back(pdf);
     return true;

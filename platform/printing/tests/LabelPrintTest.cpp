@@ -1,8 +1,12 @@
 #include "PrintFixture.h"
 
 #include <cairo.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 namespace printing::testing {
 namespace {
@@ -247,6 +251,63 @@ TEST_F(LabelPrintTest, ABarcodeTheLibraryCannotDrawIsShownAsABoxAndTheJobIsStill
     EXPECT_EQ(page.width, 1200);  // the box took a symbol's size, not the 3000-inch placement
     EXPECT_TRUE(page.inked(91, 91));
     EXPECT_FALSE(page.inked(89, 91));
+}
+
+// Files in the job folder, by name.
+std::vector<std::string> folderFiles(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Jobs written behind keep their order and names; one that can't be written (here: a file-size limit
+// that its PNG exceeds) fails the next print, or the finish, leaves nothing of itself, and stops the jobs.
+TEST_F(LabelPrintTest, JobsWrittenBehindKeepTheirOrderAndAFailedOneFailsTheNextPrintOrTheFinish) {
+    printer_->SetWriteBehind(true);
+    auto label = [&](int left) {
+        newLabel();
+        shape(kBlockObject, DrawRect{left * 10, 100, left * 10 + 200, 300});  // dots 3 x left on, rows 30 to 90
+        ui_->InitPrintData();
+        ui_->AddPrintData(L"*CurrentLabel*", 1, 1, 1, 0);
+        return ui_->StartPrint(3, 0, 1, 1) != 0;
+    };
+    ASSERT_TRUE(label(10));
+    ASSERT_TRUE(label(40));
+    ASSERT_TRUE(ui_->FinishPrint());
+    EXPECT_EQ(folderFiles(settings_.outputDir), (std::vector<std::string>{"job-0001.png", "job-0002.png"}));
+    EXPECT_FALSE(PngPage::read(settings_.outputDir / "job-0001.png").inked(150, 60));
+    EXPECT_TRUE(PngPage::read(settings_.outputDir / "job-0002.png").inked(150, 60));
+
+    struct rlimit was;
+    ::getrlimit(RLIMIT_FSIZE, &was);
+    ::signal(SIGXFSZ, SIG_IGN);
+    auto limitFiles = [&](rlim_t bytes) {
+        struct rlimit limit = was;
+        limit.rlim_cur = bytes;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    };
+    for (const bool finish : {false, true}) {
+        SCOPED_TRACE(finish ? "the last job fails" : "a job before the next fails");
+        limitFiles(64);
+        ASSERT_TRUE(label(70));  // painted, and written behind
+        bool written = true;
+        if (finish) {
+            written = ui_->FinishPrint() != 0;
+        } else {
+            written = label(100) != 0;
+            EXPECT_TRUE(ui_->lastPrintFailedEarlier());
+        }
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        EXPECT_FALSE(written);
+        EXPECT_NE(ui_->lastPrintError().find("cannot write"), std::string::npos) << ui_->lastPrintError();
+        EXPECT_TRUE(ui_->FinishPrint());  // reported once
+        EXPECT_EQ(folderFiles(settings_.outputDir), (std::vector<std::string>{"job-0001.png", "job-0002.png"}));
+    }
+    ::signal(SIGXFSZ, SIG_DFL);
+    ASSERT_TRUE(label(130));
+    ASSERT_TRUE(ui_->FinishPrint());
+    EXPECT_EQ(folderFiles(settings_.outputDir).back(), "job-0003.png");
 }
 
 }  // namespace
