@@ -4,12 +4,12 @@
 #include "barcodes/SymbologyId.h"
 #include "platform/gdi/CairoDeviceContext.h"
 #include "platform/gdi/Utf16.h"
+#include "platform/printing/OneBitPage.h"
 #include "platform/printing/TextEngine.h"
 
 #include <cairo.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -138,72 +138,19 @@ gdi::CairoDeviceContext* BarcodePainter::scratchFor(int width, int height) {
     return scratch_.dc.get();
 }
 
-namespace {
-
-// ORs the first `count` dots of a one-bit row into another at dot `at` (which may be negative),
-// keeping within the `limit` dots of the target row.
-void orRow(std::uint32_t* target, int limit, const std::uint32_t* source, int count, long long at) {
-    const long long first = std::max<long long>(0, -at), last = std::min<long long>(count, limit - at);
-    for (long long s = first; s < last;) {
-        const int bit = static_cast<int>(s % 32);
-        const int n = static_cast<int>(std::min<long long>(32 - bit, last - s));
-        const std::uint64_t dots = (source[s / 32] >> bit) & (n == 32 ? 0xFFFFFFFFu : (1u << n) - 1);
-        const long long d = at + s;
-        const std::uint64_t placed = dots << (d % 32);
-        target[d / 32] |= static_cast<std::uint32_t>(placed);
-        if ((placed >> 32) != 0) target[d / 32 + 1] |= static_cast<std::uint32_t>(placed >> 32);
-        s += n;
-    }
-}
-
-}  // namespace
-
 bool BarcodePainter::orOntoPage(cairo_t* cr, int x, int y, const SymbolSize& size) {
-    // Cairo's one-bit rows hold the first dot in the lowest bit only on little-endian hosts.
-    if constexpr (std::endian::native != std::endian::little) return false;
-    cairo_surface_t* page = cairo_get_target(cr);
-    if (cairo_get_group_target(cr) != page || cairo_surface_get_type(page) != CAIRO_SURFACE_TYPE_IMAGE ||
-        cairo_image_surface_get_format(page) != CAIRO_FORMAT_A1 || cairo_get_operator(cr) != CAIRO_OPERATOR_OVER)
-        return false;
-    double red, green, blue, alpha;
-    if (cairo_pattern_get_rgba(cairo_get_source(cr), &red, &green, &blue, &alpha) != CAIRO_STATUS_SUCCESS ||
-        alpha != 1.0)
-        return false;
-    double offsetX, offsetY;
-    cairo_surface_get_device_offset(page, &offsetX, &offsetY);
-    cairo_matrix_t m;
-    cairo_get_matrix(cr, &m);
-    const double left = x + m.x0 + offsetX, top = y + m.y0 + offsetY;
-    if (m.xx != 1 || m.yy != 1 || m.xy != 0 || m.yx != 0 || left != std::floor(left) || top != std::floor(top) ||
-        std::abs(left) > 1e9 || std::abs(top) > 1e9)
-        return false;
     // Only an unclipped page: the masks of a clip would be Cairo's to apply.
-    const int pageW = cairo_image_surface_get_width(page), pageH = cairo_image_surface_get_height(page);
-    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(cr);
-    double cx0 = 0, cy0 = 0, cx1 = 0, cy1 = 0;
-    cairo_clip_extents(cr, &cx0, &cy0, &cx1, &cy1);
-    const bool unclipped = clip->status == CAIRO_STATUS_SUCCESS && clip->num_rectangles == 1 &&
-                           cx0 + m.x0 + offsetX <= 0 && cy0 + m.y0 + offsetY <= 0 && cx1 + m.x0 + offsetX >= pageW &&
-                           cy1 + m.y0 + offsetY >= pageH;
-    cairo_rectangle_list_destroy(clip);
-    if (!unclipped) return false;
-
+    OneBitPage page(cr);
+    long long left = 0, top = 0;
+    if (!page.ready() || !page.unclipped() || !page.toPage(x, y, left, top)) return false;
     scratch_.dc->flush();
-    cairo_surface_flush(page);
     const auto* symbol = cairo_image_surface_get_data(scratch_.surface);
-    const int symbolStride = cairo_image_surface_get_stride(scratch_.surface);
-    unsigned char* dots = cairo_image_surface_get_data(page);
-    const int stride = cairo_image_surface_get_stride(page);
-    const long long x0 = static_cast<long long>(left), y0 = static_cast<long long>(top);
-    const long long firstRow = std::max<long long>(0, -y0), lastRow = std::min<long long>(size.height, pageH - y0);
-    for (long long row = firstRow; row < lastRow; ++row)
-        orRow(reinterpret_cast<std::uint32_t*>(dots + static_cast<std::size_t>(y0 + row) * stride), pageW,
-              reinterpret_cast<const std::uint32_t*>(symbol + static_cast<std::size_t>(row) * symbolStride), size.width,
-              x0);
-    const long long dx0 = std::max<long long>(0, x0), dx1 = std::min<long long>(pageW, x0 + size.width);
-    if (firstRow < lastRow && dx0 < dx1)
-        cairo_surface_mark_dirty_rectangle(page, static_cast<int>(dx0), static_cast<int>(y0 + firstRow),
-                                           static_cast<int>(dx1 - dx0), static_cast<int>(lastRow - firstRow));
+    const int stride = cairo_image_surface_get_stride(scratch_.surface);
+    page.begin();
+    for (int row = 0; row < size.height; ++row)
+        page.orRow(top + row, left,
+                   reinterpret_cast<const std::uint32_t*>(symbol + static_cast<std::size_t>(row) * stride), size.width);
+    page.end();
     return true;
 }
 
