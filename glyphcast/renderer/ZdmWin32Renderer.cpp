@@ -117,24 +117,24 @@ bool ZdmWin32Renderer::PrintCurrentLabel() {
     drawing_->SetLabelOffsets(nullptr, 0.0, 0.0);
     drawing_->InitPrintData();
     drawing_->AddPrintData(kCurrentLabel, 1, 1, 1, 0);
-    const bool printed = drawing_->StartPrint(3, 0, 1, 1) != 0;
-    // A job written behind that failed fails the next label's print: the label before it was not printed.
-    if (printed || !drawing_->lastPrintFailedEarlier()) KeepPendingNotice();
-    pendingNotice_.clear();
-    if (!printed) {
+    if (!drawing_->StartPrint(3, 0, 1, 1)) {
+        // The job that failed may be an earlier label's, written behind: the labels from it on were not printed.
+        KeepPendingNotices(drawing_->lastPrintFailedJob());
         printFailed_ = true;
         printError_ = drawing_->lastPrintError();
         return false;
     }
     ++labelsPrinted_;
     if (!drawing_->lastPrintNotice().empty())
-        pendingNotice_ = "label " + std::to_string(labelsPrinted_) + ": " + drawing_->lastPrintNotice();
+        pendingNotices_.emplace_back(labelsPrinted_,
+                                     "label " + std::to_string(labelsPrinted_) + ": " + drawing_->lastPrintNotice());
     return true;
 }
 
-void ZdmWin32Renderer::KeepPendingNotice() {
-    if (!pendingNotice_.empty()) printNotices_.push_back(pendingNotice_);
-    pendingNotice_.clear();
+void ZdmWin32Renderer::KeepPendingNotices(int failedJob) {
+    for (auto& [label, notice] : pendingNotices_)
+        if (failedJob == 0 || label < failedJob) printNotices_.push_back(std::move(notice));
+    pendingNotices_.clear();
 }
 
 void ZdmWin32Renderer::FinishDocument() {
@@ -142,10 +142,10 @@ void ZdmWin32Renderer::FinishDocument() {
     if (!drawing_->FinishPrint()) {
         if (!printFailed_) printError_ = drawing_->lastPrintError();
         printFailed_ = true;
-        pendingNotice_.clear();
+        KeepPendingNotices(drawing_->lastPrintFailedJob());
         return;
     }
-    KeepPendingNotice();
+    KeepPendingNotices(0);
 }
 
 YDrawObject* ZdmWin32Renderer::CreateShapeObject(const ZdmShape& shape, int type) {

@@ -42,7 +42,8 @@ public:
     // range saturate.
     int ToDeviceUnits(double value) const;
     void FinishDocument() override;
-    void KeepPendingNotice();
+    // Keeps the pending notices of the labels before `failedJob` (all of them for 0).
+    void KeepPendingNotices(int failedJob);
     printing::YDrawObject* CreateShapeObject(const ZdmShape& shape, int type);
 
     // The drawing library's file request while a graphic is opened: the graphic's path.
@@ -60,8 +61,8 @@ private:
     bool printFailed_ = false;
     std::string printError_;
     std::vector<std::string> printNotices_;
-    // The notice of the last label printed, kept until its job is known to be written.
-    std::string pendingNotice_;
+    // The notices of labels printed (by label number), kept until their jobs are known to be written.
+    std::vector<std::pair<int, std::string>> pendingNotices_;
     int labelsPrinted_ = 0;
 };
 

@@ -214,8 +214,8 @@ BOOL YInterface::StartPrint(int, int, int copies, int) {
     return 1;
 }
 
-bool YInterface::lastPrintFailedEarlier() const {
-    return printer_->lastFailureWasEarlier();
+int YInterface::lastPrintFailedJob() const {
+    return printer_->failedJob();
 }
 
 BOOL YInterface::FinishPrint() {

@@ -101,8 +101,9 @@ public:
     BOOL StartPrint(int mode, int first, int copies, int flags);
     // Waits for the jobs the printer writes behind: TRUE when they were all written.
     BOOL FinishPrint();
-    // After a StartPrint that failed: whether the job that failed was an earlier one, written behind.
-    bool lastPrintFailedEarlier() const;
+    // After a StartPrint or FinishPrint that failed: the job that could not be written when it was an
+    // earlier one, written behind (jobs counted over the StartPrint calls from 1), else 0.
+    int lastPrintFailedJob() const;
     // Writes the current label to a label file (a printer path); TRUE on success.
     BOOL SaveToFile(const std::wstring& path, const std::wstring& description, int flags);
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <system_error>
 
 namespace printing {
@@ -77,42 +78,74 @@ YPrintInterface::YPrintInterface() : YPrintInterface(PrinterSettings::current())
 YPrintInterface::YPrintInterface(const PrinterSettings& settings) : settings_(settings) {}
 
 YPrintInterface::~YPrintInterface() {
-    if (!writer_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
     changed_.notify_all();
-    writer_.join();  // after the job being written, if any
+    for (std::thread& t : writers_) t.join();  // after the jobs handed over
 }
 
 void YPrintInterface::writeBehindLoop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        changed_.wait(lock, [&] { return stopping_ || behindBusy_; });
-        if (!behindBusy_) return;
+        // Encode the first job nobody encodes yet; write the files of the first job once it is encoded.
+        Job* next = nullptr;
+        changed_.wait(lock, [&] {
+            for (auto& job : behind_)
+                if (!job->encoding) {
+                    next = job.get();
+                    return true;
+                }
+            return (!committing_ && !behind_.empty() && behind_.front()->encoded) || (stopping_ && behind_.empty());
+        });
+        if (next != nullptr) {
+            next->encoding = true;
+            lock.unlock();
+            next->ok = png_.encode(next->raster.data(), next->width, next->height, next->stride, settings_.dpi,
+                                   textOf(*next), next->png, next->error);
+            lock.lock();
+            next->encoded = true;
+            changed_.notify_all();
+            continue;
+        }
+        if (behind_.empty()) return;  // stopping
+        std::unique_ptr<Job> job = std::move(behind_.front());
+        behind_.pop_front();
+        committing_ = true;
+        const bool write = !behindFailed_;  // after a job that failed, none is written
         lock.unlock();
-        behind_.ok = writeJob(behind_, behind_.error);
+        std::string error;
+        const bool ok = write && job->ok && writeJob(*job, &job->png, error);
         lock.lock();
-        behindBusy_ = false;
+        if (write && !ok) {
+            behindFailed_ = true;
+            behindFailedJob_ = job->number;
+            behindError_ = job->ok ? error : job->error;
+        }
+        committing_ = false;
+        spare_.push_back(std::move(job));
         changed_.notify_all();
     }
 }
 
 bool YPrintInterface::settle(std::string& error) {
-    if (!writer_.joinable()) return true;
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return !behindBusy_; });
-    if (behind_.ok) return true;
-    behind_.ok = true;  // reported once
-    error = behind_.error;
-    earlierFailed_ = true;
+    changed_.wait(lock, [&] { return behind_.empty() && !committing_; });
+    if (!behindFailed_) return true;
+    behindFailed_ = false;  // reported once
+    error = behindError_;
+    failedJob_ = behindFailedJob_;
     return false;
 }
 
 bool YPrintInterface::FinishJobs(std::string& error) {
-    earlierFailed_ = false;
+    failedJob_ = 0;
     return settle(error);
+}
+
+std::vector<std::pair<std::string, std::string>> YPrintInterface::textOf(const Job& job) const {
+    return {{"Title", job.title}, {"Copies", std::to_string(job.copies)}, {"Heat", std::to_string(job.heat)}};
 }
 
 int YPrintInterface::nextJobNumber() {
@@ -137,8 +170,8 @@ bool YPrintInterface::reserveName(const std::filesystem::path& temp, const std::
 }
 
 bool YPrintInterface::Print(const PrintPage& page, std::string& error) {
-    earlierFailed_ = false;
-    if (!writer_.joinable()) lastFiles_.clear();
+    failedJob_ = 0;
+    if (writers_.empty()) lastFiles_.clear();
     // A page refused is reported after the job before it, which may have failed first.
     auto refuse = [&](const char* reason) {
         if (settle(error)) error = reason;
@@ -176,41 +209,62 @@ bool YPrintInterface::Print(const PrintPage& page, std::string& error) {
     cairo_surface_destroy(surface);
     times_.drawing += std::chrono::duration<double>(Clock::now() - started).count();
 
-    if (!settle(error)) return false;
     Job next;
-    Job& out = writeBehind_ && !settings_.writePdf ? behind_ : next;
-    out.raster.swap(raster_);
-    out.width = page.width;
-    out.height = page.height;
-    out.stride = stride;
-    out.title = toUtf8(page.jobName);
-    out.copies = copies;
-    out.heat = heat;
-    out.page = &page;
-    if (&out == &next) {
-        const bool ok = writeJob(next, error);
+    const bool behind = writeBehind_ && !settings_.writePdf;
+    if (!behind) {
+        if (!settle(error)) return false;
+        next.raster.swap(raster_);
+        next.width = page.width, next.height = page.height, next.stride = stride;
+        next.title = toUtf8(page.jobName);
+        next.copies = copies, next.heat = heat;
+        next.page = &page;
+        const bool ok = writeJob(next, nullptr, error);
         raster_.swap(next.raster);
         return ok;
     }
-    out.page = nullptr;
-    out.error.clear();
-    if (!writer_.joinable()) writer_ = std::thread([this] { writeBehindLoop(); });
+    std::unique_ptr<Job> handed;
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return behindFailed_ || behind_.size() < kJobsBehind; });
+        if (!behindFailed_) {
+            if (!spare_.empty()) {
+                handed = std::move(spare_.back());
+                spare_.pop_back();
+            } else {
+                handed = std::make_unique<Job>();
+            }
+        }
+    }
+    if (!handed) return settle(error);  // a job before this one could not be written
+    handed->raster.swap(raster_);
+    handed->width = page.width, handed->height = page.height, handed->stride = stride;
+    handed->title = toUtf8(page.jobName);
+    handed->copies = copies, handed->heat = heat;
+    handed->number = jobsStarted_;
+    handed->encoding = handed->encoded = false;
+    handed->ok = true;
+    handed->error.clear();
+    if (writers_.empty()) {
+        const unsigned cores = std::thread::hardware_concurrency();
+        const int threads = std::clamp(static_cast<int>(cores) - 1, 1, kJobsBehind);
+        for (int i = 0; i < threads; ++i) writers_.emplace_back([this] { writeBehindLoop(); });
+    }
     {
         std::lock_guard lock(mutex_);
-        behindBusy_ = true;
+        behind_.push_back(std::move(handed));
     }
     changed_.notify_all();
     return true;
 }
 
-bool YPrintInterface::writeJob(Job& job, std::string& error) {
+bool YPrintInterface::writeJob(Job& job, const MonochromePng::Encoded* encoded, std::string& error) {
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
     const std::filesystem::path temp = makeTemp(settings_.outputDir, error);
     if (temp.empty()) return false;
-    std::vector<std::pair<std::string, std::string>> text{
-        {"Title", job.title}, {"Copies", std::to_string(job.copies)}, {"Heat", std::to_string(job.heat)}};
-    bool ok = png_.write(temp, job.raster.data(), job.width, job.height, job.stride, settings_.dpi, text, error);
+    bool ok = encoded != nullptr ? MonochromePng::writeFile(temp, *encoded, error)
+                                 : png_.write(temp, job.raster.data(), job.width, job.height, job.stride, settings_.dpi,
+                                              textOf(job), error);
     std::filesystem::path pdfTemp;
     if (ok && settings_.writePdf && job.page != nullptr) {
         pdfTemp = makeTemp(settings_.outputDir, error);

@@ -4,15 +4,17 @@
 // at true size beside it when the settings ask for one. Job files are named job-NNNN.png, numbered
 // on from the highest number already in the folder, and appear whole or not at all.
 //
-// Threading: one thread at a time. With write-behind on, the job files are written on a thread of the
-// printer's own, one job after the other in the order printed.
+// Threading: one thread at a time. With write-behind on, the PNGs of a few jobs are encoded at once on
+// threads of the printer's own, and their files written one job after the other in the order printed.
 
 #include "platform/printing/MonochromePng.h"
 #include "platform/printing/PrinterSettings.h"
 
 #include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -53,12 +55,14 @@ public:
     bool Print(const PrintPage& page, std::string& error);
 
     // Write-behind: Print() paints the page and returns while the files of the job are written, the
-    // next page painted meanwhile. A job that could not be written fails the next Print() (which
-    // then prints nothing; lastFailureWasEarlier() tells it apart from a failure of its own page) or
-    // FinishJobs(), which waits for the job being written. Jobs with a PDF are written at once.
+    // next pages painted meanwhile. A job that could not be written fails a later Print() (which then
+    // prints nothing) or FinishJobs(), which waits for every job handed over; no job after it is
+    // written. Jobs with a PDF are written at once.
     void SetWriteBehind(bool on) { writeBehind_ = on; }
     bool FinishJobs(std::string& error);
-    bool lastFailureWasEarlier() const { return earlierFailed_; }
+    // After a Print() or FinishJobs() that failed: the number of the job that could not be written,
+    // counted over the Print() calls from 1, or 0 when it was the page of that Print() itself.
+    int failedJob() const { return failedJob_; }
 
     const PrinterSettings& settings() const { return settings_; }
     int dpi() const { return settings_.dpi; }
@@ -80,12 +84,18 @@ private:
         std::string title;
         int copies = 1, heat = 0;
         const PrintPage* page = nullptr;  // for the PDF, written at once only
+        int number = 0;                   // of the Print() call
+        bool encoding = false, encoded = false;
+        MonochromePng::Encoded png;
         bool ok = true;
         std::string error;
     };
+    static constexpr int kJobsBehind = 3;
 
-    bool writeJob(Job& job, std::string& error);
-    // Waits for the job being written behind; false with its error when it could not be written.
+    std::vector<std::pair<std::string, std::string>> textOf(const Job& job) const;
+    // Writes the job's files, its PNG from `encoded` when given; false with the reason.
+    bool writeJob(Job& job, const MonochromePng::Encoded* encoded, std::string& error);
+    // Waits for every job handed over; false with the error of the first that could not be written.
     bool settle(std::string& error);
     void writeBehindLoop();
 
@@ -97,14 +107,18 @@ private:
     MonochromePng png_;
     std::vector<unsigned char> raster_;  // the A1 page, kept across jobs
     bool writeBehind_ = false;
-    bool earlierFailed_ = false;
-    // The job written behind; its raster and the page's are swapped, so both are kept across jobs.
-    Job behind_;
-    bool behindBusy_ = false;
+    int failedJob_ = 0;
+    // Jobs handed over, in order; done ones are kept for their buffers.
+    std::deque<std::unique_ptr<Job>> behind_;
+    std::vector<std::unique_ptr<Job>> spare_;
+    bool committing_ = false;  // the files of the first job are being written
+    bool behindFailed_ = false;
+    int behindFailedJob_ = 0;
+    std::string behindError_;
     bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::thread writer_;
+    std::vector<std::thread> writers_;
     int nextNumber_ = 0;
     int jobsStarted_ = 0;
     std::vector<std::filesystem::path> lastFiles_;
