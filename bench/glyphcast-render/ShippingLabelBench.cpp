@@ -1,7 +1,7 @@
 // The 4 x 6 in shipping label of bench/labels/shipping-label-4x6.xml (texts, shapes, a Code 128 and an
 // EAN-13 at 300 dpi) in a long document: the marginal time of one more label through the whole program
-// (documents of N and 2N labels, the difference over N), and in-process, the time of a label split
-// between building its objects, drawing its page and writing its job.
+// (documents of N and 2N labels, the difference over N, the median of several runs), and in-process, the time of a
+// label split between building its objects, drawing its page and writing its job.
 
 #include "SpawnProgram.h"
 #include "glyphcast/document/ZdmObjectParser.h"
@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -88,8 +89,14 @@ double RunProgram(const fs::path& doc) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Runs of N and 2N labels taken in turns; medians, as the machine is shared.
 void ShippingLabelMarginalWholeProcess(benchmark::State& state) {
-    double n = 0, twoN = 0;
+    std::vector<double> n, twoN, marginal;
     for (auto _ : state) {
         const double a = RunProgram(scratch().dir / "n.xml");
         const double b = RunProgram(scratch().dir / "2n.xml");
@@ -97,15 +104,14 @@ void ShippingLabelMarginalWholeProcess(benchmark::State& state) {
             state.SkipWithError("glyphcast failed");
             break;
         }
-        n += a, twoN += b;
+        n.push_back(a), twoN.push_back(b), marginal.push_back((b - a) / kLabels);
         state.SetIterationTime(a + b);
     }
-    const double runs = static_cast<double>(state.iterations());
-    state.counters["N_ms"] = n / runs * 1e3;
-    state.counters["2N_ms"] = twoN / runs * 1e3;
-    state.counters["marginal_ms/label"] = (twoN - n) / runs / kLabels * 1e3;
+    state.counters["N_ms"] = Median(n) * 1e3;
+    state.counters["2N_ms"] = Median(twoN) * 1e3;
+    state.counters["marginal_ms/label"] = Median(marginal) * 1e3;
 }
-BENCHMARK(ShippingLabelMarginalWholeProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(ShippingLabelMarginalWholeProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 void ShippingLabelInProcess(benchmark::State& state) {
     printing::PrinterSettings settings;

@@ -31,6 +31,24 @@ constexpr std::array<std::uint8_t, 256> makeTable() {
 
 constexpr auto kToPng = makeTable();
 
+// One row in PNG's bit order: eight bytes at a time where the host's order needs turning, which is
+// what kToPng does a byte at a time.
+void toPngRow(const unsigned char* src, std::uint8_t* row, std::size_t bytes) {
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= bytes; i += 8) {
+            std::uint64_t v;
+            std::memcpy(&v, src + i, 8);
+            v = ((v & 0xF0F0F0F0F0F0F0F0ull) >> 4) | ((v & 0x0F0F0F0F0F0F0F0Full) << 4);
+            v = ((v & 0xCCCCCCCCCCCCCCCCull) >> 2) | ((v & 0x3333333333333333ull) << 2);
+            v = ((v & 0xAAAAAAAAAAAAAAAAull) >> 1) | ((v & 0x5555555555555555ull) << 1);
+            v = ~v;
+            std::memcpy(row + i, &v, 8);
+        }
+    }
+    for (; i < bytes; ++i) row[i] = kToPng[src[i]];
+}
+
 struct WriteState {
     std::string* error;
 };
@@ -72,7 +90,7 @@ bool encode(png_structp png, png_infop info, FILE* fp, MonochromePng::Encoded* m
     const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
     for (int y = 0; y < height; ++y) {
         const unsigned char* src = a1 + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
-        for (std::size_t i = 0; i < rowBytes; ++i) row[i] = kToPng[src[i]];
+        toPngRow(src, row, rowBytes);
         png_write_row(png, row);
     }
     png_write_end(png, info);
