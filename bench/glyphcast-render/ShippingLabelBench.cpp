@@ -3,10 +3,8 @@
 // (documents of N and 2N labels, the difference over N, the median of several runs), and in-process, the time of a
 // label split between building its objects, drawing its page and writing its job.
 
+#include "InProcessRender.h"
 #include "SpawnProgram.h"
-#include "glyphcast/document/ZdmObjectParser.h"
-#include "glyphcast/renderer/ZdmWin32Renderer.h"
-#include "platform/printing/YPrintInterface.h"
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -78,11 +76,7 @@ double RunProgram(const fs::path& doc) {
     std::string program = PRINTER_BINARY_DIR "/bin/glyphcast";
     std::string path = doc.string();
     std::string outEnv = "GLYPHCAST_OUT=" + out.string();
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "GLYPHCAST_", 10) != 0) envp.push_back(*e);
-    envp.push_back(outEnv.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = GlyphcastEnvironment(outEnv);
     char* argv[] = {program.data(), path.data(), nullptr};
     const auto t0 = std::chrono::steady_clock::now();
     if (!SpawnAndWait(argv, envp.data())) return -1;
@@ -114,38 +108,14 @@ void ShippingLabelMarginalWholeProcess(benchmark::State& state) {
 BENCHMARK(ShippingLabelMarginalWholeProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(7);
 
 void ShippingLabelInProcess(benchmark::State& state) {
-    printing::PrinterSettings settings;
-    settings.outputDir = scratch().dir / "in-process-out";
-    std::ifstream in(scratch().dir / "n.xml");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    printing::YPrintInterface printer(settings);
-    printing::YInterface drawing(nullptr, &printer, nullptr);
-    drawing.SetCanResizeFreeformTextObjects(1);
-    drawing.SetCanStretchFreeformTextObjects(1);
-    double parse = 0, render = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        auto parser = std::make_unique<glyphcast::ZdmObjectParser>();
-        if (!parser->Parse(text)) {
-            state.SkipWithError("document does not parse");
-            break;
-        }
-        const auto t1 = std::chrono::steady_clock::now();
-        glyphcast::ZdmWin32Renderer renderer(parser);
-        renderer.SetDrawingInterface(&drawing);
-        renderer.Execute();
-        const auto t2 = std::chrono::steady_clock::now();
-        parse += std::chrono::duration<double>(t1 - t0).count();
-        render += std::chrono::duration<double>(t2 - t1).count();
-        state.PauseTiming();
-        fs::remove_all(settings.outputDir);
-        state.ResumeTiming();
-    }
+    InProcessRender render(scratch().dir / "n.xml", scratch().dir / "in-process-out");
+    double parse = 0, rendering = 0;
+    render.runEach(state, parse, rendering);
     const double labels = static_cast<double>(state.iterations()) * kLabels;
-    const auto& times = printer.times();
-    state.counters["ms/label"] = render / labels * 1e3;
+    const auto& times = render.times();
+    state.counters["ms/label"] = rendering / labels * 1e3;
     state.counters["parse_ms/label"] = parse / labels * 1e3;
-    state.counters["objects_ms/label"] = (render - times.drawing - times.writing) / labels * 1e3;
+    state.counters["objects_ms/label"] = (rendering - times.drawing - times.writing) / labels * 1e3;
     state.counters["draw_ms/label"] = times.drawing / labels * 1e3;
     state.counters["write_ms/label"] = times.writing / labels * 1e3;
 }
