@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -73,7 +74,9 @@ Scratch& scratch() {
 double RunProgram(const fs::path& doc) {
     const fs::path out = scratch().dir / "out";
     fs::remove_all(out);
-    std::string program = PRINTER_BINARY_DIR "/bin/glyphcast";
+    // SHIPPING_BENCH_PROGRAM times another build's program the same way.
+    const char* other = std::getenv("SHIPPING_BENCH_PROGRAM");
+    std::string program = other != nullptr && *other != 0 ? other : PRINTER_BINARY_DIR "/bin/glyphcast";
     std::string path = doc.string();
     std::string outEnv = "GLYPHCAST_OUT=" + out.string();
     std::vector<char*> envp = GlyphcastEnvironment(outEnv);
