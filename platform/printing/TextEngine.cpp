@@ -155,7 +155,6 @@ constexpr std::size_t kGlyphFontLimit = 64;  // fitted texts come in many sizes
 const TextEngine::GlyphSpans& TextEngine::spansOf(cairo_scaled_font_t* font, std::uint32_t glyph) {
     auto found = glyphCache_.find(font);
     if (found == glyphCache_.end()) {
-        if (glyphCache_.size() >= kGlyphFontLimit) releaseGlyphs();
         found = glyphCache_.emplace(font, FontGlyphs{cairo_scaled_font_reference(font), {}}).first;
     }
     auto [at, made] = found->second.glyphs.try_emplace(glyph);
@@ -197,6 +196,8 @@ const TextEngine::GlyphSpans& TextEngine::spansOf(cairo_scaled_font_t* font, std
 
 bool TextEngine::showDirect(cairo_t* cr, PangoLayout* layout) {
     if (!cairo_has_current_point(cr)) return false;
+    // Emptied before a layout, never within one: the glyphs placed refer to it.
+    if (glyphCache_.size() >= kGlyphFontLimit) releaseGlyphs();
     OneBitPage page(cr);
     if (!page.ready()) return false;
     // Underlines and other attributes are Pango's to draw.
