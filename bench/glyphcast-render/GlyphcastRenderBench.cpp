@@ -2,6 +2,7 @@
 // in-process with the time split between drawing the pages and writing the job files, and the job
 // PNG writer at several zlib levels beside cairo's own PNG writer.
 
+#include "InProcessRender.h"
 #include "SpawnProgram.h"
 #include "glyphcast/document/ZdmObjectParser.h"
 #include "glyphcast/renderer/ZdmWin32Renderer.h"
@@ -85,11 +86,7 @@ void ProcessPer100Labels(benchmark::State& state) {
     std::string program = PRINTER_BINARY_DIR "/bin/glyphcast";
     std::string doc = (scratch().dir / "labels.xml").string();
     std::string outEnv = "GLYPHCAST_OUT=" + out.string();
-    std::vector<char*> envp;
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "GLYPHCAST_", 10) != 0) envp.push_back(*e);
-    envp.push_back(outEnv.data());
-    envp.push_back(nullptr);
+    std::vector<char*> envp = GlyphcastEnvironment(outEnv);
     char* argv[] = {program.data(), doc.data(), nullptr};
     for (auto _ : state) {
         state.PauseTiming();
@@ -105,35 +102,14 @@ void ProcessPer100Labels(benchmark::State& state) {
 BENCHMARK(ProcessPer100Labels)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void RenderInProcess(benchmark::State& state) {
-    printing::PrinterSettings settings;
-    settings.outputDir = scratch().dir / "in-process-out";
-    std::ifstream in(scratch().dir / "labels.xml");
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    printing::YPrintInterface printer(settings);
-    printing::YInterface drawing(nullptr, &printer, nullptr);
-    drawing.SetCanResizeFreeformTextObjects(1);
-    drawing.SetCanStretchFreeformTextObjects(1);
-    double parse = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        auto parser = std::make_unique<glyphcast::ZdmObjectParser>();
-        if (!parser->Parse(text)) {
-            state.SkipWithError("document does not parse");
-            break;
-        }
-        parse += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        glyphcast::ZdmWin32Renderer renderer(parser);
-        renderer.SetDrawingInterface(&drawing);
-        renderer.Execute();
-        state.PauseTiming();
-        fs::remove_all(settings.outputDir);
-        state.ResumeTiming();
-    }
+    InProcessRender render(scratch().dir / "labels.xml", scratch().dir / "in-process-out");
+    double parse = 0, rendering = 0;
+    render.runEach(state, parse, rendering);
     const double labels = static_cast<double>(state.iterations()) * kLabels;
     state.counters["labels/s"] = benchmark::Counter(kLabels, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["parse_ms/label"] = parse / labels * 1e3;
-    state.counters["draw_ms/label"] = printer.times().drawing / labels * 1e3;
-    state.counters["write_ms/label"] = printer.times().writing / labels * 1e3;
+    state.counters["draw_ms/label"] = render.times().drawing / labels * 1e3;
+    state.counters["write_ms/label"] = render.times().writing / labels * 1e3;
 }
 BENCHMARK(RenderInProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -102,6 +102,8 @@ void CGlyphcastApp::RenderDocument(std::vector<char>&& text) {
     }
     auto renderer = std::make_unique<ZdmWin32Renderer>(parser);
     renderer->SetDrawingInterface(drawing_);
+    // A label's job is written while the next label is drawn.
+    mainWindow_->GetPrintInterface()->SetWriteBehind(true);
     renderer->Execute();
     for (const std::string& notice : renderer->PrintNotices()) {
         printIncomplete_ = true;

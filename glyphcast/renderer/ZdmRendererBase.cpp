@@ -17,6 +17,7 @@ void ZdmRendererBase::Execute() {
         label->Accept(*this);
         label.reset();
     }
+    FinishDocument();
 }
 
 }  // namespace glyphcast

@@ -22,6 +22,8 @@ public:
 
 protected:
     const ZdmObjectParser& Parser() const { return *parser_; }
+    // After the last label: whatever is still being printed is waited for.
+    virtual void FinishDocument() {}
 
 private:
     std::unique_ptr<ZdmObjectParser> parser_;

@@ -118,14 +118,34 @@ bool ZdmWin32Renderer::PrintCurrentLabel() {
     drawing_->InitPrintData();
     drawing_->AddPrintData(kCurrentLabel, 1, 1, 1, 0);
     if (!drawing_->StartPrint(3, 0, 1, 1)) {
+        // The job that failed may be an earlier label's, written behind: the labels from it on were not printed.
+        KeepPendingNotices(drawing_->lastPrintFailedJob());
         printFailed_ = true;
         printError_ = drawing_->lastPrintError();
         return false;
     }
     ++labelsPrinted_;
     if (!drawing_->lastPrintNotice().empty())
-        printNotices_.push_back("label " + std::to_string(labelsPrinted_) + ": " + drawing_->lastPrintNotice());
+        pendingNotices_.emplace_back(labelsPrinted_,
+                                     "label " + std::to_string(labelsPrinted_) + ": " + drawing_->lastPrintNotice());
     return true;
+}
+
+void ZdmWin32Renderer::KeepPendingNotices(int failedJob) {
+    for (auto& [label, notice] : pendingNotices_)
+        if (failedJob == 0 || label < failedJob) printNotices_.push_back(std::move(notice));
+    pendingNotices_.clear();
+}
+
+void ZdmWin32Renderer::FinishDocument() {
+    if (drawing_ == nullptr) return;
+    if (!drawing_->FinishPrint()) {
+        if (!printFailed_) printError_ = drawing_->lastPrintError();
+        printFailed_ = true;
+        KeepPendingNotices(drawing_->lastPrintFailedJob());
+        return;
+    }
+    KeepPendingNotices(0);
 }
 
 YDrawObject* ZdmWin32Renderer::CreateShapeObject(const ZdmShape& shape, int type) {

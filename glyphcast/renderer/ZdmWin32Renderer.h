@@ -41,6 +41,9 @@ public:
     // A value in the document's units in drawing units, truncated toward zero; values beyond the int
     // range saturate.
     int ToDeviceUnits(double value) const;
+    void FinishDocument() override;
+    // Keeps the pending notices of the labels before `failedJob` (all of them for 0).
+    void KeepPendingNotices(int failedJob);
     printing::YDrawObject* CreateShapeObject(const ZdmShape& shape, int type);
 
     // The drawing library's file request while a graphic is opened: the graphic's path.
@@ -58,6 +61,8 @@ private:
     bool printFailed_ = false;
     std::string printError_;
     std::vector<std::string> printNotices_;
+    // The notices of labels printed (by label number), kept until their jobs are known to be written.
+    std::vector<std::pair<int, std::string>> pendingNotices_;
     int labelsPrinted_ = 0;
 };
 

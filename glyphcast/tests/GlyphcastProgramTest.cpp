@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -109,10 +110,23 @@ protected:
             result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         }
         posix_spawn_file_actions_destroy(&actions);
+        keepJobs();
         std::stringstream text;
         text << std::ifstream(errors).rdbuf();
         result.errors = text.str();
         return result;
+    }
+
+    // With GLYPHCAST_TEST_JOBS set, the PNG jobs of every run are copied to
+    // $GLYPHCAST_TEST_JOBS/<test>/<run>/, so that bench/labels/png-jobs can compare two builds' jobs.
+    void keepJobs() {
+        const char* keep = std::getenv("GLYPHCAST_TEST_JOBS");
+        if (keep == nullptr || *keep == 0) return;
+        const fs::path to =
+            fs::path(keep) / ::testing::UnitTest::GetInstance()->current_test_info()->name() / std::to_string(++runs_);
+        fs::create_directories(to);
+        for (const fs::path& job : jobs())
+            fs::copy_file(job, to / job.filename(), fs::copy_options::overwrite_existing);
     }
 
     std::vector<fs::path> jobs(const std::string& extension = ".png") const {
@@ -144,6 +158,7 @@ protected:
 
     fs::path dir_;
     std::map<std::string, std::string> env_;
+    int runs_ = 0;
 };
 
 // One label in printer dots on the 300-dpi head: a dot n of the document is dot n of the page.

@@ -4,12 +4,15 @@
 #include "barcodes/SymbologyId.h"
 #include "platform/gdi/CairoDeviceContext.h"
 #include "platform/gdi/Utf16.h"
+#include "platform/printing/OneBitPage.h"
 #include "platform/printing/TextEngine.h"
 
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace printing {
@@ -71,7 +74,10 @@ constexpr char16_t kTextFace[] = u"DejaVu Sans";
 
 BarcodePainter::BarcodePainter(TextEngine& text, int dpi) : text_(text), dpi_(dpi) {}
 
-BarcodePainter::~BarcodePainter() = default;
+BarcodePainter::~BarcodePainter() {
+    scratch_.dc.reset();
+    if (scratch_.surface != nullptr) cairo_surface_destroy(scratch_.surface);
+}
 
 int BarcodePainter::moduleWidth(const BarcodeRecord& b) const {
     // As on every thermal printer, narrow elements are whole dots: module index 0 to 7, 1 to 8 dots.
@@ -107,10 +113,66 @@ SymbolSize BarcodePainter::measure(const YDrawObject& object) {
     return {static_cast<int>(packed & 0xFFFF) + 2 * quiet, static_cast<int>((packed >> 16) & 0xFFFF), 0};
 }
 
+gdi::CairoDeviceContext* BarcodePainter::scratchFor(int width, int height) {
+    if (width > scratch_.width || height > scratch_.height) {
+        const int w = std::max(width, scratch_.width), h = std::max(height, scratch_.height);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A1, w, h);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            return nullptr;
+        }
+        scratch_.dc.reset();
+        if (scratch_.surface != nullptr) cairo_surface_destroy(scratch_.surface);
+        scratch_.surface = surface;
+        scratch_.width = w;
+        scratch_.height = h;
+        scratch_.dc = std::make_unique<gdi::CairoDeviceContext>(surface, dpi_, dpi_);
+        return scratch_.dc.get();  // a new surface is clear
+    }
+    scratch_.dc->flush();
+    unsigned char* data = cairo_image_surface_get_data(scratch_.surface);
+    const int stride = cairo_image_surface_get_stride(scratch_.surface);
+    const std::size_t bytes = (static_cast<std::size_t>(width) + 31) / 32 * 4;
+    for (int row = 0; row < height; ++row) std::memset(data + static_cast<std::size_t>(row) * stride, 0, bytes);
+    cairo_surface_mark_dirty_rectangle(scratch_.surface, 0, 0, width, height);
+    return scratch_.dc.get();
+}
+
+bool BarcodePainter::orOntoPage(cairo_t* cr, int x, int y, const SymbolSize& size) {
+    // Only an unclipped page: the masks of a clip would be Cairo's to apply.
+    OneBitPage page(cr);
+    long long left = 0, top = 0;
+    if (!page.ready() || !page.unclipped() || !page.toPage(x, y, left, top)) return false;
+    scratch_.dc->flush();
+    const auto* symbol = cairo_image_surface_get_data(scratch_.surface);
+    const int stride = cairo_image_surface_get_stride(scratch_.surface);
+    page.begin();
+    for (int row = 0; row < size.height; ++row)
+        page.orRow(top + row, left,
+                   reinterpret_cast<const std::uint32_t*>(symbol + static_cast<std::size_t>(row) * stride), size.width);
+    page.end();
+    return true;
+}
+
 void BarcodePainter::paint(cairo_t* cr, const YDrawObject& object, int x, int y, const SymbolSize& size) {
     if (size.result != 0 || size.width <= 0 || size.height <= 0) {
         paintPlaceholder(cr, object, x, y, size);
         return;
+    }
+    // Most symbols are drawn on the kept scratch surface and ORed onto the page.
+    if (gdi::CairoDeviceContext* dc = scratchFor(size.width, size.height)) {
+        const long handle = createHandle(object);
+        const std::u16string data = gdi::FromUtf8(object.barcode.data);
+        const int quiet = object.barcode.quietZone * moduleWidth(object.barcode);
+        const int level = dc->save();
+        const int drawn = library_.DrawBarCodeToHDC(dc, quiet, 0, kAnchorTopLeft, handle, data.c_str(), nullptr);
+        dc->restore(level);
+        library_.DeleteBarCode(handle);
+        if (drawn != 0) {
+            paintPlaceholder(cr, object, x, y, size);
+            return;
+        }
+        if (orOntoPage(cr, x, y, size)) return;
     }
     // The symbol is drawn dot for dot on a surface of its own, then laid onto the page in the
     // object's frame (turned, or scaled onto a PDF page).

@@ -11,6 +11,7 @@
 #include <memory>
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
 
 namespace gdi {
 class CairoDeviceContext;
@@ -37,7 +38,20 @@ public:
     void paint(cairo_t* cr, const YDrawObject& object, int x, int y, const SymbolSize& size);
 
 private:
+    // The surface symbols are drawn on before they are laid onto the page, kept with its device
+    // context (and so its fonts and glyphs) across symbols; it grows to the largest symbol drawn.
+    struct Scratch {
+        cairo_surface_t* surface = nullptr;
+        std::unique_ptr<gdi::CairoDeviceContext> dc;
+        int width = 0, height = 0;
+    };
+
     long createHandle(const YDrawObject& object);
+    // A cleared scratch area of at least this size, or null when it can't be made.
+    gdi::CairoDeviceContext* scratchFor(int width, int height);
+    // Lays the symbol's dots (the scratch's top-left `size`) straight onto a one-bit page when
+    // that is the same as masking them on with Cairo: false when it isn't, and nothing is drawn.
+    bool orOntoPage(cairo_t* cr, int x, int y, const SymbolSize& size);
     int moduleWidth(const BarcodeRecord& barcode) const;
     void paintPlaceholder(cairo_t* cr, const YDrawObject& object, int x, int y, const SymbolSize& size);
 
@@ -45,6 +59,7 @@ private:
     int dpi_;
     YBarcodeInterface library_;
     std::unique_ptr<gdi::CairoDeviceContext> measuring_;
+    Scratch scratch_;
 };
 
 }  // namespace printing

@@ -31,6 +31,24 @@ constexpr std::array<std::uint8_t, 256> makeTable() {
 
 constexpr auto kToPng = makeTable();
 
+// One row in PNG's bit order: eight bytes at a time where the host's order needs turning, which is
+// what kToPng does a byte at a time.
+void toPngRow(const unsigned char* src, std::uint8_t* row, std::size_t bytes) {
+    std::size_t i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= bytes; i += 8) {
+            std::uint64_t v;
+            std::memcpy(&v, src + i, 8);
+            v = ((v & 0xF0F0F0F0F0F0F0F0ull) >> 4) | ((v & 0x0F0F0F0F0F0F0F0Full) << 4);
+            v = ((v & 0xCCCCCCCCCCCCCCCCull) >> 2) | ((v & 0x3333333333333333ull) << 2);
+            v = ((v & 0xAAAAAAAAAAAAAAAAull) >> 1) | ((v & 0x5555555555555555ull) << 1);
+            v = ~v;
+            std::memcpy(row + i, &v, 8);
+        }
+    }
+    for (; i < bytes; ++i) row[i] = kToPng[src[i]];
+}
+
 struct WriteState {
     std::string* error;
 };
@@ -43,11 +61,24 @@ void onError(png_structp png, png_const_charp message) {
 
 void onWarning(png_structp, png_const_charp) {}
 
-// Runs libpng over the rows; only plain locals live across its error jump.
-bool encode(png_structp png, png_infop info, FILE* fp, const unsigned char* a1, int width, int height, int stride,
-            int dpi, png_text* chunks, int chunkCount, std::uint8_t* row, int level) {
+void appendWrite(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<MonochromePng::Encoded*>(png_get_io_ptr(png));
+    out->bytes.insert(out->bytes.end(), data, data + length);
+    out->writes.push_back(length);
+}
+
+void noFlush(png_structp) {}
+
+// Runs libpng over the rows into the file, or into memory when `fp` is null; only plain locals
+// live across its error jump.
+bool encode(png_structp png, png_infop info, FILE* fp, MonochromePng::Encoded* memory, const unsigned char* a1,
+            int width, int height, int stride, int dpi, png_text* chunks, int chunkCount, std::uint8_t* row,
+            int level) {
     if (setjmp(png_jmpbuf(png))) return false;
-    png_init_io(png, fp);
+    if (fp != nullptr)
+        png_init_io(png, fp);
+    else
+        png_set_write_fn(png, memory, appendWrite, noFlush);
     png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 1, PNG_COLOR_TYPE_GRAY,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     const auto ppm = static_cast<png_uint_32>(dpi / 0.0254 + 0.5);
@@ -59,33 +90,15 @@ bool encode(png_structp png, png_infop info, FILE* fp, const unsigned char* a1, 
     const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
     for (int y = 0; y < height; ++y) {
         const unsigned char* src = a1 + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride);
-        for (std::size_t i = 0; i < rowBytes; ++i) row[i] = kToPng[src[i]];
+        toPngRow(src, row, rowBytes);
         png_write_row(png, row);
     }
     png_write_end(png, info);
     return true;
 }
 
-}  // namespace
-
-bool MonochromePng::write(const std::filesystem::path& file, const unsigned char* a1, int width, int height, int stride,
-                          int dpi, const std::vector<std::pair<std::string, std::string>>& text, std::string& error) {
-    FILE* fp = std::fopen(file.c_str(), "wb");
-    if (!fp) {
-        error = "cannot create " + file.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    WriteState state{&error};
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(fp);
-        error = "out of memory for the PNG writer";
-        return false;
-    }
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
-    if (row_.size() < rowBytes) row_.resize(rowBytes);
+// The text chunks, pointing into `text`.
+std::vector<png_text> textChunks(const std::vector<std::pair<std::string, std::string>>& text) {
     std::vector<png_text> chunks(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
@@ -93,13 +106,36 @@ bool MonochromePng::write(const std::filesystem::path& file, const unsigned char
         chunks[i].text = const_cast<char*>(text[i].second.c_str());
         chunks[i].text_length = text[i].second.size();
     }
-    const bool encoded = encode(png, info, fp, a1, width, height, stride, dpi, chunks.data(),
-                                static_cast<int>(chunks.size()), row_.data(), level_);
-    png_destroy_write_struct(&png, &info);
-    if (!encoded) {
-        std::fclose(fp);
+    return chunks;
+}
+
+}  // namespace
+
+namespace {
+
+// libpng over the page into the file, or into memory when `fp` is null.
+bool runEncoder(FILE* fp, MonochromePng::Encoded* memory, const unsigned char* a1, int width, int height, int stride,
+                int dpi, const std::vector<std::pair<std::string, std::string>>& text, std::vector<std::uint8_t>& row,
+                int level, std::string& error) {
+    WriteState state{&error};
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &state, onError, onWarning);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, &info);
+        error = "out of memory for the PNG writer";
         return false;
     }
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
+    if (row.size() < rowBytes) row.resize(rowBytes);
+    std::vector<png_text> chunks = textChunks(text);
+    const bool encoded = encode(png, info, fp, memory, a1, width, height, stride, dpi, chunks.data(),
+                                static_cast<int>(chunks.size()), row.data(), level);
+    png_destroy_write_struct(&png, &info);
+    return encoded;
+}
+
+// Closes a file written whole; false with the reason when its bytes may not have reached it.
+bool closeWritten(FILE* fp, const std::filesystem::path& file, std::string& error) {
     if (std::fflush(fp) != 0 || std::ferror(fp)) {
         error = "cannot write " + file.string() + ": " + std::strerror(errno);
         std::fclose(fp);
@@ -110,6 +146,49 @@ bool MonochromePng::write(const std::filesystem::path& file, const unsigned char
         return false;
     }
     return true;
+}
+
+FILE* createFile(const std::filesystem::path& file, std::string& error) {
+    FILE* fp = std::fopen(file.c_str(), "wb");
+    if (!fp) error = "cannot create " + file.string() + ": " + std::strerror(errno);
+    return fp;
+}
+
+}  // namespace
+
+bool MonochromePng::write(const std::filesystem::path& file, const unsigned char* a1, int width, int height, int stride,
+                          int dpi, const std::vector<std::pair<std::string, std::string>>& text, std::string& error) {
+    FILE* fp = createFile(file, error);
+    if (!fp) return false;
+    if (!runEncoder(fp, nullptr, a1, width, height, stride, dpi, text, row_, level_, error)) {
+        std::fclose(fp);
+        return false;
+    }
+    return closeWritten(fp, file, error);
+}
+
+bool MonochromePng::encode(const unsigned char* a1, int width, int height, int stride, int dpi,
+                           const std::vector<std::pair<std::string, std::string>>& text, Encoded& out,
+                           std::string& error) const {
+    out.bytes.clear();
+    out.writes.clear();
+    return runEncoder(nullptr, &out, a1, width, height, stride, dpi, text, out.row, level_, error);
+}
+
+bool MonochromePng::writeFile(const std::filesystem::path& file, const Encoded& png, std::string& error) {
+    FILE* fp = createFile(file, error);
+    if (!fp) return false;
+    // The writes libpng would have made, and its message when one falls short.
+    std::size_t at = 0;
+    for (const std::size_t length : png.writes) {
+        if (std::fwrite(png.bytes.data() + at, 1, length, fp) != length) {
+            error = "Write Error";
+            std::fclose(fp);
+            return false;
+        }
+        at += length;
+    }
+    return closeWritten(fp, file, error);
 }
 
 }  // namespace printing

@@ -23,6 +23,17 @@ public:
     bool write(const std::filesystem::path& file, const unsigned char* a1, int width, int height, int stride, int dpi,
                const std::vector<std::pair<std::string, std::string>>& text, std::string& error);
 
+    // A page encoded in memory: the bytes, and the writes libpng made of them, so that a file of it
+    // is written as write() writes it (and fails as write() fails). Kept across pages.
+    struct Encoded {
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::size_t> writes;  // the length of each
+        std::vector<std::uint8_t> row;
+    };
+    bool encode(const unsigned char* a1, int width, int height, int stride, int dpi,
+                const std::vector<std::pair<std::string, std::string>>& text, Encoded& out, std::string& error) const;
+    static bool writeFile(const std::filesystem::path& file, const Encoded& png, std::string& error);
+
 private:
     int level_;
     std::vector<std::uint8_t> row_;  // kept across pages

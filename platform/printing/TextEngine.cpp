@@ -1,10 +1,13 @@
 #include "platform/printing/TextEngine.h"
 
+#include "platform/printing/OneBitPage.h"
+
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace printing {
 
@@ -20,6 +23,7 @@ TextEngine::TextEngine() {
 }
 
 TextEngine::~TextEngine() {
+    releaseGlyphs();
     g_object_unref(layout_);
     g_object_unref(context_);
 }
@@ -133,7 +137,126 @@ void TextEngine::show(cairo_t* cr, PangoLayout* layout) {
     cairo_rel_move_to(cr, -e.x, -e.y);
     pango_cairo_update_context(cr, context_);
     pango_layout_context_changed(layout);
+    if (showDirect(cr, layout)) return;
     pango_cairo_show_layout(cr, layout);
+}
+
+void TextEngine::releaseGlyphs() {
+    for (auto& [font, glyphs] : glyphCache_) cairo_scaled_font_destroy(glyphs.font);
+    glyphCache_.clear();
+}
+
+namespace {
+
+constexpr std::size_t kGlyphFontLimit = 64;  // fitted texts come in many sizes
+
+}  // namespace
+
+const TextEngine::GlyphSpans& TextEngine::spansOf(cairo_scaled_font_t* font, std::uint32_t glyph) {
+    auto found = glyphCache_.find(font);
+    if (found == glyphCache_.end()) {
+        found = glyphCache_.emplace(font, FontGlyphs{cairo_scaled_font_reference(font), {}}).first;
+    }
+    auto [at, made] = found->second.glyphs.try_emplace(glyph);
+    GlyphSpans& spans = at->second;
+    if (!made) return spans;
+    // Drawn once by Cairo itself, on a scratch surface at a whole-dot origin, and read back.
+    cairo_glyph_t g{glyph, 0, 0};
+    cairo_text_extents_t e;
+    cairo_scaled_font_glyph_extents(font, &g, 1, &e);
+    if (!(e.width > 0 && e.height > 0 && e.width < kMaxPixels && e.height < kMaxPixels)) return spans;
+    const int ox = 2 - static_cast<int>(std::floor(e.x_bearing)), oy = 2 - static_cast<int>(std::floor(e.y_bearing));
+    const int w = static_cast<int>(std::ceil(e.width)) + 5, h = static_cast<int>(std::ceil(e.height)) + 5;
+    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+    cairo_t* cr = cairo_create(scratch);
+    cairo_set_scaled_font(cr, font);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    g.x = ox;
+    g.y = oy;
+    cairo_show_glyphs(cr, &g, 1);
+    cairo_destroy(cr);
+    cairo_surface_flush(scratch);
+    const unsigned char* data = cairo_image_surface_get_data(scratch);
+    const int stride = cairo_image_surface_get_stride(scratch);
+    for (int y = 0; data != nullptr && y < h; ++y) {
+        const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
+        for (int x = 0; x < w;) {
+            if (row[x] < 128) {
+                ++x;
+                continue;
+            }
+            const int x0 = x;
+            while (x < w && row[x] >= 128) ++x;
+            spans.push_back(Span{y - oy, x0 - ox, x - ox});
+        }
+    }
+    cairo_surface_destroy(scratch);
+    return spans;
+}
+
+bool TextEngine::showDirect(cairo_t* cr, PangoLayout* layout) {
+    if (!cairo_has_current_point(cr)) return false;
+    // Emptied before a layout, never within one: the glyphs placed refer to it.
+    if (glyphCache_.size() >= kGlyphFontLimit) releaseGlyphs();
+    OneBitPage page(cr);
+    if (!page.ready()) return false;
+    // Underlines and other attributes are Pango's to draw.
+    if (PangoAttrList* attrs = pango_layout_get_attributes(layout)) {
+        GSList* list = pango_attr_list_get_attributes(attrs);
+        const bool any = list != nullptr;
+        g_slist_free_full(list, reinterpret_cast<GDestroyNotify>(pango_attribute_destroy));
+        if (any) return false;
+    }
+    // Where Pango's renderer puts each glyph, in page dots; all of them found before any dot is set.
+    struct Placed {
+        const GlyphSpans* spans;
+        long long x, y;
+    };
+    std::vector<Placed> placed;
+    double currentX, currentY;
+    cairo_get_current_point(cr, &currentX, &currentY);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    bool drawable = true;
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        const int baseline = pango_layout_iter_get_baseline(iter);
+        int along = 0;
+        for (GSList* l = line->runs; drawable && l != nullptr; l = l->next) {
+            const auto* run = static_cast<const PangoGlyphItem*>(l->data);
+            cairo_scaled_font_t* font =
+                pango_cairo_font_get_scaled_font(reinterpret_cast<PangoCairoFont*>(run->item->analysis.font));
+            drawable = run->y_offset == 0 && run->start_x_offset == 0 && run->end_x_offset == 0 && font != nullptr &&
+                       cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS;
+            const double baseX = currentX + static_cast<double>(logical.x + along) / PANGO_SCALE;
+            const double baseY = currentY + static_cast<double>(baseline) / PANGO_SCALE;
+            int position = 0;
+            for (int i = 0; drawable && i < run->glyphs->num_glyphs; ++i) {
+                const PangoGlyphInfo& gi = run->glyphs->glyphs[i];
+                drawable = (gi.glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0;
+                if (drawable && gi.glyph != PANGO_GLYPH_EMPTY) {
+                    const double x = baseX + static_cast<double>(position + gi.geometry.x_offset) / PANGO_SCALE;
+                    const double y = gi.geometry.y_offset == 0
+                                         ? baseY
+                                         : baseY + static_cast<double>(gi.geometry.y_offset) / PANGO_SCALE;
+                    Placed p{nullptr, 0, 0};
+                    drawable = page.toPage(x, y, p.x, p.y);
+                    p.spans = &spansOf(font, gi.glyph);
+                    placed.push_back(p);
+                }
+                position += gi.geometry.width;
+            }
+            along += pango_glyph_string_get_width(run->glyphs);
+        }
+    } while (drawable && pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    if (!drawable) return false;
+    page.begin();
+    for (const Placed& p : placed)
+        for (const Span& s : *p.spans) page.inkSpan(p.y + s.dy, p.x + s.x0, p.x + s.x1);
+    page.end();
+    return true;
 }
 
 }  // namespace printing

@@ -4,10 +4,15 @@
 
 #include "platform/fs/PrinterFileSystem.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 typedef struct _cairo cairo_t;
+typedef struct _cairo_scaled_font cairo_scaled_font_t;
 typedef struct _PangoContext PangoContext;
 typedef struct _PangoLayout PangoLayout;
 
@@ -60,7 +65,25 @@ public:
     void show(cairo_t* cr, PangoLayout* layout);
 
 private:
+    // The dots of one glyph as row spans relative to its origin, as Cairo composites it unturned.
+    struct Span {
+        int dy, x0, x1;
+    };
+    using GlyphSpans = std::vector<Span>;
+    struct FontGlyphs {
+        cairo_scaled_font_t* font = nullptr;  // held, so that its address is not taken by another
+        std::unordered_map<std::uint32_t, GlyphSpans> glyphs;
+    };
+
     PangoLayout* layoutPart(std::string_view utf8, const TextStyle& style, int wrapWidth);
+    // Ink text on a one-bit page that is only moved by whole dots: each glyph's dots ORed straight
+    // into the page where Cairo would composite its mask. False (and nothing drawn) for anything
+    // else, which Pango draws.
+    bool showDirect(cairo_t* cr, PangoLayout* layout);
+    const GlyphSpans& spansOf(cairo_scaled_font_t* font, std::uint32_t glyph);
+    void releaseGlyphs();
+
+    std::unordered_map<cairo_scaled_font_t*, FontGlyphs> glyphCache_;
 
     PangoContext* context_;
     PangoLayout* layout_;

@@ -214,6 +214,17 @@ BOOL YInterface::StartPrint(int, int, int copies, int) {
     return 1;
 }
 
+int YInterface::lastPrintFailedJob() const {
+    return printer_->failedJob();
+}
+
+BOOL YInterface::FinishPrint() {
+    printError_.clear();
+    if (printer_->FinishJobs(printError_)) return 1;
+    message(2, printError_);
+    return 0;
+}
+
 BOOL YInterface::SaveToFile(const std::wstring& path, const std::wstring& description, int) {
     const auto file = std::filesystem::path(platform::fs::hostPath(path));
     std::string error;

@@ -96,8 +96,14 @@ public:
     void InitPrintData();
     // `name` is "*CurrentLabel*" for the current label.
     void AddPrintData(const std::wstring& name, int quantity, int copies, int collate, int flags);
-    // Prints the print data as one job: TRUE when the job was written.
+    // Prints the print data as one job: TRUE when the job was written (with the printer writing
+    // behind: painted and handed to it, see YPrintInterface).
     BOOL StartPrint(int mode, int first, int copies, int flags);
+    // Waits for the jobs the printer writes behind: TRUE when they were all written.
+    BOOL FinishPrint();
+    // After a StartPrint or FinishPrint that failed: the job that could not be written when it was an
+    // earlier one, written behind (jobs counted over the StartPrint calls from 1), else 0.
+    int lastPrintFailedJob() const;
     // Writes the current label to a label file (a printer path); TRUE on success.
     BOOL SaveToFile(const std::wstring& path, const std::wstring& description, int flags);
 

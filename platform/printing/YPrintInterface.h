@@ -4,14 +4,20 @@
 // at true size beside it when the settings ask for one. Job files are named job-NNNN.png, numbered
 // on from the highest number already in the folder, and appear whole or not at all.
 //
-// Threading: one thread at a time.
+// Threading: one thread at a time. With write-behind on, the PNGs of a few jobs are encoded at once on
+// threads of the printer's own, and their files written one job after the other in the order printed.
 
 #include "platform/printing/MonochromePng.h"
 #include "platform/printing/PrinterSettings.h"
 
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 typedef struct _cairo cairo_t;
@@ -32,6 +38,9 @@ class YPrintInterface {
 public:
     YPrintInterface();
     explicit YPrintInterface(const PrinterSettings& settings);
+    ~YPrintInterface();
+    YPrintInterface(const YPrintInterface&) = delete;
+    YPrintInterface& operator=(const YPrintInterface&) = delete;
 
     // Asked in this order for every job; null means the printer's own answer. A non-zero answer
     // of the busy, media or ribbon check cancels the job.
@@ -45,9 +54,19 @@ public:
     // of it is left in the folder then.
     bool Print(const PrintPage& page, std::string& error);
 
+    // Write-behind: Print() paints the page and returns while the files of the job are written, the
+    // next pages painted meanwhile. A job that could not be written fails a later Print() (which then
+    // prints nothing) or FinishJobs(), which waits for every job handed over; no job after it is
+    // written. Jobs with a PDF are written at once.
+    void SetWriteBehind(bool on) { writeBehind_ = on; }
+    bool FinishJobs(std::string& error);
+    // After a Print() or FinishJobs() that failed: the number of the job that could not be written,
+    // counted over the Print() calls from 1, or 0 when it was the page of that Print() itself.
+    int failedJob() const { return failedJob_; }
+
     const PrinterSettings& settings() const { return settings_; }
     int dpi() const { return settings_.dpi; }
-    // The files of the last job written (PNG first).
+    // The files of the last job written (PNG first); with write-behind, once FinishJobs() returned.
     const std::vector<std::filesystem::path>& lastJobFiles() const { return lastFiles_; }
 
     // Seconds spent on all jobs so far: painting the page, and writing its files.
@@ -58,6 +77,28 @@ public:
     const Times& times() const { return times_; }
 
 private:
+    // A painted page, as its files are written.
+    struct Job {
+        std::vector<unsigned char> raster;
+        int width = 0, height = 0, stride = 0;
+        std::string title;
+        int copies = 1, heat = 0;
+        const PrintPage* page = nullptr;  // for the PDF, written at once only
+        int number = 0;                   // of the Print() call
+        bool encoding = false, encoded = false;
+        MonochromePng::Encoded png;
+        bool ok = true;
+        std::string error;
+    };
+    static constexpr int kJobsBehind = 3;
+
+    std::vector<std::pair<std::string, std::string>> textOf(const Job& job) const;
+    // Writes the job's files, its PNG from `encoded` when given; false with the reason.
+    bool writeJob(Job& job, const MonochromePng::Encoded* encoded, std::string& error);
+    // Waits for every job handed over; false with the error of the first that could not be written.
+    bool settle(std::string& error);
+    void writeBehindLoop();
+
     bool reserveName(const std::filesystem::path& temp, const std::string& extension, int number,
                      std::filesystem::path& final, std::string& error);
     int nextJobNumber();
@@ -65,6 +106,19 @@ private:
     PrinterSettings settings_;
     MonochromePng png_;
     std::vector<unsigned char> raster_;  // the A1 page, kept across jobs
+    bool writeBehind_ = false;
+    int failedJob_ = 0;
+    // Jobs handed over, in order; done ones are kept for their buffers.
+    std::deque<std::unique_ptr<Job>> behind_;
+    std::vector<std::unique_ptr<Job>> spare_;
+    bool committing_ = false;  // the files of the first job are being written
+    bool behindFailed_ = false;
+    int behindFailedJob_ = 0;
+    std::string behindError_;
+    bool stopping_ = false;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::thread> writers_;
     int nextNumber_ = 0;
     int jobsStarted_ = 0;
     std::vector<std::filesystem::path> lastFiles_;

@@ -1,8 +1,12 @@
 #include "PrintFixture.h"
 
 #include <cairo.h>
+#include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 namespace printing::testing {
 namespace {
@@ -249,5 +253,63 @@ TEST_F(LabelPrintTest, ABarcodeTheLibraryCannotDrawIsShownAsABoxAndTheJobIsStill
     EXPECT_FALSE(page.inked(89, 91));
 }
 
+// Files in the job folder, by name.
+std::vector<std::string> folderFiles(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Jobs written behind keep their order and names; one that can't be written (here: a file-size limit
+// that its PNG exceeds) fails a later print, or the finish, leaves nothing of itself, and no job after
+// it is written.
+TEST_F(LabelPrintTest, JobsWrittenBehindKeepTheirOrderAndAFailedOneFailsALaterPrintOrTheFinish) {
+    printer_->SetWriteBehind(true);
+    int printed = 0;
+    auto label = [&](int left) {
+        newLabel();
+        shape(kBlockObject, DrawRect{left * 10, 100, left * 10 + 200, 300});  // dots 3 x left on, rows 30 to 90
+        ui_->InitPrintData();
+        ui_->AddPrintData(L"*CurrentLabel*", 1, 1, 1, 0);
+        ++printed;
+        return ui_->StartPrint(3, 0, 1, 1) != 0;
+    };
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(label(i % 2 == 0 ? 10 : 40));
+    ASSERT_TRUE(ui_->FinishPrint());
+    const std::vector<std::string> six{"job-0001.png", "job-0002.png", "job-0003.png",
+                                       "job-0004.png", "job-0005.png", "job-0006.png"};
+    EXPECT_EQ(folderFiles(settings_.outputDir), six);
+    EXPECT_FALSE(PngPage::read(settings_.outputDir / "job-0005.png").inked(150, 60));
+    EXPECT_TRUE(PngPage::read(settings_.outputDir / "job-0006.png").inked(150, 60));
+
+    struct rlimit was;
+    ::getrlimit(RLIMIT_FSIZE, &was);
+    ::signal(SIGXFSZ, SIG_IGN);
+    for (const bool finish : {false, true}) {
+        SCOPED_TRACE(finish ? "the last job fails" : "a later print fails");
+        struct rlimit limit = was;
+        limit.rlim_cur = 64;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ASSERT_TRUE(label(70));  // painted, and handed over
+        const int failing = printed;
+        bool written = true;
+        if (finish) {
+            written = ui_->FinishPrint() != 0;
+        } else {
+            for (int i = 0; i < 10 && written; ++i) written = label(100);
+        }
+        ::setrlimit(RLIMIT_FSIZE, &was);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(ui_->lastPrintFailedJob(), failing);
+        EXPECT_NE(ui_->lastPrintError().find("cannot write"), std::string::npos) << ui_->lastPrintError();
+        EXPECT_TRUE(ui_->FinishPrint());  // reported once
+        EXPECT_EQ(folderFiles(settings_.outputDir), six);
+    }
+    ::signal(SIGXFSZ, SIG_DFL);
+    ASSERT_TRUE(label(130));
+    ASSERT_TRUE(ui_->FinishPrint());
+    EXPECT_EQ(folderFiles(settings_.outputDir).back(), "job-0007.png");
+}
 }  // namespace
 }  // namespace printing::testing
