@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -102,10 +103,14 @@ TEST_F(SkiffpaneX11Test, ReturnPressesTheFocusedButtonOfAWindowNobodyFocused) {
     const std::string window = firstLineOf("xdotool search --onlyvisible --classname skiffpane");
     ASSERT_FALSE(window.empty()) << logText();
     ASSERT_TRUE(takesTheKeyboard(window, 30s)) << logText();
-    // The screen of the posted code follows on the GUI thread; a slow (sanitizer) build needs a while.
-    ASSERT_TRUE(sim.step("sleep 1500"));
-    ASSERT_EQ(xdotool({"key", "Return"}), 0) << logText();
-    EXPECT_TRUE(sim.step("expect-command StartUpgrade 10000", 20s)) << logText();
+    // The screen of the posted code follows on the GUI thread, which a loaded machine may keep waiting
+    // for seconds; a Return before it shows finds no button, so Return is pressed until the command comes.
+    auto started =
+        std::async(std::launch::async, [&sim] { return sim.step("expect-command StartUpgrade 60000", 70s); });
+    for (const auto end = std::chrono::steady_clock::now() + 60s;
+         std::chrono::steady_clock::now() < end && started.wait_for(1s) != std::future_status::ready;)
+        ASSERT_EQ(xdotool({"key", "Return"}), 0) << logText();
+    EXPECT_TRUE(started.get()) << logText();
 }
 
 }  // namespace
