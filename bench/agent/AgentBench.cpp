@@ -41,6 +41,9 @@ constexpr char kPeerGroup[] = "5E5E5E5E-0000-4000-8000-000000000005";
 // Properties the peer makes the server hold, one per remote get (each get keeps its copy).
 constexpr int kHeld = 40000;
 constexpr int kGetsPerRun = 3000;
+// The table peer's properties: enough for eight repetitions of its benchmark.
+constexpr int kTableGetsPerRun = kGetsPerRun * 4;
+constexpr int kTableHeld = kTableGetsPerRun * 8;
 
 std::string heldGuid(int i) {
     char guid[40];
@@ -176,7 +179,7 @@ struct TablePeerRig {
     std::string error;
 
     bool up() {
-        for (int i = 0; i < kHeld; ++i)
+        for (int i = 0; i < kTableHeld; ++i)
             table.emplace(heldGuid(i), PropertyGetResponse(kPeer, "Bench Peer", kPeerGroup, "Peer Group", heldGuid(i),
                                                            "Held " + std::to_string(i), std::to_string(i)));
         std::filesystem::create_directories(root);
@@ -293,10 +296,10 @@ void SetToPublication(benchmark::State& state) {
 BENCHMARK(SetToPublication)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // Each get fetches a property the agent holds no copy of yet.
-void remoteGets(benchmark::State& state, PICLServerAgent& agent, int& next, const char* name) {
+void remoteGets(benchmark::State& state, PICLServerAgent& agent, int& next, int held, const char* name) {
     const auto started = Clock::now();
     for (auto _ : state) {
-        if (next == kHeld) {
+        if (next == held) {
             state.SkipWithError("every held property has been fetched");
             return;
         }
@@ -311,15 +314,15 @@ void remoteGets(benchmark::State& state, PICLServerAgent& agent, int& next, cons
 
 void RemoteGet(benchmark::State& state) {
     static int next = 0;
-    remoteGets(state, *rig->agent, next, "get");
+    remoteGets(state, *rig->agent, next, kHeld, "get");
 }
 BENCHMARK(RemoteGet)->Iterations(kGetsPerRun)->Unit(benchmark::kMicrosecond);
 
 void RemoteGetFromTablePeer(benchmark::State& state) {
     static int next = 0;
-    remoteGets(state, *tableRig->agent, next, "get-table");
+    remoteGets(state, *tableRig->agent, next, kTableHeld, "get-table");
 }
-BENCHMARK(RemoteGetFromTablePeer)->Iterations(kGetsPerRun * 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RemoteGetFromTablePeer)->Iterations(kTableGetsPerRun)->Unit(benchmark::kMicrosecond);
 
 // Request and answer frames of the sizes the two measurements above move.
 std::pair<std::string, std::string> getFrames() {
