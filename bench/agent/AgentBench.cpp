@@ -144,9 +144,11 @@ struct Rig {
 class ConnectionStream : public Stream {
 public:
     explicit ConnectionStream(int fd) { connection_.adopt(fd); }
-    int read(void* buffer, int count) override {
-        const auto t = connection_.receiveAll(buffer, static_cast<std::size_t>(count));
-        return t.bytes == 0 && count > 0 ? StreamBroken : static_cast<int>(t.bytes);
+    int read(void* buffer, int count) override { return readAtLeast(buffer, count, count); }
+    int readAtLeast(void* buffer, int minimum, int capacity) override {
+        const auto t =
+            connection_.receiveAtLeast(buffer, static_cast<std::size_t>(minimum), static_cast<std::size_t>(capacity));
+        return t.bytes == 0 && minimum > 0 ? StreamBroken : static_cast<int>(t.bytes);
     }
     int write(const void* data, int count) override {
         const auto t = connection_.sendAll(data, static_cast<std::size_t>(count));
@@ -211,8 +213,9 @@ struct TablePeerRig {
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return;
         peerStream = std::make_shared<ConnectionStream>(fd);
+        FrameReader frames(*peerStream);
         JSONPICL message;
-        while (message.importFrame(*peerStream)) {
+        while (message.importFrame(frames)) {
             PropertyGetRequestList gets;
             message.readGetRequests(gets);
             PropertyGetRequestList subscriptions;
