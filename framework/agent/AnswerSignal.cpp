@@ -1,18 +1,6 @@
 #include "framework/agent/AnswerSignal.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
-namespace {
-
-void relax() {
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_pause();
-#endif
-}
-
-}  // namespace
+#include <thread>
 
 void AnswerSignal::set() {
     if (state_.exchange(kSet, std::memory_order_acq_rel) != kAsleep) return;
@@ -24,13 +12,13 @@ void AnswerSignal::set() {
 bool AnswerSignal::waitFor(std::chrono::milliseconds timeout) {
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
-    const auto spinUntil = started + std::min<Clock::duration>(kSpin, timeout);
+    const auto watchUntil = started + std::min<Clock::duration>(kWatch, timeout);
     do {
-        for (int i = 0; i < 64; ++i) {
-            if (state_.load(std::memory_order_acquire) == kSet) return true;
-            relax();
-        }
-    } while (Clock::now() < spinUntil);
+        if (state_.load(std::memory_order_acquire) == kSet) return true;
+        // Yields rather than spins: the threads that bring the answer are often woken onto this
+        // very core, and a spinning waiter would hold them off.
+        std::this_thread::yield();
+    } while (Clock::now() < watchUntil);
 
     std::unique_lock lock(mutex_);
     std::uint32_t expected = kWaiting;

@@ -1,8 +1,9 @@
 #pragma once
 // The one-shot signal that hands a get's answer to the thread waiting for it. An answer often
-// comes within a few tens of microseconds, less than it costs to put a thread to sleep and wake
-// it again, so the waiter first watches the flag for a short while and sleeps only after that;
-// the setter takes the lock and wakes it only when it went to sleep.
+// comes within a hundred microseconds, and putting a thread to sleep and waking it again costs a
+// good part of that, so the waiter first watches the flag for a short while, yielding the core
+// between looks, and sleeps only after that; the setter takes the lock and wakes it only when it
+// went to sleep.
 //
 // Threading contract: one thread sets, one thread waits; set may come before the wait. The
 // setter must keep the signal alive until set returns (the agent holds it by the pending request).
@@ -16,7 +17,7 @@
 class AnswerSignal {
 public:
     // How long a waiter watches the flag before it sleeps.
-    static constexpr std::chrono::microseconds kSpin{50};
+    static constexpr std::chrono::microseconds kWatch{150};
 
     void set();
     // True when set before the time-out.

@@ -24,7 +24,7 @@ TEST(AnswerSignalTest, ASetBeforeTheWaitIsSeenAndOneThatNeverComesTimesOut) {
 
 // Set while the waiter watches the flag, and long after it has gone to sleep.
 TEST(AnswerSignalTest, ASetFromAnotherThreadEndsTheWait) {
-    for (const auto delay : {0us, AnswerSignal::kSpin * 4, std::chrono::microseconds(50ms)}) {
+    for (const auto delay : {0us, AnswerSignal::kWatch * 4, std::chrono::microseconds(50ms)}) {
         AnswerSignal signal;
         std::thread setter([&] {
             std::this_thread::sleep_for(delay);
