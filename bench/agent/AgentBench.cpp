@@ -3,10 +3,11 @@
 // the figure is the agent's), and against the property-server simulator; how long a set request
 // takes to come back as the component's publication through the simulator. Beside each, a bare
 // ping-pong of frames of the same sizes on a Unix socket pair, the ceiling of the transport.
-// Prints the ratios at the end.
+// Prints the ratios at the end, of the medians of the repetitions.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -265,11 +267,18 @@ struct TablePeerRig {
 
 Rig* rig = nullptr;
 TablePeerRig* tableRig = nullptr;
-std::map<std::string, double> results;  // seconds per round trip, by benchmark
+// Seconds per round trip, by benchmark: one entry a repetition; the summary takes the medians.
+std::map<std::string, std::vector<double>> runs;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 void record(benchmark::State& state, const std::string& name, Clock::duration total) {
     const double perTrip = std::chrono::duration<double>(total).count() / static_cast<double>(state.iterations());
-    results[name] = perTrip;
+    runs[name].push_back(perTrip);
     state.counters["trips_per_s"] = 1.0 / perTrip;
 }
 
@@ -293,8 +302,10 @@ void SetToPublication(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(took).count());
     }
     record(state, "set", total);
-    results["set-dispatch"] = std::chrono::duration<double>(dispatch).count() / static_cast<double>(state.iterations());
-    state.counters["to_subscriber_ms"] = 1e3 * results["set-dispatch"];
+    const double toSubscriber =
+        std::chrono::duration<double>(dispatch).count() / static_cast<double>(state.iterations());
+    runs["set-dispatch"].push_back(toSubscriber);
+    state.counters["to_subscriber_ms"] = 1e3 * toSubscriber;
 }
 BENCHMARK(SetToPublication)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
@@ -405,7 +416,9 @@ int main(int argc, char** argv) {
     tableSetup.down();
     benchmark::Shutdown();
 
-    const auto has = [](const char* name) { return results.count(name) != 0; };
+    std::map<std::string, double> results;
+    for (const auto& [name, values] : runs) results[name] = median(values);
+    const auto has = [&results](const char* name) { return results.count(name) != 0; };
     if (has("get-table") && has("bare-get"))
         std::printf(
             "remote get: %.0f round trips/s against the table peer, %.0f/s bare ping-pong: "
