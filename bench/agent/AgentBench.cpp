@@ -3,10 +3,11 @@
 // the figure is the agent's), and against the property-server simulator; how long a set request
 // takes to come back as the component's publication through the simulator. Beside each, a bare
 // ping-pong of frames of the same sizes on a Unix socket pair, the ceiling of the transport.
-// Prints the ratios at the end.
+// Prints the ratios at the end, of the medians of the repetitions.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -41,6 +43,9 @@ constexpr char kPeerGroup[] = "5E5E5E5E-0000-4000-8000-000000000005";
 // Properties the peer makes the server hold, one per remote get (each get keeps its copy).
 constexpr int kHeld = 40000;
 constexpr int kGetsPerRun = 3000;
+// The table peer's properties: enough for eight repetitions of its benchmark.
+constexpr int kTableGetsPerRun = kGetsPerRun * 4;
+constexpr int kTableHeld = kTableGetsPerRun * 8;
 
 std::string heldGuid(int i) {
     char guid[40];
@@ -141,9 +146,11 @@ struct Rig {
 class ConnectionStream : public Stream {
 public:
     explicit ConnectionStream(int fd) { connection_.adopt(fd); }
-    int read(void* buffer, int count) override {
-        const auto t = connection_.receiveAll(buffer, static_cast<std::size_t>(count));
-        return t.bytes == 0 && count > 0 ? StreamBroken : static_cast<int>(t.bytes);
+    int read(void* buffer, int count) override { return readAtLeast(buffer, count, count); }
+    int readAtLeast(void* buffer, int minimum, int capacity) override {
+        const auto t =
+            connection_.receiveAtLeast(buffer, static_cast<std::size_t>(minimum), static_cast<std::size_t>(capacity));
+        return t.bytes == 0 && minimum > 0 ? StreamBroken : static_cast<int>(t.bytes);
     }
     int write(const void* data, int count) override {
         const auto t = connection_.sendAll(data, static_cast<std::size_t>(count));
@@ -176,7 +183,7 @@ struct TablePeerRig {
     std::string error;
 
     bool up() {
-        for (int i = 0; i < kHeld; ++i)
+        for (int i = 0; i < kTableHeld; ++i)
             table.emplace(heldGuid(i), PropertyGetResponse(kPeer, "Bench Peer", kPeerGroup, "Peer Group", heldGuid(i),
                                                            "Held " + std::to_string(i), std::to_string(i)));
         std::filesystem::create_directories(root);
@@ -208,8 +215,9 @@ struct TablePeerRig {
         const int fd = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return;
         peerStream = std::make_shared<ConnectionStream>(fd);
+        FrameReader frames(*peerStream);
         JSONPICL message;
-        while (message.importFrame(*peerStream)) {
+        while (message.importFrame(frames)) {
             PropertyGetRequestList gets;
             message.readGetRequests(gets);
             PropertyGetRequestList subscriptions;
@@ -259,11 +267,18 @@ struct TablePeerRig {
 
 Rig* rig = nullptr;
 TablePeerRig* tableRig = nullptr;
-std::map<std::string, double> results;  // seconds per round trip, by benchmark
+// Seconds per round trip, by benchmark: one entry a repetition; the summary takes the medians.
+std::map<std::string, std::vector<double>> runs;
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
 
 void record(benchmark::State& state, const std::string& name, Clock::duration total) {
     const double perTrip = std::chrono::duration<double>(total).count() / static_cast<double>(state.iterations());
-    results[name] = perTrip;
+    runs[name].push_back(perTrip);
     state.counters["trips_per_s"] = 1.0 / perTrip;
 }
 
@@ -287,16 +302,18 @@ void SetToPublication(benchmark::State& state) {
         state.SetIterationTime(std::chrono::duration<double>(took).count());
     }
     record(state, "set", total);
-    results["set-dispatch"] = std::chrono::duration<double>(dispatch).count() / static_cast<double>(state.iterations());
-    state.counters["to_subscriber_ms"] = 1e3 * results["set-dispatch"];
+    const double toSubscriber =
+        std::chrono::duration<double>(dispatch).count() / static_cast<double>(state.iterations());
+    runs["set-dispatch"].push_back(toSubscriber);
+    state.counters["to_subscriber_ms"] = 1e3 * toSubscriber;
 }
 BENCHMARK(SetToPublication)->UseManualTime()->Iterations(40)->Unit(benchmark::kMillisecond);
 
 // Each get fetches a property the agent holds no copy of yet.
-void remoteGets(benchmark::State& state, PICLServerAgent& agent, int& next, const char* name) {
+void remoteGets(benchmark::State& state, PICLServerAgent& agent, int& next, int held, const char* name) {
     const auto started = Clock::now();
     for (auto _ : state) {
-        if (next == kHeld) {
+        if (next == held) {
             state.SkipWithError("every held property has been fetched");
             return;
         }
@@ -311,15 +328,15 @@ void remoteGets(benchmark::State& state, PICLServerAgent& agent, int& next, cons
 
 void RemoteGet(benchmark::State& state) {
     static int next = 0;
-    remoteGets(state, *rig->agent, next, "get");
+    remoteGets(state, *rig->agent, next, kHeld, "get");
 }
 BENCHMARK(RemoteGet)->Iterations(kGetsPerRun)->Unit(benchmark::kMicrosecond);
 
 void RemoteGetFromTablePeer(benchmark::State& state) {
     static int next = 0;
-    remoteGets(state, *tableRig->agent, next, "get-table");
+    remoteGets(state, *tableRig->agent, next, kTableHeld, "get-table");
 }
-BENCHMARK(RemoteGetFromTablePeer)->Iterations(kGetsPerRun * 4)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RemoteGetFromTablePeer)->Iterations(kTableGetsPerRun)->Unit(benchmark::kMicrosecond);
 
 // Request and answer frames of the sizes the two measurements above move.
 std::pair<std::string, std::string> getFrames() {
@@ -399,7 +416,9 @@ int main(int argc, char** argv) {
     tableSetup.down();
     benchmark::Shutdown();
 
-    const auto has = [](const char* name) { return results.count(name) != 0; };
+    std::map<std::string, double> results;
+    for (const auto& [name, values] : runs) results[name] = median(values);
+    const auto has = [&results](const char* name) { return results.count(name) != 0; };
     if (has("get-table") && has("bare-get"))
         std::printf(
             "remote get: %.0f round trips/s against the table peer, %.0f/s bare ping-pong: "

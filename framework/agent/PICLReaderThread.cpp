@@ -47,9 +47,10 @@ std::uint32_t PICLReaderThread::readerLoop(void* argument) {
         std::lock_guard lock(reader->mutex_);
         weakAgent = reader->agent_;
     }
+    FrameReader frames(*stream);
     while (reader->running_) {
         auto received = makeJSONPICL();
-        if (!received->importFrame(*stream)) break;
+        if (!received->importFrame(frames)) break;
         const auto agent = weakAgent.lock();
         if (!agent || !reader->running_) break;
         if (!agent->dispatchMessage(stream, std::move(received), makeJSONPICL())) break;

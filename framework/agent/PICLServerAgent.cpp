@@ -238,7 +238,7 @@ void PICLServerAgent::handleGetResponses(const PropertyGetResponseList& response
         }
         if (gone) continue;
 
-        std::shared_ptr<SimpleEvent> answered;
+        std::shared_ptr<PendingRequest> answered;
         {
             std::lock_guard lock(pendingLock_);
             const auto entry = std::find_if(pendingList_.begin(), pendingList_.end(), [&](const PendingEntry& e) {
@@ -256,34 +256,33 @@ void PICLServerAgent::handleGetResponses(const PropertyGetResponseList& response
                     if (!copy && pending.makeCopy && response.status == statusSuccessful)
                         copy = registerCopy(response.componentGUID, pending.makeCopy(response));
                     pending.copy = copy;
-                    answered = pending.event;
+                    answered = std::move(entry->pending);
                     pendingList_.erase(entry);
                 }
             }
         }
-        if (answered) answered->set();
+        if (answered) answered->answered.set();
     }
     // A whole-group request is complete with the end of the message that brought its group.
     for (const auto& group : answeredGroups) {
-        std::shared_ptr<SimpleEvent> answered;
+        std::shared_ptr<PendingRequest> answered;
         {
             std::lock_guard lock(pendingLock_);
             const auto entry = std::find_if(pendingList_.begin(), pendingList_.end(), [&](const PendingEntry& e) {
                 return e.request.componentGUID == group.first && e.request.groupGUID == group.second;
             });
             if (entry != pendingList_.end()) {
-                answered = entry->pending->event;
+                answered = std::move(entry->pending);
                 pendingList_.erase(entry);
             }
         }
-        if (answered) answered->set();
+        if (answered) answered->answered.set();
     }
 }
 
 std::shared_ptr<PendingRequest> PICLServerAgent::makePendingRequest(const PropertyGetRequest& request,
                                                                     PendingRequest::CopyMaker makeCopy) {
     auto pending = std::make_shared<PendingRequest>();
-    pending->event = makeSharedSimpleEvent(true);
     pending->makeCopy = std::move(makeCopy);
     std::lock_guard lock(pendingLock_);
     pendingList_.push_back({request, pending});
@@ -296,7 +295,7 @@ bool PICLServerAgent::sendAndWait(JSONPICL& message, const std::shared_ptr<Pendi
         std::lock_guard write(writeLock_);
         if (const auto stream = currentStream()) sent = message.exportFrame(*stream);
     }
-    if (sent && pending->event->waitFor(static_cast<std::uint32_t>(std::max(timeoutMs, 0)))) return true;
+    if (sent && pending->answered.waitFor(std::chrono::milliseconds(std::max(timeoutMs, 0)))) return true;
     std::lock_guard lock(pendingLock_);
     const auto entry = std::find_if(pendingList_.begin(), pendingList_.end(),
                                     [&](const PendingEntry& e) { return e.pending == pending; });

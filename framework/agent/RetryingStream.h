@@ -18,6 +18,9 @@ public:
     explicit RetryingStream(std::shared_ptr<Stream> stream) : stream_(std::move(stream)) {}
 
     int read(void* buffer, int count) override { return stream_->read(buffer, count); }
+    int readAtLeast(void* buffer, int minimum, int capacity) override {
+        return stream_->readAtLeast(buffer, minimum, capacity);
+    }
     // count, or what a broken stream left: the bytes written before it broke, else its code.
     int write(const void* data, int count) override;
     void close() override { stream_->close(); }

@@ -15,12 +15,41 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 extern VorneMutex& jsonLock;
 
 inline constexpr std::array<std::uint8_t, 16> piclFrameHeader = {0xb3, 0xec, 0x09, 0x9a, 0x22, 0x92, 0x48, 0xfa,
                                                                  0x83, 0xd0, 0x06, 0x84, 0x0b, 0xc9, 0x91, 0x02};
 inline constexpr std::uint32_t piclFrameMaxLength = 4u << 20;
+
+// Takes the frames of one stream in, each with as few reads as the stream allows: a buffered
+// reader reads what has arrived, so a frame that came whole takes one read, and keeps the bytes
+// read past a frame for the next one. Every frame of the stream must then come through the same
+// reader. A reader without a buffer reads the prefix and then the text, nothing ahead.
+//
+// Threading contract: one thread at a time, the stream's one reader.
+class FrameReader {
+public:
+    static constexpr std::size_t kBuffered = 64 * 1024;
+
+    explicit FrameReader(Stream& stream, std::size_t bufferBytes = kBuffered);
+
+    // The next frame's text with two zero bytes after it. False when the stream ended or failed
+    // before a whole frame came, or when its length is 0 or above the limit (with the prefix
+    // taken in).
+    bool next(std::unique_ptr<char[]>& text, std::uint32_t& length);
+
+private:
+    // True once `bytes` unread bytes are in the buffer.
+    bool fill(std::size_t bytes);
+
+    Stream& stream_;
+    const std::size_t capacity_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+};
 
 class JSONImporterExporter {
 public:
@@ -31,6 +60,8 @@ public:
     // then; otherwise the document stays as it was. The header is not checked. A zero byte inside
     // the text ends it there.
     virtual bool importFrame(Stream& stream);
+    // The same for the next frame of a reader.
+    bool importFrame(FrameReader& frames);
     // Writes the document as one frame with one write. True only when every byte was written.
     // A document whose text exceeds the frame limit is not written at all.
     virtual bool exportFrame(Stream& stream);

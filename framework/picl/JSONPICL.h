@@ -25,6 +25,7 @@ class JSONPICL : public JSONPICLImporterExporter {
 public:
     ~JSONPICL() override = default;
 
+    using JSONPICLImporterExporter::importFrame;
     bool importFrame(Stream& stream) override;
     bool exportFrame(Stream& stream) override;
     void clearDocument() override;

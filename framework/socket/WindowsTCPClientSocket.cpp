@@ -23,10 +23,11 @@ WindowsTCPClientSocket::~WindowsTCPClientSocket() {
     close();
 }
 
-int WindowsTCPClientSocket::read(void* buffer, int count) {
-    if (count < 0) return StreamBroken;
-    platform::socket::Transfer t = connection_.receiveAll(buffer, static_cast<std::size_t>(count));
-    if (t.error == 0 && !t.closed && (t.bytes > 0 || count == 0)) return static_cast<int>(t.bytes);
+int WindowsTCPClientSocket::readAtLeast(void* buffer, int minimum, int capacity) {
+    if (minimum < 0 || capacity < minimum) return StreamBroken;
+    platform::socket::Transfer t =
+        connection_.receiveAtLeast(buffer, static_cast<std::size_t>(minimum), static_cast<std::size_t>(capacity));
+    if (t.error == 0 && !t.closed && (t.bytes > 0 || minimum == 0)) return static_cast<int>(t.bytes);
     // Bytes that came before a failure are dropped: the frame they belong to is lost anyway.
     if (!t.closed && isTemporary(t.error, false)) return StreamTemporaryFailure;
     connected_.store(false);

@@ -24,7 +24,8 @@ public:
 
     // Receives until count bytes have arrived: count, or fewer when the peer closed part-way; -1 on
     // a temporary failure, -2 when the connection is broken or the peer closed before any byte.
-    int read(void* buffer, int count) override;
+    int read(void* buffer, int count) override { return readAtLeast(buffer, count, count); }
+    int readAtLeast(void* buffer, int minimum, int capacity) override;
     // One send of the whole range: the bytes accepted, -1 on a temporary failure, -2 when broken.
     int write(const void* data, int count) override;
     void close() override;

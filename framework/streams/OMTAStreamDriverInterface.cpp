@@ -9,9 +9,9 @@ OMTAStreamDriverInterface::~OMTAStreamDriverInterface() {
     device_.close();
 }
 
-int OMTAStreamDriverInterface::read(void* buffer, int count) {
-    if (count < 0) return StreamBroken;
-    long n = device_.read(buffer, static_cast<std::size_t>(count));
+int OMTAStreamDriverInterface::readAtLeast(void* buffer, int minimum, int capacity) {
+    if (minimum < 0 || capacity < minimum) return StreamBroken;
+    long n = device_.readAtLeast(buffer, static_cast<std::size_t>(minimum), static_cast<std::size_t>(capacity));
     return n < 0 ? StreamBroken : static_cast<int>(n);
 }
 

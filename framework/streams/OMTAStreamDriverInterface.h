@@ -15,7 +15,8 @@ public:
     ~OMTAStreamDriverInterface() override;
 
     // Blocks until count bytes arrived; fewer only when the peer ended the stream.
-    int read(void* buffer, int count) override;
+    int read(void* buffer, int count) override { return readAtLeast(buffer, count, count); }
+    int readAtLeast(void* buffer, int minimum, int capacity) override;
     int write(const void* data, int count) override;
     void close() override;
 

@@ -4,6 +4,10 @@
 
 std::atomic<int> streamCounter{0};
 
+int Stream::readAtLeast(void* buffer, int minimum, int /*capacity*/) {
+    return read(buffer, minimum);
+}
+
 int Stream::writeVector(const std::vector<std::uint8_t>& bytes) {
     return write(bytes.data(), static_cast<int>(bytes.size()));
 }

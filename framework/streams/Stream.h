@@ -30,6 +30,9 @@ public:
 
     // Reads up to count bytes into buffer.
     virtual int read(void* buffer, int count) = 0;
+    // Reads as read does for minimum bytes; a connection that can tell what has arrived also takes
+    // whatever more of it fits into capacity, so that a reader of frames needs one call a frame.
+    virtual int readAtLeast(void* buffer, int minimum, int capacity);
     virtual int writeVector(const std::vector<std::uint8_t>& bytes);
     // Reads up to count bytes from source and writes what arrived to this stream; a negative read
     // result is returned as it is and nothing is written.

@@ -33,8 +33,8 @@ StreamDevice::StreamDevice(std::string_view deviceName) {
     if (!path.empty()) connection_.adopt(platform::socket::connectUnix(path));
 }
 
-long StreamDevice::read(void* buffer, std::size_t count) {
-    platform::socket::Transfer t = connection_.receiveAll(buffer, count);
+long StreamDevice::readAtLeast(void* buffer, std::size_t minimum, std::size_t capacity) {
+    platform::socket::Transfer t = connection_.receiveAtLeast(buffer, minimum, capacity);
     // A read that close() woke up reports the closed stream, not an end of data.
     if (t.closed || (t.error != 0 && t.bytes == 0)) return -1;
     return static_cast<long>(t.bytes);

@@ -39,7 +39,9 @@ public:
 
     // Blocks until count bytes have arrived. Returns the bytes read: count, or fewer (0 included)
     // when the peer ended the stream; -1 on failure, when the device is not open or was closed.
-    long read(void* buffer, std::size_t count);
+    long read(void* buffer, std::size_t count) { return readAtLeast(buffer, count, count); }
+    // The same for minimum bytes, taking up to capacity of what has arrived by then.
+    long readAtLeast(void* buffer, std::size_t minimum, std::size_t capacity);
     // Sends every byte. Returns the bytes sent (fewer than count only when the stream broke after
     // some were sent); -1 on failure or when the device is not open or was closed.
     long write(const void* data, std::size_t count);

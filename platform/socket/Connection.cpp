@@ -39,7 +39,7 @@ void Connection::leave() {
     if (inFlight_.fetch_sub(1) == 1) inFlight_.notify_all();
 }
 
-Transfer Connection::receiveAll(void* buffer, std::size_t count) {
+Transfer Connection::receiveAtLeast(void* buffer, std::size_t minimum, std::size_t capacity) {
     Transfer t;
     int fd;
     if (!enter(fd)) {
@@ -47,8 +47,9 @@ Transfer Connection::receiveAll(void* buffer, std::size_t count) {
         return t;
     }
     auto* bytes = static_cast<char*>(buffer);
-    while (t.bytes < count) {
-        ssize_t n = ::recv(fd, bytes + t.bytes, count - t.bytes, MSG_WAITALL);
+    const int flags = capacity > minimum ? 0 : MSG_WAITALL;
+    while (t.bytes < minimum) {
+        ssize_t n = ::recv(fd, bytes + t.bytes, capacity - t.bytes, flags);
         if (n > 0)
             t.bytes += static_cast<std::size_t>(n);
         else if (n == 0)
@@ -58,7 +59,7 @@ Transfer Connection::receiveAll(void* buffer, std::size_t count) {
             break;
         }
     }
-    t.closed = t.bytes < count && fd_.load() == InvalidHandle;
+    t.closed = t.bytes < minimum && fd_.load() == InvalidHandle;
     leave();
     return t;
 }

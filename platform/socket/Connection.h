@@ -37,7 +37,9 @@ public:
     bool isOpen() const { return handle() != InvalidHandle; }
 
     // Receives until count bytes have arrived, the peer ends the stream or a call fails.
-    Transfer receiveAll(void* buffer, std::size_t count);
+    Transfer receiveAll(void* buffer, std::size_t count) { return receiveAtLeast(buffer, count, count); }
+    // The same for minimum bytes, taking up to capacity of what has arrived by then.
+    Transfer receiveAtLeast(void* buffer, std::size_t minimum, std::size_t capacity);
     // Sends until every byte is out or a call fails; never raises SIGPIPE.
     Transfer sendAll(const void* data, std::size_t count);
     // Ends the connection once; later transfers report closed.

@@ -25,6 +25,15 @@ std::string objectOfLength(std::size_t length) {
     return prefix + std::string(length - prefix.size() - 2, 'x') + "\"}";
 }
 
+// Sends the frame in pieces that cut its header, its length and its text.
+void sendInPieces(DevicePeer& peer, const std::string& frame) {
+    std::size_t from = 0;
+    for (std::size_t cut : {std::size_t{7}, std::size_t{18}, std::size_t{25}, frame.size()}) {
+        peer.sendAll(frame.data() + from, cut - from);
+        from = cut;
+    }
+}
+
 bool importQuietly(JSONImporterExporter& message, Stream& stream) {
     ::testing::internal::CaptureStderr();
     bool imported = message.importFrame(stream);
@@ -119,13 +128,8 @@ TEST(JSONImporterExporter, FramesOnADeviceSplitOrTogether) {
     std::string second = frameOf(R"({"second": "two"})");
     std::string third = frameOf(R"({"third": true})");
     std::thread sender([&] {
-        // The first frame in pieces that cut the header, the length and the text; then two frames
-        // in one send.
-        std::size_t from = 0;
-        for (std::size_t cut : {std::size_t{7}, std::size_t{18}, std::size_t{25}, first.size()}) {
-            peer.sendAll(first.data() + from, cut - from);
-            from = cut;
-        }
+        // The first frame in pieces, then two frames in one send.
+        sendInPieces(peer, first);
         std::string both = second + third;
         peer.sendAll(both.data(), both.size());
     });
@@ -141,4 +145,39 @@ TEST(JSONImporterExporter, FramesOnADeviceSplitOrTogether) {
     ASSERT_TRUE(message.exportFrame(device));
     std::string frame = frameOf(R"({"third": true})");
     EXPECT_EQ(peer.receive(frame.size()), frame);
+}
+
+// A reader with a buffer takes in what has arrived and keeps what lies past a frame for the next:
+// frames cut anywhere, several in one send, one larger than the buffer, and a stream that ends
+// inside a frame come in as with the plain reads. A buffer below the prefix reads nothing ahead;
+// one of 55 bytes ends inside the third frame's length once the second is taken in.
+TEST(JSONImporterExporter, BufferedFramesOnADeviceSplitOrTogether) {
+    for (const std::size_t bufferBytes : {std::size_t{0}, std::size_t{40}, std::size_t{55}, FrameReader::kBuffered}) {
+        SCOPED_TRACE(bufferBytes);
+        DevicePeer peer;
+        OMTAStreamDriverInterface device(L"PRN0:");
+        ASSERT_GE(peer.accept(), 0);
+
+        const std::string first = frameOf(R"({"first": [1, 2, 3]})");
+        const std::string large = frameOf(objectOfLength(100000));
+        const std::string together = frameOf(R"({"second": "two"})") + frameOf(R"({"third": true})") + large;
+        const std::string cutShort = frameOf(R"({"never": "whole"})").substr(0, 30);
+        std::thread sender([&] {
+            sendInPieces(peer, first);
+            peer.sendAll(together.data(), together.size());
+            peer.sendAll(cutShort.data(), cutShort.size());
+            peer.closeConnection();
+        });
+        FrameReader frames(device, bufferBytes);
+        JSONImporterExporter message;
+        for (const char* text : {R"({"first": [1,2,3]})", R"({"second": "two"})", R"({"third": true})"}) {
+            ASSERT_TRUE(message.importFrame(frames));
+            EXPECT_EQ(documentText(message), text);
+        }
+        ASSERT_TRUE(message.importFrame(frames));
+        EXPECT_EQ(documentText(message).size(), 100000u);
+        EXPECT_FALSE(message.importFrame(frames));
+        EXPECT_EQ(documentText(message).size(), 100000u);
+        sender.join();
+    }
 }
