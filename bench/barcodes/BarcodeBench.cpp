@@ -497,6 +497,7 @@ void PrintTable(const ComparingReporter& reporter) {
         const double measure = reporter.Rate(std::string("ours/measure/") + c.name);
         const double withText = reporter.Rate(std::string("ours/measure-text/") + c.name);
         const double draw = reporter.Rate(std::string("ours/draw/") + c.name);
+        if (measure == 0 && withText == 0 && draw == 0) continue;  // left out by --benchmark_filter
         if (c.zintSymbology == 0) {
             std::printf("| %s | %.0f | - | - | %.0f | %.0f | - | - |\n", c.name, measure, withText, draw);
             continue;
