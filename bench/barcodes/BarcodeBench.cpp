@@ -429,13 +429,15 @@ void OursMeasure(benchmark::State& state, const Case* c, int textPlacement) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void OursDraw(benchmark::State& state, const Case* c) {
-    Ours ours(*c, kTextBelow);
-    for (auto _ : state) {
-        const int result = ours.api.DrawBarCodeToHDC(&ours.page, 800, 400, 12, ours.handle, ours.data.c_str(), nullptr);
-        if (result != 0) state.SkipWithError("refused");
-    }
-    state.SetItemsProcessed(state.iterations());
+// The height of our symbol without text, in modules: libzint draws its symbol as high (DataBar kinds and
+// composites have heights of their own, PDF417 rows follow from the whole height).
+float OurHeightModules(const Case& c) {
+    static std::map<const Case*, float> heights;
+    const auto it = heights.find(&c);
+    if (it != heights.end()) return it->second;
+    Ours ours(c, kNoText);
+    const long size = static_cast<long>(ours.api.GetBarCodeSize(&ours.page, ours.handle, ours.data.c_str(), nullptr));
+    return heights[&c] = size > 0 ? static_cast<float>(size >> 16) / kModule : 0;
 }
 
 zint_symbol* ZintSymbol(const Case& c) {
@@ -445,7 +447,7 @@ zint_symbol* ZintSymbol(const Case& c) {
     symbol->option_2 = c.zintOption2;
     if (c.zintPrimary != nullptr) std::strncpy(symbol->primary, c.zintPrimary, sizeof symbol->primary - 1);
     symbol->scale = kModule / 2.0f;  // libzint's raster X-dimension is 2 pixels at scale 1
-    if (c.rowModules == 0) symbol->height = static_cast<float>(kHeight) / kModule;
+    if (c.rowModules == 0) symbol->height = OurHeightModules(c);
     if (c.zintGs1) symbol->input_mode = GS1_MODE;
     return symbol;
 }
@@ -464,6 +466,27 @@ void Zint(benchmark::State& state, const Case* c, bool toBuffer) {
         if (result >= ZINT_ERROR) state.SkipWithError(symbol->errtxt);
     }
     ZBarcode_Delete(symbol);
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Whether libzint's buffer has a human-readable text line for the case (its stacked DataBar kinds, for
+// one, have none): our drawing then has one too, else not, so that both draw the same.
+bool ZintDrawsText(const Case& c) {
+    if (c.zintSymbology == 0) return true;
+    zint_symbol* symbol = ZintSymbol(c);
+    const char* text = c.zintData != nullptr ? c.zintData : c.data;
+    ZBarcode_Encode(symbol, reinterpret_cast<const unsigned char*>(text), static_cast<int>(std::strlen(text)));
+    const bool drawn = symbol->show_hrt != 0 && symbol->text[0] != '\0';
+    ZBarcode_Delete(symbol);
+    return drawn;
+}
+
+void OursDraw(benchmark::State& state, const Case* c) {
+    Ours ours(*c, ZintDrawsText(*c) ? kTextBelow : kNoText);
+    for (auto _ : state) {
+        const int result = ours.api.DrawBarCodeToHDC(&ours.page, 800, 400, 12, ours.handle, ours.data.c_str(), nullptr);
+        if (result != 0) state.SkipWithError("refused");
+    }
     state.SetItemsProcessed(state.iterations());
 }
 
