@@ -169,24 +169,26 @@ void BarString::PadLeftZeros(std::size_t n) {
 void BarString::NormalizeDigits(std::size_t n, std::size_t m) {
     const std::size_t t = n + m;
     if (Length() < t) Resize(t, u'0');
-    const std::u16string all(view());
-    const std::size_t length = all.size();
-    std::u16string main, addOn;
-    if (length == t) {
-        return;
-    } else if (length == t + 1) {  // a check digit follows the main digits
-        main = all.substr(0, n);
-        addOn = all.substr(n + 1, m);
+    const std::size_t length = Length();
+    if (length == t) return;
+    // Where the main digits and the add-on digits start; both move towards the front, in place.
+    std::size_t main = 0, addOn = 0;
+    if (length == t + 1) {  // a check digit follows the main digits
+        addOn = n + 1;
     } else if (length == m + 13 && n <= 12) {  // inside a GTIN-13: check digit at unit 12
-        main = all.substr(12 - n, n);
-        addOn = all.substr(13, m);
+        main = 12 - n;
+        addOn = 13;
     } else if (length == m + 14 && n <= 13) {  // inside a GTIN-14: check digit at unit 13
-        main = all.substr(13 - n, n);
-        addOn = all.substr(14, m);
-    } else {
-        main = all.substr(length - t);
+        main = 13 - n;
+        addOn = 14;
+    } else {  // the last t units
+        std::copy_n(buffer_ + length - t, t, buffer_);
+        Resize(t, u'\0');
+        return;
     }
-    Assign(main + addOn);
+    if (main != 0) std::copy_n(buffer_ + main, n, buffer_);
+    std::copy_n(buffer_ + addOn, m, buffer_ + n);
+    Resize(t, u'\0');
 }
 
 std::size_t CountChars(const char16_t* text) {

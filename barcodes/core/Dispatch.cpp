@@ -50,6 +50,23 @@ private:
     int level_;
 };
 
+// The linear encoders' work text keeps its room from one call of the thread to the next: a fresh
+// string of more than a few units is an allocation on every call.
+class LentWorkText {
+public:
+    explicit LentWorkText(BarcodeContext& c) : c_(c) { c_.workText.swap(Spare()); }
+    ~LentWorkText() { c_.workText.swap(Spare()); }
+    LentWorkText(const LentWorkText&) = delete;
+    LentWorkText& operator=(const LentWorkText&) = delete;
+
+private:
+    static std::u16string& Spare() {
+        thread_local std::u16string spare;
+        return spare;
+    }
+    BarcodeContext& c_;
+};
+
 // The symbologies with encoders and drawers of their own; every other id goes to the linear front end.
 bool IsRoutedElsewhere(int id) {
     switch (CanonicalSymbology(id)) {
@@ -203,6 +220,7 @@ void DrawSymbol(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
 long GetSymbolSize(gdi::HDC dc, BarcodeSettings* settings, const char16_t* data, const char16_t* text) {
     if (dc == nullptr || settings == nullptr) return kNullContextOrHandle;
     BarcodeContext context;  // outlives the saved state: its font is deleted after the restore
+    LentWorkText work(context);
     KeptSettings kept(*settings);
     SavedDcState saved(dc);
     EncodeSymbol(context, *settings, data, text);
@@ -221,6 +239,7 @@ int DrawSymbolToDC(gdi::HDC dc, BarcodeSettings* settings, int x, int y, int anc
     if (dc == nullptr || settings == nullptr) return kNullContextOrHandle;
     BarcodeContext context;
     context.drawing = true;
+    LentWorkText work(context);
     KeptSettings kept(*settings);
     SavedDcState saved(dc);
     EncodeSymbol(context, *settings, data, text);

@@ -10,11 +10,11 @@ namespace {
 
 constexpr int kLightEnd = 4;
 
-void LightEnds(std::vector<bool>& modules) {
+void LightEnds(RowModuleBytes& modules) {
     const int n = static_cast<int>(modules.size());
     for (int i = 0; i < std::min(kLightEnd, n); ++i) {
-        modules[static_cast<std::size_t>(i)] = false;
-        modules[static_cast<std::size_t>(n - 1 - i)] = false;
+        modules[static_cast<std::size_t>(i)] = 0;
+        modules[static_cast<std::size_t>(n - 1 - i)] = 0;
     }
 }
 
@@ -29,20 +29,22 @@ int SpanOfElements(const DataBarRow& row, int firstElement, int count, FinderSpa
 
 }  // namespace
 
-std::vector<bool> RowModules(const DataBarRow& row) {
-    std::vector<bool> m;
-    bool bar = row.firstIsBar;
+RowModuleBytes RowModules(const DataBarRow& row) {
+    RowModuleBytes m(static_cast<std::size_t>(row.Modules()));
+    std::uint8_t bar = row.firstIsBar ? 1 : 0;
+    auto at = m.begin();
     for (std::uint8_t w : row.widths) {
-        m.insert(m.end(), w, bar);
-        bar = !bar;
+        at = std::fill_n(at, w, bar);
+        bar ^= 1;
     }
     return m;
 }
 
-DataBarRow RowOfModules(const std::vector<bool>& modules) {
+DataBarRow RowOfModules(const RowModuleBytes& modules) {
     DataBarRow row;
     if (modules.empty()) return row;
-    row.firstIsBar = modules[0];
+    row.firstIsBar = modules[0] != 0;
+    row.widths.reserve(modules.size());
     int run = 0;
     for (std::size_t i = 0; i < modules.size(); ++i) {
         ++run;
@@ -55,10 +57,10 @@ DataBarRow RowOfModules(const std::vector<bool>& modules) {
 }
 
 DataBarRow SeparatorOf(const DataBarRow& row, const std::vector<FinderSpan>& finders, bool fromRight) {
-    const std::vector<bool> modules = RowModules(row);
+    const RowModuleBytes modules = RowModules(row);
     const int n = static_cast<int>(modules.size());
-    std::vector<bool> sep(modules.size());
-    for (std::size_t i = 0; i < modules.size(); ++i) sep[i] = !modules[i];
+    RowModuleBytes sep(modules.size());
+    for (std::size_t i = 0; i < modules.size(); ++i) sep[i] = modules[i] ^ 1;
     // Opposite a finder a light run of the row alternates, dark first in reading order, so that the finder
     // stays readable.
     for (const FinderSpan& f : finders) {
@@ -68,9 +70,9 @@ DataBarRow SeparatorOf(const DataBarRow& row, const std::vector<FinderSpan>& fin
             const auto k = static_cast<std::size_t>(i);
             const bool runStart = i == (fromRight ? last : first) || modules[static_cast<std::size_t>(i - step)];
             if (modules[k])
-                sep[k] = false;
+                sep[k] = 0;
             else
-                sep[k] = runStart ? true : !sep[static_cast<std::size_t>(i - step)];
+                sep[k] = runStart ? 1 : sep[static_cast<std::size_t>(i - step)] ^ 1;
         }
     }
     LightEnds(sep);
@@ -78,11 +80,11 @@ DataBarRow SeparatorOf(const DataBarRow& row, const std::vector<FinderSpan>& fin
 }
 
 DataBarRow StackedSeparatorOf(const DataBarRow& top, const DataBarRow& bottom) {
-    const std::vector<bool> t = RowModules(top), b = RowModules(bottom);
+    const RowModuleBytes t = RowModules(top), b = RowModules(bottom);
     const std::size_t n = std::min(t.size(), b.size());
-    std::vector<bool> sep(std::max(t.size(), b.size()), false);
+    RowModuleBytes sep(std::max(t.size(), b.size()), 0);
     // Where the rows differ the separator alternates, counted from the row's first module.
-    for (std::size_t i = 0; i < n; ++i) sep[i] = t[i] == b[i] ? !t[i] : !(i > 0 && sep[i - 1]);
+    for (std::size_t i = 0; i < n; ++i) sep[i] = t[i] == b[i] ? t[i] ^ 1 : !(i > 0 && sep[i - 1]);
     LightEnds(sep);
     return RowOfModules(sep);
 }

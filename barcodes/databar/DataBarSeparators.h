@@ -19,8 +19,10 @@ DataBarRow StackedSeparatorOf(const DataBarRow& top, const DataBarRow& bottom);
 // The finder spans of a 46-element Omnidirectional row or of a 25-element Stacked row.
 std::vector<FinderSpan> OmniFinders(const DataBarRow& row);
 
-// Module colours of a row, true dark; and back to element widths.
-std::vector<bool> RowModules(const DataBarRow& row);
-DataBarRow RowOfModules(const std::vector<bool>& modules);
+// Module colours of a row, a byte a module (1 dark: bytes are written and compared whole, where bits of a
+// std::vector<bool> go one at a time); and back to element widths.
+using RowModuleBytes = std::vector<std::uint8_t>;
+RowModuleBytes RowModules(const DataBarRow& row);
+DataBarRow RowOfModules(const RowModuleBytes& modules);
 
 }  // namespace barcodes

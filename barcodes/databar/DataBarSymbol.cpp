@@ -89,8 +89,8 @@ DataBarRow FromArray(const std::uint8_t* widths, std::size_t count, bool firstIs
 
 // The row of one-module elements between the separators of stacked rows.
 DataBarRow AlternatingRow(int modules) {
-    std::vector<bool> m(static_cast<std::size_t>(modules), false);
-    for (int i = 5; i <= modules - 5; i += 2) m[static_cast<std::size_t>(i)] = true;
+    RowModuleBytes m(static_cast<std::size_t>(modules), 0);
+    for (int i = 5; i <= modules - 5; i += 2) m[static_cast<std::size_t>(i)] = 1;
     return RowOfModules(m);
 }
 
@@ -455,12 +455,14 @@ DataBarLayout DataBarRowsOf(const BarcodeContext& c) {
     layout.widthModules = get();
     layout.heightModules = get();
     const int rows = get();
+    layout.rows.reserve(static_cast<std::size_t>(std::max(rows, 0)));
     for (int r = 0; r < rows && i < p.size(); ++r) {
         DataBarPlacedRow row;
         row.offset = get();
         row.height = get();
         row.row.firstIsBar = get() != 0;
         const int count = get();
+        row.row.widths.reserve(static_cast<std::size_t>(std::max(count, 0)));
         for (int e = 0; e < count; ++e) row.row.widths.push_back(static_cast<std::uint8_t>(get()));
         layout.rows.push_back(std::move(row));
     }

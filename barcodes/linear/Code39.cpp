@@ -63,7 +63,7 @@ bool EncodeCode39(BarcodeContext& c, std::u16string& text, int check) {
 }
 
 bool EncodeCode39FullAscii(BarcodeContext& c, std::u16string& text, int check) {
-    text = ExpandFullAscii(text, kShifts);
+    ExpandFullAsciiInPlace(text, kShifts);
     return EncodeCode39(c, text, check);
 }
 

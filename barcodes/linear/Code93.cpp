@@ -70,7 +70,7 @@ bool EncodeCode93(BarcodeContext& c, std::u16string& text, int check) {
 }
 
 bool EncodeCode93FullAscii(BarcodeContext& c, std::u16string& text, int check) {
-    text = ExpandFullAscii(text, kShifts);
+    ExpandFullAsciiInPlace(text, kShifts);
     return EncodeCode93(c, text, check);
 }
 

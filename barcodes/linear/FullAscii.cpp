@@ -11,8 +11,8 @@ bool StandsForItself(char16_t c, bool symbolsNative) {
 
 }  // namespace
 
-std::u16string ExpandFullAscii(std::u16string_view text, const FullAsciiShifts& s) {
-    std::u16string out;
+void ExpandFullAscii(std::u16string_view text, const FullAsciiShifts& s, std::u16string& out) {
+    out.clear();
     out.reserve(text.size() * 2);
     auto pair = [&out](char16_t shift, int letter) {
         out += shift;
@@ -43,7 +43,12 @@ std::u16string ExpandFullAscii(std::u16string_view text, const FullAsciiShifts& 
         else
             pair(s.percent, 'P' + c - 123);
     }
-    return out;
+}
+
+void ExpandFullAsciiInPlace(std::u16string& text, const FullAsciiShifts& shifts) {
+    thread_local std::u16string expanded;
+    ExpandFullAscii(text, shifts, expanded);
+    text.swap(expanded);
 }
 
 }  // namespace barcodes

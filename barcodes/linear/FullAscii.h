@@ -16,6 +16,9 @@ struct FullAsciiShifts {
     bool symbolsNative;
 };
 
-std::u16string ExpandFullAscii(std::u16string_view text, const FullAsciiShifts& shifts);
+// Writes the expansion of text into out, which keeps its room (text and out must not overlap).
+void ExpandFullAscii(std::u16string_view text, const FullAsciiShifts& shifts, std::u16string& out);
+// The work text replaced by its expansion, through a buffer of the thread's: no allocation once warm.
+void ExpandFullAsciiInPlace(std::u16string& text, const FullAsciiShifts& shifts);
 
 }  // namespace barcodes

@@ -13,21 +13,18 @@ namespace {
 // The digits at odd places from the right form a number that is doubled; its digit sum and the other
 // digits give s; the check is (10 - s mod 10) mod 10.
 int Mod10(std::u16string_view digits) {
-    std::u16string odd;
-    int s = 0;
+    // The digits at odd places from the right form a number whose double's digits are summed; doubling
+    // digit by digit from the right, with the carry, gives them. The other digits are summed as they are.
+    int s = 0, carry = 0;
     for (std::size_t k = 0; k < digits.size(); ++k) {
-        const std::size_t i = digits.size() - 1 - k;
-        if (k % 2 == 0)
-            odd.insert(odd.begin(), digits[i]);
-        else
-            s += digits[i] - u'0';
-    }
-    // Doubling digit by digit from the right, with the carry, gives the digits of twice the number.
-    int carry = 0;
-    for (auto it = odd.rbegin(); it != odd.rend(); ++it) {
-        const int twice = (*it - u'0') * 2 + carry;
-        s += twice % 10;
-        carry = twice / 10;
+        const int d = digits[digits.size() - 1 - k] - u'0';
+        if (k % 2 == 0) {
+            const int twice = d * 2 + carry;
+            s += twice % 10;
+            carry = twice / 10;
+        } else {
+            s += d;
+        }
     }
     s += carry;
     return (10 - s % 10) % 10;

@@ -1,5 +1,8 @@
 // POSTNET and PLANET (USPS): five bars a digit between two full frame bars, and a mod-10 check digit.
 
+#include <algorithm>
+#include <array>
+
 #include "barcodes/core/TextUnits.h"
 #include "barcodes/postal/PostalBars.h"
 
@@ -12,6 +15,18 @@ namespace {
 constexpr unsigned kPostnet[10] = {0b11000, 0b00011, 0b00101, 0b00110, 0b01001,
                                    0b01010, 0b01100, 0b10001, 0b10010, 0b10100};
 
+// The five bar states of each digit, POSTNET's and PLANET's, made at compile time.
+using DigitBars = std::array<std::array<char16_t, 5>, 10>;
+constexpr DigitBars MakeDigitBars(bool planet) {
+    DigitBars table{};
+    for (int d = 0; d < 10; ++d)
+        for (int bit = 4; bit >= 0; --bit)
+            table[d][4 - bit] = ((kPostnet[d] ^ (planet ? 0b11111u : 0u)) >> bit) & 1u ? kFullBar : kHalfBar;
+    return table;
+}
+constexpr DigitBars kPostnetBars = MakeDigitBars(false);
+constexpr DigitBars kPlanetBars = MakeDigitBars(true);
+
 }  // namespace
 
 bool MakePostnetBars(std::u16string_view digits, bool planet, PostalBars& out) {
@@ -23,10 +38,8 @@ bool MakePostnetBars(std::u16string_view digits, bool planet, PostalBars& out) {
     out.states.resize(5 * (digits.size() + 1) + 2);
     char16_t* bar = out.states.data();
     *bar++ = kFullBar;
-    auto put = [&](char16_t digit) {
-        const unsigned bars = kPostnet[digit - u'0'] ^ (planet ? 0b11111u : 0u);
-        for (int bit = 4; bit >= 0; --bit) *bar++ = (bars >> bit) & 1u ? kFullBar : kHalfBar;
-    };
+    const DigitBars& table = planet ? kPlanetBars : kPostnetBars;
+    auto put = [&](char16_t digit) { bar = std::copy_n(table[digit - u'0'].data(), 5, bar); };
     for (char16_t d : digits) put(d);
     put(out.check);
     *bar = kFullBar;

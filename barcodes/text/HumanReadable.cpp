@@ -15,13 +15,6 @@ namespace {
 
 constexpr std::u16string_view kDigits = u"0123456789";
 
-// DataBar composite variants whose linear component is EAN-8, EAN-13, UPC-A or UPC-E take the EAN/UPC
-// digit layout once their stack draws the linear symbol at the left edge with shortened bars; until
-// then their digits go on one line under the stack, clear of the component.
-bool HasUpcEanComponent(const BarcodeContext&) {
-    return false;
-}
-
 // Symbologies whose text, if any, is not the plain line drawn here.
 bool HasOwnOrNoText(int id) {
     switch (id) {
@@ -143,14 +136,10 @@ gdi::HFONT MakeTextFont(const BarcodeContext& c, int height, int escapement) {
     return gdi::CreateFontIndirectW(&lf);
 }
 
-bool UsesUpcEanText(BarcodeContext& c) {
-    if (IsUpcEanSymbology(c.symbology)) return !c.plainText;
-    if (!HasUpcEanComponent(c) || c.plainText) return false;
-    if (IsTextAbove(c.settings.textPlacement)) {
-        c.plainText = true;  // the digit layout is drawn below the symbol only
-        return false;
-    }
-    return IsTextBelow(c.settings.textPlacement);
+// Only the UPC/EAN symbologies themselves: the composite kinds with an EAN/UPC linear component draw
+// their digits as one plain line under the stack, clear of the component, and without marks.
+bool UsesUpcEanText(const BarcodeContext& c) {
+    return IsUpcEanSymbology(c.symbology) && !c.plainText;
 }
 
 bool HasLeftMark(const BarcodeContext& c) {
@@ -172,7 +161,7 @@ bool HasLeftMark(const BarcodeContext& c) {
         case kEan8Gtin:
             return c.leftMark != 0;
         default:
-            return HasUpcEanComponent(c);
+            return false;
     }
 }
 
@@ -192,7 +181,7 @@ bool HasRightMark(const BarcodeContext& c) {
         case kUpcAGtin:
             return !c.plainText;
         default:
-            return HasUpcEanComponent(c) && !c.plainText;
+            return false;
     }
 }
 

@@ -39,7 +39,7 @@ TextMetrics MeasureString(gdi::HDC dc, std::u16string_view text);
 // font again; the context keeps the font for drawing.
 void MeasureHumanReadable(BarcodeContext& context, gdi::HDC dc);
 void MeasureTextMargins(BarcodeContext& context, gdi::HDC dc);
-bool UsesUpcEanText(BarcodeContext& context);
+bool UsesUpcEanText(const BarcodeContext& context);
 bool HasLeftMark(const BarcodeContext& context);
 bool HasRightMark(const BarcodeContext& context);
 

@@ -70,12 +70,44 @@ void PutInSet(BarcodeContext& c, std::u16string_view digits, NumberSet set) {
     for (char16_t d : digits) Put(c, set, d);
 }
 
-// Stores the check digit of the digits and returns them with it.
-std::u16string WithCheckDigit(BarcodeContext& c, std::u16string_view digits) {
-    c.checkCharacter = static_cast<char16_t>(u'0' + UpcEanCheckDigit(digits));
-    std::u16string full(digits);
-    full += c.checkCharacter;
-    return full;
+// Digits with their check digit, kept on the stack: measuring allocates nothing.
+class Checked {
+public:
+    // Stores the check digit of the digits (at most 13 of them) in the context.
+    Checked(BarcodeContext& c, std::u16string_view digits, bool leadingZero = false) {
+        if (leadingZero) units_[length_++] = u'0';
+        length_ += digits.copy(units_ + length_, kMaxDigits - 1 - length_);
+        c.checkCharacter = static_cast<char16_t>(u'0' + UpcEanCheckDigit(digits));
+        units_[length_++] = c.checkCharacter;
+    }
+    std::u16string_view view() const { return {units_, length_}; }
+
+private:
+    static constexpr std::size_t kMaxDigits = 14;
+    char16_t units_[kMaxDigits];
+    std::size_t length_ = 0;
+};
+
+// The UPC-A digits that a number system and six UPC-E digits stand for, into out (11 units).
+void ExpandUpcEInto(char16_t numberSystem, std::u16string_view e, char16_t* out) {
+    const char16_t z = u'0';
+    out[0] = numberSystem;
+    switch (e[5]) {
+        case u'0':
+        case u'1':
+        case u'2':
+            for (char16_t d : {e[0], e[1], e[5], z, z, z, z, e[2], e[3], e[4]}) *++out = d;
+            break;
+        case u'3':
+            for (char16_t d : {e[0], e[1], e[2], z, z, z, z, z, e[3], e[4]}) *++out = d;
+            break;
+        case u'4':
+            for (char16_t d : {e[0], e[1], e[2], e[3], z, z, z, z, z, e[4]}) *++out = d;
+            break;
+        default:
+            for (char16_t d : {e[0], e[1], e[2], e[3], e[4], z, z, z, z, e[5]}) *++out = d;
+            break;
+    }
 }
 
 // The 95-module symbol of 13 digits: the first sets the parities of the next six.
@@ -113,46 +145,32 @@ int AddOn5Checksum(std::u16string_view digits) {
 bool EncodeUpcA(BarcodeContext& c, std::u16string_view digits) {
     if (!IsDigits(digits, 11)) return false;
     // UPC-A is the EAN-13 symbol whose leading digit is 0: all six left characters from set A.
-    PutEan13(c, u"0" + WithCheckDigit(c, digits));
+    PutEan13(c, Checked(c, digits, true).view());
     return !c.modules.Overflowed();
 }
 
 bool EncodeEan13(BarcodeContext& c, std::u16string_view digits) {
     if (!IsDigits(digits, 12)) return false;
-    PutEan13(c, WithCheckDigit(c, digits));
+    PutEan13(c, Checked(c, digits).view());
     return !c.modules.Overflowed();
 }
 
 bool EncodeEan8(BarcodeContext& c, std::u16string_view digits) {
     if (!IsDigits(digits, 7)) return false;
-    const std::u16string full = WithCheckDigit(c, digits);
+    const Checked checked(c, digits);
+    const std::u16string_view full = checked.view();
     c.modules.Clear();
     c.modules.AppendBits(kNormalGuard);
-    PutInSet(c, std::u16string_view(full).substr(0, 4), kA);
+    PutInSet(c, full.substr(0, 4), kA);
     c.modules.AppendBits(kCentreGuard);
-    PutInSet(c, std::u16string_view(full).substr(4, 4), kC);
+    PutInSet(c, full.substr(4, 4), kC);
     c.modules.AppendBits(kNormalGuard);
     return !c.modules.Overflowed();
 }
 
 std::u16string ExpandUpcE(char16_t numberSystem, std::u16string_view e) {
-    std::u16string a(1, numberSystem);
-    switch (e[5]) {
-        case u'0':
-        case u'1':
-        case u'2':
-            a.append({e[0], e[1], e[5], u'0', u'0', u'0', u'0', e[2], e[3], e[4]});
-            break;
-        case u'3':
-            a.append({e[0], e[1], e[2], u'0', u'0', u'0', u'0', u'0', e[3], e[4]});
-            break;
-        case u'4':
-            a.append({e[0], e[1], e[2], e[3], u'0', u'0', u'0', u'0', u'0', e[4]});
-            break;
-        default:
-            a.append({e[0], e[1], e[2], e[3], e[4], u'0', u'0', u'0', u'0', e[5]});
-            break;
-    }
+    std::u16string a(11, u'0');
+    ExpandUpcEInto(numberSystem, e, a.data());
     return a;
 }
 
@@ -173,8 +191,9 @@ std::u16string SuppressZeros(std::u16string_view upcA) {
 
 bool EncodeUpcE(BarcodeContext& c, char16_t numberSystem, std::u16string_view digits) {
     if ((numberSystem != u'0' && numberSystem != u'1') || !IsDigits(digits, 6)) return false;
-    const std::u16string full = WithCheckDigit(c, ExpandUpcE(numberSystem, digits));
-    PutUpcE(c, numberSystem, digits, full.back());
+    char16_t upcA[11];
+    ExpandUpcEInto(numberSystem, digits, upcA);
+    PutUpcE(c, numberSystem, digits, Checked(c, {upcA, 11}).view().back());
     return !c.modules.Overflowed();
 }
 
@@ -182,8 +201,7 @@ bool EncodeUpcEFromUpcA(BarcodeContext& c, std::u16string_view digits, std::u16s
     if (!IsDigits(digits, 11) || (digits[0] != u'0' && digits[0] != u'1')) return false;
     upcE = SuppressZeros(digits);
     if (upcE.empty()) return false;
-    const std::u16string full = WithCheckDigit(c, digits);
-    PutUpcE(c, digits[0], upcE, full.back());
+    PutUpcE(c, digits[0], upcE, Checked(c, digits).view().back());
     return !c.modules.Overflowed();
 }
 

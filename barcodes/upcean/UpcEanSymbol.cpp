@@ -1,5 +1,6 @@
 #include "barcodes/upcean/UpcEanSymbol.h"
 
+#include <algorithm>
 #include <string>
 
 #include "barcodes/SymbologyId.h"
@@ -58,9 +59,15 @@ bool EncodeSuppressedUpcA(BarcodeContext& c, std::size_t addOn) {
     std::u16string upcE;
     const std::u16string_view digits = c.data.view();
     if (!EncodeUpcEFromUpcA(c, digits.substr(0, 11), upcE)) return false;
-    std::u16string shown = std::u16string(1, digits[0]) + upcE;
-    if (addOn != 0) shown += std::u16string(digits.substr(11, addOn)) + u'>';
-    c.text.Assign(shown);
+    char16_t shown[13];  // the number system, six digits, at most five add-on digits and ">"
+    std::size_t n = 0;
+    shown[n++] = digits[0];
+    n += upcE.copy(shown + n, 6);
+    if (addOn != 0) {
+        n += digits.substr(11, addOn).copy(shown + n, addOn);
+        shown[n++] = u'>';
+    }
+    c.text.Assign(std::u16string_view(shown, n));
     if (addOn == 2) return EncodeAddOn2(c, digits.substr(11, 2));
     if (addOn == 5) return EncodeAddOn5(c, digits.substr(11, 5));
     return true;
@@ -68,8 +75,12 @@ bool EncodeSuppressedUpcA(BarcodeContext& c, std::size_t addOn) {
 
 // EAN-8 text: "<", the digits, ">" (each mark drawn only when asked for).
 void MarkEan8Text(BarString& text, std::size_t addOn) {
-    text.Resize(addOn + 9, u'0');
-    text.Assign(u"<" + std::u16string(text.view().substr(0, addOn + 7)) + u">");
+    const std::size_t digits = addOn + 7;
+    text.Resize(digits + 2, u'0');
+    char16_t* units = text.Reserve(digits + 3);
+    std::copy_backward(units, units + digits, units + digits + 1);
+    units[0] = u'<';
+    units[digits + 1] = u'>';
 }
 
 }  // namespace
