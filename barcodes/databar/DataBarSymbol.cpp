@@ -497,20 +497,30 @@ void PlaceDataBarSymbol(BarcodeContext& c, int x, int y, int anchor) {
     c.penX = c.penY = 0;
 }
 
-void DrawElementRow(const BarcodeContext& c, gdi::HDC dc, const DataBarPlacedRow& r, int top) {
+namespace {
+
+void AddElementRow(FillBatch& batch, const BarcodeContext& c, const DataBarPlacedRow& r, int top) {
     int along = r.offset;
     bool bar = r.row.firstIsBar;
     for (std::uint8_t w : r.row.widths) {
-        if (bar) FillBar(c, dc, along * c.module, top * c.module, w * c.module, r.height * c.module);
+        if (bar) batch.Bar(along * c.module, top * c.module, w * c.module, r.height * c.module);
         along += w;
         bar = !bar;
     }
 }
 
+}  // namespace
+
+void DrawElementRow(const BarcodeContext& c, gdi::HDC dc, const DataBarPlacedRow& r, int top) {
+    FillBatch batch(c, dc);
+    AddElementRow(batch, c, r, top);
+}
+
 void DrawDataBarRows(const BarcodeContext& c, gdi::HDC dc, const DataBarLayout& layout) {
+    FillBatch batch(c, dc);  // every row's bars in one device-context call
     int top = 0;
     for (const DataBarPlacedRow& r : layout.rows) {
-        DrawElementRow(c, dc, r, top);
+        AddElementRow(batch, c, r, top);
         top += r.height;
     }
 }

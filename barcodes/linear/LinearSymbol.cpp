@@ -266,14 +266,17 @@ void DrawLinear(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
     const UpcEanBars bars(c);
     bool bar = true;
     int barNumber = 0;
-    for (char16_t element : c.pattern.view()) {
-        const int w = ElementWidth(c, element);
-        if (bar) {
-            const BarSpan span = bars.Span(++barNumber);
-            FillBar(c, dc, c.penX, span.top, w, span.height);
+    {
+        FillBatch batch(c, dc);  // the bars go to the page before the text
+        for (char16_t element : c.pattern.view()) {
+            const int w = ElementWidth(c, element);
+            if (bar) {
+                const BarSpan span = bars.Span(++barNumber);
+                batch.Bar(c.penX, span.top, w, span.height);
+            }
+            c.penX += w;
+            bar = !bar;
         }
-        c.penX += w;
-        bar = !bar;
     }
     DrawSymbolText(c, dc);
 

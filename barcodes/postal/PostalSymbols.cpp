@@ -159,11 +159,13 @@ void DrawPostal(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
     // The bars spread evenly from the left edge to the right one.
     const int slots = static_cast<int>(states.size());
     const float span = static_cast<float>(c.width - c.module);
+    FillBatch batch(c, dc);
     for (int k = 0; k < slots; ++k) {
         const int at = slots > 1 ? Round(span * static_cast<float>(k) / static_cast<float>(slots - 1)) : 0;
         const Span bar = SpanOf(c, states[k], tracker);
-        FillBar(c, dc, at, bar.top, c.module, bar.height);
+        batch.Bar(at, bar.top, c.module, bar.height);
     }
+    batch.Flush();
     if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
     if (brush != nullptr) gdi::DeleteObject(brush);
 }

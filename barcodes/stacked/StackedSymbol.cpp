@@ -123,10 +123,11 @@ void DrawStackedCode(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
     // Separators and data rows alternate from the top, the separators one module high.
     int row = 0, along = 0, top = 0;
     bool bar = false;
+    FillBatch batch(c, dc);
     for (const char16_t element : c.pattern.view()) {
         const int height = row % 2 == 0 ? c.module : c.barHeight;
         const int run = element == kWholeRowBar ? kStackedRowModules : element - u'0';
-        if (bar || element == kWholeRowBar) FillBar(c, dc, along * c.module, top, run * c.module, height);
+        if (bar || element == kWholeRowBar) batch.Bar(along * c.module, top, run * c.module, height);
         along += run;
         bar = !bar;
         if (along >= kStackedRowModules) {
@@ -136,6 +137,7 @@ void DrawStackedCode(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
             ++row;
         }
     }
+    batch.Flush();
     if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
     if (brush != nullptr) gdi::DeleteObject(brush);
 }
