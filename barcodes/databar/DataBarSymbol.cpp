@@ -497,9 +497,7 @@ void PlaceDataBarSymbol(BarcodeContext& c, int x, int y, int anchor) {
     c.penX = c.penY = 0;
 }
 
-namespace {
-
-void AddElementRow(FillBatch& batch, const BarcodeContext& c, const DataBarPlacedRow& r, int top) {
+void DrawElementRow(FillBatch& batch, const BarcodeContext& c, const DataBarPlacedRow& r, int top) {
     int along = r.offset;
     bool bar = r.row.firstIsBar;
     for (std::uint8_t w : r.row.widths) {
@@ -509,18 +507,11 @@ void AddElementRow(FillBatch& batch, const BarcodeContext& c, const DataBarPlace
     }
 }
 
-}  // namespace
-
-void DrawElementRow(const BarcodeContext& c, gdi::HDC dc, const DataBarPlacedRow& r, int top) {
-    FillBatch batch(c, dc);
-    AddElementRow(batch, c, r, top);
-}
-
 void DrawDataBarRows(const BarcodeContext& c, gdi::HDC dc, const DataBarLayout& layout) {
     FillBatch batch(c, dc);  // every row's bars in one device-context call
     int top = 0;
     for (const DataBarPlacedRow& r : layout.rows) {
-        AddElementRow(batch, c, r, top);
+        DrawElementRow(batch, c, r, top);
         top += r.height;
     }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/ScratchSpans.h"
 #include "platform/gdi/Utf16.h"
 
 namespace gdi {
@@ -17,27 +18,6 @@ constexpr const char* kDefaultFamily = "DejaVu Sans";
 // Font sizes from callers can be absurd; metrics stay far inside the int range.
 int ToInt(double v) {
     return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9)));
-}
-
-// The dots of an A8 scratch surface as row spans, relative to the point (ox, oy) of it.
-template <typename Spans>
-void AppendSpans(cairo_surface_t* scratch, int ox, int oy, Spans& spans) {
-    cairo_surface_flush(scratch);
-    const unsigned char* data = cairo_image_surface_get_data(scratch);
-    const int stride = cairo_image_surface_get_stride(scratch);
-    const int w = cairo_image_surface_get_width(scratch), h = cairo_image_surface_get_height(scratch);
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < w;) {
-            if (row[x] < 128) {
-                ++x;
-                continue;
-            }
-            const int x0 = x;
-            while (x < w && row[x] >= 128) ++x;
-            spans.push_back({y - oy, x0 - ox, x - ox});
-        }
-    }
 }
 
 // The bits of the mask in the 32-bit word at word and in the same word of the rows below it, set or
@@ -424,7 +404,7 @@ const CairoDeviceContext::GlyphImage& CairoDeviceContext::imageOf(ResolvedFont& 
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_show_glyphs(cr, &glyph, 1);
     cairo_destroy(cr);
-    AppendSpans(scratch, ox, oy, image.spans);
+    AppendScratchSpans(scratch, ox, oy, image.spans);
     cairo_surface_destroy(scratch);
     return image;
 }
@@ -558,7 +538,7 @@ const CairoDeviceContext::EllipseShape& CairoDeviceContext::ellipseShape(int wid
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     auto spansOf = [&](std::vector<Span>& spans) {
-        AppendSpans(scratch, 0, 0, spans);
+        AppendScratchSpans(scratch, 0, 0, spans);
         cairo_set_source_rgba(cr, 0, 0, 0, 0);
         cairo_paint(cr);
     };

@@ -1,5 +1,6 @@
 #include "platform/printing/TextEngine.h"
 
+#include "platform/gdi/ScratchSpans.h"
 #include "platform/printing/OneBitPage.h"
 
 #include <cairo.h>
@@ -175,21 +176,7 @@ const TextEngine::GlyphSpans& TextEngine::spansOf(cairo_scaled_font_t* font, std
     g.y = oy;
     cairo_show_glyphs(cr, &g, 1);
     cairo_destroy(cr);
-    cairo_surface_flush(scratch);
-    const unsigned char* data = cairo_image_surface_get_data(scratch);
-    const int stride = cairo_image_surface_get_stride(scratch);
-    for (int y = 0; data != nullptr && y < h; ++y) {
-        const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < w;) {
-            if (row[x] < 128) {
-                ++x;
-                continue;
-            }
-            const int x0 = x;
-            while (x < w && row[x] >= 128) ++x;
-            spans.push_back(Span{y - oy, x0 - ox, x - ox});
-        }
-    }
+    gdi::AppendScratchSpans(scratch, ox, oy, spans);
     cairo_surface_destroy(scratch);
     return spans;
 }
