@@ -1,5 +1,9 @@
 #include "barcodes/core/Dispatch.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "barcodes/BarcodeError.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/aztec/AztecSymbology.h"
@@ -52,20 +56,20 @@ private:
 
 // The linear encoders' work text keeps its room from one call of the thread to the next: a fresh
 // string of more than a few units is an allocation on every call.
+// Moved rather than swapped: a nested call finds the spare empty and makes its own.
 class LentWorkText {
 public:
-    explicit LentWorkText(BarcodeContext& c) : c_(c) { c_.workText.swap(Spare()); }
-    ~LentWorkText() { c_.workText.swap(Spare()); }
+    explicit LentWorkText(BarcodeContext& c) : c_(c) { c_.workText = std::move(spare); }
+    ~LentWorkText() { spare = std::move(c_.workText); }
     LentWorkText(const LentWorkText&) = delete;
     LentWorkText& operator=(const LentWorkText&) = delete;
 
 private:
-    static std::u16string& Spare() {
-        thread_local std::u16string spare;
-        return spare;
-    }
+    static thread_local std::u16string spare;
     BarcodeContext& c_;
 };
+
+thread_local std::u16string LentWorkText::spare;
 
 // The symbologies with encoders and drawers of their own; every other id goes to the linear front end.
 bool IsRoutedElsewhere(int id) {
@@ -222,9 +226,11 @@ long GetSymbolSize(gdi::HDC dc, BarcodeSettings* settings, const char16_t* data,
     BarcodeContext context;  // outlives the saved state: its font is deleted after the restore
     LentWorkText work(context);
     KeptSettings kept(*settings);
-    SavedDcState saved(dc);
     EncodeSymbol(context, *settings, data, text);
     if (context.error != kNoError) return context.error;
+    // Encoding never touches the device context, and measuring changes it only to lay a text line out.
+    std::optional<SavedDcState> saved;
+    if (MeasuresTextOnDc(context)) saved.emplace(dc);
     MeasureHumanReadable(context, dc);
     // A symbol whose size is fixed in inches can still vanish or overflow at the device's resolution.
     if (context.error != kNoError) return context.error;

@@ -92,27 +92,39 @@ int Popcount(std::uint64_t x) {
     return static_cast<int>((x * 0x0101010101010101ull) >> 56);
 }
 
-}  // namespace
-
 // Word-parallel: the run boundaries are marked at q = p + 1 for the last module p of each run, and at
 // the start (q = start); a run of length L ends a boundary that has the previous one L places below.
-ModuleBuffer::RunCounts ModuleBuffer::CountRuns(int start, int end) const {
-    RunCounts counts;
-    if (start >= end) return counts;
+template <typename Count>
+[[gnu::always_inline]] inline ModuleBuffer::RunCounts CountRunsIn(const std::uint64_t* words, int start, int end,
+                                                                  Count popcount) {
+    ModuleBuffer::RunCounts counts;
     std::uint64_t previousBoundaries = 0;
     for (int k = start >> 6; k <= end >> 6; ++k) {
-        const std::uint64_t m = words_[k], below = k > 0 ? words_[k - 1] >> 63 : 0;
+        const std::uint64_t m = words[k], below = k > 0 ? words[k - 1] >> 63 : 0;
         const std::uint64_t changes = m ^ ((m << 1) | below);  // module q-1 differs from module q
         const std::uint64_t boundaries = (changes & RangeMask(k, start + 1, end - 1)) | Bit(k, start) | Bit(k, end);
         auto shifted = [&](int s) { return (boundaries << s) | (previousBoundaries >> (64 - s)); };
         const std::uint64_t s1 = shifted(1), s2 = shifted(2), s3 = shifted(3), s4 = shifted(4), s5 = shifted(5);
-        counts.runs += Popcount(boundaries);
-        counts.twos += Popcount(boundaries & s2 & ~s1);
-        counts.fives += Popcount(boundaries & s5 & ~(s1 | s2 | s3 | s4));
+        counts.runs += popcount(boundaries);
+        counts.twos += popcount(boundaries & s2 & ~s1);
+        counts.fives += popcount(boundaries & s5 & ~(s1 | s2 | s3 | s4));
         previousBoundaries = boundaries;
     }
     counts.runs -= 1;  // boundaries close runs; the first one at start closes none
     return counts;
+}
+
+[[gnu::target("popcnt")]] ModuleBuffer::RunCounts CountRunsWithPopcnt(const std::uint64_t* words, int start, int end) {
+    return CountRunsIn(words, start, end, [](std::uint64_t x) { return __builtin_popcountll(x); });
+}
+
+}  // namespace
+
+ModuleBuffer::RunCounts ModuleBuffer::CountRuns(int start, int end) const {
+    if (start >= end) return {};
+    // Measuring a linear symbol counts its runs on every call: the processor's own count is worth a check.
+    static const bool hasPopcnt = __builtin_cpu_supports("popcnt");
+    return hasPopcnt ? CountRunsWithPopcnt(words_, start, end) : CountRunsIn(words_, start, end, Popcount);
 }
 
 std::string ModuleBuffer::ToString() const {

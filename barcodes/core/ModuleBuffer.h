@@ -14,6 +14,8 @@ namespace barcodes {
 struct ModuleBits {
     std::uint64_t bits = 0;
     int count = 0;
+    // These modules and then more, for one append: at most 56 modules in all.
+    constexpr ModuleBits Then(ModuleBits more) const { return {bits | more.bits << count, count + more.count}; }
 };
 
 class ModuleBuffer {

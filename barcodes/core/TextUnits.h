@@ -11,7 +11,9 @@ inline bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 inline bool AllDigits(std::u16string_view text) {
-    return std::all_of(text.begin(), text.end(), IsDigit);
+    for (const char16_t c : text)
+        if (!IsDigit(c)) return false;
+    return true;
 }
 // Only ASCII letters change: the symbologies' character sets are ASCII.
 inline char16_t UpperAscii(char16_t c) {

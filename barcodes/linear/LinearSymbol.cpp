@@ -193,11 +193,12 @@ void EncodeLinear(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
     c.error = kNoError;
     c.plainText = false;
     c.data.Assign(data);
-    c.text.Assign(text);
-    if (c.text.Length() == 0)
-        c.text = c.data;
-    else if (c.text.view() != c.data.view())
-        c.plainText = true;
+    if (text == nullptr || text[0] == u'\0') {
+        c.text.Assign(c.data.view());
+    } else {
+        c.text.Assign(text);
+        c.plainText = c.text.view() != c.data.view();
+    }
     c.symbology = s.symbology;
     c.settings = s;
     c.orientation = s.orientation;
@@ -210,7 +211,11 @@ void EncodeLinear(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
 
     c.checkCharacter = c.secondCheckCharacter = 0;
     c.modules.Clear();
-    c.workText = c.data.view();
+    // UPC/EAN encoders read their digits from the data; every other encoder works on a copy.
+    if (IsUpcEanSymbology(s.symbology))
+        c.workText.clear();
+    else
+        c.workText = c.data.view();
 
     if (!HasLinearEncoder(s.symbology)) {
         c.error = kUnknownSymbology;

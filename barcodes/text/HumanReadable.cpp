@@ -185,6 +185,11 @@ bool HasRightMark(const BarcodeContext& c) {
     }
 }
 
+bool MeasuresTextOnDc(const BarcodeContext& c) {
+    return c.settings.textPlacement != 0 && !IsPostalSymbology(c.symbology) &&
+           !HasOwnOrNoText(CanonicalSymbology(c.symbology));
+}
+
 void MeasureHumanReadable(BarcodeContext& c, gdi::HDC dc) {
     if (IsPostalSymbology(c.symbology)) {
         MeasurePostal(c, dc);
@@ -192,7 +197,7 @@ void MeasureHumanReadable(BarcodeContext& c, gdi::HDC dc) {
     }
     if (HasOwnOrNoText(CanonicalSymbology(c.symbology))) return;
     c.font.reset();
-    if (c.settings.textPlacement == 0) {
+    if (!MeasuresTextOnDc(c)) {
         // Without text the font would serve nothing: no gap, no margins, nothing drawn.
         c.textGap = 0;
         c.plainText = false;

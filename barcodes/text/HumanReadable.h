@@ -38,6 +38,9 @@ TextMetrics MeasureString(gdi::HDC dc, std::u16string_view text);
 // Makes the font, selects it while measuring, sets textGap and the margins, and selects the previous
 // font again; the context keeps the font for drawing.
 void MeasureHumanReadable(BarcodeContext& context, gdi::HDC dc);
+// Whether MeasureHumanReadable selects anything into the device context for this encoded symbol (a text
+// line to lay out); otherwise it only reads the device's resolution, if that.
+bool MeasuresTextOnDc(const BarcodeContext& context);
 void MeasureTextMargins(BarcodeContext& context, gdi::HDC dc);
 bool UsesUpcEanText(const BarcodeContext& context);
 bool HasLeftMark(const BarcodeContext& context);

@@ -55,19 +55,22 @@ bool IsDigits(std::u16string_view digits, std::size_t count) {
     return digits.size() == count && AllDigits(digits);
 }
 
-void Put(BarcodeContext& c, NumberSet set, char16_t digit) {
-    c.modules.AppendBits(kCharacters[set][digit - u'0']);
+ModuleBits Character(NumberSet set, char16_t digit) {
+    return kCharacters[set][digit - u'0'];
 }
 
-// The characters of digits, each from set B where its bit of parity (first character most
-// significant) is set and from set A elsewhere.
-void PutWithParity(BarcodeContext& c, std::u16string_view digits, unsigned parity) {
+// The modules of lead and then of the digits' characters, each from set B where its bit of parity
+// (first character most significant) is set and from set A elsewhere. A half symbol and its guards are
+// appended at once.
+ModuleBits WithParity(ModuleBits lead, std::u16string_view digits, unsigned parity) {
     for (std::size_t i = 0; i < digits.size(); ++i)
-        Put(c, (parity >> (digits.size() - 1 - i)) & 1u ? kB : kA, digits[i]);
+        lead = lead.Then(Character((parity >> (digits.size() - 1 - i)) & 1u ? kB : kA, digits[i]));
+    return lead;
 }
 
-void PutInSet(BarcodeContext& c, std::u16string_view digits, NumberSet set) {
-    for (char16_t d : digits) Put(c, set, d);
+ModuleBits InSet(ModuleBits lead, std::u16string_view digits, NumberSet set) {
+    for (char16_t d : digits) lead = lead.Then(Character(set, d));
+    return lead;
 }
 
 // Digits with their check digit, kept on the stack: measuring allocates nothing.
@@ -113,26 +116,19 @@ void ExpandUpcEInto(char16_t numberSystem, std::u16string_view e, char16_t* out)
 // The 95-module symbol of 13 digits: the first sets the parities of the next six.
 void PutEan13(BarcodeContext& c, std::u16string_view full) {
     c.modules.Clear();
-    c.modules.AppendBits(kNormalGuard);
-    PutWithParity(c, full.substr(1, 6), kEan13Parity[full[0] - u'0']);
-    c.modules.AppendBits(kCentreGuard);
-    PutInSet(c, full.substr(7, 6), kC);
-    c.modules.AppendBits(kNormalGuard);
+    c.modules.AppendBits(WithParity(kNormalGuard, full.substr(1, 6), kEan13Parity[full[0] - u'0']));
+    c.modules.AppendBits(InSet(kCentreGuard, full.substr(7, 6), kC).Then(kNormalGuard));
 }
 
 void PutUpcE(BarcodeContext& c, char16_t numberSystem, std::u16string_view upcE, char16_t check) {
     unsigned parity = kUpcEParity[check - u'0'];
     if (numberSystem == u'1') parity = ~parity & 0x3Fu;
     c.modules.Clear();
-    c.modules.AppendBits(kNormalGuard);
-    PutWithParity(c, upcE, parity);
-    c.modules.AppendBits(kUpcEEndGuard);
+    c.modules.AppendBits(WithParity(kNormalGuard, upcE, parity).Then(kUpcEEndGuard));
 }
 
-void StartAddOn(BarcodeContext& c) {
-    c.modules.AppendRun(false, kAddOnGap);
-    c.modules.AppendBits(kAddOnStart);
-}
+// The gap after the main symbol and the add-on's start pattern.
+constexpr ModuleBits kAddOnLead = ModuleBits{0, kAddOnGap}.Then(kAddOnStart);
 
 }  // namespace
 
@@ -160,11 +156,8 @@ bool EncodeEan8(BarcodeContext& c, std::u16string_view digits) {
     const Checked checked(c, digits);
     const std::u16string_view full = checked.view();
     c.modules.Clear();
-    c.modules.AppendBits(kNormalGuard);
-    PutInSet(c, full.substr(0, 4), kA);
-    c.modules.AppendBits(kCentreGuard);
-    PutInSet(c, full.substr(4, 4), kC);
-    c.modules.AppendBits(kNormalGuard);
+    c.modules.AppendBits(InSet(kNormalGuard, full.substr(0, 4), kA));
+    c.modules.AppendBits(InSet(kCentreGuard, full.substr(4, 4), kC).Then(kNormalGuard));
     return !c.modules.Overflowed();
 }
 
@@ -208,10 +201,9 @@ bool EncodeUpcEFromUpcA(BarcodeContext& c, std::u16string_view digits, std::u16s
 bool EncodeAddOn2(BarcodeContext& c, std::u16string_view digits) {
     if (!IsDigits(digits, 2)) return false;
     const int value = (digits[0] - u'0') * 10 + (digits[1] - u'0');
-    StartAddOn(c);
-    Put(c, value & 2 ? kB : kA, digits[0]);
-    c.modules.AppendBits(kAddOnSeparator);
-    Put(c, value & 1 ? kB : kA, digits[1]);
+    c.modules.AppendBits(kAddOnLead.Then(Character(value & 2 ? kB : kA, digits[0]))
+                             .Then(kAddOnSeparator)
+                             .Then(Character(value & 1 ? kB : kA, digits[1])));
     return !c.modules.Overflowed();
 }
 
@@ -219,11 +211,12 @@ bool EncodeAddOn5(BarcodeContext& c, std::u16string_view digits) {
     const int checksum = AddOn5Checksum(digits);
     if (checksum < 0) return false;
     c.secondCheckCharacter = static_cast<char16_t>(u'0' + checksum);
-    StartAddOn(c);
+    ModuleBits addOn = kAddOnLead;  // 56 modules in all, one append
     for (std::size_t i = 0; i < 5; ++i) {
-        if (i > 0) c.modules.AppendBits(kAddOnSeparator);
-        Put(c, (kAddOn5Parity[checksum] >> (4 - i)) & 1u ? kB : kA, digits[i]);
+        if (i > 0) addOn = addOn.Then(kAddOnSeparator);
+        addOn = addOn.Then(Character((kAddOn5Parity[checksum] >> (4 - i)) & 1u ? kB : kA, digits[i]));
     }
+    c.modules.AppendBits(addOn);
     return !c.modules.Overflowed();
 }
 

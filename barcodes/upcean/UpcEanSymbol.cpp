@@ -76,11 +76,12 @@ bool EncodeSuppressedUpcA(BarcodeContext& c, std::size_t addOn) {
 // EAN-8 text: "<", the digits, ">" (each mark drawn only when asked for).
 void MarkEan8Text(BarString& text, std::size_t addOn) {
     const std::size_t digits = addOn + 7;
-    text.Resize(digits + 2, u'0');
-    char16_t* units = text.Reserve(digits + 3);
-    std::copy_backward(units, units + digits, units + digits + 1);
-    units[0] = u'<';
-    units[digits + 1] = u'>';
+    char16_t marked[7 + 5 + 2];
+    const std::u16string_view shown = text.view().substr(0, digits);
+    marked[0] = u'<';
+    std::fill(std::copy(shown.begin(), shown.end(), marked + 1), marked + 1 + digits, u'0');
+    marked[digits + 1] = u'>';
+    text.Assign(std::u16string_view(marked, digits + 2));
 }
 
 }  // namespace
