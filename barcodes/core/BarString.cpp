@@ -5,9 +5,7 @@
 
 namespace barcodes {
 
-BarString::BarString() {
-    inline_[0] = u'\0';
-}
+BarString::BarString() = default;
 
 BarString::BarString(const char16_t* text) : BarString() {
     Assign(text);
@@ -15,7 +13,8 @@ BarString::BarString(const char16_t* text) : BarString() {
 
 BarString::BarString(const BarString& other) : BarString() {
     Grow(other.capacity_);
-    std::copy_n(other.buffer_, other.capacity_, buffer_);
+    std::copy_n(other.buffer_, other.dirty_, buffer_);
+    dirty_ = other.dirty_;
     length_ = other.length_;
     lengthKnown_ = other.lengthKnown_;
 }
@@ -34,17 +33,20 @@ BarString& BarString::operator=(BarString&& other) noexcept {
     if (other.IsInline()) {
         heap_.reset();
         buffer_ = inline_;
-        std::copy_n(other.inline_, other.capacity_, inline_);
+        std::copy_n(other.inline_, kInline, inline_);
     } else {
         heap_ = std::move(other.heap_);
         buffer_ = heap_.get();
+        std::fill_n(inline_, kInline, u'\0');
         other.buffer_ = other.inline_;
     }
     capacity_ = other.capacity_;
+    dirty_ = other.dirty_;
     length_ = other.length_;
     lengthKnown_ = other.lengthKnown_;
-    other.inline_[0] = u'\0';
+    std::fill_n(other.inline_, kInline, u'\0');
     other.capacity_ = 1;
+    other.dirty_ = 0;
     other.length_ = 0;
     other.lengthKnown_ = true;
     return *this;
@@ -52,36 +54,45 @@ BarString& BarString::operator=(BarString&& other) noexcept {
 
 void BarString::Grow(std::size_t capacity) {
     if (capacity <= capacity_) return;
-    if (IsInline() && capacity <= kInline) {
-        std::fill(inline_ + capacity_, inline_ + capacity, u'\0');
+    if (IsInline() && capacity <= kInline) {  // the inline units beyond the capacity are zero
         capacity_ = capacity;
         return;
     }
     std::unique_ptr<char16_t[]> grown(new char16_t[capacity]());
-    std::copy_n(buffer_, capacity_, grown.get());
+    std::copy_n(buffer_, dirty_, grown.get());
+    if (IsInline()) std::fill_n(inline_, kInline, u'\0');
     heap_ = std::move(grown);
     buffer_ = heap_.get();
     capacity_ = capacity;
 }
 
+void BarString::ZeroFrom(std::size_t from) {
+    for (std::size_t i = from; i < dirty_; ++i) buffer_[i] = u'\0';
+    dirty_ = std::min(dirty_, from);
+}
+
 std::size_t BarString::Length() const {
     if (!lengthKnown_) {
-        length_ = static_cast<std::size_t>(std::find(buffer_, buffer_ + capacity_, u'\0') - buffer_);
+        length_ = static_cast<std::size_t>(std::find(buffer_, buffer_ + dirty_, u'\0') - buffer_);
         lengthKnown_ = true;
     }
     return length_;
 }
 
 void BarString::Assign(const char16_t* text) {
-    Assign(text == nullptr ? std::u16string_view() : std::u16string_view(text, CountChars(text)));
+    AssignUnits(text, CountChars(text));
 }
 
 void BarString::Assign(std::u16string_view text) {
-    text = text.substr(0, std::min(text.size(), text.find(u'\0')));
-    Grow(text.size() + 1);
-    std::copy(text.begin(), text.end(), buffer_);
-    std::fill(buffer_ + text.size(), buffer_ + capacity_, u'\0');
-    length_ = text.size();
+    AssignUnits(text.data(), std::min(text.size(), text.find(u'\0')));
+}
+
+void BarString::AssignUnits(const char16_t* units, std::size_t n) {
+    Grow(n + 1);
+    std::copy_n(units, n, buffer_);  // a text of this string's own lies at its start: nothing is lost
+    if (n > dirty_) dirty_ = n;
+    ZeroFrom(n);
+    length_ = n;
     lengthKnown_ = true;
 }
 
@@ -96,6 +107,7 @@ void BarString::AppendChar(char16_t unit) {
     Grow(length + 2);
     buffer_[length] = unit;
     buffer_[length + 1] = u'\0';
+    dirty_ = std::max(dirty_, length + 1);
     length_ = unit == u'\0' ? length : length + 1;
 }
 
@@ -109,11 +121,13 @@ void BarString::Append(std::u16string_view text) {
     Grow(length + text.size() + 1);
     std::copy(text.begin(), text.end(), buffer_ + length);
     buffer_[length + text.size()] = u'\0';
+    dirty_ = std::max(dirty_, length + text.size());
     length_ = length + text.size();
 }
 
 char16_t* BarString::At(std::size_t index) {
     Grow(index + 1);
+    dirty_ = std::max(dirty_, index + 1);
     lengthKnown_ = false;
     return buffer_ + index;
 }
@@ -138,6 +152,7 @@ void BarString::CopySubstring(BarString& target, std::size_t start, std::size_t 
 
 char16_t* BarString::Reserve(std::size_t capacity) {
     Grow(capacity);
+    dirty_ = capacity_;  // the caller may write anywhere
     lengthKnown_ = false;
     return buffer_;
 }
@@ -146,7 +161,8 @@ void BarString::Resize(std::size_t n, char16_t fill) {
     const std::size_t length = Length();
     Grow(n + 1);
     if (n > length) std::fill(buffer_ + length, buffer_ + n, fill);
-    std::fill(buffer_ + n, buffer_ + capacity_, u'\0');
+    if (n > dirty_) dirty_ = n;
+    ZeroFrom(n);
     length_ = fill == u'\0' ? std::min(n, length) : n;
     lengthKnown_ = true;
 }
@@ -162,6 +178,7 @@ void BarString::PadLeftZeros(std::size_t n) {
     std::copy_backward(buffer_, buffer_ + length, buffer_ + n);
     std::fill(buffer_, buffer_ + pad, u'0');
     buffer_[n] = u'\0';
+    dirty_ = std::max(dirty_, n);
     length_ = n;
     lengthKnown_ = true;
 }

@@ -44,15 +44,21 @@ public:
 
 private:
     void Grow(std::size_t capacity);
+    void AssignUnits(const char16_t* units, std::size_t n);
+    // Units from `from` up to dirty_ may be left over from an earlier text: they become zero.
+    void ZeroFrom(std::size_t from);
     bool IsInline() const { return buffer_ == inline_; }
 
     // Short strings, the usual data and text, live inline; the capacity is the string's own, whatever
     // room the storage has.
     static constexpr std::size_t kInline = 48;
-    char16_t inline_[kInline];  // zero up to the capacity; beyond it set when the capacity grows
+    char16_t inline_[kInline] = {};  // all zero but what a text wrote: growing inline writes nothing
     std::unique_ptr<char16_t[]> heap_;
     char16_t* buffer_ = inline_;
     std::size_t capacity_ = 1;
+    // Every unit from dirty_ up to the capacity is zero, so that replacing a text clears only what the
+    // old one may have written.
+    std::size_t dirty_ = 0;
     // The length as last computed; unknown after At and Reserve hand out the buffer for writing.
     mutable std::size_t length_ = 0;
     mutable bool lengthKnown_ = true;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "barcodes/core/TextUnits.h"
 #include "barcodes/postal/PostalBars.h"
@@ -39,7 +40,13 @@ bool MakePostnetBars(std::u16string_view digits, bool planet, PostalBars& out) {
     char16_t* bar = out.states.data();
     *bar++ = kFullBar;
     const DigitBars& table = planet ? kPlanetBars : kPostnetBars;
-    auto put = [&](char16_t digit) { bar = std::copy_n(table[digit - u'0'].data(), 5, bar); };
+    // Five states in two fixed-size moves: a copy of a counted length is a library call for ten bytes.
+    auto put = [&](char16_t digit) {
+        const std::array<char16_t, 5>& states = table[digit - u'0'];
+        std::memcpy(bar, states.data(), 4 * sizeof(char16_t));
+        bar[4] = states[4];
+        bar += 5;
+    };
     for (char16_t d : digits) put(d);
     put(out.check);
     *bar = kFullBar;
