@@ -7,23 +7,6 @@ bool IsListedSymbology(int id) {
            (id >= 81 && id <= 86);
 }
 
-int CanonicalSymbology(int id) {
-    switch (id) {
-        case kGs1128Alias:
-            return kGs1128;
-        case kGs1DataBarAlias:
-            return kGs1DataBar;
-        case kUpcACouponAlias:
-            return kUpcACoupon;
-        case kEan13CouponAlias:
-            return kEan13Coupon;
-        case kDataMatrixAlias:
-            return kDataMatrix;
-        default:
-            return id;
-    }
-}
-
 const char* SymbologyName(int id) {
     if (!IsListedSymbology(id)) return nullptr;
     switch (id) {

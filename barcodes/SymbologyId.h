@@ -60,7 +60,23 @@ enum SymbologyId : int {
 bool IsListedSymbology(int id);
 
 // The id that behaves the same in every operation: 65 as 14, 66 as 43, 81 as 63, 82 as 64, 83 as 28.
-int CanonicalSymbology(int id);
+// Inline: every step of a call asks it.
+constexpr int CanonicalSymbology(int id) {
+    switch (id) {
+        case kGs1128Alias:
+            return kGs1128;
+        case kGs1DataBarAlias:
+            return kGs1DataBar;
+        case kUpcACouponAlias:
+            return kUpcACoupon;
+        case kEan13CouponAlias:
+            return kEan13Coupon;
+        case kDataMatrixAlias:
+            return kDataMatrix;
+        default:
+            return id;
+    }
+}
 
 // The symbology's name for lists and messages; null for an id that is not listed.
 const char* SymbologyName(int id);

@@ -3,15 +3,15 @@
 namespace barcodes {
 
 int UpcEanCheckDigit(std::u16string_view digits) {
-    // Weights 3 and 1 alternate from the last digit: the first digit's is 3 when the count is odd.
-    unsigned sum = 0, weight = digits.size() % 2 == 1 ? 3 : 1;
-    for (const char16_t c : digits) {
-        const unsigned digit = static_cast<unsigned>(c) - u'0';
+    // Weight 3 for the last digit and every second one before it, 1 for the others.
+    unsigned sums[2] = {0, 0};
+    const std::size_t n = digits.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned digit = static_cast<unsigned>(digits[i]) - u'0';
         if (digit > 9) return -1;
-        sum += digit * weight;
-        weight = 4 - weight;
+        sums[(n - i) & 1] += digit;
     }
-    return static_cast<int>((10 - sum % 10) % 10);
+    return static_cast<int>((10 - (3 * sums[1] + sums[0]) % 10) % 10);
 }
 
 }  // namespace barcodes

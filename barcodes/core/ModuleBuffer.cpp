@@ -72,18 +72,6 @@ int ModuleBuffer::RunLength(int n, int end) const {
 
 namespace {
 
-// The bits for the positions lo..hi (inclusive) that fall into word k.
-std::uint64_t RangeMask(int k, int lo, int hi) {
-    const int first = std::max(lo - 64 * k, 0), last = std::min(hi - 64 * k, 63);
-    if (first > last) return 0;
-    const std::uint64_t upTo = last == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
-    return upTo & ~((std::uint64_t{1} << first) - 1);
-}
-
-std::uint64_t Bit(int k, int q) {
-    return q >> 6 == k ? std::uint64_t{1} << (q & 63) : 0;
-}
-
 // Without a population-count instruction in the baseline instruction set, this beats the library call.
 int Popcount(std::uint64_t x) {
     x = x - ((x >> 1) & 0x5555555555555555ull);
@@ -99,10 +87,18 @@ template <typename Count>
                                                                   Count popcount) {
     ModuleBuffer::RunCounts counts;
     std::uint64_t previousBoundaries = 0;
-    for (int k = start >> 6; k <= end >> 6; ++k) {
+    const int first = start >> 6, last = end >> 6;
+    for (int k = first; k <= last; ++k) {
         const std::uint64_t m = words[k], below = k > 0 ? words[k - 1] >> 63 : 0;
-        const std::uint64_t changes = m ^ ((m << 1) | below);  // module q-1 differs from module q
-        const std::uint64_t boundaries = (changes & RangeMask(k, start + 1, end - 1)) | Bit(k, start) | Bit(k, end);
+        std::uint64_t boundaries = m ^ ((m << 1) | below);  // module q-1 differs from module q
+        // Only the changes inside the range count, and the range's own ends are boundaries.
+        if (k == first)
+            boundaries = (boundaries & (~std::uint64_t{0} << (start & 63))) | std::uint64_t{1} << (start & 63);
+        if (k == last) {
+            const int top = end & 63;
+            if (top != 63) boundaries &= (std::uint64_t{2} << top) - 1;
+            boundaries |= std::uint64_t{1} << top;
+        }
         auto shifted = [&](int s) { return (boundaries << s) | (previousBoundaries >> (64 - s)); };
         const std::uint64_t s1 = shifted(1), s2 = shifted(2), s3 = shifted(3), s4 = shifted(4), s5 = shifted(5);
         counts.runs += popcount(boundaries);

@@ -15,6 +15,21 @@ inline bool AllDigits(std::u16string_view text) {
         if (!IsDigit(c)) return false;
     return true;
 }
+// The place of each unit in a symbology's alphabet (of at most 127 units, all below 256), -1 where it has
+// none, made at compile time: searching the alphabet for every character cost more than the rest of an
+// encoding.
+class AlphabetIndex {
+public:
+    constexpr explicit AlphabetIndex(std::u16string_view alphabet) {
+        for (auto& place : places_) place = -1;
+        for (std::size_t i = 0; i < alphabet.size(); ++i) places_[alphabet[i]] = static_cast<signed char>(i);
+    }
+    constexpr int operator()(char16_t c) const { return c < 256 ? places_[c] : -1; }
+
+private:
+    signed char places_[256] = {};
+};
+
 // Only ASCII letters change: the symbologies' character sets are ASCII.
 inline char16_t UpperAscii(char16_t c) {
     return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;

@@ -11,6 +11,7 @@ namespace barcodes {
 namespace {
 
 constexpr std::u16string_view kAlphabet = u"0123456789-$:/.+ABCD";
+constexpr AlphabetIndex kIndex(kAlphabet);
 
 // Seven elements per character, bar first; a set bit is a wide element.
 constexpr unsigned kPatterns[20] = {
@@ -33,7 +34,7 @@ bool IsStartStop(char16_t c) {
 // Check 1: mod 16 over every character, start and stop included.
 int Mod16Check(std::u16string_view t) {
     int sum = 0;
-    for (char16_t ch : t) sum += static_cast<int>(kAlphabet.find(ch));
+    for (char16_t ch : t) sum += kIndex(ch);
     return (16 - sum % 16) % 16;
 }
 
@@ -42,7 +43,7 @@ int Mod10Check(std::u16string_view t) {
     int sum = 0;
     bool doubled = true;
     for (std::size_t i = t.size() - 1; i-- > 1; doubled = !doubled) {
-        int v = static_cast<int>(kAlphabet.find(t[i]));
+        int v = kIndex(t[i]);
         if (doubled) v *= 2;
         if (v >= 10) v -= 9;
         sum += v;
@@ -58,7 +59,7 @@ bool EncodeCodabar(BarcodeContext& c, std::u16string& text, int check) {
     if (text.empty() || !IsStartStop(text.front()) || !IsStartStop(text.back())) return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t ch = text[i];
-        if (kAlphabet.find(ch) == std::u16string_view::npos) return false;
+        if (kIndex(ch) < 0) return false;
         if (IsStartStop(ch) && i != 0 && i + 1 != text.size()) return false;
     }
     // A lone start character has no stop to put a check character before.
@@ -67,7 +68,7 @@ bool EncodeCodabar(BarcodeContext& c, std::u16string& text, int check) {
         c.checkCharacter = kAlphabet[value];
         text.insert(text.size() - 1, 1, c.checkCharacter);
     }
-    for (char16_t ch : text) c.modules.AppendBits(kCharacters[kAlphabet.find(ch)]);
+    for (char16_t ch : text) c.modules.AppendBits(kCharacters[kIndex(ch)]);
     return !c.modules.Overflowed();
 }
 

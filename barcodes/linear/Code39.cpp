@@ -12,6 +12,7 @@ namespace barcodes {
 namespace {
 
 constexpr std::u16string_view kAlphabet = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+constexpr AlphabetIndex kIndex(kAlphabet);
 
 // Nine elements per character, bar first; a set bit is a wide element (ISO/IEC 16388, table 1).
 constexpr unsigned kPatterns[43] = {
@@ -47,10 +48,10 @@ bool EncodeCode39(BarcodeContext& c, std::u16string& text, int check) {
     int sum = 0;
     for (char16_t& ch : text) {
         ch = UpperAscii(ch);
-        const std::size_t index = kAlphabet.find(ch);
-        if (index == std::u16string_view::npos) return false;
-        PutCharacter(c, static_cast<int>(index));
-        sum += static_cast<int>(index);
+        const int index = kIndex(ch);
+        if (index < 0) return false;
+        PutCharacter(c, index);
+        sum += index;
     }
     if (check != 0) {
         const int index = sum % 43;

@@ -12,6 +12,7 @@ namespace barcodes {
 namespace {
 
 constexpr std::u16string_view kAlphabet = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%\u00A4\u00A5\u00AF\u00AB";
+constexpr AlphabetIndex kIndex(kAlphabet);
 
 // Nine modules per character, first module most significant (AIM USS Code 93, table 1).
 constexpr unsigned kPatterns[47] = {
@@ -50,9 +51,9 @@ bool EncodeCode93(BarcodeContext& c, std::u16string& text, int check) {
     std::size_t count = 0;
     for (char16_t& ch : text) {
         ch = UpperAscii(ch);
-        const std::size_t index = kAlphabet.find(ch);
-        if (index == std::u16string_view::npos) return false;
-        indices[count++] = static_cast<int>(index);
+        const int index = kIndex(ch);
+        if (index < 0) return false;
+        indices[count++] = index;
     }
     if (check != 0) {
         const int first = WeightedSum(indices, count, 1, 20) % 47;

@@ -28,6 +28,8 @@ bool EncodeEan8(BarcodeContext& c, std::u16string_view digits);
 bool EncodeUpcE(BarcodeContext& c, char16_t numberSystem, std::u16string_view digits);
 // 11 UPC-A digits zero-suppressed to UPC-E; upcE receives the six UPC-E digits.
 bool EncodeUpcEFromUpcA(BarcodeContext& c, std::u16string_view digits, std::u16string& upcE);
+// The same into six units.
+bool EncodeUpcEFromUpcA(BarcodeContext& c, std::u16string_view digits, char16_t (&upcE)[6]);
 bool EncodeAddOn2(BarcodeContext& c, std::u16string_view digits);
 bool EncodeAddOn5(BarcodeContext& c, std::u16string_view digits);
 

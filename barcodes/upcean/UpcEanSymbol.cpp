@@ -56,13 +56,13 @@ bool EncodeUpcE1(BarcodeContext& c, std::u16string_view d) {
 
 // UPC-E from UPC-A data: the text shows the number system and the six digits the symbol carries.
 bool EncodeSuppressedUpcA(BarcodeContext& c, std::size_t addOn) {
-    std::u16string upcE;
+    char16_t upcE[6];
     const std::u16string_view digits = c.data.view();
     if (!EncodeUpcEFromUpcA(c, digits.substr(0, 11), upcE)) return false;
     char16_t shown[13];  // the number system, six digits, at most five add-on digits and ">"
     std::size_t n = 0;
     shown[n++] = digits[0];
-    n += upcE.copy(shown + n, 6);
+    n = std::copy(upcE, upcE + 6, shown + n) - shown;
     if (addOn != 0) {
         n += digits.substr(11, addOn).copy(shown + n, addOn);
         shown[n++] = u'>';
