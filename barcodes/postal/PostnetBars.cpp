@@ -4,7 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "barcodes/core/TextUnits.h"
 #include "barcodes/postal/PostalBars.h"
 
 namespace barcodes {
@@ -31,24 +30,28 @@ constexpr DigitBars kPlanetBars = MakeDigitBars(true);
 }  // namespace
 
 bool MakePostnetBars(std::u16string_view digits, bool planet, PostalBars& out) {
-    if (!AllDigits(digits)) return false;
-    int sum = 0;
-    for (char16_t d : digits) sum += d - u'0';
-    out.check = static_cast<char16_t>(u'0' + (10 - sum % 10) % 10);
     // Sized once and written in place: appending bar by bar cost most of an encoding.
     out.states.resize(5 * (digits.size() + 1) + 2);
     char16_t* bar = out.states.data();
     *bar++ = kFullBar;
     const DigitBars& table = planet ? kPlanetBars : kPostnetBars;
     // Five states in two fixed-size moves: a copy of a counted length is a library call for ten bytes.
-    auto put = [&](char16_t digit) {
-        const std::array<char16_t, 5>& states = table[digit - u'0'];
+    auto put = [&](unsigned digit) {
+        const std::array<char16_t, 5>& states = table[digit];
         std::memcpy(bar, states.data(), 4 * sizeof(char16_t));
         bar[4] = states[4];
         bar += 5;
     };
-    for (char16_t d : digits) put(d);
-    put(out.check);
+    unsigned sum = 0;
+    for (char16_t d : digits) {
+        const unsigned digit = static_cast<unsigned>(d) - u'0';
+        if (digit > 9) return false;  // the states written so far are never read
+        sum += digit;
+        put(digit);
+    }
+    const unsigned check = (10 - sum % 10) % 10;
+    out.check = static_cast<char16_t>(u'0' + check);
+    put(check);
     *bar = kFullBar;
     return true;
 }

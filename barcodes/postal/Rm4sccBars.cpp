@@ -2,6 +2,7 @@
 // and a full stop bar.
 
 #include <array>
+#include <cstring>
 
 #include "barcodes/core/TextUnits.h"
 #include "barcodes/postal/PostalBars.h"
@@ -32,13 +33,24 @@ int ColumnOf(int value) {
     return (value + 1) % 6;
 }
 
+// The four bar states of each (row, column), made at compile time.
+using CharacterBars = std::array<std::array<char16_t, 4>, 36>;
+constexpr CharacterBars kBars = [] {
+    CharacterBars bars{};
+    for (int row = 0; row < 6; ++row)
+        for (int column = 0; column < 6; ++column) {
+            const unsigned top = kHalves[row == 0 ? 6 : row], bottom = kHalves[column == 0 ? 6 : column];
+            for (int bit = 3; bit >= 0; --bit) {
+                const bool up = (top >> bit) & 1u, down = (bottom >> bit) & 1u;
+                bars[row * 6 + column][3 - bit] = up && down ? kFullBar : up ? kAscender : down ? kDescender : kTracker;
+            }
+        }
+    return bars;
+}();
+
 char16_t* PutCharacter(char16_t* bar, int row, int column) {
-    const unsigned top = kHalves[row == 0 ? 6 : row], bottom = kHalves[column == 0 ? 6 : column];
-    for (int bit = 3; bit >= 0; --bit) {
-        const bool up = (top >> bit) & 1u, down = (bottom >> bit) & 1u;
-        *bar++ = up && down ? kFullBar : up ? kAscender : down ? kDescender : kTracker;
-    }
-    return bar;
+    std::memcpy(bar, kBars[row * 6 + column].data(), 4 * sizeof(char16_t));
+    return bar + 4;
 }
 
 }  // namespace
