@@ -1,6 +1,7 @@
 #include "barcodes/core/BarString.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace barcodes {
@@ -83,8 +84,25 @@ void BarString::Assign(const char16_t* text) {
     AssignUnits(text, CountChars(text));
 }
 
+namespace {
+
+// Where the first zero unit lies, or n: four units a step, since nearly every text has none.
+std::size_t FindZero(const char16_t* units, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        std::uint64_t w;
+        std::memcpy(&w, units + i, sizeof w);
+        if (((w - 0x0001000100010001ull) & ~w & 0x8000800080008000ull) != 0) break;  // a zero lane
+    }
+    for (; i < n; ++i)
+        if (units[i] == u'\0') return i;
+    return n;
+}
+
+}  // namespace
+
 void BarString::Assign(std::u16string_view text) {
-    AssignUnits(text.data(), std::min(text.size(), text.find(u'\0')));
+    AssignUnits(text.data(), FindZero(text.data(), text.size()));
 }
 
 void BarString::AssignUnits(const char16_t* units, std::size_t n) {

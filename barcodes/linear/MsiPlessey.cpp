@@ -19,9 +19,9 @@ int Mod10(std::u16string_view digits) {
     for (std::size_t k = 0; k < digits.size(); ++k) {
         const int d = digits[digits.size() - 1 - k] - u'0';
         if (k % 2 == 0) {
-            const int twice = d * 2 + carry;
-            s += twice % 10;
-            carry = twice / 10;
+            const int twice = d * 2 + carry;  // at most 19
+            carry = twice >= 10 ? 1 : 0;
+            s += twice - 10 * carry;
         } else {
             s += d;
         }
@@ -49,6 +49,8 @@ constexpr std::array<ModuleBits, 10> MakeDigits() {
     return table;
 }
 constexpr std::array<ModuleBits, 10> kDigits = MakeDigits();
+constexpr ModuleBits kStart = ModuleBuffer::PatternBits(0b10, 2);  // wide bar, narrow space
+constexpr ModuleBits kStop = ModuleBuffer::PatternBits(0b010, 3);  // narrow bar, wide space, narrow bar
 
 }  // namespace
 
@@ -63,9 +65,12 @@ bool EncodeMsiPlessey(BarcodeContext& c, std::u16string& text, int check) {
         c.secondCheckCharacter = static_cast<char16_t>(u'0' + Mod10(text));
         text += c.secondCheckCharacter;
     }
-    c.modules.AppendPattern(0b10, 2);  // start: wide bar, narrow space
-    for (char16_t d : text) c.modules.AppendBits(kDigits[d - u'0']);
-    c.modules.AppendPattern(0b010, 3);  // stop: narrow bar, wide space, narrow bar
+    // Two digits of 28 modules each to an append.
+    c.modules.AppendBits(kStart);
+    std::size_t i = 0;
+    for (; i + 1 < text.size(); i += 2) c.modules.AppendBits(kDigits[text[i] - u'0'].Then(kDigits[text[i + 1] - u'0']));
+    if (i < text.size()) c.modules.AppendBits(kDigits[text[i] - u'0']);
+    c.modules.AppendBits(kStop);
     return !c.modules.Overflowed();
 }
 

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "barcodes/core/CheckDigits.h"
 #include "barcodes/core/Dispatch.h"
 #include "barcodes/linear/Code128Table.h"
 #include "barcodes/linear/LinearEncoders.h"
@@ -151,4 +152,24 @@ TEST(LinearEncoding, Code93CheckCharactersFollowTheData) {
     EncodeSymbol(fullAscii, Settings(13, 0), u"TEST93", nullptr);
     EXPECT_EQ(fullAscii.modules.Count(), c.modules.Count());
     EXPECT_EQ(fullAscii.secondCheckCharacter, u'6');
+}
+
+TEST(LinearEncoding, UpcEanCheckDigitOfPublishedNumbersOfEitherLength) {
+    struct Case {
+        const char16_t* digits;
+        int check;
+    };
+    const Case cases[] = {
+        {u"03600029145", 2},    // UPC-A 036000291452
+        {u"400638133393", 1},   // EAN-13 4006381333931
+        {u"9638507", 4},        // EAN-8 96385074
+        {u"1234567890123", 1},  // GTIN-14 12345678901231
+        {u"12", 3},
+        {u"0", 0},
+        {u"", 0},
+        {u"9638a07", -1},  // a letter where the weight is 1
+        {u"963850/", -1},  // and where it is 3
+        {u"12:", -1},      // the unit after "9"
+    };
+    for (const Case& k : cases) EXPECT_EQ(UpcEanCheckDigit(k.digits), k.check) << static_cast<int>(k.check);
 }

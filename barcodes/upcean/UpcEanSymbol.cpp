@@ -73,15 +73,16 @@ bool EncodeSuppressedUpcA(BarcodeContext& c, std::size_t addOn) {
     return true;
 }
 
-// EAN-8 text: "<", the digits, ">" (each mark drawn only when asked for).
-void MarkEan8Text(BarString& text, std::size_t addOn) {
-    const std::size_t digits = addOn + 7;
-    char16_t marked[7 + 5 + 2];
-    const std::u16string_view shown = text.view().substr(0, digits);
-    marked[0] = u'<';
-    std::fill(std::copy(shown.begin(), shown.end(), marked + 1), marked + 1 + digits, u'0');
-    marked[digits + 1] = u'>';
-    text.Assign(std::u16string_view(marked, digits + 2));
+// The text's first n digits, padded with zeros, between the marks' places: EAN-8 shows "<" before them,
+// and every kind ">" after them (each mark drawn only when asked for).
+void FrameShownDigits(BarString& text, std::size_t n, bool leftMark) {
+    char16_t shown[1 + 12 + 5 + 1];
+    const std::u16string_view digits = text.view().substr(0, n);
+    char16_t* out = shown;
+    if (leftMark) *out++ = u'<';
+    out = std::fill_n(std::copy(digits.begin(), digits.end(), out), n - digits.size(), u'0');
+    *out++ = u'>';
+    text.Assign(std::u16string_view(shown, static_cast<std::size_t>(out - shown)));
 }
 
 }  // namespace
@@ -118,8 +119,8 @@ bool EncodeUpcEanSymbol(BarcodeContext& c) {
         case kUpcAGtin: {
             const bool gtin = id == kUpcAGtin;
             ToDigitPlaces(data, gtin, 11, a);
-            ToDigitPlaces(text, gtin, 11, a);
-            text.Resize(a + 12, u'>');
+            if (gtin) text.NormalizeDigits(11, a);
+            FrameShownDigits(text, a + 11, false);
             return EncodeWithAddOn(c, 11, a, EncodeUpcA);
         }
         case kUpcEFromUpcA:
@@ -128,8 +129,7 @@ bool EncodeUpcEanSymbol(BarcodeContext& c) {
         case kUpcE0:
         case kUpcE1:
             data.Resize(a + 6, u'0');
-            text.Resize(a + 6, u'0');
-            text.Resize(a + 7, u'>');
+            FrameShownDigits(text, a + 6, false);
             return EncodeWithAddOn(c, 6, a, id == kUpcE0 ? EncodeUpcE0 : EncodeUpcE1);
         case kEan13Isbn:
             // The book symbol always carries the 5-digit price add-on.
@@ -140,8 +140,8 @@ bool EncodeUpcEanSymbol(BarcodeContext& c) {
         case kEan13Gtin: {
             const bool gtin = id != kEan13;
             ToDigitPlaces(data, gtin, 12, a);
-            ToDigitPlaces(text, gtin, 12, a);
-            text.Resize(a + 13, u'>');
+            if (gtin) text.NormalizeDigits(12, a);
+            FrameShownDigits(text, a + 12, false);
             return EncodeWithAddOn(c, 12, a, EncodeEan13);
         }
         case kEan8:
@@ -149,7 +149,7 @@ bool EncodeUpcEanSymbol(BarcodeContext& c) {
             const bool gtin = id == kEan8Gtin;
             ToDigitPlaces(data, gtin, 7, a);
             if (gtin) text.NormalizeDigits(7, a);
-            MarkEan8Text(text, a);
+            FrameShownDigits(text, a + 7, true);
             return EncodeWithAddOn(c, 7, a, EncodeEan8);
         }
         case kEan8Marks:
