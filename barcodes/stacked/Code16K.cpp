@@ -275,7 +275,7 @@ void PutCode16KRow(ModuleBuffer& m, const std::vector<int>& values, int row) {
     for (int k = 0; k < kCharactersPerRow; ++k) {
         const int v = values[static_cast<std::size_t>(row * kCharactersPerRow + k)];
         const unsigned bars = v == 106 ? kValue106 : Code128Character(v).modules;
-        m.AppendBits(ModuleBuffer::MsbFirstBits(~bars & 0x7FFu, 11));
+        m.AppendModules(~bars & 0x7FFu, 11);
     }
     PutElements(m, kStartStop[row < 8 ? row : (row + 4) % 8], false);
     m.AppendRun(false, 1);

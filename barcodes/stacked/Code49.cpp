@@ -231,7 +231,7 @@ void PutCode49Row(ModuleBuffer& m, const std::vector<int>& values, int row) {
         const std::size_t at = static_cast<std::size_t>(row * kValuesPerRow + 2 * k);
         const int word = values[at] * 49 + values[at + 1];
         const auto& table = (odd >> (3 - k)) & 1u ? kCode49OddParity : kCode49EvenParity;
-        m.AppendBits(ModuleBuffer::MsbFirstBits(table[static_cast<std::size_t>(word)], 16));
+        m.AppendModules(table[static_cast<std::size_t>(word)], 16);
     }
     m.AppendRun(true, 4);  // stop
     m.AppendRun(false, 1);
