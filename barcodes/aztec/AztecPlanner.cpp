@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "barcodes/aztec/AztecEncoder.h"
 
@@ -70,16 +71,19 @@ public:
         nodes_.push_back(PlanNode{-1, 0, ""});
     }
 
-    // state followed by its pending count and the letters, the count started again.
-    PlanState Step(PlanState& from, const char* letters, std::size_t letterCount, int cost) {
-        PlanState to;
+    // to becomes from followed by its pending count and the letters, the count started again; written
+    // in place (to may be from), as a copy of the whole state cost more than the step. Inlined at each of
+    // the unrolled latches: the call cost as much as the step.
+    __attribute__((always_inline)) void Step(PlanState& to, PlanState& from, const char* letters,
+                                             std::size_t letterCount, int cost) {
+        const int node = Store(from), count = from.count;
+        const std::size_t length = from.length + (count == 0 ? 0 : count < 10 ? 1 : Digits(count)) + letterCount;
         to.cost = cost;
         to.count = 0;
-        to.node = Store(from);
+        to.node = node;
+        to.length = length;
         to.letters = letters;
-        to.stepCount = from.count;
-        to.length = from.length + (from.count == 0 ? 0 : from.count < 10 ? 1 : Digits(from.count)) + letterCount;
-        return to;
+        to.stepCount = count;
     }
 
     std::string Text(PlanState state) {
@@ -97,7 +101,7 @@ public:
 
 private:
     // The state's last step stored: its node.
-    int Store(PlanState& state) {
+    __attribute__((always_inline)) int Store(PlanState& state) {
         if (state.letters != nullptr) {
             nodes_.push_back(PlanNode{state.node, state.stepCount, state.letters});
             state.node = static_cast<int>(nodes_.size()) - 1;
@@ -169,6 +173,31 @@ struct CharCosts {
 };
 constexpr CharCosts kCosts;
 
+// The latches from one mode to every other, and from every character mode in turn, unrolled: the
+// planner tries all of them at every character.
+template <int From, int... To>
+void LatchesTo(Planner& planner, std::array<PlanState, kAztecModes>& states, int& binaryReturn,
+               std::integer_sequence<int, To...>) {
+    const int base = states[From].cost;  // a step from the state leaves its cost
+    if (base >= kUnreachable) return;
+    auto latch = [&](auto to) {
+        if constexpr (to() != From) {
+            const int cost = base + kLatchBits[From][to()];
+            if (cost < states[to()].cost) {
+                planner.Step(states[to()], states[From], kLatchSteps[From][to()], kLatchLetters[From][to()], cost);
+                if constexpr (to() == kAztecBinary) binaryReturn = BinaryReturn(From);
+            }
+        }
+    };
+    (latch(std::integral_constant<int, To>()), ...);
+}
+
+template <int... From>
+void LatchesFrom(Planner& planner, std::array<PlanState, kAztecModes>& states, int& binaryReturn,
+                 std::integer_sequence<int, From...>) {
+    (LatchesTo<From>(planner, states, binaryReturn, std::make_integer_sequence<int, kAztecModes>()), ...);
+}
+
 }  // namespace
 
 int AztecNextChar(const AztecRequest& r, int& pos) {
@@ -212,22 +241,11 @@ bool AztecPlanModes(const AztecRequest& request, AztecWork& work, int limitBits)
         // A binary run that is cheaper than the mode it returns to ends there, at no cost.
         PlanState& binary = states[kAztecBinary];
         if (binary.cost < kUnreachable && binary.cost < states[binaryReturn].cost) {
-            states[binaryReturn] = planner.Step(binary, kReturnLetters[binaryReturn], 1, binary.cost);
+            planner.Step(states[binaryReturn], binary, kReturnLetters[binaryReturn], 1, binary.cost);
         }
 
         // Latches, each seeing the ones made before it.
-        for (int from = kAztecUpper; from <= kAztecDigit; ++from) {
-            const int base = states[from].cost;  // a step from the state leaves its cost
-            if (base >= kUnreachable) continue;
-            for (int to = 0; to < kAztecModes; ++to) {
-                if (to == from) continue;
-                const int cost = base + kLatchBits[from][to];
-                if (cost < states[to].cost) {
-                    states[to] = planner.Step(states[from], kLatchSteps[from][to], kLatchLetters[from][to], cost);
-                    if (to == kAztecBinary) binaryReturn = BinaryReturn(from);
-                }
-            }
-        }
+        LatchesFrom(planner, states, binaryReturn, std::make_integer_sequence<int, kAztecDigit + 1>());
 
         // Each mode carries the character itself, or a shift to Upper or Punct carries it where that is
         // cheaper, or the mode is lost: each mode in place, from its own state before the character.
@@ -249,7 +267,7 @@ bool AztecPlanModes(const AztecRequest& request, AztecWork& work, int limitBits)
                 cost = shiftCost, shift = "u";
             if (punct && mode != kAztecPunct && mode != kAztecBinary && shiftCost < cost) cost = shiftCost, shift = "p";
             if (shift != nullptr) {
-                state = planner.Step(state, shift, 1, cost);
+                planner.Step(state, state, shift, 1, cost);
             } else if (bits != 0) {
                 state.cost = cost;
                 state.count += count;
