@@ -66,9 +66,11 @@ public:
     // The steps live in a list kept from plan to plan: fresh memory for a long text cost more than the
     // planning itself.
     explicit Planner(int characters) : nodes_(KeptNodes()) {
-        nodes_.clear();
-        nodes_.reserve(static_cast<std::size_t>(characters) * 6 + 16);  // a few latches and shifts a character
-        nodes_.push_back(PlanNode{-1, 0, ""});
+        // A few latches and shifts a character; the list only grows, and is written before it is read.
+        const std::size_t room = static_cast<std::size_t>(characters) * 6 + 16;
+        if (nodes_.size() < room) nodes_.resize(room);
+        nodes_[0] = PlanNode{-1, 0, ""};
+        used_ = 1;
     }
 
     // to becomes from followed by its pending count and the letters, the count started again; written
@@ -86,16 +88,24 @@ public:
         to.stepCount = count;
     }
 
+    // The plan text, written from its end: the state knows its length.
     std::string Text(PlanState state) {
-        std::vector<int> chain;
-        for (int n = Store(state); n > 0; n = nodes_[n].parent) chain.push_back(n);
-        std::string text;
-        text.reserve(state.length + 8);
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            if (nodes_[*it].count > 0) text += std::to_string(nodes_[*it].count);
-            text += nodes_[*it].letters;
+        const int last = Store(state);
+        const std::size_t length = state.length + (state.count > 0 ? Digits(state.count) : 0);
+        std::string text(length, '\0');
+        std::size_t at = length;
+        auto count = [&](int n) {
+            if (n > 0)
+                for (; n > 0; n /= 10) text[--at] = static_cast<char>('0' + n % 10);
+        };
+        count(state.count);
+        for (int n = last; n > 0; n = nodes_[n].parent) {
+            const char* letters = nodes_[n].letters;
+            const std::size_t letterCount = std::char_traits<char>::length(letters);
+            at -= letterCount;
+            std::copy(letters, letters + letterCount, text.begin() + static_cast<std::ptrdiff_t>(at));
+            count(nodes_[n].count);
         }
-        if (state.count > 0) text += std::to_string(state.count);
         return text;
     }
 
@@ -103,8 +113,9 @@ private:
     // The state's last step stored: its node.
     __attribute__((always_inline)) int Store(PlanState& state) {
         if (state.letters != nullptr) {
-            nodes_.push_back(PlanNode{state.node, state.stepCount, state.letters});
-            state.node = static_cast<int>(nodes_.size()) - 1;
+            if (used_ == nodes_.size()) nodes_.resize(2 * used_);
+            nodes_[used_] = PlanNode{state.node, state.stepCount, state.letters};
+            state.node = static_cast<int>(used_++);
             state.letters = nullptr;
         }
         return state.node;
@@ -115,6 +126,7 @@ private:
         return nodes;
     }
     std::vector<PlanNode>& nodes_;
+    std::size_t used_ = 0;
 };
 
 // The code of every byte in each character mode (0: none), and Punct's codes of the four pairs.
