@@ -121,7 +121,9 @@ private:
         return state.node;
     }
 
-    static std::vector<PlanNode>& KeptNodes() {
+    // Not inlined: the list's address then stays in a register, where inlined code would ask for the
+    // thread's storage again at every step.
+    __attribute__((noinline)) static std::vector<PlanNode>& KeptNodes() {
         thread_local std::vector<PlanNode> nodes;
         return nodes;
     }

@@ -1,6 +1,7 @@
 #include "barcodes/core/ReedSolomon.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace barcodes {
 
@@ -114,13 +115,24 @@ void KeepDivision(const PrimeField& field, KeptGenerator<PrimeField>& k) {
     }
 }
 
+// What a thread keeps for a field kind: the generators, and the places the division runs over.
 template <class Field>
-const KeptGenerator<Field>& Kept(const Field& field, int n, int firstRoot) {
-    struct Cache {
-        KeptGenerator<Field> entries[4];
-        int next = 0;
-    };
-    thread_local Cache cache;
+struct KeptWork {
+    KeptGenerator<Field> entries[4];
+    int next = 0;
+    std::vector<std::conditional_t<std::is_same_v<Field, GaloisField>, std::uint16_t, int>> places;
+};
+
+// Not inlined: the address then stays in a register, where inlined code would ask for the thread's
+// storage again at every access.
+template <class Field>
+__attribute__((noinline)) KeptWork<Field>& ThreadWork() {
+    thread_local KeptWork<Field> work;
+    return work;
+}
+
+template <class Field>
+const KeptGenerator<Field>& Kept(KeptWork<Field>& cache, const Field& field, int n, int firstRoot) {
     for (const KeptGenerator<Field>& k : cache.entries)
         if (k.field == &field && k.degree == n && k.firstRoot == firstRoot) return k;
     KeptGenerator<Field>& k = cache.entries[cache.next];
@@ -165,9 +177,10 @@ void Divide(std::uint16_t* w, int dataCount, const Lanes* products, int chunks) 
 
 void Check(const GaloisField& field, const int* data, int dataCount, int* check, int checkCount, int firstRoot) {
     if (checkCount <= 0) return;
-    const KeptGenerator<GaloisField>& k = Kept(field, checkCount, firstRoot);
+    KeptWork<GaloisField>& work = ThreadWork<GaloisField>();
+    const KeptGenerator<GaloisField>& k = Kept(work, field, checkCount, firstRoot);
     const std::size_t places = static_cast<std::size_t>(dataCount) + static_cast<std::size_t>(k.chunks) * kLanes;
-    thread_local std::vector<std::uint16_t> kept;
+    std::vector<std::uint16_t>& kept = work.places;
     if (kept.size() < places) kept.resize(places);
     std::uint16_t* w = kept.data();
     std::copy(data, data + dataCount, w);
@@ -189,8 +202,9 @@ void Check(const GaloisField& field, const int* data, int dataCount, int* check,
 // As above with a product as one look-up of the sum of the logarithms; the remainder is negated.
 void Check(const PrimeField& field, const int* data, int dataCount, int* check, int checkCount, int firstRoot) {
     if (checkCount <= 0) return;
-    const int* log = Kept(field, checkCount, firstRoot).logs.data();
-    thread_local std::vector<int> kept;
+    KeptWork<PrimeField>& work = ThreadWork<PrimeField>();
+    const int* log = Kept(work, field, checkCount, firstRoot).logs.data();
+    std::vector<int>& kept = work.places;
     if (kept.size() < static_cast<std::size_t>(dataCount) + checkCount)
         kept.resize(static_cast<std::size_t>(dataCount) + checkCount);
     int* w = kept.data();
@@ -210,10 +224,10 @@ void Check(const PrimeField& field, const int* data, int dataCount, int* check, 
 }  // namespace
 
 const std::vector<int>& GaloisField::Generator(int n, int firstRoot) const {
-    return Kept(*this, n, firstRoot).coefficients;
+    return Kept(ThreadWork<GaloisField>(), *this, n, firstRoot).coefficients;
 }
 const std::vector<int>& PrimeField::Generator(int n, int firstRoot) const {
-    return Kept(*this, n, firstRoot).coefficients;
+    return Kept(ThreadWork<PrimeField>(), *this, n, firstRoot).coefficients;
 }
 
 void ReedSolomonCheck(const GaloisField& gf, const int* data, int dataCount, int* check, int checkCount,
