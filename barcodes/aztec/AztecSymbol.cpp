@@ -45,7 +45,6 @@ public:
         m_.assign(static_cast<std::size_t>(size_) * size_, 0);
     }
     void Set(int x, int y) { m_[static_cast<std::size_t>(y) * size_ + x] = 1; }
-    void Put(int x, int y, std::uint8_t module) { m_[static_cast<std::size_t>(y) * size_ + x] = module; }
     int Size() const { return size_; }
 
 private:
@@ -87,6 +86,44 @@ void ExpandCodewords(const int* words, std::size_t count, std::uint8_t* out) {
         const unsigned word = static_cast<unsigned>(words[w]) << (16 - Bits);
         std::memcpy(out, kByteBits[(word >> 8) & 0xFF].data(), 8);
         std::memcpy(out + 8, kByteBits[word & 0xFF].data(), 8);
+    }
+}
+
+// The module (row * size + column) of each data bit, in the order the bits fill the layers: layer by
+// layer from the outside, down the left, along the bottom, up the right, back along the top, two
+// modules deep, outer module first.
+void DataModuleOrder(const AztecGeometry& g, std::vector<std::uint16_t>& order) {
+    const int size = g.size, centre = size / 2;
+    const int base = (g.compact ? 11 : 14) + 4 * g.layers;  // the symbol without its reference grid lines
+
+    // Where each position of the gridless symbol lies once the reference grid lines are put in.
+    int at[14 + 4 * kMaxFullLayers];
+    if (g.compact) {
+        for (int i = 0; i < base; ++i) at[i] = i;
+    } else {
+        const int half = base / 2;
+        for (int i = 0; i < half; ++i) {
+            const int offset = i + i / 15;
+            at[half - i - 1] = centre - offset - 1;
+            at[half + i] = centre + offset + 1;
+        }
+    }
+
+    order.resize(static_cast<std::size_t>(g.capacityBits));
+    auto module = [&](int x, int y) { return static_cast<std::uint16_t>(y * size + x); };
+    std::uint16_t* n = order.data();
+    for (int i = 0; i < g.layers; ++i) {
+        const int side = (g.layers - i) * 4 + (g.compact ? 9 : 12);
+        const int low = 2 * i, high = base - 1 - low;
+        for (int j = 0; j < side; ++j) {
+            for (int k = 0; k < 2; ++k) {
+                n[2 * j + k] = module(at[low + k], at[low + j]);
+                n[2 * j + k + 2 * side] = module(at[low + j], at[high - k]);
+                n[2 * j + k + 4 * side] = module(at[high - k], at[high - j]);
+                n[2 * j + k + 6 * side] = module(at[high - j], at[low + k]);
+            }
+        }
+        n += 8 * static_cast<std::size_t>(side);
     }
 }
 
@@ -138,19 +175,6 @@ void AztecPlaceModules(const AztecRequest& request, AztecWork& work) {
     const int size = g.size, centre = size / 2;
     const int base = (g.compact ? 11 : 14) + 4 * g.layers;  // the symbol without its reference grid lines
 
-    // Where each position of the gridless symbol lies once the reference grid lines are put in.
-    int at[14 + 4 * kMaxFullLayers];
-    if (g.compact) {
-        for (int i = 0; i < base; ++i) at[i] = i;
-    } else {
-        const int half = base / 2;
-        for (int i = 0; i < half; ++i) {
-            const int offset = i + i / 15;
-            at[half - i - 1] = centre - offset - 1;
-            at[half + i] = centre + offset + 1;
-        }
-    }
-
     // The message: pad bits, then every codeword, most significant bit first, one byte a bit.
     const int pad = g.capacityBits % g.codewordBits, wordBits = g.codewordBits;
     std::vector<std::uint8_t>& message = work.messageBits;
@@ -171,25 +195,17 @@ void AztecPlaceModules(const AztecRequest& request, AztecWork& work) {
             ExpandCodewords<12>(work.codewords.data(), wordCount, message.data() + pad);
             break;
     }
-    const std::uint8_t* bits = message.data();
-
-    // Layer by layer from the outside: down the left, along the bottom, up the right, back along the
-    // top, two modules deep, outer module first. The layers hold exactly capacityBits, each on modules
-    // of its own, so every data module is written once, light or dark.
-    for (int i = 0; i < g.layers; ++i) {
-        const int side = (g.layers - i) * 4 + (g.compact ? 9 : 12);
-        const int low = 2 * i, high = base - 1 - low;
-        for (int j = 0; j < side; ++j) {
-            for (int k = 0; k < 2; ++k) {
-                const std::uint8_t* n = bits + 2 * j + k;
-                grid.Put(at[low + k], at[low + j], n[0]);
-                grid.Put(at[low + j], at[high - k], n[2 * side]);
-                grid.Put(at[high - k], at[high - j], n[4 * side]);
-                grid.Put(at[high - j], at[low + k], n[6 * side]);
-            }
-        }
-        bits += 8 * static_cast<std::size_t>(side);
+    // Every data module is written once, light or dark: the layers hold exactly capacityBits, each bit
+    // on a module of its own.
+    if (work.dataModulesCompact != g.compact || work.dataModulesLayers != g.layers) {
+        work.dataModulesLayers = 0;  // no order while it is made
+        DataModuleOrder(g, work.dataModules);
+        work.dataModulesCompact = g.compact;
+        work.dataModulesLayers = g.layers;
     }
+    std::uint8_t* modules = work.modules.data();
+    const std::uint16_t* order = work.dataModules.data();
+    for (int n = 0; n < g.capacityBits; ++n) modules[order[n]] = message[static_cast<std::size_t>(n)];
 
     // Mode message around the finder, clockwise from the top left; full symbols skip the centre line.
     bool mode[40];
