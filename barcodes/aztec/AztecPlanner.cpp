@@ -212,6 +212,46 @@ void LatchesFrom(Planner& planner, std::array<PlanState, kAztecModes>& states, i
     (LatchesTo<From>(planner, states, binaryReturn, std::make_integer_sequence<int, kAztecModes>()), ...);
 }
 
+// The state of one mode after the character (unrolled as the latches are): false when its plan text
+// grows too long.
+template <int Mode>
+bool Carry(Planner& planner, PlanState& state, int character, int& cheapest) {
+    if (state.cost >= kUnreachable) return true;
+    const int bits = kCosts.bits[character][Mode], count = kCosts.count[character][Mode];
+    int cost = kUnreachable;
+    if (bits != 0) {
+        cost = state.cost + bits;
+        // The long length field, once a run reaches 32 bytes.
+        if constexpr (Mode == kAztecBinary)
+            if (state.count < 32 && state.count + count >= 32) cost += 11;
+    }
+    const char* shift = nullptr;
+    if constexpr (Mode != kAztecPunct && Mode != kAztecBinary) {
+        const int shiftCost = state.cost + (Mode == kAztecDigit ? 9 : 10);
+        if constexpr (Mode == kAztecLower || Mode == kAztecDigit)
+            if (kCosts.upper[character] && shiftCost < cost) cost = shiftCost, shift = "u";
+        if (kCosts.punct[character] && shiftCost < cost) cost = shiftCost, shift = "p";
+    }
+    if (shift != nullptr) {
+        planner.Step(state, state, shift, 1, cost);
+    } else if (bits != 0) {
+        state.cost = cost;
+        state.count += count;
+    } else {
+        state.cost = kUnreachable;
+        return true;
+    }
+    if (state.cost < kUnreachable && state.length > kAztecMaxPlanText) return false;
+    cheapest = std::min(cheapest, state.cost);
+    return true;
+}
+
+template <int... Mode>
+bool CarryInEveryMode(Planner& planner, std::array<PlanState, kAztecModes>& states, int character, int& cheapest,
+                      std::integer_sequence<int, Mode...>) {
+    return (Carry<Mode>(planner, states[Mode], character, cheapest) && ...);
+}
+
 }  // namespace
 
 int AztecNextChar(const AztecRequest& r, int& pos) {
@@ -263,35 +303,9 @@ bool AztecPlanModes(const AztecRequest& request, AztecWork& work, int limitBits)
 
         // Each mode carries the character itself, or a shift to Upper or Punct carries it where that is
         // cheaper, or the mode is lost: each mode in place, from its own state before the character.
-        const bool upper = kCosts.upper[character], punct = kCosts.punct[character];
         cheapest = kUnreachable;
-        for (int mode = 0; mode < kAztecModes; ++mode) {
-            PlanState& state = states[mode];
-            if (state.cost >= kUnreachable) continue;
-            const int bits = kCosts.bits[character][mode], count = kCosts.count[character][mode];
-            int cost = kUnreachable;
-            if (bits != 0) {
-                cost = state.cost + bits;
-                // The long length field, once a run reaches 32 bytes.
-                if (mode == kAztecBinary && state.count < 32 && state.count + count >= 32) cost += 11;
-            }
-            const char* shift = nullptr;
-            const int shiftCost = state.cost + (mode == kAztecDigit ? 9 : 10);
-            if (upper && (mode == kAztecLower || mode == kAztecDigit) && shiftCost < cost)
-                cost = shiftCost, shift = "u";
-            if (punct && mode != kAztecPunct && mode != kAztecBinary && shiftCost < cost) cost = shiftCost, shift = "p";
-            if (shift != nullptr) {
-                planner.Step(state, state, shift, 1, cost);
-            } else if (bits != 0) {
-                state.cost = cost;
-                state.count += count;
-            } else {
-                state.cost = kUnreachable;
-                continue;
-            }
-            if (state.cost < kUnreachable && state.length > kAztecMaxPlanText) return false;
-            cheapest = std::min(cheapest, state.cost);
-        }
+        if (!CarryInEveryMode(planner, states, character, cheapest, std::make_integer_sequence<int, kAztecModes>()))
+            return false;
     }
     const auto best = std::min_element(states.begin(), states.end(),
                                        [](const PlanState& a, const PlanState& b) { return a.cost < b.cost; });
