@@ -47,6 +47,11 @@ struct AztecWork {
     // The finished symbol: geometry.size rows of geometry.size modules, 1 dark.
     std::vector<std::uint8_t> modules;
     std::vector<std::uint8_t> messageBits;  // the data layers' bits while they are placed
+    // The module of each data bit for the geometry of the last symbol placed (kept, as a symbology asks
+    // for the same size again and again).
+    std::vector<std::uint16_t> dataModules;
+    bool dataModulesCompact = false;
+    int dataModulesLayers = 0;
 };
 
 constexpr int kAztecPlanLimitBits = 20000;

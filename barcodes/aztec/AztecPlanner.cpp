@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <utility>
 
 #include "barcodes/aztec/AztecEncoder.h"
 
@@ -65,52 +66,69 @@ public:
     // The steps live in a list kept from plan to plan: fresh memory for a long text cost more than the
     // planning itself.
     explicit Planner(int characters) : nodes_(KeptNodes()) {
-        nodes_.clear();
-        nodes_.reserve(static_cast<std::size_t>(characters) * 6 + 16);  // a few latches and shifts a character
-        nodes_.push_back(PlanNode{-1, 0, ""});
+        // A few latches and shifts a character; the list only grows, and is written before it is read.
+        const std::size_t room = static_cast<std::size_t>(characters) * 6 + 16;
+        if (nodes_.size() < room) nodes_.resize(room);
+        nodes_[0] = PlanNode{-1, 0, ""};
+        used_ = 1;
     }
 
-    // state followed by its pending count and the letters, the count started again.
-    PlanState Step(PlanState& from, const char* letters, std::size_t letterCount, int cost) {
-        PlanState to;
+    // to becomes from followed by its pending count and the letters, the count started again; written
+    // in place (to may be from), as a copy of the whole state cost more than the step. Inlined at each of
+    // the unrolled latches: the call cost as much as the step.
+    __attribute__((always_inline)) void Step(PlanState& to, PlanState& from, const char* letters,
+                                             std::size_t letterCount, int cost) {
+        const int node = Store(from), count = from.count;
+        const std::size_t length = from.length + (count == 0 ? 0 : count < 10 ? 1 : Digits(count)) + letterCount;
         to.cost = cost;
         to.count = 0;
-        to.node = Store(from);
+        to.node = node;
+        to.length = length;
         to.letters = letters;
-        to.stepCount = from.count;
-        to.length = from.length + (from.count == 0 ? 0 : from.count < 10 ? 1 : Digits(from.count)) + letterCount;
-        return to;
+        to.stepCount = count;
     }
 
+    // The plan text, written from its end: the state knows its length.
     std::string Text(PlanState state) {
-        std::vector<int> chain;
-        for (int n = Store(state); n > 0; n = nodes_[n].parent) chain.push_back(n);
-        std::string text;
-        text.reserve(state.length + 8);
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            if (nodes_[*it].count > 0) text += std::to_string(nodes_[*it].count);
-            text += nodes_[*it].letters;
+        const int last = Store(state);
+        const std::size_t length = state.length + (state.count > 0 ? Digits(state.count) : 0);
+        std::string text(length, '\0');
+        std::size_t at = length;
+        auto count = [&](int n) {
+            if (n > 0)
+                for (; n > 0; n /= 10) text[--at] = static_cast<char>('0' + n % 10);
+        };
+        count(state.count);
+        for (int n = last; n > 0; n = nodes_[n].parent) {
+            const char* letters = nodes_[n].letters;
+            const std::size_t letterCount = std::char_traits<char>::length(letters);
+            at -= letterCount;
+            std::copy(letters, letters + letterCount, text.begin() + static_cast<std::ptrdiff_t>(at));
+            count(nodes_[n].count);
         }
-        if (state.count > 0) text += std::to_string(state.count);
         return text;
     }
 
 private:
     // The state's last step stored: its node.
-    int Store(PlanState& state) {
+    __attribute__((always_inline)) int Store(PlanState& state) {
         if (state.letters != nullptr) {
-            nodes_.push_back(PlanNode{state.node, state.stepCount, state.letters});
-            state.node = static_cast<int>(nodes_.size()) - 1;
+            if (used_ == nodes_.size()) nodes_.resize(2 * used_);
+            nodes_[used_] = PlanNode{state.node, state.stepCount, state.letters};
+            state.node = static_cast<int>(used_++);
             state.letters = nullptr;
         }
         return state.node;
     }
 
-    static std::vector<PlanNode>& KeptNodes() {
+    // Not inlined: the list's address then stays in a register, where inlined code would ask for the
+    // thread's storage again at every step.
+    __attribute__((noinline)) static std::vector<PlanNode>& KeptNodes() {
         thread_local std::vector<PlanNode> nodes;
         return nodes;
     }
     std::vector<PlanNode>& nodes_;
+    std::size_t used_ = 0;
 };
 
 // The code of every byte in each character mode (0: none), and Punct's codes of the four pairs.
@@ -169,6 +187,71 @@ struct CharCosts {
 };
 constexpr CharCosts kCosts;
 
+// The latches from one mode to every other, and from every character mode in turn, unrolled: the
+// planner tries all of them at every character.
+template <int From, int... To>
+void LatchesTo(Planner& planner, std::array<PlanState, kAztecModes>& states, int& binaryReturn,
+               std::integer_sequence<int, To...>) {
+    const int base = states[From].cost;  // a step from the state leaves its cost
+    if (base >= kUnreachable) return;
+    auto latch = [&](auto to) {
+        if constexpr (to() != From) {
+            const int cost = base + kLatchBits[From][to()];
+            if (cost < states[to()].cost) {
+                planner.Step(states[to()], states[From], kLatchSteps[From][to()], kLatchLetters[From][to()], cost);
+                if constexpr (to() == kAztecBinary) binaryReturn = BinaryReturn(From);
+            }
+        }
+    };
+    (latch(std::integral_constant<int, To>()), ...);
+}
+
+template <int... From>
+void LatchesFrom(Planner& planner, std::array<PlanState, kAztecModes>& states, int& binaryReturn,
+                 std::integer_sequence<int, From...>) {
+    (LatchesTo<From>(planner, states, binaryReturn, std::make_integer_sequence<int, kAztecModes>()), ...);
+}
+
+// The state of one mode after the character (unrolled as the latches are): false when its plan text
+// grows too long.
+template <int Mode>
+bool Carry(Planner& planner, PlanState& state, int character, int& cheapest) {
+    if (state.cost >= kUnreachable) return true;
+    const int bits = kCosts.bits[character][Mode], count = kCosts.count[character][Mode];
+    int cost = kUnreachable;
+    if (bits != 0) {
+        cost = state.cost + bits;
+        // The long length field, once a run reaches 32 bytes.
+        if constexpr (Mode == kAztecBinary)
+            if (state.count < 32 && state.count + count >= 32) cost += 11;
+    }
+    const char* shift = nullptr;
+    if constexpr (Mode != kAztecPunct && Mode != kAztecBinary) {
+        const int shiftCost = state.cost + (Mode == kAztecDigit ? 9 : 10);
+        if constexpr (Mode == kAztecLower || Mode == kAztecDigit)
+            if (kCosts.upper[character] && shiftCost < cost) cost = shiftCost, shift = "u";
+        if (kCosts.punct[character] && shiftCost < cost) cost = shiftCost, shift = "p";
+    }
+    if (shift != nullptr) {
+        planner.Step(state, state, shift, 1, cost);
+    } else if (bits != 0) {
+        state.cost = cost;
+        state.count += count;
+    } else {
+        state.cost = kUnreachable;
+        return true;
+    }
+    if (state.cost < kUnreachable && state.length > kAztecMaxPlanText) return false;
+    cheapest = std::min(cheapest, state.cost);
+    return true;
+}
+
+template <int... Mode>
+bool CarryInEveryMode(Planner& planner, std::array<PlanState, kAztecModes>& states, int character, int& cheapest,
+                      std::integer_sequence<int, Mode...>) {
+    return (Carry<Mode>(planner, states[Mode], character, cheapest) && ...);
+}
+
 }  // namespace
 
 int AztecNextChar(const AztecRequest& r, int& pos) {
@@ -212,54 +295,17 @@ bool AztecPlanModes(const AztecRequest& request, AztecWork& work, int limitBits)
         // A binary run that is cheaper than the mode it returns to ends there, at no cost.
         PlanState& binary = states[kAztecBinary];
         if (binary.cost < kUnreachable && binary.cost < states[binaryReturn].cost) {
-            states[binaryReturn] = planner.Step(binary, kReturnLetters[binaryReturn], 1, binary.cost);
+            planner.Step(states[binaryReturn], binary, kReturnLetters[binaryReturn], 1, binary.cost);
         }
 
         // Latches, each seeing the ones made before it.
-        for (int from = kAztecUpper; from <= kAztecDigit; ++from) {
-            const int base = states[from].cost;  // a step from the state leaves its cost
-            if (base >= kUnreachable) continue;
-            for (int to = 0; to < kAztecModes; ++to) {
-                if (to == from) continue;
-                const int cost = base + kLatchBits[from][to];
-                if (cost < states[to].cost) {
-                    states[to] = planner.Step(states[from], kLatchSteps[from][to], kLatchLetters[from][to], cost);
-                    if (to == kAztecBinary) binaryReturn = BinaryReturn(from);
-                }
-            }
-        }
+        LatchesFrom(planner, states, binaryReturn, std::make_integer_sequence<int, kAztecDigit + 1>());
 
         // Each mode carries the character itself, or a shift to Upper or Punct carries it where that is
         // cheaper, or the mode is lost: each mode in place, from its own state before the character.
-        const bool upper = kCosts.upper[character], punct = kCosts.punct[character];
         cheapest = kUnreachable;
-        for (int mode = 0; mode < kAztecModes; ++mode) {
-            PlanState& state = states[mode];
-            if (state.cost >= kUnreachable) continue;
-            const int bits = kCosts.bits[character][mode], count = kCosts.count[character][mode];
-            int cost = kUnreachable;
-            if (bits != 0) {
-                cost = state.cost + bits;
-                // The long length field, once a run reaches 32 bytes.
-                if (mode == kAztecBinary && state.count < 32 && state.count + count >= 32) cost += 11;
-            }
-            const char* shift = nullptr;
-            const int shiftCost = state.cost + (mode == kAztecDigit ? 9 : 10);
-            if (upper && (mode == kAztecLower || mode == kAztecDigit) && shiftCost < cost)
-                cost = shiftCost, shift = "u";
-            if (punct && mode != kAztecPunct && mode != kAztecBinary && shiftCost < cost) cost = shiftCost, shift = "p";
-            if (shift != nullptr) {
-                state = planner.Step(state, shift, 1, cost);
-            } else if (bits != 0) {
-                state.cost = cost;
-                state.count += count;
-            } else {
-                state.cost = kUnreachable;
-                continue;
-            }
-            if (state.cost < kUnreachable && state.length > kAztecMaxPlanText) return false;
-            cheapest = std::min(cheapest, state.cost);
-        }
+        if (!CarryInEveryMode(planner, states, character, cheapest, std::make_integer_sequence<int, kAztecModes>()))
+            return false;
     }
     const auto best = std::min_element(states.begin(), states.end(),
                                        [](const PlanState& a, const PlanState& b) { return a.cost < b.cost; });

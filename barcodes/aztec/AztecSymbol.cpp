@@ -2,6 +2,7 @@
 // reference grid, the data layers spiralling in from the outside, and the mode message.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "barcodes/aztec/AztecEncoder.h"
@@ -69,12 +70,60 @@ void ModeMessage(const AztecGeometry& g, int dataCodewords, bool readerInit, boo
         for (int b = 3; b >= 0; --b) bits[4 * w + 3 - b] = (message[w] >> b) & 1;
 }
 
-// Codewords of Bits bits as one byte a bit, most significant first.
+// The eight bits of a byte as eight bytes of 0 or 1, the top bit first.
+constexpr auto kByteBits = [] {
+    std::array<std::array<std::uint8_t, 8>, 256> bits{};
+    for (int v = 0; v < 256; ++v)
+        for (int b = 0; b < 8; ++b) bits[v][b] = static_cast<std::uint8_t>((v >> (7 - b)) & 1);
+    return bits;
+}();
+
+// Codewords of Bits bits as one byte a bit, most significant first; writes up to 16 - Bits zero bytes
+// past the last codeword.
 template <int Bits>
 void ExpandCodewords(const int* words, std::size_t count, std::uint8_t* out) {
     for (std::size_t w = 0; w < count; ++w, out += Bits) {
-        const int word = words[w];
-        for (int b = 0; b < Bits; ++b) out[b] = (word >> (Bits - 1 - b)) & 1;
+        const unsigned word = static_cast<unsigned>(words[w]) << (16 - Bits);
+        std::memcpy(out, kByteBits[(word >> 8) & 0xFF].data(), 8);
+        std::memcpy(out + 8, kByteBits[word & 0xFF].data(), 8);
+    }
+}
+
+// The module (row * size + column) of each data bit, in the order the bits fill the layers: layer by
+// layer from the outside, down the left, along the bottom, up the right, back along the top, two
+// modules deep, outer module first.
+void DataModuleOrder(const AztecGeometry& g, std::vector<std::uint16_t>& order) {
+    const int size = g.size, centre = size / 2;
+    const int base = (g.compact ? 11 : 14) + 4 * g.layers;  // the symbol without its reference grid lines
+
+    // Where each position of the gridless symbol lies once the reference grid lines are put in.
+    int at[14 + 4 * kMaxFullLayers];
+    if (g.compact) {
+        for (int i = 0; i < base; ++i) at[i] = i;
+    } else {
+        const int half = base / 2;
+        for (int i = 0; i < half; ++i) {
+            const int offset = i + i / 15;
+            at[half - i - 1] = centre - offset - 1;
+            at[half + i] = centre + offset + 1;
+        }
+    }
+
+    order.resize(static_cast<std::size_t>(g.capacityBits));
+    auto module = [&](int x, int y) { return static_cast<std::uint16_t>(y * size + x); };
+    std::uint16_t* n = order.data();
+    for (int i = 0; i < g.layers; ++i) {
+        const int side = (g.layers - i) * 4 + (g.compact ? 9 : 12);
+        const int low = 2 * i, high = base - 1 - low;
+        for (int j = 0; j < side; ++j) {
+            for (int k = 0; k < 2; ++k) {
+                n[2 * j + k] = module(at[low + k], at[low + j]);
+                n[2 * j + k + 2 * side] = module(at[low + j], at[high - k]);
+                n[2 * j + k + 4 * side] = module(at[high - k], at[high - j]);
+                n[2 * j + k + 6 * side] = module(at[high - j], at[low + k]);
+            }
+        }
+        n += 8 * static_cast<std::size_t>(side);
     }
 }
 
@@ -126,23 +175,10 @@ void AztecPlaceModules(const AztecRequest& request, AztecWork& work) {
     const int size = g.size, centre = size / 2;
     const int base = (g.compact ? 11 : 14) + 4 * g.layers;  // the symbol without its reference grid lines
 
-    // Where each position of the gridless symbol lies once the reference grid lines are put in.
-    int at[14 + 4 * kMaxFullLayers];
-    if (g.compact) {
-        for (int i = 0; i < base; ++i) at[i] = i;
-    } else {
-        const int half = base / 2;
-        for (int i = 0; i < half; ++i) {
-            const int offset = i + i / 15;
-            at[half - i - 1] = centre - offset - 1;
-            at[half + i] = centre + offset + 1;
-        }
-    }
-
     // The message: pad bits, then every codeword, most significant bit first, one byte a bit.
     const int pad = g.capacityBits % g.codewordBits, wordBits = g.codewordBits;
     std::vector<std::uint8_t>& message = work.messageBits;
-    message.assign(static_cast<std::size_t>(g.capacityBits), 0);
+    message.assign(static_cast<std::size_t>(g.capacityBits) + 16, 0);
     const std::size_t wordCount =
         std::min(work.codewords.size(), static_cast<std::size_t>((g.capacityBits - pad) / wordBits));
     switch (wordBits) {
@@ -159,25 +195,17 @@ void AztecPlaceModules(const AztecRequest& request, AztecWork& work) {
             ExpandCodewords<12>(work.codewords.data(), wordCount, message.data() + pad);
             break;
     }
-    auto bit = [&](std::size_t n) { return n < message.size() && message[n] != 0; };
-
-    // Layer by layer from the outside: down the left, along the bottom, up the right, back along the
-    // top, two modules deep, outer module first.
-    std::size_t offset = 0;
-    for (int i = 0; i < g.layers; ++i) {
-        const int side = (g.layers - i) * 4 + (g.compact ? 9 : 12);
-        const int low = 2 * i, high = base - 1 - low;
-        for (int j = 0; j < side; ++j) {
-            for (int k = 0; k < 2; ++k) {
-                const std::size_t n = offset + 2 * j + k;
-                if (bit(n)) grid.Set(at[low + k], at[low + j]);
-                if (bit(n + 2 * side)) grid.Set(at[low + j], at[high - k]);
-                if (bit(n + 4 * side)) grid.Set(at[high - k], at[high - j]);
-                if (bit(n + 6 * side)) grid.Set(at[high - j], at[low + k]);
-            }
-        }
-        offset += 8 * static_cast<std::size_t>(side);
+    // Every data module is written once, light or dark: the layers hold exactly capacityBits, each bit
+    // on a module of its own.
+    if (work.dataModulesCompact != g.compact || work.dataModulesLayers != g.layers) {
+        work.dataModulesLayers = 0;  // no order while it is made
+        DataModuleOrder(g, work.dataModules);
+        work.dataModulesCompact = g.compact;
+        work.dataModulesLayers = g.layers;
     }
+    std::uint8_t* modules = work.modules.data();
+    const std::uint16_t* order = work.dataModules.data();
+    for (int n = 0; n < g.capacityBits; ++n) modules[order[n]] = message[static_cast<std::size_t>(n)];
 
     // Mode message around the finder, clockwise from the top left; full symbols skip the centre line.
     bool mode[40];
@@ -237,21 +265,21 @@ bool AztecEncode(const AztecRequest& request, AztecWork& work, bool place) {
 }
 
 void PackModuleRows(const std::uint8_t* modules, int rows, int columns, std::uint8_t* out) {
-    const int rowBytes = PackedRowBytes(columns);
+    const int rowBytes = PackedRowBytes(columns), whole = columns / 8, rest = columns % 8;
+    // Eight modules (each 0 or 1) to eight bits at once, the first in the top bit.
+    auto pack = [](const std::uint8_t* eight) {
+        std::uint64_t word;
+        std::memcpy(&word, eight, 8);
+        return static_cast<std::uint8_t>(((word & 0x0101010101010101ULL) * 0x8040201008040201ULL) >> 56);
+    };
     for (int r = 0; r < rows; ++r) {
         const std::uint8_t* row = modules + static_cast<std::size_t>(r) * columns;
         std::uint8_t* packed = out + static_cast<std::size_t>(r) * rowBytes;
-        int b = 0;
-        for (; 8 * b + 8 <= columns; ++b) {
-            // Eight modules (each 0 or 1) to eight bits at once, the first in the top bit.
-            std::uint64_t eight;
-            std::memcpy(&eight, row + 8 * b, 8);
-            packed[b] = static_cast<std::uint8_t>(((eight & 0x0101010101010101ULL) * 0x8040201008040201ULL) >> 56);
-        }
-        for (; b < rowBytes; ++b) {
-            unsigned byte = 0;
-            for (int k = 0; 8 * b + k < columns; ++k) byte |= (row[8 * b + k] != 0 ? 0x80u : 0u) >> k;
-            packed[b] = static_cast<std::uint8_t>(byte);
+        for (int b = 0; b < whole; ++b) packed[b] = pack(row + 8 * b);
+        if (rest != 0) {
+            std::uint8_t last[8] = {};
+            std::memcpy(last, row + 8 * whole, static_cast<std::size_t>(rest));
+            packed[whole] = pack(last);
         }
     }
 }

@@ -1,5 +1,7 @@
 #include "barcodes/aztec/MatrixSymbol.h"
 
+#include <array>
+
 #include "barcodes/BarcodeError.h"
 #include "barcodes/aztec/AztecEncoder.h"
 #include "barcodes/core/Placement.h"
@@ -10,6 +12,15 @@ namespace {
 
 // The size report holds 16 bits a side.
 constexpr long long kMaxExtent = 0xFFFF;
+
+// Each byte with its bits in the opposite order.
+constexpr auto kReversed = [] {
+    std::array<std::uint8_t, 256> reversed{};
+    for (int v = 0; v < 256; ++v)
+        for (int b = 0; b < 8; ++b)
+            if (v & (1 << b)) reversed[v] |= static_cast<std::uint8_t>(0x80 >> b);
+    return reversed;
+}();
 
 }  // namespace
 
@@ -44,6 +55,7 @@ void DrawModuleMatrix(BarcodeContext& c, gdi::HDC dc, int moduleWidth, int modul
     gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
     gdi::HGDIOBJ previous = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
     const int rowBytes = PackedRowBytes(c.matrixColumns);
+    const unsigned lastMask = (0xFFu << (8 * rowBytes - c.matrixColumns)) & 0xFFu;
     {
         FillBatch batch(c, dc);
         for (int r = 0; r < c.matrixRows; ++r) {
@@ -55,12 +67,11 @@ void DrawModuleMatrix(BarcodeContext& c, gdi::HDC dc, int moduleWidth, int modul
                 MapRect(c.orientation, c.originX, c.originY, moduleWidth, r * moduleHeight, moduleWidth, moduleHeight);
             const int dx = second.left - first.left, dy = second.top - first.top;
             for (int b = 0; b < rowBytes; ++b) {
-                // The dark modules of a byte, from its top bit.
-                for (unsigned bits = row[b]; bits != 0;) {
-                    const int top = 31 - __builtin_clz(bits);
-                    bits ^= 1u << top;
-                    const int k = 8 * b + 7 - top;
-                    if (k >= c.matrixColumns) continue;
+                // The dark modules of a byte, from its top bit (the lowest of the reversed byte); none past
+                // the last column.
+                unsigned bits = kReversed[row[b] & (b == rowBytes - 1 ? lastMask : 0xFFu)];
+                for (; bits != 0; bits &= bits - 1) {
+                    const int k = 8 * b + __builtin_ctz(bits);
                     batch.Device(gdi::RECT{first.left + k * dx, first.top + k * dy, first.right + k * dx,
                                            first.bottom + k * dy});
                 }

@@ -1,6 +1,7 @@
 #include "barcodes/core/ReedSolomon.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace barcodes {
 
@@ -57,28 +58,86 @@ const PrimeField& PrimeField::Gf929() {
 
 namespace {
 
+// Eight field elements of GF(2^m) side by side.
+using Lanes = std::uint16_t __attribute__((vector_size(16)));
+constexpr int kLanes = 8;
+
 // A symbology asks for the same few generators again and again (MaxiCode two, Aztec one per layer
-// count): the last few of each field kind are kept, per thread, with the logarithms of their coefficients.
+// count): the last few of each field kind are kept, per thread, with what the division needs of them.
 template <class Field>
 struct KeptGenerator {
     const Field* field = nullptr;
     int degree = -1;
     int firstRoot = -1;
     std::vector<int> coefficients;
-    std::vector<int> logs;  // of coefficients 1..n, -1 for a zero coefficient
+    std::vector<int> logs;  // GF(p): of coefficients 1..n, -1 for a zero coefficient
+    // GF(2^m): a product with a coefficient is linear over GF(2) in the other factor, so for each four
+    // bits of that factor (piece p) and each of their 16 values v, the products of (v << 4p) with
+    // coefficients 1..n, in rows of Lanes (zero past n): row (16 p + v) starts at (16 p + v) * chunks.
+    std::vector<Lanes> products;
+    int chunks = 0;
 };
 
+int Pieces(const GaloisField& field) {
+    return (__builtin_ctz(static_cast<unsigned>(field.Size())) + 3) / 4;
+}
+
+void KeepDivision(const GaloisField& field, KeptGenerator<GaloisField>& k) {
+    const int n = k.degree;
+    k.chunks = (n + kLanes - 1) / kLanes;
+    const std::size_t chunks = static_cast<std::size_t>(k.chunks);
+    k.products.assign(static_cast<std::size_t>(16 * Pieces(field)) * chunks, Lanes{});
+    for (int p = 0; p < Pieces(field); ++p) {
+        Lanes* piece = k.products.data() + static_cast<std::size_t>(16 * p) * chunks;
+        // Each single bit's row by multiplying, every other value's as the sum of its lowest bit's row
+        // and the row of the rest.
+        for (int b = 0; b < 4 && (1 << (4 * p + b)) < field.Size(); ++b) {
+            Lanes* row = piece + (static_cast<std::size_t>(1) << b) * chunks;
+            for (int j = 0; j < n; ++j)
+                row[j / kLanes][j % kLanes] = static_cast<std::uint16_t>(
+                    field.Multiply(k.coefficients[static_cast<std::size_t>(j) + 1], 1 << (4 * p + b)));
+        }
+        for (int v = 3; v < 16; ++v) {
+            if ((v & (v - 1)) == 0) continue;
+            const Lanes* low = piece + static_cast<std::size_t>(v & -v) * chunks;
+            const Lanes* rest = piece + static_cast<std::size_t>(v & (v - 1)) * chunks;
+            Lanes* row = piece + static_cast<std::size_t>(v) * chunks;
+            for (std::size_t c = 0; c < chunks; ++c) row[c] = low[c] ^ rest[c];
+        }
+    }
+}
+
+void KeepDivision(const PrimeField& field, KeptGenerator<PrimeField>& k) {
+    k.logs.resize(static_cast<std::size_t>(k.degree));
+    for (int j = 0; j < k.degree; ++j) {
+        const int c = k.coefficients[static_cast<std::size_t>(j) + 1];
+        k.logs[static_cast<std::size_t>(j)] = c == 0 ? -1 : field.Log(c);
+    }
+}
+
+// What a thread keeps for a field kind: the generators, and the places the division runs over.
 template <class Field>
-const KeptGenerator<Field>& Kept(const Field& field, int n, int firstRoot) {
-    struct Cache {
-        KeptGenerator<Field> entries[4];
-        int next = 0;
-    };
-    thread_local Cache cache;
+struct KeptWork {
+    KeptGenerator<Field> entries[4];
+    int next = 0;
+    std::vector<std::conditional_t<std::is_same_v<Field, GaloisField>, std::uint16_t, int>> places;
+};
+
+// Not inlined: the address then stays in a register, where inlined code would ask for the thread's
+// storage again at every access.
+template <class Field>
+__attribute__((noinline)) KeptWork<Field>& ThreadWork() {
+    thread_local KeptWork<Field> work;
+    return work;
+}
+
+template <class Field>
+const KeptGenerator<Field>& Kept(KeptWork<Field>& cache, const Field& field, int n, int firstRoot) {
     for (const KeptGenerator<Field>& k : cache.entries)
         if (k.field == &field && k.degree == n && k.firstRoot == firstRoot) return k;
     KeptGenerator<Field>& k = cache.entries[cache.next];
     cache.next = (cache.next + 1) % 4;
+    k.field = nullptr;  // not found again while it is made
     // The product of (x - alpha^i), i = firstRoot .. firstRoot + n - 1, highest degree first.
     k.coefficients.assign(static_cast<std::size_t>(n) + 1, 0);
     k.coefficients[0] = 1;
@@ -87,27 +146,65 @@ const KeptGenerator<Field>& Kept(const Field& field, int n, int firstRoot) {
         for (int j = i; j >= 1; --j)
             k.coefficients[j] = field.Subtract(k.coefficients[j], field.Multiply(k.coefficients[j - 1], root));
     }
-    k.logs.resize(static_cast<std::size_t>(n));
-    for (int j = 0; j < n; ++j) {
-        const int c = k.coefficients[static_cast<std::size_t>(j) + 1];
-        k.logs[static_cast<std::size_t>(j)] = c == 0 ? -1 : field.Log(c);
-    }
-    k.field = &field;
     k.degree = n;
+    KeepDivision(field, k);
+    k.field = &field;
     k.firstRoot = firstRoot;
     return k;
 }
 
-// The check codewords are the negated remainder of data(x) x^n divided by the generator, by long
-// division (in GF(2^m) negation changes nothing); a product is one lookup of the sum of the logarithms.
-// The division runs in place over the data and n places after it, kept per thread: shifting a
-// remainder register along at every codeword made each step wait on the one before.
-template <class Field>
-void Check(const Field& field, const int* data, int dataCount, int* check, int checkCount, int firstRoot) {
+// The check codewords are the remainder of data(x) x^n divided by the generator, by long division in
+// place over the data and the check places after it, kept per thread (shifting a remainder register
+// along at every codeword made each step wait on the one before). A step adds one row of products per
+// four bits of the leading codeword to eight places at once.
+template <int Pieces>
+void Divide(std::uint16_t* w, int dataCount, const Lanes* products, int chunks) {
+    for (int i = 0; i < dataCount; ++i) {
+        const unsigned lead = w[i];
+        if (lead == 0) continue;
+        const Lanes* rows[Pieces];
+        for (int p = 0; p < Pieces; ++p)
+            rows[p] = products + static_cast<std::size_t>(16 * p + ((lead >> (4 * p)) & 15)) * chunks;
+        std::uint16_t* next = w + i + 1;
+        for (int c = 0; c < chunks; ++c, next += kLanes) {
+            Lanes v;
+            __builtin_memcpy(&v, next, sizeof v);
+            for (int p = 0; p < Pieces; ++p) v ^= rows[p][c];
+            __builtin_memcpy(next, &v, sizeof v);
+        }
+    }
+}
+
+void Check(const GaloisField& field, const int* data, int dataCount, int* check, int checkCount, int firstRoot) {
     if (checkCount <= 0) return;
-    const std::vector<int>& logs = Kept(field, checkCount, firstRoot).logs;
-    const int* log = logs.data();
-    thread_local std::vector<int> kept;
+    KeptWork<GaloisField>& work = ThreadWork<GaloisField>();
+    const KeptGenerator<GaloisField>& k = Kept(work, field, checkCount, firstRoot);
+    const std::size_t places = static_cast<std::size_t>(dataCount) + static_cast<std::size_t>(k.chunks) * kLanes;
+    std::vector<std::uint16_t>& kept = work.places;
+    if (kept.size() < places) kept.resize(places);
+    std::uint16_t* w = kept.data();
+    std::copy(data, data + dataCount, w);
+    std::fill(w + dataCount, w + places, 0);
+    switch (Pieces(field)) {
+        case 1:
+            Divide<1>(w, dataCount, k.products.data(), k.chunks);
+            break;
+        case 2:
+            Divide<2>(w, dataCount, k.products.data(), k.chunks);
+            break;
+        default:
+            Divide<3>(w, dataCount, k.products.data(), k.chunks);
+            break;
+    }
+    std::copy(w + dataCount, w + dataCount + checkCount, check);
+}
+
+// As above with a product as one look-up of the sum of the logarithms; the remainder is negated.
+void Check(const PrimeField& field, const int* data, int dataCount, int* check, int checkCount, int firstRoot) {
+    if (checkCount <= 0) return;
+    KeptWork<PrimeField>& work = ThreadWork<PrimeField>();
+    const int* log = Kept(work, field, checkCount, firstRoot).logs.data();
+    std::vector<int>& kept = work.places;
     if (kept.size() < static_cast<std::size_t>(dataCount) + checkCount)
         kept.resize(static_cast<std::size_t>(dataCount) + checkCount);
     int* w = kept.data();
@@ -127,10 +224,10 @@ void Check(const Field& field, const int* data, int dataCount, int* check, int c
 }  // namespace
 
 const std::vector<int>& GaloisField::Generator(int n, int firstRoot) const {
-    return Kept(*this, n, firstRoot).coefficients;
+    return Kept(ThreadWork<GaloisField>(), *this, n, firstRoot).coefficients;
 }
 const std::vector<int>& PrimeField::Generator(int n, int firstRoot) const {
-    return Kept(*this, n, firstRoot).coefficients;
+    return Kept(ThreadWork<PrimeField>(), *this, n, firstRoot).coefficients;
 }
 
 void ReedSolomonCheck(const GaloisField& gf, const int* data, int dataCount, int* check, int checkCount,
