@@ -29,6 +29,36 @@ inline void SetBits(unsigned char* word, int stride, int rows, std::uint32_t mas
     }
 }
 
+// The bits from x0 to x1 of a one-bit row, set or cleared; the first pixel is the least significant bit of
+// a native 32-bit word (little-endian).
+inline void WriteRowBits(std::uint32_t* words, int x0, int x1, bool set) {
+    for (int x = x0; x < x1;) {
+        const int bit = x % 32, n = std::min(32 - bit, x1 - x);
+        const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
+        words[x / 32] = set ? (words[x / 32] | mask) : (words[x / 32] & ~mask);
+        x += n;
+    }
+}
+
+// The dark bits of one row, words of them, set or cleared in the same words of each row of a band. Four
+// words at a time where it can, which compilers make one vector operation.
+inline void WriteBand(unsigned char* first, int stride, int rows, const std::uint32_t* __restrict band, int words,
+                      bool set) {
+    for (int y = 0; y < rows; ++y, first += stride) {
+        std::uint32_t* __restrict row = reinterpret_cast<std::uint32_t*>(first);
+        int w = 0;
+        if (set) {
+            for (; w + 4 <= words; w += 4)
+                for (int k = 0; k < 4; ++k) row[w + k] |= band[w + k];
+            for (; w < words; ++w) row[w] |= band[w];
+        } else {
+            for (; w + 4 <= words; w += 4)
+                for (int k = 0; k < 4; ++k) row[w + k] &= ~band[w + k];
+            for (; w < words; ++w) row[w] &= ~band[w];
+        }
+    }
+}
+
 bool IsDark(COLORREF c) {
     return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000 < 128;
 }
@@ -329,6 +359,20 @@ bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLOR
     beginDirect();
     unsigned char* data = cairo_image_surface_get_data(surface_);
     const std::uint32_t pixel = sourcePixel(colour);
+    // On a one-bit page the rectangles that follow one another on the same rows (the bars of a linear
+    // symbol, the modules of a matrix row) are gathered into one row of the band's words and written into
+    // each of its rows once: one colour for all, so the order they are painted in makes no difference.
+    const bool oneBit = format_ == CAIRO_FORMAT_A1;
+    if (oneBit) bandRow_.resize(static_cast<std::size_t>(stride_) / 4);  // zero between bands
+    int bandTop = 0, bandBottom = 0, bandFirst = 0, bandEnd = 0;         // words [bandFirst, bandEnd) marked
+    auto writeBand = [&] {
+        if (bandFirst >= bandEnd) return;
+        std::uint32_t* band = bandRow_.data() + bandFirst;
+        WriteBand(data + static_cast<std::size_t>(bandTop) * stride_ + static_cast<std::size_t>(bandFirst) * 4, stride_,
+                  bandBottom - bandTop, band, bandEnd - bandFirst, pixel != 0);
+        std::fill(band, band + (bandEnd - bandFirst), 0u);
+        bandFirst = bandEnd = 0;
+    };
     int dirtyLeft = width_, dirtyTop = height_, dirtyRight = 0, dirtyBottom = 0;
     for (std::size_t i = 0; i < count;) {
         RECT r = rects[i++];
@@ -348,12 +392,15 @@ bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLOR
         const int left = std::max(r.left, 0), right = std::min(r.right, width_);
         const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);
         if (left >= right || top >= bottom) continue;
-        if (format_ == CAIRO_FORMAT_A1 && left / 32 == (right - 1) / 32) {
-            // Inside one word of each row: a module or a short run, the common case.
-            const unsigned bit = static_cast<unsigned>(left) % 32, n = static_cast<unsigned>(right - left);
-            const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
-            SetBits(data + static_cast<std::size_t>(top) * stride_ + static_cast<std::size_t>(left / 32) * 4, stride_,
-                    bottom - top, mask, pixel != 0);
+        if (oneBit) {
+            if (top != bandTop || bottom != bandBottom) {
+                writeBand();
+                bandTop = top, bandBottom = bottom;
+            }
+            if (bandFirst >= bandEnd) bandFirst = left / 32, bandEnd = bandFirst;
+            bandFirst = std::min(bandFirst, left / 32);
+            bandEnd = std::max(bandEnd, (right - 1) / 32 + 1);
+            WriteRowBits(bandRow_.data(), left, right, true);
         } else {
             writeRect(data, left, top, right, bottom, pixel);
         }
@@ -362,6 +409,7 @@ bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLOR
         dirtyRight = std::max(dirtyRight, right);
         dirtyBottom = std::max(dirtyBottom, bottom);
     }
+    writeBand();
     noteDirect(dirtyLeft, dirtyTop, dirtyRight, dirtyBottom);
     return true;
 }
@@ -437,13 +485,7 @@ bool CairoDeviceContext::paintGlyphSpans(const TextRun& run, ResolvedFont& font,
             if (y < 0 || y >= surfaceH || x0 >= x1) continue;
             unsigned char* row = data + static_cast<std::size_t>(y) * stride;
             if (format == CAIRO_FORMAT_A1) {
-                auto* words = reinterpret_cast<std::uint32_t*>(row);
-                for (int x = x0; x < x1;) {
-                    const int bit = x % 32, n = std::min(32 - bit, x1 - x);
-                    const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
-                    words[x / 32] = pixel != 0 ? (words[x / 32] | mask) : (words[x / 32] & ~mask);
-                    x += n;
-                }
+                WriteRowBits(reinterpret_cast<std::uint32_t*>(row), x0, x1, pixel != 0);
             } else if (format == CAIRO_FORMAT_A8) {
                 std::memset(row + x0, pixel != 0 ? 0xFF : 0, x1 - x0);
             } else {

@@ -124,6 +124,7 @@ private:
     std::vector<cairo_glyph_t> glyphRun_;
     std::vector<EllipseShape> ellipses_;     // the shapes drawn lately (symbols draw the same few again)
     std::vector<std::uint32_t> stretchRow_;  // one row of a stretch on a one-bit page
+    std::vector<std::uint32_t> bandRow_;     // the dark bits of a band of rectangles on a one-bit page
     std::vector<long long> stretchColumns_;  // the first page column of each source column of a stretch
     std::string utf8_;
     mutable bool cairoDrew_ = true;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "platform/gdi/CairoDeviceContext.h"
 #include "platform/gdi/Gdi.h"
@@ -273,39 +274,58 @@ TEST(CairoDeviceContext, DirectTextMatchesTheCompositorDotForDotOnEverySurface) 
 }
 
 TEST(CairoDeviceContext, PatBltRectsPaintsWhatOnePatBltEachPaintsOnEverySurface) {
-    // Runs along rows and columns (both ways), word boundaries of a one-bit row, overlaps, and pieces
-    // off every edge of the page.
-    const RECT rects[] = {{0, 0, 3, 3},    {3, 0, 6, 3},     {6, 0, 9, 3},     {30, 4, 33, 7},
-                          {33, 4, 70, 7},  {10, 10, 13, 13}, {10, 13, 13, 16}, {10, 7, 13, 10},
-                          {-5, 20, 2, 25}, {95, 1, 120, 3},  {40, -3, 44, 2},  {40, 38, 44, 60},
-                          {50, 5, 90, 30}, {52, 6, 60, 35},  {20, 20, 20, 30}, {-9, -9, -1, -1}};
-    for (const cairo_format_t format : {CAIRO_FORMAT_A1, CAIRO_FORMAT_A8, CAIRO_FORMAT_RGB24}) {
-        for (const COLORREF colour : {RGB(0, 0, 0), RGB(250, 250, 250), RGB(20, 120, 40)}) {
-            cairo_surface_t* surfaces[2] = {cairo_image_surface_create(format, 100, 40),
-                                            cairo_image_surface_create(format, 100, 40)};
-            {
-                CairoDeviceContext one(surfaces[0], 300, 300), batch(surfaces[1], 300, 300);
-                HBRUSH grey = CreateSolidBrush(RGB(100, 100, 100));
-                HBRUSH brush = CreateSolidBrush(colour);
-                for (CairoDeviceContext* dc : {&one, &batch}) {
-                    HGDIOBJ old = SelectObject(dc, grey);
-                    PatBlt(dc, 45, 0, 30, 40, PATCOPY);  // something for a light brush to clear
-                    SelectObject(dc, brush);
-                    if (dc == &one)
-                        for (const RECT& r : rects)
-                            PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
-                    else
-                        ASSERT_TRUE(PatBltRects(dc, rects, std::size(rects)));
-                    SelectObject(dc, old);
+    // Runs along rows and columns (both ways), word boundaries of a one-bit row, overlaps, and pieces off
+    // every edge of a page 100 dots wide.
+    const RECT runs[] = {{0, 0, 3, 3},    {3, 0, 6, 3},     {6, 0, 9, 3},     {30, 4, 33, 7},
+                         {33, 4, 70, 7},  {10, 10, 13, 13}, {10, 13, 13, 16}, {10, 7, 13, 10},
+                         {-5, 20, 2, 25}, {95, 1, 120, 3},  {40, -3, 44, 2},  {40, 38, 44, 60},
+                         {50, 5, 90, 30}, {52, 6, 60, 35},  {20, 20, 20, 30}, {-9, -9, -1, -1}};
+    // Bars sharing their rows, gathered into bands on a one-bit page 200 dots wide: across word boundaries
+    // and the page's sides, overlapping, wider than a word, rows clipped to the same band, a band left and
+    // taken up again, bands at the top and bottom edges; then turned bars (one band each, two of them
+    // continuing one another) and a row of modules with gaps.
+    const RECT bands[] = {{-3, 5, 2, 30},     {4, 5, 7, 30},      {30, 5, 34, 30},    {62, 5, 66, 30},
+                          {64, 5, 70, 30},    {96, 5, 97, 30},    {127, 5, 160, 30},  {190, 5, 230, 30},
+                          {10, -5, 14, 12},   {20, -1, 22, 12},   {40, 0, 41, 12},    {0, 35, 200, 45},
+                          {50, 30, 60, 45},   {150, 5, 152, 30},  {33, 0, 198, 1},    {100, 14, 130, 17},
+                          {100, 20, 130, 26}, {100, 26, 130, 27}, {100, 29, 130, 33}, {0, 2, 3, 4},
+                          {6, 2, 9, 4},       {12, 2, 15, 4},     {-40, 38, 260, 40}};
+    struct Case {
+        const char* name;
+        int width;  // the page is 40 dots high
+        std::vector<RECT> rects;
+    };
+    const Case cases[] = {{"runs", 100, {std::begin(runs), std::end(runs)}},
+                          {"bands", 200, {std::begin(bands), std::end(bands)}}};
+    for (const Case& c : cases) {
+        for (const cairo_format_t format : {CAIRO_FORMAT_A1, CAIRO_FORMAT_A8, CAIRO_FORMAT_RGB24}) {
+            for (const COLORREF colour : {RGB(0, 0, 0), RGB(250, 250, 250), RGB(20, 120, 40)}) {
+                cairo_surface_t* surfaces[2] = {cairo_image_surface_create(format, c.width, 40),
+                                                cairo_image_surface_create(format, c.width, 40)};
+                {
+                    CairoDeviceContext one(surfaces[0], 300, 300), batch(surfaces[1], 300, 300);
+                    HBRUSH grey = CreateSolidBrush(RGB(100, 100, 100));
+                    HBRUSH brush = CreateSolidBrush(colour);
+                    for (CairoDeviceContext* dc : {&one, &batch}) {
+                        HGDIOBJ old = SelectObject(dc, grey);
+                        PatBlt(dc, 45, 0, c.width - 70, 40, PATCOPY);  // something for a light brush to clear
+                        SelectObject(dc, brush);
+                        if (dc == &one)
+                            for (const RECT& r : c.rects)
+                                PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
+                        else
+                            ASSERT_TRUE(PatBltRects(dc, c.rects.data(), c.rects.size()));
+                        SelectObject(dc, old);
+                    }
+                    DeleteObject(brush);
+                    DeleteObject(grey);
+                    for (int y = 0; y < 40; ++y)
+                        for (int x = 0; x < c.width; ++x)
+                            ASSERT_EQ(batch.pixel(x, y), one.pixel(x, y))
+                                << c.name << " " << format << " " << colour << " at " << x << ", " << y;
                 }
-                DeleteObject(brush);
-                DeleteObject(grey);
-                for (int y = 0; y < 40; ++y)
-                    for (int x = 0; x < 100; ++x)
-                        ASSERT_EQ(batch.pixel(x, y), one.pixel(x, y))
-                            << format << " " << colour << " at " << x << ", " << y;
+                for (cairo_surface_t* s : surfaces) cairo_surface_destroy(s);
             }
-            for (cairo_surface_t* s : surfaces) cairo_surface_destroy(s);
         }
     }
 }
