@@ -40,10 +40,15 @@ inline void WriteRowBits(std::uint32_t* words, int x0, int x1, bool set) {
     }
 }
 
-// The dark bits of one row, words of them, set or cleared in the same words of each row of a band. Four
-// words at a time where it can, which compilers make one vector operation.
+// The dark bits of one row, words of them, set or cleared in the same words of each row of a band. A wide
+// band four words at a time, which compilers make one vector operation; a narrow one (a postal bar, a
+// turned symbol's bar, a module) a word at a time down its rows.
 inline void WriteBand(unsigned char* first, int stride, int rows, const std::uint32_t* __restrict band, int words,
                       bool set) {
+    if (words < 4) {
+        for (int w = 0; w < words; ++w) SetBits(first + static_cast<std::size_t>(w) * 4, stride, rows, band[w], set);
+        return;
+    }
     for (int y = 0; y < rows; ++y, first += stride) {
         std::uint32_t* __restrict row = reinterpret_cast<std::uint32_t*>(first);
         int w = 0;
@@ -57,6 +62,19 @@ inline void WriteBand(unsigned char* first, int stride, int rows, const std::uin
             for (; w < words; ++w) row[w] &= ~band[w];
         }
     }
+}
+
+// One row of bits shifted by shift dots (0 to 31) into the page's words from page on, set or cleared; the
+// word past the row's last is touched only when bits reach it.
+inline void WriteShiftedRow(std::uint32_t* page, const std::uint32_t* bits, int words, int shift, bool set) {
+    std::uint32_t carry = 0;
+    for (int k = 0; k < words; ++k) {
+        const std::uint64_t v = static_cast<std::uint64_t>(bits[k]) << shift;
+        const std::uint32_t mask = static_cast<std::uint32_t>(v) | carry;
+        page[k] = set ? (page[k] | mask) : (page[k] & ~mask);
+        carry = static_cast<std::uint32_t>(v >> 32);
+    }
+    if (carry != 0) page[words] = set ? (page[words] | carry) : (page[words] & ~carry);
 }
 
 bool IsDark(COLORREF c) {
@@ -359,19 +377,19 @@ bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLOR
     beginDirect();
     unsigned char* data = cairo_image_surface_get_data(surface_);
     const std::uint32_t pixel = sourcePixel(colour);
-    // On a one-bit page the rectangles that follow one another on the same rows (the bars of a linear
-    // symbol, the modules of a matrix row) are gathered into one row of the band's words and written into
-    // each of its rows once: one colour for all, so the order they are painted in makes no difference.
+    // On a one-bit page rectangles on the same rows (the bars of a linear symbol, the full and the short
+    // bars of a postal one, the modules of a matrix row) are gathered into one row of words a band and
+    // written into each of the band's rows once. One colour for all: the order makes no difference.
     const bool oneBit = format_ == CAIRO_FORMAT_A1;
-    if (oneBit) bandRow_.resize(static_cast<std::size_t>(stride_) / 4);  // zero between bands
-    int bandTop = 0, bandBottom = 0, bandFirst = 0, bandEnd = 0;         // words [bandFirst, bandEnd) marked
-    auto writeBand = [&] {
-        if (bandFirst >= bandEnd) return;
-        std::uint32_t* band = bandRow_.data() + bandFirst;
-        WriteBand(data + static_cast<std::size_t>(bandTop) * stride_ + static_cast<std::size_t>(bandFirst) * 4, stride_,
-                  bandBottom - bandTop, band, bandEnd - bandFirst, pixel != 0);
-        std::fill(band, band + (bandEnd - bandFirst), 0u);
-        bandFirst = bandEnd = 0;
+    const int rowWords = stride_ / 4;
+    if (oneBit) bandRows_.resize(static_cast<std::size_t>(rowWords) * kOpenBands);  // zero between calls
+    Band open[kOpenBands];
+    int openCount = 0, nextOut = 0;
+    auto writeBand = [&](Band& b) {
+        std::uint32_t* row = bandRows_.data() + static_cast<std::size_t>(&b - open) * rowWords + b.first;
+        WriteBand(data + static_cast<std::size_t>(b.top) * stride_ + static_cast<std::size_t>(b.first) * 4, stride_,
+                  b.bottom - b.top, row, b.end - b.first, pixel != 0);
+        std::fill(row, row + (b.end - b.first), 0u);
     };
     int dirtyLeft = width_, dirtyTop = height_, dirtyRight = 0, dirtyBottom = 0;
     for (std::size_t i = 0; i < count;) {
@@ -393,14 +411,22 @@ bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLOR
         const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);
         if (left >= right || top >= bottom) continue;
         if (oneBit) {
-            if (top != bandTop || bottom != bandBottom) {
-                writeBand();
-                bandTop = top, bandBottom = bottom;
+            Band* b = open;
+            while (b < open + openCount && (b->top != top || b->bottom != bottom)) ++b;
+            if (b == open + openCount) {
+                // A band not open yet takes a free place, or that of the band opened longest ago.
+                if (openCount < kOpenBands) {
+                    ++openCount;
+                } else {
+                    b = open + nextOut;
+                    nextOut = (nextOut + 1) % kOpenBands;
+                    writeBand(*b);
+                }
+                *b = Band{top, bottom, left / 32, left / 32};
             }
-            if (bandFirst >= bandEnd) bandFirst = left / 32, bandEnd = bandFirst;
-            bandFirst = std::min(bandFirst, left / 32);
-            bandEnd = std::max(bandEnd, (right - 1) / 32 + 1);
-            WriteRowBits(bandRow_.data(), left, right, true);
+            b->first = std::min(b->first, left / 32);
+            b->end = std::max(b->end, (right - 1) / 32 + 1);
+            WriteRowBits(bandRows_.data() + static_cast<std::size_t>(b - open) * rowWords, left, right, true);
         } else {
             writeRect(data, left, top, right, bottom, pixel);
         }
@@ -409,7 +435,7 @@ bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLOR
         dirtyRight = std::max(dirtyRight, right);
         dirtyBottom = std::max(dirtyBottom, bottom);
     }
-    writeBand();
+    for (int b = 0; b < openCount; ++b) writeBand(open[b]);
     noteDirect(dirtyLeft, dirtyTop, dirtyRight, dirtyBottom);
     return true;
 }
@@ -454,6 +480,18 @@ const CairoDeviceContext::GlyphImage& CairoDeviceContext::imageOf(ResolvedFont& 
     cairo_destroy(cr);
     AppendScratchSpans(scratch, ox, oy, image.spans);
     cairo_surface_destroy(scratch);
+    if (image.spans.empty()) return image;
+    int right = image.left = image.spans.front().x0, bottom = image.top = image.spans.front().dy;
+    for (const Span& s : image.spans) {
+        image.left = std::min(image.left, s.x0), right = std::max(right, s.x1);
+        image.top = std::min(image.top, s.dy), bottom = std::max(bottom, s.dy + 1);
+    }
+    image.width = right - image.left;
+    image.rowWords = (image.width + 31) / 32;
+    image.bits.assign(static_cast<std::size_t>(image.rowWords) * (bottom - image.top), 0);
+    for (const Span& s : image.spans)
+        WriteRowBits(image.bits.data() + static_cast<std::size_t>(s.dy - image.top) * image.rowWords, s.x0 - image.left,
+                     s.x1 - image.left, true);
     return image;
 }
 
@@ -475,10 +513,29 @@ bool CairoDeviceContext::paintGlyphSpans(const TextRun& run, ResolvedFont& font,
     int left = surfaceW, top = surfaceH, right = 0, bottom = 0;
     int u = run.alongOffset;
     for (char16_t ch : run.text) {
-        Glyph& g = const_cast<Glyph&>(glyph(font, ch));
-        const GlyphImage& image = imageOf(font, g, turn);
+        const Glyph& g = font.glyphs[ch];  // known, and its image made, above
+        const GlyphImage& image = g.images[turn];
         const int gx = run.reference.x + u * kAlong[turn][0] + run.baselineOffset * kAcross[turn][0];
         const int gy = run.reference.y + u * kAlong[turn][1] + run.baselineOffset * kAcross[turn][1];
+        u += g.advance;
+        const int bx = gx + image.left;
+        if (format == CAIRO_FORMAT_A1 && !image.spans.empty() && bx >= 0 && bx + image.width <= surfaceW) {
+            // The glyph's rows of bits shifted to its first dot's place in the page's words: a few operations
+            // a row instead of a mask for every span.
+            const int shift = bx % 32, words = image.rowWords;
+            const int firstRow = std::max(gy + image.top, 0);
+            const int endRow = std::min(gy + image.top + static_cast<int>(image.bits.size()) / words, surfaceH);
+            for (int y = firstRow; y < endRow; ++y) {
+                const std::uint32_t* bits = image.bits.data() + static_cast<std::size_t>(y - gy - image.top) * words;
+                auto* page = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride) + bx / 32;
+                WriteShiftedRow(page, bits, words, shift, pixel != 0);  // the dots reaching a next word are on the page
+            }
+            if (firstRow < endRow) {
+                left = std::min(left, bx), right = std::max(right, bx + image.width);
+                top = std::min(top, firstRow), bottom = std::max(bottom, endRow);
+            }
+            continue;
+        }
         for (const Span& s : image.spans) {
             const int y = gy + s.dy;
             const int x0 = std::max(gx + s.x0, 0), x1 = std::min(gx + s.x1, surfaceW);
@@ -496,7 +553,6 @@ bool CairoDeviceContext::paintGlyphSpans(const TextRun& run, ResolvedFont& font,
             top = std::min(top, y);
             bottom = std::max(bottom, y + 1);
         }
-        u += g.advance;
     }
     noteDirect(left, top, right, bottom);
     return true;

@@ -247,29 +247,49 @@ TEST(CairoDeviceContext, WritesAPngThatReadsBackDotForDot) {
 }
 
 TEST(CairoDeviceContext, DirectTextMatchesTheCompositorDotForDotOnEverySurface) {
-    // Transparent text takes the direct path; opaque text on a white background goes through Cairo's
-    // compositor. Both must set the same dots, on RGB and one-bit pages alike.
+    // Transparent text takes the direct path; opaque text with the page's own colour behind it goes
+    // through Cairo's compositor. Both must paint the same dots, on RGB and one-bit pages alike: glyphs
+    // narrower and wider than a word of one-bit dots, inside the page and across each of its edges, dark
+    // on white and light on black.
+    struct Case {
+        int height;
+        POINT at;
+        bool light;
+    };
+    const Case cases[] = {{-37, {150, 150}, false}, {-90, {150, 160}, false}, {-37, {150, 150}, true},
+                          {-90, {10, 150}, false},  {-90, {290, 150}, true},  {-90, {150, 12}, false},
+                          {-37, {150, 296}, true},  {-90, {8, 8}, false},     {-90, {292, 292}, false}};
     for (int turn = 0; turn < 4; ++turn) {
-        CairoDeviceContext direct(300, 300), composited(300, 300);
-        cairo_surface_t* oneBit = cairo_image_surface_create(CAIRO_FORMAT_A1, 300, 300);
-        {
-            CairoDeviceContext dots(oneBit, 300, 300);
-            for (CairoDeviceContext* dc : {&direct, &composited, &dots}) {
-                SelectedFont font(dc, -37, turn * 900, turn % 2 ? FW_BOLD : FW_NORMAL);
-                SetBkMode(dc, dc == &composited ? OPAQUE : TRANSPARENT);
-                SetTextAlign(dc, TA_BASELINE | TA_CENTER);
-                TextOutW(dc, 150, 150, u"Hg 1/2", 6);
-            }
-            int ink = 0;
-            for (int y = 0; y < 300; ++y)
-                for (int x = 0; x < 300; ++x) {
-                    ink += direct.pixel(x, y) == kBlack;
-                    ASSERT_EQ(direct.pixel(x, y), composited.pixel(x, y)) << "turn " << turn << " at " << x << "," << y;
-                    ASSERT_EQ(direct.pixel(x, y), dots.pixel(x, y)) << "turn " << turn << " at " << x << "," << y;
+        for (const Case& c : cases) {
+            CairoDeviceContext direct(300, 300), composited(300, 300);
+            cairo_surface_t* oneBit = cairo_image_surface_create(CAIRO_FORMAT_A1, 300, 300);
+            {
+                CairoDeviceContext dots(oneBit, 300, 300);
+                const COLORREF page = c.light ? kBlack : kWhite;
+                for (CairoDeviceContext* dc : {&direct, &composited, &dots}) {
+                    if (c.light) PatBlt(dc, 0, 0, 300, 300, BLACKNESS);
+                    SelectedFont font(dc, c.height, turn * 900, turn % 2 ? FW_BOLD : FW_NORMAL);
+                    SetBkMode(dc, dc == &composited ? OPAQUE : TRANSPARENT);
+                    SetBkColor(dc, page);
+                    SetTextColor(dc, c.light ? kWhite : kBlack);
+                    SetTextAlign(dc, TA_BASELINE | TA_CENTER);
+                    TextOutW(dc, c.at.x, c.at.y, u"Hg W1/2", 7);
                 }
-            EXPECT_GT(ink, 300) << turn;
+                int ink = 0;
+                for (int y = 0; y < 300; ++y)
+                    for (int x = 0; x < 300; ++x) {
+                        ink += direct.pixel(x, y) != page;
+                        ASSERT_EQ(direct.pixel(x, y), composited.pixel(x, y))
+                            << "turn " << turn << " height " << c.height << " text at " << c.at.x << "," << c.at.y
+                            << ": " << x << "," << y;
+                        ASSERT_EQ(direct.pixel(x, y), dots.pixel(x, y))
+                            << "turn " << turn << " height " << c.height << " text at " << c.at.x << "," << c.at.y
+                            << ": " << x << "," << y;
+                    }
+                EXPECT_GT(ink, 50) << "turn " << turn << " text at " << c.at.x << "," << c.at.y;
+            }
+            cairo_surface_destroy(oneBit);
         }
-        cairo_surface_destroy(oneBit);
     }
 }
 
