@@ -377,9 +377,10 @@ bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLOR
     beginDirect();
     unsigned char* data = cairo_image_surface_get_data(surface_);
     const std::uint32_t pixel = sourcePixel(colour);
-    // On a one-bit page rectangles on the same rows (the bars of a linear symbol, the full and the short
-    // bars of a postal one, the modules of a matrix row) are gathered into one row of words a band and
-    // written into each of the band's rows once. One colour for all: the order makes no difference.
+    // On a one-bit page tall rectangles on the same rows (the bars of a linear symbol, the full and the
+    // short bars of a postal one) are gathered into one row of words a band and written into each of the
+    // band's rows once. One colour for all: the order makes no difference. Short ones (modules, turned
+    // bars) cost no more written straight away.
     const bool oneBit = format_ == CAIRO_FORMAT_A1;
     const int rowWords = stride_ / 4;
     if (oneBit) bandRows_.resize(static_cast<std::size_t>(rowWords) * kOpenBands);  // zero between calls
@@ -410,7 +411,7 @@ bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLOR
         const int left = std::max(r.left, 0), right = std::min(r.right, width_);
         const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);
         if (left >= right || top >= bottom) continue;
-        if (oneBit) {
+        if (oneBit && bottom - top >= kBandRows) {
             Band* b = open;
             while (b < open + openCount && (b->top != top || b->bottom != bottom)) ++b;
             if (b == open + openCount) {
@@ -427,6 +428,12 @@ bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLOR
             b->first = std::min(b->first, left / 32);
             b->end = std::max(b->end, (right - 1) / 32 + 1);
             WriteRowBits(bandRows_.data() + static_cast<std::size_t>(b - open) * rowWords, left, right, true);
+        } else if (oneBit && left / 32 == (right - 1) / 32) {
+            // Inside one word of each row: a module or a short run, the common case.
+            const unsigned bit = static_cast<unsigned>(left) % 32, n = static_cast<unsigned>(right - left);
+            const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
+            SetBits(data + static_cast<std::size_t>(top) * stride_ + static_cast<std::size_t>(left / 32) * 4, stride_,
+                    bottom - top, mask, pixel != 0);
         } else {
             writeRect(data, left, top, right, bottom, pixel);
         }

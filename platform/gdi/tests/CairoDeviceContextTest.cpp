@@ -301,15 +301,16 @@ TEST(CairoDeviceContext, PatBltRectsPaintsWhatOnePatBltEachPaintsOnEverySurface)
                          {-5, 20, 2, 25}, {95, 1, 120, 3},  {40, -3, 44, 2},  {40, 38, 44, 60},
                          {50, 5, 90, 30}, {52, 6, 60, 35},  {20, 20, 20, 30}, {-9, -9, -1, -1}};
     // Bars sharing their rows, gathered into bands on a one-bit page 200 dots wide: across word boundaries
-    // and the page's sides, overlapping, wider than a word, rows clipped to the same band, a band left and
-    // taken up again, bands at the top and bottom edges; then turned bars (one band each, two of them
-    // continuing one another) and a row of modules with gaps.
-    const RECT bands[] = {{-3, 5, 2, 30},     {4, 5, 7, 30},      {30, 5, 34, 30},    {62, 5, 66, 30},
-                          {64, 5, 70, 30},    {96, 5, 97, 30},    {127, 5, 160, 30},  {190, 5, 230, 30},
-                          {10, -5, 14, 12},   {20, -1, 22, 12},   {40, 0, 41, 12},    {0, 35, 200, 45},
-                          {50, 30, 60, 45},   {150, 5, 152, 30},  {33, 0, 198, 1},    {100, 14, 130, 17},
-                          {100, 20, 130, 26}, {100, 26, 130, 27}, {100, 29, 130, 33}, {0, 2, 3, 4},
-                          {6, 2, 9, 4},       {12, 2, 15, 4},     {-40, 38, 260, 40}};
+    // and the page's sides, overlapping, wider than a word, rows clipped to the same band, bands at the top
+    // and bottom edges, more bands than are kept open and a band taken up again after it was written, a bar
+    // one dot wide; then bars too short to gather (turned bars, two of them continuing one another, and a
+    // row of modules with gaps).
+    const RECT bands[] = {
+        {-3, 5, 2, 30},     {4, 5, 7, 30},      {30, 5, 34, 30},    {62, 5, 66, 30},    {64, 5, 70, 30},
+        {96, 5, 97, 30},    {127, 5, 160, 30},  {190, 5, 230, 30},  {10, -5, 14, 20},   {20, -1, 22, 20},
+        {40, 0, 41, 20},    {0, 24, 200, 45},   {50, 24, 60, 50},   {70, 10, 75, 30},   {80, 2, 90, 40},
+        {150, 5, 152, 30},  {100, 14, 101, 40}, {100, 14, 130, 17}, {100, 20, 130, 26}, {100, 26, 130, 27},
+        {100, 29, 130, 33}, {0, 2, 3, 4},       {6, 2, 9, 4},       {12, 2, 15, 4},     {-40, 38, 260, 40}};
     struct Case {
         const char* name;
         int width;  // the page is 40 dots high
