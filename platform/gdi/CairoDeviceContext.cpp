@@ -30,10 +30,10 @@ inline void SetBits(unsigned char* word, int stride, int rows, std::uint32_t mas
 }
 
 // The bits from x0 to x1 of a one-bit row, set or cleared; the first pixel is the least significant bit of
-// a native 32-bit word (little-endian).
+// a native 32-bit word (little-endian). Both ends are on the row (not negative).
 inline void WriteRowBits(std::uint32_t* words, int x0, int x1, bool set) {
-    for (int x = x0; x < x1;) {
-        const int bit = x % 32, n = std::min(32 - bit, x1 - x);
+    for (unsigned x = static_cast<unsigned>(x0), end = static_cast<unsigned>(x1); x < end;) {
+        const unsigned bit = x % 32, n = std::min(32 - bit, end - x);
         const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
         words[x / 32] = set ? (words[x / 32] | mask) : (words[x / 32] & ~mask);
         x += n;
@@ -42,7 +42,7 @@ inline void WriteRowBits(std::uint32_t* words, int x0, int x1, bool set) {
 
 // The dark bits of one row, words of them, set or cleared in the same words of each row of a band. A wide
 // band four words at a time, which compilers make one vector operation; a narrow one (a postal bar, a
-// turned symbol's bar, a module) a word at a time down its rows.
+// module column) a word at a time down its rows.
 inline void WriteBand(unsigned char* first, int stride, int rows, const std::uint32_t* __restrict band, int words,
                       bool set) {
     if (words < 4) {
