@@ -64,17 +64,31 @@ inline void WriteBand(unsigned char* first, int stride, int rows, const std::uin
     }
 }
 
-// One row of bits shifted by shift dots (0 to 31) into the page's words from page on, set or cleared; the
-// word past the row's last is touched only when bits reach it.
-inline void WriteShiftedRow(std::uint32_t* page, const std::uint32_t* bits, int words, int shift, bool set) {
-    std::uint32_t carry = 0;
-    for (int k = 0; k < words; ++k) {
-        const std::uint64_t v = static_cast<std::uint64_t>(bits[k]) << shift;
-        const std::uint32_t mask = static_cast<std::uint32_t>(v) | carry;
-        page[k] = set ? (page[k] | mask) : (page[k] & ~mask);
-        carry = static_cast<std::uint32_t>(v >> 32);
+// Rows of bits, words a row, shifted by shift dots (0 to 31) into the page's words from first on and set
+// or cleared there; the word past a row's last is touched only where bits reach it.
+inline void WriteShiftedRows(unsigned char* first, int stride, const std::uint32_t* bits, int words, int rows,
+                             int shift, bool set) {
+    auto write = [set](std::uint32_t& word, std::uint32_t mask) { word = set ? (word | mask) : (word & ~mask); };
+    if (words == 1) {
+        // A glyph narrower than a word: the text of a symbol at the sizes labels use.
+        for (int y = 0; y < rows; ++y, first += stride) {
+            auto* page = reinterpret_cast<std::uint32_t*>(first);
+            const std::uint64_t v = static_cast<std::uint64_t>(bits[y]) << shift;
+            write(page[0], static_cast<std::uint32_t>(v));
+            if (v >> 32 != 0) write(page[1], static_cast<std::uint32_t>(v >> 32));
+        }
+        return;
     }
-    if (carry != 0) page[words] = set ? (page[words] | carry) : (page[words] & ~carry);
+    for (int y = 0; y < rows; ++y, first += stride, bits += words) {
+        auto* page = reinterpret_cast<std::uint32_t*>(first);
+        std::uint32_t carry = 0;
+        for (int k = 0; k < words; ++k) {
+            const std::uint64_t v = static_cast<std::uint64_t>(bits[k]) << shift;
+            write(page[k], static_cast<std::uint32_t>(v) | carry);
+            carry = static_cast<std::uint32_t>(v >> 32);
+        }
+        if (carry != 0) write(page[words], carry);
+    }
 }
 
 bool IsDark(COLORREF c) {
@@ -532,12 +546,12 @@ bool CairoDeviceContext::paintGlyphSpans(const TextRun& run, ResolvedFont& font,
             const int shift = bx % 32, words = image.rowWords;
             const int firstRow = std::max(gy + image.top, 0);
             const int endRow = std::min(gy + image.top + static_cast<int>(image.bits.size()) / words, surfaceH);
-            for (int y = firstRow; y < endRow; ++y) {
-                const std::uint32_t* bits = image.bits.data() + static_cast<std::size_t>(y - gy - image.top) * words;
-                auto* page = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride) + bx / 32;
-                WriteShiftedRow(page, bits, words, shift, pixel != 0);  // the dots reaching a next word are on the page
-            }
             if (firstRow < endRow) {
+                // The dots reaching past the glyph's last word are on the page.
+                WriteShiftedRows(
+                    data + static_cast<std::size_t>(firstRow) * stride + static_cast<std::size_t>(bx / 32) * 4, stride,
+                    image.bits.data() + static_cast<std::size_t>(firstRow - gy - image.top) * words, words,
+                    endRow - firstRow, shift, pixel != 0);
                 left = std::min(left, bx), right = std::max(right, bx + image.width);
                 top = std::min(top, firstRow), bottom = std::max(bottom, endRow);
             }
