@@ -29,6 +29,68 @@ inline void SetBits(unsigned char* word, int stride, int rows, std::uint32_t mas
     }
 }
 
+// The bits from x0 to x1 of a one-bit row, set or cleared; the first pixel is the least significant bit of
+// a native 32-bit word (little-endian). Both ends are on the row (not negative).
+inline void WriteRowBits(std::uint32_t* words, int x0, int x1, bool set) {
+    for (unsigned x = static_cast<unsigned>(x0), end = static_cast<unsigned>(x1); x < end;) {
+        const unsigned bit = x % 32, n = std::min(32 - bit, end - x);
+        const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
+        words[x / 32] = set ? (words[x / 32] | mask) : (words[x / 32] & ~mask);
+        x += n;
+    }
+}
+
+// The dark bits of one row, words of them, set or cleared in the same words of each row of a band. A wide
+// band four words at a time, which compilers make one vector operation; a narrow one (a postal bar, a
+// module column) a word at a time down its rows.
+inline void WriteBand(unsigned char* first, int stride, int rows, const std::uint32_t* __restrict band, int words,
+                      bool set) {
+    if (words < 4) {
+        for (int w = 0; w < words; ++w) SetBits(first + static_cast<std::size_t>(w) * 4, stride, rows, band[w], set);
+        return;
+    }
+    for (int y = 0; y < rows; ++y, first += stride) {
+        std::uint32_t* __restrict row = reinterpret_cast<std::uint32_t*>(first);
+        int w = 0;
+        if (set) {
+            for (; w + 4 <= words; w += 4)
+                for (int k = 0; k < 4; ++k) row[w + k] |= band[w + k];
+            for (; w < words; ++w) row[w] |= band[w];
+        } else {
+            for (; w + 4 <= words; w += 4)
+                for (int k = 0; k < 4; ++k) row[w + k] &= ~band[w + k];
+            for (; w < words; ++w) row[w] &= ~band[w];
+        }
+    }
+}
+
+// Rows of bits, words a row, shifted by shift dots (0 to 31) into the page's words from first on and set
+// or cleared there; the word past a row's last is touched only where bits reach it.
+inline void WriteShiftedRows(unsigned char* first, int stride, const std::uint32_t* bits, int words, int rows,
+                             int shift, bool set) {
+    auto write = [set](std::uint32_t& word, std::uint32_t mask) { word = set ? (word | mask) : (word & ~mask); };
+    if (words == 1) {
+        // A glyph narrower than a word: the text of a symbol at the sizes labels use.
+        for (int y = 0; y < rows; ++y, first += stride) {
+            auto* page = reinterpret_cast<std::uint32_t*>(first);
+            const std::uint64_t v = static_cast<std::uint64_t>(bits[y]) << shift;
+            write(page[0], static_cast<std::uint32_t>(v));
+            if (v >> 32 != 0) write(page[1], static_cast<std::uint32_t>(v >> 32));
+        }
+        return;
+    }
+    for (int y = 0; y < rows; ++y, first += stride, bits += words) {
+        auto* page = reinterpret_cast<std::uint32_t*>(first);
+        std::uint32_t carry = 0;
+        for (int k = 0; k < words; ++k) {
+            const std::uint64_t v = static_cast<std::uint64_t>(bits[k]) << shift;
+            write(page[k], static_cast<std::uint32_t>(v) | carry);
+            carry = static_cast<std::uint32_t>(v >> 32);
+        }
+        if (carry != 0) write(page[words], carry);
+    }
+}
+
 bool IsDark(COLORREF c) {
     return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000 < 128;
 }
@@ -329,6 +391,21 @@ bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLOR
     beginDirect();
     unsigned char* data = cairo_image_surface_get_data(surface_);
     const std::uint32_t pixel = sourcePixel(colour);
+    // On a one-bit page tall rectangles on the same rows (the bars of a linear symbol, the full and the
+    // short bars of a postal one) are gathered into one row of words a band and written into each of the
+    // band's rows once. One colour for all: the order makes no difference. Short ones (modules, turned
+    // bars) cost no more written straight away.
+    const bool oneBit = format_ == CAIRO_FORMAT_A1;
+    const int rowWords = stride_ / 4;
+    if (oneBit) bandRows_.resize(static_cast<std::size_t>(rowWords) * kOpenBands);  // zero between calls
+    Band open[kOpenBands];
+    int openCount = 0, nextOut = 0;
+    auto writeBand = [&](Band& b) {
+        std::uint32_t* row = bandRows_.data() + static_cast<std::size_t>(&b - open) * rowWords + b.first;
+        WriteBand(data + static_cast<std::size_t>(b.top) * stride_ + static_cast<std::size_t>(b.first) * 4, stride_,
+                  b.bottom - b.top, row, b.end - b.first, pixel != 0);
+        std::fill(row, row + (b.end - b.first), 0u);
+    };
     int dirtyLeft = width_, dirtyTop = height_, dirtyRight = 0, dirtyBottom = 0;
     for (std::size_t i = 0; i < count;) {
         RECT r = rects[i++];
@@ -348,7 +425,24 @@ bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLOR
         const int left = std::max(r.left, 0), right = std::min(r.right, width_);
         const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);
         if (left >= right || top >= bottom) continue;
-        if (format_ == CAIRO_FORMAT_A1 && left / 32 == (right - 1) / 32) {
+        if (oneBit && bottom - top >= kBandRows) {
+            Band* b = open;
+            while (b < open + openCount && (b->top != top || b->bottom != bottom)) ++b;
+            if (b == open + openCount) {
+                // A band not open yet takes a free place, or that of the band opened longest ago.
+                if (openCount < kOpenBands) {
+                    ++openCount;
+                } else {
+                    b = open + nextOut;
+                    nextOut = (nextOut + 1) % kOpenBands;
+                    writeBand(*b);
+                }
+                *b = Band{top, bottom, left / 32, left / 32};
+            }
+            b->first = std::min(b->first, left / 32);
+            b->end = std::max(b->end, (right - 1) / 32 + 1);
+            WriteRowBits(bandRows_.data() + static_cast<std::size_t>(b - open) * rowWords, left, right, true);
+        } else if (oneBit && left / 32 == (right - 1) / 32) {
             // Inside one word of each row: a module or a short run, the common case.
             const unsigned bit = static_cast<unsigned>(left) % 32, n = static_cast<unsigned>(right - left);
             const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
@@ -362,6 +456,7 @@ bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLOR
         dirtyRight = std::max(dirtyRight, right);
         dirtyBottom = std::max(dirtyBottom, bottom);
     }
+    for (int b = 0; b < openCount; ++b) writeBand(open[b]);
     noteDirect(dirtyLeft, dirtyTop, dirtyRight, dirtyBottom);
     return true;
 }
@@ -406,6 +501,18 @@ const CairoDeviceContext::GlyphImage& CairoDeviceContext::imageOf(ResolvedFont& 
     cairo_destroy(cr);
     AppendScratchSpans(scratch, ox, oy, image.spans);
     cairo_surface_destroy(scratch);
+    if (image.spans.empty()) return image;
+    int right = image.left = image.spans.front().x0, bottom = image.top = image.spans.front().dy;
+    for (const Span& s : image.spans) {
+        image.left = std::min(image.left, s.x0), right = std::max(right, s.x1);
+        image.top = std::min(image.top, s.dy), bottom = std::max(bottom, s.dy + 1);
+    }
+    image.width = right - image.left;
+    image.rowWords = (image.width + 31) / 32;
+    image.bits.assign(static_cast<std::size_t>(image.rowWords) * (bottom - image.top), 0);
+    for (const Span& s : image.spans)
+        WriteRowBits(image.bits.data() + static_cast<std::size_t>(s.dy - image.top) * image.rowWords, s.x0 - image.left,
+                     s.x1 - image.left, true);
     return image;
 }
 
@@ -427,23 +534,36 @@ bool CairoDeviceContext::paintGlyphSpans(const TextRun& run, ResolvedFont& font,
     int left = surfaceW, top = surfaceH, right = 0, bottom = 0;
     int u = run.alongOffset;
     for (char16_t ch : run.text) {
-        Glyph& g = const_cast<Glyph&>(glyph(font, ch));
-        const GlyphImage& image = imageOf(font, g, turn);
+        const Glyph& g = font.glyphs[ch];  // known, and its image made, above
+        const GlyphImage& image = g.images[turn];
         const int gx = run.reference.x + u * kAlong[turn][0] + run.baselineOffset * kAcross[turn][0];
         const int gy = run.reference.y + u * kAlong[turn][1] + run.baselineOffset * kAcross[turn][1];
+        u += g.advance;
+        const int bx = gx + image.left;
+        if (format == CAIRO_FORMAT_A1 && !image.spans.empty() && bx >= 0 && bx + image.width <= surfaceW) {
+            // The glyph's rows of bits shifted to its first dot's place in the page's words: a few operations
+            // a row instead of a mask for every span.
+            const int shift = bx % 32, words = image.rowWords;
+            const int firstRow = std::max(gy + image.top, 0);
+            const int endRow = std::min(gy + image.top + static_cast<int>(image.bits.size()) / words, surfaceH);
+            if (firstRow < endRow) {
+                // The dots reaching past the glyph's last word are on the page.
+                WriteShiftedRows(
+                    data + static_cast<std::size_t>(firstRow) * stride + static_cast<std::size_t>(bx / 32) * 4, stride,
+                    image.bits.data() + static_cast<std::size_t>(firstRow - gy - image.top) * words, words,
+                    endRow - firstRow, shift, pixel != 0);
+                left = std::min(left, bx), right = std::max(right, bx + image.width);
+                top = std::min(top, firstRow), bottom = std::max(bottom, endRow);
+            }
+            continue;
+        }
         for (const Span& s : image.spans) {
             const int y = gy + s.dy;
             const int x0 = std::max(gx + s.x0, 0), x1 = std::min(gx + s.x1, surfaceW);
             if (y < 0 || y >= surfaceH || x0 >= x1) continue;
             unsigned char* row = data + static_cast<std::size_t>(y) * stride;
             if (format == CAIRO_FORMAT_A1) {
-                auto* words = reinterpret_cast<std::uint32_t*>(row);
-                for (int x = x0; x < x1;) {
-                    const int bit = x % 32, n = std::min(32 - bit, x1 - x);
-                    const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
-                    words[x / 32] = pixel != 0 ? (words[x / 32] | mask) : (words[x / 32] & ~mask);
-                    x += n;
-                }
+                WriteRowBits(reinterpret_cast<std::uint32_t*>(row), x0, x1, pixel != 0);
             } else if (format == CAIRO_FORMAT_A8) {
                 std::memset(row + x0, pixel != 0 ? 0xFF : 0, x1 - x0);
             } else {
@@ -454,7 +574,6 @@ bool CairoDeviceContext::paintGlyphSpans(const TextRun& run, ResolvedFont& font,
             top = std::min(top, y);
             bottom = std::max(bottom, y + 1);
         }
-        u += g.advance;
     }
     noteDirect(left, top, right, bottom);
     return true;

@@ -62,6 +62,10 @@ private:
     struct GlyphImage {
         bool ready = false;
         std::vector<Span> spans;
+        // The same dots as rows of bits for one-bit pages: rowWords words a row from the box's top left
+        // (left, top), the first dot in the least significant bit of the first word.
+        int left = 0, top = 0, width = 0, rowWords = 0;
+        std::vector<std::uint32_t> bits;
     };
     struct Glyph {
         bool known = false;
@@ -124,6 +128,13 @@ private:
     std::vector<cairo_glyph_t> glyphRun_;
     std::vector<EllipseShape> ellipses_;     // the shapes drawn lately (symbols draw the same few again)
     std::vector<std::uint32_t> stretchRow_;  // one row of a stretch on a one-bit page
+    // Rows of a one-bit page that rectangles of one call share, and the words of its row they mark.
+    struct Band {
+        int top, bottom, first, end;
+    };
+    static constexpr int kOpenBands = 4;     // a postal symbol's kinds of bar
+    static constexpr int kBandRows = 12;     // the fewest rows worth gathering
+    std::vector<std::uint32_t> bandRows_;    // the dark bits of each open band, one page row each
     std::vector<long long> stretchColumns_;  // the first page column of each source column of a stretch
     std::string utf8_;
     mutable bool cairoDrew_ = true;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <vector>
 
 #include "platform/gdi/CairoDeviceContext.h"
 #include "platform/gdi/Gdi.h"
@@ -246,66 +247,106 @@ TEST(CairoDeviceContext, WritesAPngThatReadsBackDotForDot) {
 }
 
 TEST(CairoDeviceContext, DirectTextMatchesTheCompositorDotForDotOnEverySurface) {
-    // Transparent text takes the direct path; opaque text on a white background goes through Cairo's
-    // compositor. Both must set the same dots, on RGB and one-bit pages alike.
+    // Transparent text takes the direct path; opaque text with the page's own colour behind it goes
+    // through Cairo's compositor. Both must paint the same dots, on RGB and one-bit pages alike: glyphs
+    // narrower and wider than a word of one-bit dots, inside the page and across each of its edges, dark
+    // on white and light on black.
+    struct Case {
+        int height;
+        POINT at;
+        bool light;
+    };
+    const Case cases[] = {{-37, {150, 150}, false}, {-90, {150, 160}, false}, {-37, {150, 150}, true},
+                          {-90, {10, 150}, false},  {-90, {290, 150}, true},  {-90, {150, 12}, false},
+                          {-37, {150, 296}, true},  {-90, {8, 8}, false},     {-90, {292, 292}, false}};
     for (int turn = 0; turn < 4; ++turn) {
-        CairoDeviceContext direct(300, 300), composited(300, 300);
-        cairo_surface_t* oneBit = cairo_image_surface_create(CAIRO_FORMAT_A1, 300, 300);
-        {
-            CairoDeviceContext dots(oneBit, 300, 300);
-            for (CairoDeviceContext* dc : {&direct, &composited, &dots}) {
-                SelectedFont font(dc, -37, turn * 900, turn % 2 ? FW_BOLD : FW_NORMAL);
-                SetBkMode(dc, dc == &composited ? OPAQUE : TRANSPARENT);
-                SetTextAlign(dc, TA_BASELINE | TA_CENTER);
-                TextOutW(dc, 150, 150, u"Hg 1/2", 6);
-            }
-            int ink = 0;
-            for (int y = 0; y < 300; ++y)
-                for (int x = 0; x < 300; ++x) {
-                    ink += direct.pixel(x, y) == kBlack;
-                    ASSERT_EQ(direct.pixel(x, y), composited.pixel(x, y)) << "turn " << turn << " at " << x << "," << y;
-                    ASSERT_EQ(direct.pixel(x, y), dots.pixel(x, y)) << "turn " << turn << " at " << x << "," << y;
+        for (const Case& c : cases) {
+            CairoDeviceContext direct(300, 300), composited(300, 300);
+            cairo_surface_t* oneBit = cairo_image_surface_create(CAIRO_FORMAT_A1, 300, 300);
+            {
+                CairoDeviceContext dots(oneBit, 300, 300);
+                const COLORREF page = c.light ? kBlack : kWhite;
+                for (CairoDeviceContext* dc : {&direct, &composited, &dots}) {
+                    if (c.light) PatBlt(dc, 0, 0, 300, 300, BLACKNESS);
+                    SelectedFont font(dc, c.height, turn * 900, turn % 2 ? FW_BOLD : FW_NORMAL);
+                    SetBkMode(dc, dc == &composited ? OPAQUE : TRANSPARENT);
+                    SetBkColor(dc, page);
+                    SetTextColor(dc, c.light ? kWhite : kBlack);
+                    SetTextAlign(dc, TA_BASELINE | TA_CENTER);
+                    TextOutW(dc, c.at.x, c.at.y, u"Hg W1/2", 7);
                 }
-            EXPECT_GT(ink, 300) << turn;
+                int ink = 0;
+                for (int y = 0; y < 300; ++y)
+                    for (int x = 0; x < 300; ++x) {
+                        ink += direct.pixel(x, y) != page;
+                        ASSERT_EQ(direct.pixel(x, y), composited.pixel(x, y))
+                            << "turn " << turn << " height " << c.height << " text at " << c.at.x << "," << c.at.y
+                            << ": " << x << "," << y;
+                        ASSERT_EQ(direct.pixel(x, y), dots.pixel(x, y))
+                            << "turn " << turn << " height " << c.height << " text at " << c.at.x << "," << c.at.y
+                            << ": " << x << "," << y;
+                    }
+                EXPECT_GT(ink, 50) << "turn " << turn << " text at " << c.at.x << "," << c.at.y;
+            }
+            cairo_surface_destroy(oneBit);
         }
-        cairo_surface_destroy(oneBit);
     }
 }
 
 TEST(CairoDeviceContext, PatBltRectsPaintsWhatOnePatBltEachPaintsOnEverySurface) {
-    // Runs along rows and columns (both ways), word boundaries of a one-bit row, overlaps, and pieces
-    // off every edge of the page.
-    const RECT rects[] = {{0, 0, 3, 3},    {3, 0, 6, 3},     {6, 0, 9, 3},     {30, 4, 33, 7},
-                          {33, 4, 70, 7},  {10, 10, 13, 13}, {10, 13, 13, 16}, {10, 7, 13, 10},
-                          {-5, 20, 2, 25}, {95, 1, 120, 3},  {40, -3, 44, 2},  {40, 38, 44, 60},
-                          {50, 5, 90, 30}, {52, 6, 60, 35},  {20, 20, 20, 30}, {-9, -9, -1, -1}};
-    for (const cairo_format_t format : {CAIRO_FORMAT_A1, CAIRO_FORMAT_A8, CAIRO_FORMAT_RGB24}) {
-        for (const COLORREF colour : {RGB(0, 0, 0), RGB(250, 250, 250), RGB(20, 120, 40)}) {
-            cairo_surface_t* surfaces[2] = {cairo_image_surface_create(format, 100, 40),
-                                            cairo_image_surface_create(format, 100, 40)};
-            {
-                CairoDeviceContext one(surfaces[0], 300, 300), batch(surfaces[1], 300, 300);
-                HBRUSH grey = CreateSolidBrush(RGB(100, 100, 100));
-                HBRUSH brush = CreateSolidBrush(colour);
-                for (CairoDeviceContext* dc : {&one, &batch}) {
-                    HGDIOBJ old = SelectObject(dc, grey);
-                    PatBlt(dc, 45, 0, 30, 40, PATCOPY);  // something for a light brush to clear
-                    SelectObject(dc, brush);
-                    if (dc == &one)
-                        for (const RECT& r : rects)
-                            PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
-                    else
-                        ASSERT_TRUE(PatBltRects(dc, rects, std::size(rects)));
-                    SelectObject(dc, old);
+    // Runs along rows and columns (both ways), word boundaries of a one-bit row, overlaps, and pieces off
+    // every edge of a page 100 dots wide.
+    const RECT runs[] = {{0, 0, 3, 3},    {3, 0, 6, 3},     {6, 0, 9, 3},     {30, 4, 33, 7},
+                         {33, 4, 70, 7},  {10, 10, 13, 13}, {10, 13, 13, 16}, {10, 7, 13, 10},
+                         {-5, 20, 2, 25}, {95, 1, 120, 3},  {40, -3, 44, 2},  {40, 38, 44, 60},
+                         {50, 5, 90, 30}, {52, 6, 60, 35},  {20, 20, 20, 30}, {-9, -9, -1, -1}};
+    // Bars sharing their rows, gathered into bands on a one-bit page 200 dots wide: across word boundaries
+    // and the page's sides, overlapping, wider than a word, rows clipped to the same band, bands at the top
+    // and bottom edges, more bands than are kept open and a band taken up again after it was written, a bar
+    // one dot wide; then bars too short to gather (turned bars, two of them continuing one another, and a
+    // row of modules with gaps).
+    const RECT bands[] = {
+        {-3, 5, 2, 30},     {4, 5, 7, 30},      {30, 5, 34, 30},    {62, 5, 66, 30},    {64, 5, 70, 30},
+        {96, 5, 97, 30},    {127, 5, 160, 30},  {190, 5, 230, 30},  {10, -5, 14, 20},   {20, -1, 22, 20},
+        {40, 0, 41, 20},    {0, 24, 200, 45},   {50, 24, 60, 50},   {70, 10, 75, 30},   {80, 2, 90, 40},
+        {150, 5, 152, 30},  {100, 14, 101, 40}, {100, 14, 130, 17}, {100, 20, 130, 26}, {100, 26, 130, 27},
+        {100, 29, 130, 33}, {0, 2, 3, 4},       {6, 2, 9, 4},       {12, 2, 15, 4},     {-40, 38, 260, 40}};
+    struct Case {
+        const char* name;
+        int width;  // the page is 40 dots high
+        std::vector<RECT> rects;
+    };
+    const Case cases[] = {{"runs", 100, {std::begin(runs), std::end(runs)}},
+                          {"bands", 200, {std::begin(bands), std::end(bands)}}};
+    for (const Case& c : cases) {
+        for (const cairo_format_t format : {CAIRO_FORMAT_A1, CAIRO_FORMAT_A8, CAIRO_FORMAT_RGB24}) {
+            for (const COLORREF colour : {RGB(0, 0, 0), RGB(250, 250, 250), RGB(20, 120, 40)}) {
+                cairo_surface_t* surfaces[2] = {cairo_image_surface_create(format, c.width, 40),
+                                                cairo_image_surface_create(format, c.width, 40)};
+                {
+                    CairoDeviceContext one(surfaces[0], 300, 300), batch(surfaces[1], 300, 300);
+                    HBRUSH grey = CreateSolidBrush(RGB(100, 100, 100));
+                    HBRUSH brush = CreateSolidBrush(colour);
+                    for (CairoDeviceContext* dc : {&one, &batch}) {
+                        HGDIOBJ old = SelectObject(dc, grey);
+                        PatBlt(dc, 45, 0, c.width - 70, 40, PATCOPY);  // something for a light brush to clear
+                        SelectObject(dc, brush);
+                        if (dc == &one)
+                            for (const RECT& r : c.rects)
+                                PatBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, PATCOPY);
+                        else
+                            ASSERT_TRUE(PatBltRects(dc, c.rects.data(), c.rects.size()));
+                        SelectObject(dc, old);
+                    }
+                    DeleteObject(brush);
+                    DeleteObject(grey);
+                    for (int y = 0; y < 40; ++y)
+                        for (int x = 0; x < c.width; ++x)
+                            ASSERT_EQ(batch.pixel(x, y), one.pixel(x, y))
+                                << c.name << " " << format << " " << colour << " at " << x << ", " << y;
                 }
-                DeleteObject(brush);
-                DeleteObject(grey);
-                for (int y = 0; y < 40; ++y)
-                    for (int x = 0; x < 100; ++x)
-                        ASSERT_EQ(batch.pixel(x, y), one.pixel(x, y))
-                            << format << " " << colour << " at " << x << ", " << y;
+                for (cairo_surface_t* s : surfaces) cairo_surface_destroy(s);
             }
-            for (cairo_surface_t* s : surfaces) cairo_surface_destroy(s);
         }
     }
 }
