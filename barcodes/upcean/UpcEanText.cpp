@@ -281,9 +281,8 @@ UpcEanBars::UpcEanBars(const BarcodeContext& c)
       below_(IsTextBelow(c.settings.textPlacement)),
       addOnFullHeight_(below_ && CanonicalSymbology(c.symbology) == kEan13Isbn) {}
 
-BarSpan UpcEanBars::Span(int bar) const {
+BarSpan UpcEanBars::ShortenedSpan(int bar) const {
     const int height = context_.barHeight;
-    if (!shortened_) return {0, height};
     const int gap = context_.textGap;
     switch (TextLayoutClass(context_, bar)) {
         case 1:

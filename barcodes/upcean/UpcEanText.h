@@ -31,9 +31,12 @@ struct BarSpan {
 class UpcEanBars {
 public:
     explicit UpcEanBars(const BarcodeContext& context);
-    BarSpan Span(int bar) const;
+    // Inline for the bars of every other symbology, which are asked for one by one.
+    BarSpan Span(int bar) const { return shortened_ ? ShortenedSpan(bar) : BarSpan{0, context_.barHeight}; }
 
 private:
+    BarSpan ShortenedSpan(int bar) const;
+
     const BarcodeContext& context_;
     bool shortened_;
     bool below_;
