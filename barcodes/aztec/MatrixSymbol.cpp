@@ -1,6 +1,8 @@
 #include "barcodes/aztec/MatrixSymbol.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "barcodes/BarcodeError.h"
 #include "barcodes/aztec/AztecEncoder.h"
@@ -21,6 +23,18 @@ constexpr auto kReversed = [] {
             if (v & (1 << b)) reversed[v] |= static_cast<std::uint8_t>(0x80 >> b);
     return reversed;
 }();
+
+// A rectangle's four sides as the lanes of one vector.
+typedef int Lanes __attribute__((vector_size(16)));
+static_assert(sizeof(Lanes) == sizeof(gdi::RECT));
+
+Lanes ToLanes(const gdi::RECT& r) {
+    Lanes lanes;
+    std::memcpy(&lanes, &r, sizeof lanes);
+    return lanes;
+}
+
+constexpr int kPieceBytes = static_cast<int>(FillBatch::kCapacity / 8);
 
 }  // namespace
 
@@ -58,23 +72,33 @@ void DrawModuleMatrix(BarcodeContext& c, gdi::HDC dc, int moduleWidth, int modul
     const unsigned lastMask = (0xFFu << (8 * rowBytes - c.matrixColumns)) & 0xFFu;
     {
         FillBatch batch(c, dc);
-        for (int r = 0; r < c.matrixRows; ++r) {
+        // The device rectangle of the first module, how far the next module of a row and the next row lie
+        // from it, and the module k of a byte from the byte's first: a module is one vector addition away.
+        const Lanes first = ToLanes(MapRect(c.orientation, c.originX, c.originY, 0, 0, moduleWidth, moduleHeight));
+        const Lanes along =
+            ToLanes(MapRect(c.orientation, c.originX, c.originY, moduleWidth, 0, moduleWidth, moduleHeight)) - first;
+        const Lanes across =
+            ToLanes(MapRect(c.orientation, c.originX, c.originY, 0, moduleHeight, moduleWidth, moduleHeight)) - first;
+        Lanes inByte[8];
+        for (int k = 0; k < 8; ++k) inByte[k] = along * k;
+        Lanes rowStart = first;
+        for (int r = 0; r < c.matrixRows; ++r, rowStart += across) {
             const std::uint8_t* row = c.matrix.data() + static_cast<std::size_t>(r) * rowBytes;
-            // The device rectangle of the row's first module, and how far the next one lies from it.
-            const gdi::RECT first =
-                MapRect(c.orientation, c.originX, c.originY, 0, r * moduleHeight, moduleWidth, moduleHeight);
-            const gdi::RECT second =
-                MapRect(c.orientation, c.originX, c.originY, moduleWidth, r * moduleHeight, moduleWidth, moduleHeight);
-            const int dx = second.left - first.left, dy = second.top - first.top;
-            for (int b = 0; b < rowBytes; ++b) {
-                // The dark modules of a byte, from its top bit (the lowest of the reversed byte); none past
-                // the last column.
-                unsigned bits = kReversed[row[b] & (b == rowBytes - 1 ? lastMask : 0xFFu)];
-                for (; bits != 0; bits &= bits - 1) {
-                    const int k = 8 * b + __builtin_ctz(bits);
-                    batch.Device(gdi::RECT{first.left + k * dx, first.top + k * dy, first.right + k * dx,
-                                           first.bottom + k * dy});
+            Lanes at = rowStart;
+            // Room a row at a time (in pieces where a row holds more modules than a batch).
+            for (int piece = 0; piece < rowBytes; piece += kPieceBytes) {
+                const int end = std::min(rowBytes, piece + kPieceBytes);
+                gdi::RECT* out = batch.Room(static_cast<std::size_t>(8 * (end - piece)));
+                for (int b = piece; b < end; ++b, at += along * 8) {
+                    // The dark modules of a byte, from its top bit (the lowest of the reversed byte); none past
+                    // the last column.
+                    for (unsigned bits = kReversed[row[b] & (b == rowBytes - 1 ? lastMask : 0xFFu)]; bits != 0;
+                         bits &= bits - 1) {
+                        const Lanes module = at + inByte[__builtin_ctz(bits)];
+                        std::memcpy(static_cast<void*>(out++), &module, sizeof module);
+                    }
                 }
+                batch.Taken(out);
             }
         }
     }

@@ -60,6 +60,13 @@ public:
     }
     // A device rectangle, normalised.
     void Device(const gdi::RECT& r) { Add(r); }
+    // Room for up to n (at most kCapacity) device rectangles written in place, then handed back with
+    // Taken(the end of those written): a matrix symbol's modules of one byte cost one check.
+    gdi::RECT* Room(std::size_t n) {
+        if (count_ + n > kCapacity) Flush();
+        return kept_.rects + count_;
+    }
+    void Taken(const gdi::RECT* end) { count_ = static_cast<std::size_t>(end - kept_.rects); }
     void Flush();
 
 private:
@@ -68,7 +75,10 @@ private:
         kept_.rects[count_++] = r;
     }
 
+public:
     static constexpr std::size_t kCapacity = 512;
+
+private:
     const BarcodeContext& context_;
     gdi::HDC dc_;
     std::size_t count_ = 0;

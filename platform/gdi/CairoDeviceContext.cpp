@@ -91,6 +91,16 @@ inline void WriteShiftedRows(unsigned char* first, int stride, const std::uint32
     }
 }
 
+// The bits from x0 to x1 of a one-bit row set, a row gathered before it is written: a run no wider than a
+// word in two words at most (the word past the row's last must exist), a wider one a word at a time.
+inline void MarkRowBits(std::uint32_t* words, unsigned x0, unsigned x1) {
+    const unsigned n = x1 - x0;
+    if (n > 32) return WriteRowBits(words, static_cast<int>(x0), static_cast<int>(x1), true);
+    const std::uint64_t mask = ((std::uint64_t{1} << n) - 1) << (x0 % 32);
+    words[x0 / 32] |= static_cast<std::uint32_t>(mask);
+    words[x0 / 32 + 1] |= static_cast<std::uint32_t>(mask >> 32);
+}
+
 bool IsDark(COLORREF c) {
     return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000 < 128;
 }
@@ -397,7 +407,11 @@ bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLOR
     // bars) cost no more written straight away.
     const bool oneBit = format_ == CAIRO_FORMAT_A1;
     const int rowWords = stride_ / 4;
-    if (oneBit) bandRows_.resize(static_cast<std::size_t>(rowWords) * kOpenBands);  // zero between calls
+    if (oneBit) {
+        // Both zero between calls.
+        bandRows_.resize(static_cast<std::size_t>(rowWords) * kOpenBands);
+        rowBits_.resize(static_cast<std::size_t>(rowWords) + 1);
+    }
     Band open[kOpenBands];
     int openCount = 0, nextOut = 0;
     auto writeBand = [&](Band& b) {
@@ -411,16 +425,58 @@ bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLOR
         RECT r = rects[i++];
         // Rectangles that continue one another along a row or a column (the dark modules of a run, upright
         // or turned) are written as one.
+        bool sameRows = false;  // the next one lies on the rows of the run, apart from it
         for (; i < count; ++i) {
             const RECT& n = rects[i];
-            if (n.top == r.top && n.bottom == r.bottom && n.left == r.right)
+            if (n.top == r.top && n.bottom == r.bottom) {
+                if (n.left != r.right) {
+                    sameRows = true;
+                    break;
+                }
                 r.right = n.right;
-            else if (n.left == r.left && n.right == r.right && n.top == r.bottom)
+            } else if (n.left == r.left && n.right == r.right && n.top == r.bottom) {
                 r.bottom = n.bottom;
-            else if (n.left == r.left && n.right == r.right && n.bottom == r.top)
+            } else if (n.left == r.left && n.right == r.right && n.bottom == r.top) {
                 r.top = n.top;
-            else
+            } else {
                 break;
+            }
+        }
+        if (sameRows && oneBit && r.bottom - r.top < kBandRows) {
+            // Short rectangles one after another on the same rows (the dark modules of a matrix row, a
+            // row's runs) are gathered into one row of words and written into each of the rows once.
+            const unsigned width = static_cast<unsigned>(width_);
+            std::uint32_t* const bits = rowBits_.data();
+            unsigned left = width, right = 0;
+            auto gather = [&](const RECT& n) {
+                // Unsigned: a piece off the page's left side is as far out as one off its right.
+                unsigned x0 = static_cast<unsigned>(n.left), x1 = static_cast<unsigned>(n.right);
+                if (x0 >= x1 || x1 > width) {
+                    // Clipped, or nothing on the page.
+                    x0 = static_cast<unsigned>(std::max(n.left, 0));
+                    x1 = static_cast<unsigned>(std::clamp(n.right, 0, width_));
+                    if (x0 >= x1) return;
+                }
+                MarkRowBits(bits, x0, x1);
+                left = x0 < left ? x0 : left;
+                right = x1 > right ? x1 : right;
+            };
+            gather(r);
+            for (; i < count && rects[i].top == r.top && rects[i].bottom == r.bottom; ++i) gather(rects[i]);
+            const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);
+            if (top >= bottom || left >= right) {
+                std::fill(rowBits_.begin(), rowBits_.end(), 0u);
+                continue;
+            }
+            const unsigned first = left / 32, words = (right - 1) / 32 + 1 - first;
+            WriteBand(data + static_cast<std::size_t>(top) * stride_ + static_cast<std::size_t>(first) * 4, stride_,
+                      bottom - top, bits + first, static_cast<int>(words), pixel != 0);
+            std::fill_n(bits + first, words, 0u);
+            dirtyLeft = std::min(dirtyLeft, static_cast<int>(left));
+            dirtyTop = std::min(dirtyTop, top);
+            dirtyRight = std::max(dirtyRight, static_cast<int>(right));
+            dirtyBottom = std::max(dirtyBottom, bottom);
+            continue;
         }
         const int left = std::max(r.left, 0), right = std::min(r.right, width_);
         const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);

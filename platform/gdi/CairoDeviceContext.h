@@ -135,6 +135,7 @@ private:
     static constexpr int kOpenBands = 4;     // a postal symbol's kinds of bar
     static constexpr int kBandRows = 12;     // the fewest rows worth gathering
     std::vector<std::uint32_t> bandRows_;    // the dark bits of each open band, one page row each
+    std::vector<std::uint32_t> rowBits_;     // the dark bits of short rectangles on the same rows
     std::vector<long long> stretchColumns_;  // the first page column of each source column of a stretch
     std::string utf8_;
     mutable bool cairoDrew_ = true;

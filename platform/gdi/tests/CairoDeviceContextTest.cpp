@@ -311,13 +311,26 @@ TEST(CairoDeviceContext, PatBltRectsPaintsWhatOnePatBltEachPaintsOnEverySurface)
         {40, 0, 41, 20},    {0, 24, 200, 45},   {50, 24, 60, 50},   {70, 10, 75, 30},   {80, 2, 90, 40},
         {150, 5, 152, 30},  {100, 14, 101, 40}, {100, 14, 130, 17}, {100, 20, 130, 26}, {100, 26, 130, 27},
         {100, 29, 130, 33}, {0, 2, 3, 4},       {6, 2, 9, 4},       {12, 2, 15, 4},     {-40, 38, 260, 40}};
+    // Short rectangles one after another on the same rows, gathered into a row of words on a one-bit page
+    // 200 dots wide: modules with gaps across word boundaries, rightwards and leftwards; pieces off both
+    // sides, overlapping, wider than a word; rows off the top and the bottom, and rows wholly off the page
+    // or off its side before a row whose words would show what they left; an empty one among them; rows
+    // just too few for a band; a row inside one word.
+    const RECT rows[] = {{0, 0, 3, 3},      {6, 0, 9, 3},      {30, 0, 33, 3},   {33, 0, 36, 3},     {63, 0, 66, 3},
+                         {190, 0, 193, 3},  {195, 0, 198, 3},  {150, 4, 153, 8}, {120, 4, 123, 8},   {60, 4, 63, 8},
+                         {3, 4, 6, 8},      {-4, 9, 2, 11},    {1, 9, 40, 11},   {20, 9, 25, 11},    {198, 9, 230, 11},
+                         {-50, 9, -40, 11}, {250, 9, 260, 11}, {10, -2, 14, 1},  {20, -2, 24, 1},    {10, 38, 14, 45},
+                         {20, 38, 24, 45},  {10, -9, 14, -5},  {20, -9, 24, -5}, {-20, 13, -10, 16}, {-8, 13, -3, 16},
+                         {2, 13, 4, 16},    {40, 13, 40, 16},  {44, 13, 47, 16}, {5, 17, 9, 28},     {100, 17, 130, 28},
+                         {64, 30, 66, 33},  {70, 30, 72, 33}};
     struct Case {
         const char* name;
         int width;  // the page is 40 dots high
         std::vector<RECT> rects;
     };
     const Case cases[] = {{"runs", 100, {std::begin(runs), std::end(runs)}},
-                          {"bands", 200, {std::begin(bands), std::end(bands)}}};
+                          {"bands", 200, {std::begin(bands), std::end(bands)}},
+                          {"rows", 200, {std::begin(rows), std::end(rows)}}};
     for (const Case& c : cases) {
         for (const cairo_format_t format : {CAIRO_FORMAT_A1, CAIRO_FORMAT_A8, CAIRO_FORMAT_RGB24}) {
             for (const COLORREF colour : {RGB(0, 0, 0), RGB(250, 250, 250), RGB(20, 120, 40)}) {
