@@ -118,10 +118,8 @@ void StackedRows(const DataBarOmniRow& omni, DataBarRow& top, DataBarRow& bottom
 
 // Serialised into the context's pattern, every unit one more than its value (a unit 0 ends the text).
 void StoreLayout(BarString& pattern, const DataBarLayout& layout) {
-    std::size_t units = 3;
-    for (const DataBarPlacedRow& r : layout.rows) units += 4 + r.row.widths.size();
-    std::u16string text;
-    text.reserve(units);
+    thread_local std::u16string text;  // keeps its room from symbol to symbol
+    text.clear();
     auto put = [&](int v) { text.push_back(static_cast<char16_t>(v + 1)); };
     put(layout.widthModules);
     put(layout.heightModules);
@@ -133,8 +131,38 @@ void StoreLayout(BarString& pattern, const DataBarLayout& layout) {
         put(static_cast<int>(r.row.widths.size()));
         for (std::uint8_t w : r.row.widths) put(w);
     }
-    pattern.Assign(text.c_str());
+    pattern.Assign(std::u16string_view(text));
 }
+
+// Reads what StoreLayout wrote, a row at a time, without building the rows.
+class StoredRows {
+public:
+    explicit StoredRows(std::u16string_view pattern) : p_(pattern) {
+        widthModules = Get();
+        heightModules = Get();
+        rows_ = Get();
+    }
+    // The next row, its widths as stored (one more than each width); false after the last.
+    bool Next(DataBarPlacedRow& placed, std::u16string_view& widths) {
+        if (row_ >= rows_ || i_ >= p_.size()) return false;
+        ++row_;
+        placed.offset = Get();
+        placed.height = Get();
+        placed.row.firstIsBar = Get() != 0;
+        widths = p_.substr(i_, static_cast<std::size_t>(std::max(Get(), 0)));
+        i_ += widths.size();
+        return true;
+    }
+
+    int widthModules = 0, heightModules = 0;
+
+private:
+    int Get() { return i_ < p_.size() ? static_cast<int>(p_[i_++]) - 1 : 0; }
+
+    std::u16string_view p_;
+    std::size_t i_ = 0;
+    int rows_ = 0, row_ = 0;
+};
 
 // GS1-128 and EAN/UPC composite kinds: their composite front ends.
 int EncodeOtherComposite(BarcodeContext& c, DataBarLayout& layout) {
@@ -448,23 +476,16 @@ void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_
 }
 
 DataBarLayout DataBarRowsOf(const BarcodeContext& c) {
+    StoredRows stored(c.pattern.view());
     DataBarLayout layout;
-    const std::u16string_view p = c.pattern.view();
-    std::size_t i = 0;
-    auto get = [&]() { return i < p.size() ? static_cast<int>(p[i++]) - 1 : 0; };
-    layout.widthModules = get();
-    layout.heightModules = get();
-    const int rows = get();
-    layout.rows.reserve(static_cast<std::size_t>(std::max(rows, 0)));
-    for (int r = 0; r < rows && i < p.size(); ++r) {
-        DataBarPlacedRow row;
-        row.offset = get();
-        row.height = get();
-        row.row.firstIsBar = get() != 0;
-        const int count = get();
-        row.row.widths.reserve(static_cast<std::size_t>(std::max(count, 0)));
-        for (int e = 0; e < count; ++e) row.row.widths.push_back(static_cast<std::uint8_t>(get()));
-        layout.rows.push_back(std::move(row));
+    layout.widthModules = stored.widthModules;
+    layout.heightModules = stored.heightModules;
+    DataBarPlacedRow row;
+    std::u16string_view widths;
+    while (stored.Next(row, widths)) {
+        row.row.widths.clear();
+        for (char16_t w : widths) row.row.widths.push_back(static_cast<std::uint8_t>(w - 1));
+        layout.rows.push_back(row);
     }
     return layout;
 }
@@ -497,22 +518,20 @@ void PlaceDataBarSymbol(BarcodeContext& c, int x, int y, int anchor) {
     c.penX = c.penY = 0;
 }
 
-void DrawElementRow(FillBatch& batch, const BarcodeContext& c, const DataBarPlacedRow& r, int top) {
-    int along = r.offset;
-    bool bar = r.row.firstIsBar;
-    for (std::uint8_t w : r.row.widths) {
-        if (bar) batch.Bar(along * c.module, top * c.module, w * c.module, r.height * c.module);
-        along += w;
-        bar = !bar;
-    }
-}
-
-void DrawDataBarRows(const BarcodeContext& c, gdi::HDC dc, const DataBarLayout& layout) {
+void DrawDataBarRows(const BarcodeContext& c, gdi::HDC dc) {
     FillBatch batch(c, dc);  // every row's bars in one device-context call
-    int top = 0;
-    for (const DataBarPlacedRow& r : layout.rows) {
-        DrawElementRow(batch, c, r, top);
-        top += r.height;
+    StoredRows stored(c.pattern.view());
+    DataBarPlacedRow r;
+    std::u16string_view widths;
+    for (int top = 0; stored.Next(r, widths); top += r.height) {
+        int along = r.offset;
+        bool bar = r.row.firstIsBar;
+        for (char16_t unit : widths) {
+            const int w = unit - 1;
+            if (bar) batch.Bar(along * c.module, top * c.module, w * c.module, r.height * c.module);
+            along += w;
+            bar = !bar;
+        }
     }
 }
 
@@ -522,7 +541,7 @@ void DrawGs1DataBar(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
     PlaceDataBarSymbol(c, x, y, anchor);
     gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
     gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
-    DrawDataBarRows(c, dc, DataBarRowsOf(c));
+    DrawDataBarRows(c, dc);
     if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
     if (brush != nullptr) gdi::DeleteObject(brush);
     DrawSymbolText(c, dc);
