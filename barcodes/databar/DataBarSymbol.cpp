@@ -118,9 +118,13 @@ void StackedRows(const DataBarOmniRow& omni, DataBarRow& top, DataBarRow& bottom
 
 // Serialised into the context's pattern, every unit one more than its value (a unit 0 ends the text).
 void StoreLayout(BarString& pattern, const DataBarLayout& layout) {
-    thread_local std::u16string text;  // keeps its room from symbol to symbol
-    text.clear();
-    auto put = [&](int v) { text.push_back(static_cast<char16_t>(v + 1)); };
+    thread_local std::u16string kept;  // keeps its room from symbol to symbol
+    std::u16string& text = kept;
+    std::size_t units = 3;
+    for (const DataBarPlacedRow& r : layout.rows) units += 4 + r.row.widths.size();
+    text.resize(units);
+    char16_t* out = text.data();
+    auto put = [&](int v) { *out++ = static_cast<char16_t>(v + 1); };
     put(layout.widthModules);
     put(layout.heightModules);
     put(static_cast<int>(layout.rows.size()));

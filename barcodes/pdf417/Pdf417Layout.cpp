@@ -47,16 +47,22 @@ ModuleRowWriter::ModuleRowWriter(Pdf417Modules& out, int rows, int width) : out_
 }
 
 void ModuleRowWriter::Put(std::uint32_t bits, int count) {
-    std::uint8_t* row = out_.bits.data() + static_cast<std::size_t>(row_) * out_.RowBytes();
     count = std::min(count, out_.width - x_);
-    // A byte's worth at a time: the part of the pattern that fills the current byte.
-    while (count > 0) {
-        const int free = 8 - x_ % 8, take = std::min(count, free);
-        const unsigned chunk = (bits >> (count - take)) & ((1u << take) - 1);
-        row[x_ / 8] |= static_cast<std::uint8_t>(chunk << (free - take));
-        x_ += take;
-        count -= take;
+    if (count > 24) {
+        // wider than the window below: the top part first
+        Put(bits >> 16, count - 16);
+        Put(bits & 0xFFFF, 16);
+        return;
     }
+    if (count <= 0) return;
+    const unsigned at = static_cast<unsigned>(x_);
+    std::uint8_t* row = out_.bits.data() + static_cast<std::size_t>(row_) * out_.RowBytes() + at / 8;
+    const unsigned shift = at % 8, ucount = static_cast<unsigned>(count);
+    // The pattern at its place in a 32-bit window, the row's first byte in the top bits: a pattern of
+    // up to 24 modules touches at most 4 bytes.
+    const std::uint32_t window = (bits & ((1u << ucount) - 1)) << (32 - shift - ucount);
+    for (unsigned b = 0; b < (shift + ucount + 7) / 8; ++b) row[b] |= static_cast<std::uint8_t>(window >> (24 - 8 * b));
+    x_ += count;
 }
 
 ElementRowWriter::ElementRowWriter(Pdf417ElementRows& out, int rows, int width) : out_(out), width_(width) {
