@@ -61,13 +61,13 @@ void Bytes(const BitStream& bits, std::vector<std::uint8_t>& bytes) {
 }
 
 // The encoder's buffers, kept per thread and emptied for each component: a small component's encoding
-// costs less than fresh memory for them.
+// costs less than fresh memory for them. Not inlined, so that the address stays in a register.
 struct CcWork {
     BitStream bits;
     std::vector<int> codewords;
     std::vector<std::uint8_t> bytes;
 };
-CcWork& Work() {
+__attribute__((noinline)) CcWork& Work() {
     thread_local CcWork work;
     work.bits.Clear();
     work.codewords.clear();

@@ -56,7 +56,8 @@ void Place(const BarcodeContext& c, DataBarLayout& layout, DataBarRow&& row, int
 }
 
 // The component's rows, kept per thread: measuring builds them for their size and keeps their room.
-CompositeRows& KeptComponent() {
+// Not inlined, so that the address stays in a register.
+__attribute__((noinline)) CompositeRows& KeptComponent() {
     thread_local CompositeRows rows;
     return rows;
 }

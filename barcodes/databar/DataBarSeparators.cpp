@@ -10,6 +10,16 @@ namespace {
 
 constexpr int kLightEnd = 4;
 
+// The module bytes a separator is worked out in, kept per thread: a symbol makes several separators.
+// Not inlined, so that the address stays in a register instead of being asked for at every access.
+struct SeparatorWork {
+    RowModuleBytes row, other, sep;
+};
+__attribute__((noinline)) SeparatorWork& Work() {
+    thread_local SeparatorWork work;
+    return work;
+}
+
 void LightEnds(RowModuleBytes& modules) {
     const int n = static_cast<int>(modules.size());
     for (int i = 0; i < std::min(kLightEnd, n); ++i) {
@@ -29,14 +39,19 @@ int SpanOfElements(const DataBarRow& row, int firstElement, int count, FinderSpa
 
 }  // namespace
 
-RowModuleBytes RowModules(const DataBarRow& row) {
-    RowModuleBytes m(static_cast<std::size_t>(row.Modules()));
+void RowModules(const DataBarRow& row, RowModuleBytes& m) {
+    m.resize(static_cast<std::size_t>(row.Modules()));
     std::uint8_t bar = row.firstIsBar ? 1 : 0;
     auto at = m.begin();
     for (std::uint8_t w : row.widths) {
         at = std::fill_n(at, w, bar);
         bar ^= 1;
     }
+}
+
+RowModuleBytes RowModules(const DataBarRow& row) {
+    RowModuleBytes m;
+    RowModules(row, m);
     return m;
 }
 
@@ -57,9 +72,12 @@ DataBarRow RowOfModules(const RowModuleBytes& modules) {
 }
 
 DataBarRow SeparatorOf(const DataBarRow& row, const std::vector<FinderSpan>& finders, bool fromRight) {
-    const RowModuleBytes modules = RowModules(row);
+    SeparatorWork& work = Work();
+    RowModuleBytes& modules = work.row;
+    RowModules(row, modules);
     const int n = static_cast<int>(modules.size());
-    RowModuleBytes sep(modules.size());
+    RowModuleBytes& sep = work.sep;
+    sep.resize(modules.size());
     for (std::size_t i = 0; i < modules.size(); ++i) sep[i] = modules[i] ^ 1;
     // Opposite a finder a light run of the row alternates, dark first in reading order, so that the finder
     // stays readable.
@@ -80,9 +98,12 @@ DataBarRow SeparatorOf(const DataBarRow& row, const std::vector<FinderSpan>& fin
 }
 
 DataBarRow StackedSeparatorOf(const DataBarRow& top, const DataBarRow& bottom) {
-    const RowModuleBytes t = RowModules(top), b = RowModules(bottom);
+    SeparatorWork& work = Work();
+    RowModuleBytes &t = work.row, &b = work.other, &sep = work.sep;
+    RowModules(top, t);
+    RowModules(bottom, b);
     const std::size_t n = std::min(t.size(), b.size());
-    RowModuleBytes sep(std::max(t.size(), b.size()), 0);
+    sep.assign(std::max(t.size(), b.size()), 0);
     // Where the rows differ the separator alternates, counted from the row's first module.
     for (std::size_t i = 0; i < n; ++i) sep[i] = t[i] == b[i] ? t[i] ^ 1 : !(i > 0 && sep[i - 1]);
     LightEnds(sep);

@@ -116,10 +116,15 @@ void StackedRows(const DataBarOmniRow& omni, DataBarRow& top, DataBarRow& bottom
     bottom.widths.insert(bottom.widths.end(), omni.begin() + 23, omni.end());
 }
 
+// The pattern's text, kept per thread with its room; not inlined, so that the address stays in a register.
+__attribute__((noinline)) std::u16string& KeptPatternText() {
+    thread_local std::u16string text;
+    return text;
+}
+
 // Serialised into the context's pattern, every unit one more than its value (a unit 0 ends the text).
 void StoreLayout(BarString& pattern, const DataBarLayout& layout) {
-    thread_local std::u16string kept;  // keeps its room from symbol to symbol
-    std::u16string& text = kept;
+    std::u16string& text = KeptPatternText();
     std::size_t units = 3;
     for (const DataBarPlacedRow& r : layout.rows) units += 4 + r.row.widths.size();
     text.resize(units);
@@ -434,6 +439,8 @@ void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_
     c.text.Assign(text != nullptr ? text : u"");
     const DataBarVariant variant = DataBarVariantOf(s.variant);
     DataBarLayout layout;
+    constexpr std::size_t kUsualRows = 8;  // the stacked kinds' rows with their separators, grown once
+    if (c.drawing) layout.rows.reserve(kUsualRows);
     int error = kDataBarCannotEncode;
     switch (variant.kind) {
         case DataBarKind::kOmni:
