@@ -39,16 +39,22 @@ void AddRow(DataBarLayout& layout, DataBarRow row, int offset, int height) {
     layout.rows.push_back(DataBarPlacedRow{std::move(row), offset, height});
 }
 
-// The 13 digits of a GTIN kind: "(01)" dropped, at most 14 characters, all digits; a 14th digit is the
-// check digit and is dropped (it is always computed), a shorter number gets zeros in front.
-int GtinDigits(std::u16string_view linear, std::u16string& digits) {
+// The 13 digits of a GTIN kind, on the stack: a string of them would be one allocation a symbol.
+struct GtinNumber {
+    char16_t digits[13];
+    std::u16string_view view() const { return {digits, 13}; }
+};
+
+// "(01)" dropped, at most 14 characters, all digits; a 14th digit is the check digit and is dropped (it
+// is always computed), a shorter number gets zeros in front.
+int GtinDigits(std::u16string_view linear, GtinNumber& number) {
     if (linear.substr(0, 4) == u"(01)") linear.remove_prefix(4);
     if (linear.size() > 14) return kDataBarTooLong;
     for (char16_t ch : linear)
         if (ch < u'0' || ch > u'9') return kDataBarCannotEncode;
     if (linear.size() == 14) linear.remove_suffix(1);
-    digits.assign(13 - linear.size(), u'0');
-    digits.append(linear);
+    char16_t* zerosEnd = std::fill_n(number.digits, 13 - linear.size(), u'0');
+    std::copy(linear.begin(), linear.end(), zerosEnd);
     return kNoError;
 }
 
@@ -59,7 +65,7 @@ std::int64_t NumberOf(std::u16string_view digits) {
 }
 
 // The human-readable text of the GTIN kinds, unless the caller gave one.
-void SetGtinText(BarcodeContext& c, const std::u16string& digits) {
+void SetGtinText(BarcodeContext& c, std::u16string_view digits) {
     if (c.text.Length() != 0) return;
     char16_t t[19] = u"(01)";
     std::copy(digits.begin(), digits.end(), t + 4);
@@ -97,9 +103,10 @@ DataBarRow AlternatingRow(int modules) {
 // The Omnidirectional row of the data; false (with the error or the size set) when no row is needed.
 bool OmniRow(BarcodeContext& c, bool composite, DataBarOmniRow& row, int& error, DataBarLayout& layout, int width,
              int height) {
-    std::u16string digits;
-    error = GtinDigits(LinearPart(c), digits);
+    GtinNumber number;
+    error = GtinDigits(LinearPart(c), number);
     if (error != kNoError) return false;
+    const std::u16string_view digits = number.view();
     SetGtinText(c, digits);
     if (SizedOnly(c, layout, width, height)) return false;
     DataBarOmniWidths(NumberOf(digits) + (composite ? kOmniLinkage : 0), row);
@@ -108,12 +115,15 @@ bool OmniRow(BarcodeContext& c, bool composite, DataBarOmniRow& row, int& error,
 
 // The two rows of the stacked kinds: the left half of the Omnidirectional row over its right half.
 void StackedRows(const DataBarOmniRow& omni, DataBarRow& top, DataBarRow& bottom) {
-    top = FromArray(omni.data(), 23, false);
-    top.widths.push_back(1);
-    top.widths.push_back(1);
+    constexpr std::size_t kHalf = 23, kGuard = 2;  // each half of the row with a guard of its own
+    top.firstIsBar = false;
+    top.widths.reserve(kHalf + kGuard);
+    top.widths.assign(omni.begin(), omni.begin() + kHalf);
+    top.widths.insert(top.widths.end(), kGuard, 1);
     bottom.firstIsBar = true;
-    bottom.widths = {1, 1};
-    bottom.widths.insert(bottom.widths.end(), omni.begin() + 23, omni.end());
+    bottom.widths.reserve(kGuard + kHalf);
+    bottom.widths.assign(kGuard, 1);
+    bottom.widths.insert(bottom.widths.end(), omni.begin() + kHalf, omni.end());
 }
 
 // The pattern's text, kept per thread with its room; not inlined, so that the address stays in a register.
@@ -349,9 +359,10 @@ int DataBarStackedOmni(BarcodeContext& c, bool composite, DataBarLayout& layout)
 }
 
 int DataBarLimited(BarcodeContext& c, bool composite, DataBarLayout& layout) {
-    std::u16string digits;
-    const int error = GtinDigits(LinearPart(c), digits);
+    GtinNumber number;
+    const int error = GtinDigits(LinearPart(c), number);
     if (error != kNoError) return error;
+    const std::u16string_view digits = number.view();
     const std::int64_t value = NumberOf(digits);
     if (value > kLimitedMaximum) return kDataBarCannotEncode;
     SetGtinText(c, digits);
