@@ -41,10 +41,11 @@ int SpanOfElements(const DataBarRow& row, int firstElement, int count, FinderSpa
 
 void RowModules(const DataBarRow& row, RowModuleBytes& m) {
     m.resize(static_cast<std::size_t>(row.Modules()));
+    std::uint8_t* at = m.data();
     std::uint8_t bar = row.firstIsBar ? 1 : 0;
-    auto at = m.begin();
     for (std::uint8_t w : row.widths) {
-        at = std::fill_n(at, w, bar);
+        // elements are a few modules wide: a plain loop costs less than a call to fill them
+        for (std::uint8_t* end = at + w; at != end;) *at++ = bar;
         bar ^= 1;
     }
 }
@@ -59,15 +60,17 @@ DataBarRow RowOfModules(const RowModuleBytes& modules) {
     DataBarRow row;
     if (modules.empty()) return row;
     row.firstIsBar = modules[0] != 0;
-    row.widths.reserve(modules.size());
+    row.widths.resize(modules.size());  // room for a run a module, cut to the runs at the end
+    std::uint8_t* out = row.widths.data();
     int run = 0;
     for (std::size_t i = 0; i < modules.size(); ++i) {
         ++run;
         if (i + 1 == modules.size() || modules[i + 1] != modules[i]) {
-            row.widths.push_back(static_cast<std::uint8_t>(run));
+            *out++ = static_cast<std::uint8_t>(run);
             run = 0;
         }
     }
+    row.widths.resize(static_cast<std::size_t>(out - row.widths.data()));
     return row;
 }
 
