@@ -3,6 +3,7 @@
 #include "barcodes/databar/DataBar.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace barcodes {
 
@@ -40,14 +41,24 @@ int SpanOfElements(const DataBarRow& row, int firstElement, int count, FinderSpa
 }  // namespace
 
 void RowModules(const DataBarRow& row, RowModuleBytes& m) {
-    m.resize(static_cast<std::size_t>(row.Modules()));
+    // Each element is written as 16 bytes of its colour, the next one starting where it ends: elements
+    // are at most a few modules wide, and the room past the row is cut off after.
+    constexpr std::size_t kSpan = 16;
+    const auto modules = static_cast<std::size_t>(row.Modules());
+    m.resize(modules + kSpan);
     std::uint8_t* at = m.data();
-    std::uint8_t bar = row.firstIsBar ? 1 : 0;
+    std::uint64_t colour = row.firstIsBar ? 0x0101010101010101u : 0;
     for (std::uint8_t w : row.widths) {
-        // elements are a few modules wide: a plain loop costs less than a call to fill them
-        for (std::uint8_t* end = at + w; at != end;) *at++ = bar;
-        bar ^= 1;
+        if (w <= kSpan) {
+            std::memcpy(at, &colour, 8);
+            std::memcpy(at + 8, &colour, 8);
+        } else {
+            std::memset(at, static_cast<int>(colour & 1), w);
+        }
+        at += w;
+        colour ^= 0x0101010101010101u;
     }
+    m.resize(modules);
 }
 
 RowModuleBytes RowModules(const DataBarRow& row) {

@@ -63,6 +63,30 @@ constexpr void DataBarElementWidths(int value, int n, int elements, int maxWidth
 
 // 3^exponent modulo m; the powers below kMaxPowerOf3 for the moduli 79, 89 and 211 come from tables.
 inline constexpr int kMaxPowerOf3 = 8 * 23;
-int PowerOf3(int exponent, int m);
+
+namespace databar_detail {
+
+// The three moduli of the checksums, their powers made once.
+struct PowersOf3 {
+    int m;
+    int p[kMaxPowerOf3] = {};
+    constexpr explicit PowersOf3(int modulus) : m(modulus) {
+        int v = 1;
+        for (int i = 0; i < kMaxPowerOf3; ++i, v = v * 3 % modulus) p[i] = v;
+    }
+};
+extern const PowersOf3 kPowersOf3Mod79, kPowersOf3Mod89, kPowersOf3Mod211;
+
+}  // namespace databar_detail
+
+// Inline: the checksums ask with a constant modulus, which leaves one look-up a weight.
+inline int PowerOf3(int exponent, int m) {
+    using namespace databar_detail;
+    const PowersOf3& t = m == 79 ? kPowersOf3Mod79 : m == 89 ? kPowersOf3Mod89 : kPowersOf3Mod211;
+    if (m == t.m && exponent >= 0 && exponent < kMaxPowerOf3) return t.p[exponent];
+    int v = 1;
+    for (int i = 0; i < exponent; ++i) v = v * 3 % m;
+    return v;
+}
 
 }  // namespace barcodes
