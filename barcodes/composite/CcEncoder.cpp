@@ -51,11 +51,36 @@ void AppendBase928(const BitStream& bits, std::vector<int>& out) {
     }
 }
 
-std::vector<std::uint8_t> Bytes(const BitStream& bits) {
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(bits.Size() / 8));
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<std::uint8_t>(bits.Value(static_cast<int>(i) * 8, 8));
-    return bytes;
+void Bytes(const BitStream& bits, std::vector<std::uint8_t>& bytes) {
+    bytes.resize(static_cast<std::size_t>(bits.Size() / 8));
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        unsigned byte = 0;
+        for (int b = 0; b < 8; ++b) byte = byte << 1 | (bits.Bit(static_cast<int>(i) * 8 + b) ? 1u : 0u);
+        bytes[i] = static_cast<std::uint8_t>(byte);
+    }
+}
+
+// The encoder's buffers, kept per thread and emptied for each component: a small component's encoding
+// costs less than fresh memory for them. Not inlined, so that the address stays in a register.
+struct CcWork {
+    BitStream bits;
+    std::vector<int> codewords;
+    std::vector<std::uint8_t> bytes;
+};
+__attribute__((noinline)) CcWork& Work() {
+    thread_local CcWork work;
+    work.bits.Clear();
+    work.codewords.clear();
+    return work;
+}
+
+// Rows as the encoders return them: 0 leaves no rows; out keeps its room from one component to the next.
+int Finished(int rows, CompositeRows& out) {
+    if (rows == 0) {
+        out.rows.clear();
+        out.rowWidth = 0;
+    }
+    return rows;
 }
 
 // Bytes that byte compaction writes in `codewords` codewords after its latch: 6 in 5, the rest 1 each.
@@ -77,9 +102,11 @@ int Number(std::u16string_view t, std::size_t from, std::size_t count) {
 
 // CC-A sizes of the column count, then CC-B (the MicroPDF417 sizes of that count).
 int EncodeCcAB(std::u16string_view text, int columns, CompositeRows& out) {
-    out = {};
+    out.ccC = false;
     if (text.size() >= kCcAbMaxText) return 0;
-    BitStream bits;
+    CcWork& work = Work();
+    BitStream& bits = work.bits;
+    std::vector<int>& codewords = work.codewords;
     const Gs1Encodation end = CcEncodation(text, bits);
     if (!end.ok) return 0;
     for (const CcASize& size : kCcASizes) {
@@ -87,17 +114,14 @@ int EncodeCcAB(std::u16string_view text, int columns, CompositeRows& out) {
         const int capacity = CcABits(size.dataCodewords);
         if (bits.Size() + CcLastDigitBits(bits, end, capacity) > capacity) continue;
         CcFinishBits(bits, end, capacity);
-        std::vector<int> codewords;
         AppendBase928(bits, codewords);
         CcReedSolomon(codewords, size.checkCodewords);
-        Pdf417Modules modules;
         LayOutRapRows(codewords,
                       {columns, size.rows, size.cluster, size.leftRap, size.centreRap, size.rightRap,
                        columns == 2   ? -1
                        : columns == 3 ? 1
                                       : 2},
-                      modules);
-        CcRows(modules, false, out);
+                      out);
         return size.rows;
     }
     for (const MicroPdf417Size& size : kMicroPdf417Sizes) {
@@ -106,13 +130,11 @@ int EncodeCcAB(std::u16string_view text, int columns, CompositeRows& out) {
         const int capacity = 8 * BytesIn(size.columns * size.rows - size.checkCodewords - 2);
         if (bits.Size() + CcLastDigitBits(bits, end, capacity) > capacity) continue;
         CcFinishBits(bits, end, capacity);
-        const std::vector<std::uint8_t> bytes = Bytes(bits);
-        std::vector<int> codewords{kCcLatch};
-        AppendByteCompaction(bytes.data(), bytes.size(), codewords);
+        Bytes(bits, work.bytes);
+        codewords.push_back(kCcLatch);
+        AppendByteCompaction(work.bytes.data(), work.bytes.size(), codewords);
         CcReedSolomon(codewords, size.checkCodewords);
-        Pdf417Modules modules;
-        LayOutRapRows(codewords, MicroRapLayout(size), modules);
-        CcRows(modules, false, out);
+        LayOutRapRows(codewords, MicroRapLayout(size), out);
         return size.rows;
     }
     return 0;
@@ -233,47 +255,14 @@ void CcReedSolomon(std::vector<int>& codewords, int checkCount) {
                      checkCount);
 }
 
-void CcRows(const Pdf417Modules& m, bool ccC, CompositeRows& out) {
-    out.rows.assign(static_cast<std::size_t>(m.rows), {});
-    out.rowWidth = m.width;
-    out.ccC = ccC;
-    for (int r = 0; r < m.rows; ++r) {
-        std::vector<std::uint8_t>& row = out.rows[static_cast<std::size_t>(r)];
-        row.reserve(static_cast<std::size_t>(m.width / 2));
-        const std::uint8_t* bytes = m.bits.data() + static_cast<std::size_t>(r) * m.RowBytes();
-        for (int c = 0; c < m.width;) {
-            const bool dark = (bytes[c / 8] >> (7 - c % 8)) & 1;
-            const std::uint8_t whole = dark ? 0xFF : 0x00;
-            int end = c + 1;
-            while (end < m.width) {
-                // a whole byte of the run's colour at once
-                if (end % 8 == 0 && end + 8 <= m.width && bytes[end / 8] == whole) {
-                    end += 8;
-                    continue;
-                }
-                if (((bytes[end / 8] >> (7 - end % 8)) & 1) != dark) break;
-                ++end;
-            }
-            row.push_back(static_cast<std::uint8_t>(end - c));
-            c = end;
-        }
-    }
-}
+namespace {
 
-int CcEncode2Col(std::u16string_view text, CompositeRows& out) {
-    return EncodeCcAB(text, 2, out);
-}
-int CcEncode3Col(std::u16string_view text, CompositeRows& out) {
-    return EncodeCcAB(text, 3, out);
-}
-int CcEncode4Col(std::u16string_view text, CompositeRows& out) {
-    return EncodeCcAB(text, 4, out);
-}
-
-int CcEncodeCcC(std::u16string_view text, int dataColumns, CompositeRows& out) {
-    out = {};
+int EncodeCcC(std::u16string_view text, int dataColumns, CompositeRows& out) {
+    out.ccC = true;
     if (text.size() >= kCcCMaxText || dataColumns < 1 || dataColumns > kPdf417MaxColumns) return 0;
-    BitStream bits;
+    CcWork& work = Work();
+    BitStream& bits = work.bits;
+    std::vector<int>& codewords = work.codewords;
     const Gs1Encodation end = CcEncodation(text, bits);
     if (!end.ok) return 0;
     // The security level and the rows come from the bytes the data needs; then the bits are padded to
@@ -287,14 +276,28 @@ int CcEncodeCcC(std::u16string_view text, int dataColumns, CompositeRows& out) {
     if (rows > kPdf417MaxRows || static_cast<long long>(rows) * dataColumns > kPdf417MaxCodewords) return 0;
     const int dataSlots = rows * dataColumns - checks;
     if (!CcFinishBits(bits, end, 8 * BytesIn(dataSlots - 3))) return 0;
-    const std::vector<std::uint8_t> bytes = Bytes(bits);
-    std::vector<int> codewords{dataSlots, kCcLatch};
-    AppendByteCompaction(bytes.data(), bytes.size(), codewords);
+    Bytes(bits, work.bytes);
+    codewords.push_back(dataSlots);
+    codewords.push_back(kCcLatch);
+    AppendByteCompaction(work.bytes.data(), work.bytes.size(), codewords);
     AppendPaddingAndCheck(codewords, dataSlots, rows * dataColumns);
-    Pdf417Modules modules;
-    LayOutPdf417Rows(codewords, dataColumns, rows, level, false, modules);
-    CcRows(modules, true, out);
+    LayOutPdf417Rows(codewords, dataColumns, rows, level, false, out);
     return rows;
+}
+
+}  // namespace
+
+int CcEncode2Col(std::u16string_view text, CompositeRows& out) {
+    return Finished(EncodeCcAB(text, 2, out), out);
+}
+int CcEncode3Col(std::u16string_view text, CompositeRows& out) {
+    return Finished(EncodeCcAB(text, 3, out), out);
+}
+int CcEncode4Col(std::u16string_view text, CompositeRows& out) {
+    return Finished(EncodeCcAB(text, 4, out), out);
+}
+int CcEncodeCcC(std::u16string_view text, int dataColumns, CompositeRows& out) {
+    return Finished(EncodeCcC(text, dataColumns, out), out);
 }
 
 }  // namespace barcodes

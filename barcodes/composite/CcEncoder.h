@@ -29,7 +29,4 @@ int CcLastDigitBits(const BitStream& bits, const Gs1Encodation& end, int capacit
 // Appends the check codewords of the data codewords, checkCount of them.
 void CcReedSolomon(std::vector<int>& codewords, int checkCount);
 
-// The element rows of a component's modules.
-void CcRows(const Pdf417Modules& modules, bool ccC, CompositeRows& out);
-
 }  // namespace barcodes

@@ -2,16 +2,14 @@
 // The composite components of GS1 composite symbols (ISO/IEC 24723): CC-A and CC-B above a linear
 // symbol of 2, 3 or 4 columns' width, and CC-C above GS1-128.
 
-#include <cstdint>
 #include <string_view>
-#include <vector>
+
+#include "barcodes/pdf417/Pdf417Layout.h"
 
 namespace barcodes {
 
 // One composite component: rows of element widths (modules), top row first; each row starts with a bar.
-struct CompositeRows {
-    std::vector<std::vector<std::uint8_t>> rows;
-    int rowWidth = 0;  // modules across one row; every row is this wide
+struct CompositeRows : Pdf417ElementRows {
     bool ccC = false;  // CC-C rows are 3 modules high, CC-A/CC-B rows 2
 };
 

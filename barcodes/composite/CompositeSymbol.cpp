@@ -47,10 +47,19 @@ DataBarRow RowOf(const ModuleBuffer& modules) {
     return row;
 }
 
-void Place(DataBarLayout& layout, DataBarRow row, int offset, int height) {
-    layout.widthModules = std::max(layout.widthModules, offset + row.Modules());
+// A row of `modules` modules counted into the layout's size; drawing keeps the row itself, measuring
+// needs the size only.
+void Place(const BarcodeContext& c, DataBarLayout& layout, DataBarRow&& row, int modules, int offset, int height) {
+    layout.widthModules = std::max(layout.widthModules, offset + modules);
     layout.heightModules += height;
-    layout.rows.push_back(DataBarPlacedRow{std::move(row), offset, height});
+    if (c.drawing) layout.rows.push_back(DataBarPlacedRow{std::move(row), offset, height});
+}
+
+// The component's rows, kept per thread: measuring builds them for their size and keeps their room.
+// Not inlined, so that the address stays in a register.
+__attribute__((noinline)) CompositeRows& KeptComponent() {
+    thread_local CompositeRows rows;
+    return rows;
 }
 
 int LinearHeightModules(const BarcodeContext& c) {
@@ -69,14 +78,18 @@ void SetGs1128Text(BarcodeContext& c, std::u16string_view linear) {
 
 // The component, the separator (the GS1-128 row's complement) and the GS1-128 row, placed, the component shifted right
 // by `shift` modules when its offset is negative, the linear rows by the same amount otherwise left.
-int StackGs1128(BarcodeContext& c, CompositeRows&& component, int componentOffset, const DataBarRow& linear, int width,
+int StackGs1128(BarcodeContext& c, CompositeRows& component, int componentOffset, DataBarRow&& linear, int width,
                 DataBarLayout& layout) {
     const int shift = std::max(0, -componentOffset);
-    DrawCompositeRows(std::move(component), componentOffset + shift, layout);
-    DataBarRow separator = linear;  // the same elements in the other colours
-    separator.firstIsBar = !linear.firstIsBar;
-    Place(layout, std::move(separator), shift, kSeparatorHeight);
-    Place(layout, linear, shift, LinearHeightModules(c));
+    DrawCompositeRows(c, component, componentOffset + shift, layout);
+    const int modules = linear.Modules();
+    DataBarRow separator;
+    if (c.drawing) {
+        separator = linear;  // the same elements in the other colours
+        separator.firstIsBar = !linear.firstIsBar;
+    }
+    Place(c, layout, std::move(separator), modules, shift, kSeparatorHeight);
+    Place(c, layout, std::move(linear), modules, shift, LinearHeightModules(c));
     layout.widthModules = std::max(layout.widthModules, width + shift);
     return kNoError;
 }
@@ -146,7 +159,7 @@ DataBarRow Marks(int width, int left, int right) {
 int CompositeEan(BarcodeContext& c, EanKind kind, DataBarLayout& layout) {
     DataBarRow linear;
     if (const int error = EanRow(c, kind, linear); error != kNoError) return error;
-    CompositeRows component;
+    CompositeRows& component = KeptComponent();
     const int rows = kind == EanKind::kEan8   ? CcEncode3Col(CompositeText(c), component)
                      : kind == EanKind::kUpcE ? CcEncode2Col(CompositeText(c), component)
                                               : CcEncode4Col(CompositeText(c), component);
@@ -154,15 +167,16 @@ int CompositeEan(BarcodeContext& c, EanKind kind, DataBarLayout& layout) {
     // A 3-column CC-A stands 2 in; every other component 3 in.
     const int offset = kind != EanKind::kEan8 ? 3 : rows >= 9 ? 0 : 2;
     const int rowWidth = component.rowWidth;
-    DrawCompositeRows(std::move(component), offset, layout);
+    DrawCompositeRows(c, component, offset, layout);
     // The guards' ends: the first bar and the main symbol's last bar (the add-on is not marked).
     const int mainModules = kind == EanKind::kEan8 ? 67 : kind == EanKind::kUpcE ? 51 : 95;
     const int left = kEanLinearOffset, right = kEanLinearOffset + mainModules - 1;
     const int width = right + 2;
-    Place(layout, Marks(width, left, right), 0, kEanSeparatorHeight);
-    Place(layout, Marks(width, left - 1, right + 1), 0, kEanSeparatorHeight);
-    Place(layout, Marks(width, left, right), 0, kEanSeparatorHeight);
-    Place(layout, linear, kEanLinearOffset, LinearHeightModules(c));
+    for (const int outward : {0, 1, 0})
+        Place(c, layout, c.drawing ? Marks(width, left - outward, right + outward) : DataBarRow{}, width, 0,
+              kEanSeparatorHeight);
+    const int modules = linear.Modules();
+    Place(c, layout, std::move(linear), modules, kEanLinearOffset, LinearHeightModules(c));
     layout.widthModules = std::max(layout.widthModules, rowWidth + 8);
     return kNoError;
 }
@@ -208,13 +222,14 @@ bool CompositeGs1128Encode(std::u16string_view linear, bool ccC, DataBarRow& row
     return true;
 }
 
-void DrawCompositeRows(CompositeRows&& component, int offset, DataBarLayout& layout) {
+void DrawCompositeRows(const BarcodeContext& c, CompositeRows& component, int offset, DataBarLayout& layout) {
     const int height = component.ccC ? kCcCRowHeight : kAbRowHeight;
+    if (c.drawing) layout.rows.reserve(layout.rows.size() + component.rows.size() + 5);
     for (auto& widths : component.rows) {
         DataBarRow row;
-        row.widths = std::move(widths);
+        if (c.drawing) row.widths = std::move(widths);
         row.firstIsBar = true;
-        Place(layout, std::move(row), offset, height);
+        Place(c, layout, std::move(row), component.rowWidth, offset, height);
     }
 }
 
@@ -222,12 +237,12 @@ int CompositeGs1128(BarcodeContext& c, DataBarLayout& layout) {
     DataBarRow linear;
     int characters = 0;
     if (const int error = Gs1128Row(c, false, linear, characters); error != kNoError) return error;
-    CompositeRows component;
+    CompositeRows& component = KeptComponent();
     if (CcEncode4Col(CompositeText(c), component) == 0) return kCompositeCannotEncode;
     // The component ends over the last space of the symbol character (c - 9) div 2 from the right.
     const int offset = 11 * (characters - (characters - 9) / 2) - 91;
     const int width = std::max(linear.Modules(), component.rowWidth + 11 * characters - 79);
-    return StackGs1128(c, std::move(component), offset, linear, width, layout);
+    return StackGs1128(c, component, offset, std::move(linear), width, layout);
 }
 
 int CompositeGs1128CcC(BarcodeContext& c, DataBarLayout& layout) {
@@ -237,10 +252,10 @@ int CompositeGs1128CcC(BarcodeContext& c, DataBarLayout& layout) {
     const int across = (11 * characters + 16) / 17;
     if (across < 5) return kCompositeGs1128TooShort;
     const int columns = across - 4;
-    CompositeRows component;
+    CompositeRows& component = KeptComponent();
     if (CcEncodeCcC(CompositeText(c), columns, component) == 0) return kCompositeCannotEncode;
     const int width = std::max(linear.Modules(), component.rowWidth + 11 * characters - 17 * columns - 51);
-    return StackGs1128(c, std::move(component), 1, linear, width, layout);
+    return StackGs1128(c, component, 1, std::move(linear), width, layout);
 }
 
 int EncodeCompositeKind(BarcodeContext& c, DataBarLayout& layout) {

@@ -34,8 +34,9 @@ int CompositeUpcE(BarcodeContext& context, DataBarLayout& layout);
 // The EAN/UPC kind of the variant letter ("#", "$", "%", "&").
 int CompositeLinearEncoders(BarcodeContext& context, DataBarLayout& layout);
 
-// The component rows moved into the layout at offset modules from the left edge.
-void DrawCompositeRows(CompositeRows&& component, int offset, DataBarLayout& layout);
+// The component rows moved into the layout at offset modules from the left edge when drawing; measuring
+// counts their size only.
+void DrawCompositeRows(const BarcodeContext& context, CompositeRows& component, int offset, DataBarLayout& layout);
 
 // The composite kind of the context's variant letter ("!", "C", '"', "D", "#", "$", "%", "&").
 int EncodeCompositeKind(BarcodeContext& context, DataBarLayout& layout);

@@ -37,19 +37,19 @@ constexpr std::uint8_t kFinders[9][5] = {
 };
 
 template <std::size_t N>
-const CharacterGroup& GroupOf(const CharacterGroup (&groups)[N], int value) {
+constexpr const CharacterGroup& GroupOf(const CharacterGroup (&groups)[N], int value) {
     std::size_t g = 0;
     while (g + 1 < N && value >= groups[g + 1].first) ++g;
     return groups[g];
 }
 
 // The 8 element widths of a character, odd elements at 0, 2, 4, 6.
-void CharacterWidths(int value, bool outside, int* widths) {
+constexpr void CharacterWidths(int value, bool outside, int* widths) {
     const CharacterGroup& g = outside ? GroupOf(kOutside, value) : GroupOf(kInside, value);
     const int v = value - g.first;
     const int oddValue = outside ? v / g.combinations : v % g.combinations;
     const int evenValue = outside ? v % g.combinations : v / g.combinations;
-    int odd[4], even[4];
+    int odd[4] = {}, even[4] = {};
     DataBarElementWidths(oddValue, g.oddModules, 4, g.oddWidest, outside, odd);
     DataBarElementWidths(evenValue, g.evenModules, 4, g.evenWidest, !outside, even);
     for (int i = 0; i < 4; ++i) {
@@ -57,6 +57,27 @@ void CharacterWidths(int value, bool outside, int* widths) {
         widths[2 * i + 1] = even[i];
     }
 }
+
+// Every outside and inside character's widths, made at compile time: a width (at most 8) in each 4 bits,
+// the first element lowest.
+constexpr int kOutsideValues = 2841, kInsideValues = 1597;
+struct OmniCharacters {
+    std::uint32_t outside[kOutsideValues];
+    std::uint32_t inside[kInsideValues];
+};
+constexpr std::uint32_t PackedWidths(int value, bool outside) {
+    int widths[8] = {};
+    CharacterWidths(value, outside, widths);
+    std::uint32_t packed = 0;
+    for (int e = 7; e >= 0; --e) packed = packed << 4 | static_cast<std::uint32_t>(widths[e]);
+    return packed;
+}
+constexpr OmniCharacters kOmniCharacters = [] {
+    OmniCharacters t{};
+    for (int v = 0; v < kOutsideValues; ++v) t.outside[v] = PackedWidths(v, true);
+    for (int v = 0; v < kInsideValues; ++v) t.inside[v] = PackedWidths(v, false);
+    return t;
+}();
 
 // Limited characters (26 modules, 7 odd and 7 even elements), the even elements varying fastest.
 constexpr struct LimitedGroup {
@@ -142,8 +163,11 @@ void DataBarOmniWidths(std::int64_t value, DataBarOmniRow& row) {
     int widths[4][8];
     int checksum = 0;
     for (int c = 0; c < 4; ++c) {
-        CharacterWidths(data[c], c % 2 == 0, widths[c]);
-        for (int e = 0; e < 8; ++e) checksum += widths[c][e] * PowerOf3(8 * c + e, 79);
+        const std::uint32_t packed = c % 2 == 0 ? kOmniCharacters.outside[data[c]] : kOmniCharacters.inside[data[c]];
+        for (int e = 0; e < 8; ++e) {
+            widths[c][e] = static_cast<int>(packed >> (4 * e) & 0xF);
+            checksum += widths[c][e] * PowerOf3(8 * c + e, 79);
+        }
     }
     checksum %= 79;
     if (checksum >= 8) ++checksum;

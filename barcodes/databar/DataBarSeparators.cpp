@@ -3,12 +3,23 @@
 #include "barcodes/databar/DataBar.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace barcodes {
 
 namespace {
 
 constexpr int kLightEnd = 4;
+
+// The module bytes a separator is worked out in, kept per thread: a symbol makes several separators.
+// Not inlined, so that the address stays in a register instead of being asked for at every access.
+struct SeparatorWork {
+    RowModuleBytes row, other, sep;
+};
+__attribute__((noinline)) SeparatorWork& Work() {
+    thread_local SeparatorWork work;
+    return work;
+}
 
 void LightEnds(RowModuleBytes& modules) {
     const int n = static_cast<int>(modules.size());
@@ -29,14 +40,30 @@ int SpanOfElements(const DataBarRow& row, int firstElement, int count, FinderSpa
 
 }  // namespace
 
-RowModuleBytes RowModules(const DataBarRow& row) {
-    RowModuleBytes m(static_cast<std::size_t>(row.Modules()));
-    std::uint8_t bar = row.firstIsBar ? 1 : 0;
-    auto at = m.begin();
+void RowModules(const DataBarRow& row, RowModuleBytes& m) {
+    // Each element is written as 16 bytes of its colour, the next one starting where it ends: elements
+    // are at most a few modules wide, and the room past the row is cut off after.
+    constexpr std::size_t kSpan = 16;
+    const auto modules = static_cast<std::size_t>(row.Modules());
+    m.resize(modules + kSpan);
+    std::uint8_t* at = m.data();
+    std::uint64_t colour = row.firstIsBar ? 0x0101010101010101u : 0;
     for (std::uint8_t w : row.widths) {
-        at = std::fill_n(at, w, bar);
-        bar ^= 1;
+        if (w <= kSpan) {
+            std::memcpy(at, &colour, 8);
+            std::memcpy(at + 8, &colour, 8);
+        } else {
+            std::memset(at, static_cast<int>(colour & 1), w);
+        }
+        at += w;
+        colour ^= 0x0101010101010101u;
     }
+    m.resize(modules);
+}
+
+RowModuleBytes RowModules(const DataBarRow& row) {
+    RowModuleBytes m;
+    RowModules(row, m);
     return m;
 }
 
@@ -44,22 +71,27 @@ DataBarRow RowOfModules(const RowModuleBytes& modules) {
     DataBarRow row;
     if (modules.empty()) return row;
     row.firstIsBar = modules[0] != 0;
-    row.widths.reserve(modules.size());
+    row.widths.resize(modules.size());  // room for a run a module, cut to the runs at the end
+    std::uint8_t* out = row.widths.data();
     int run = 0;
     for (std::size_t i = 0; i < modules.size(); ++i) {
         ++run;
         if (i + 1 == modules.size() || modules[i + 1] != modules[i]) {
-            row.widths.push_back(static_cast<std::uint8_t>(run));
+            *out++ = static_cast<std::uint8_t>(run);
             run = 0;
         }
     }
+    row.widths.resize(static_cast<std::size_t>(out - row.widths.data()));
     return row;
 }
 
 DataBarRow SeparatorOf(const DataBarRow& row, const std::vector<FinderSpan>& finders, bool fromRight) {
-    const RowModuleBytes modules = RowModules(row);
+    SeparatorWork& work = Work();
+    RowModuleBytes& modules = work.row;
+    RowModules(row, modules);
     const int n = static_cast<int>(modules.size());
-    RowModuleBytes sep(modules.size());
+    RowModuleBytes& sep = work.sep;
+    sep.resize(modules.size());
     for (std::size_t i = 0; i < modules.size(); ++i) sep[i] = modules[i] ^ 1;
     // Opposite a finder a light run of the row alternates, dark first in reading order, so that the finder
     // stays readable.
@@ -80,9 +112,12 @@ DataBarRow SeparatorOf(const DataBarRow& row, const std::vector<FinderSpan>& fin
 }
 
 DataBarRow StackedSeparatorOf(const DataBarRow& top, const DataBarRow& bottom) {
-    const RowModuleBytes t = RowModules(top), b = RowModules(bottom);
+    SeparatorWork& work = Work();
+    RowModuleBytes &t = work.row, &b = work.other, &sep = work.sep;
+    RowModules(top, t);
+    RowModules(bottom, b);
     const std::size_t n = std::min(t.size(), b.size());
-    RowModuleBytes sep(std::max(t.size(), b.size()), 0);
+    sep.assign(std::max(t.size(), b.size()), 0);
     // Where the rows differ the separator alternates, counted from the row's first module.
     for (std::size_t i = 0; i < n; ++i) sep[i] = t[i] == b[i] ? t[i] ^ 1 : !(i > 0 && sep[i - 1]);
     LightEnds(sep);

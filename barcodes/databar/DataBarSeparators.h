@@ -23,6 +23,8 @@ std::vector<FinderSpan> OmniFinders(const DataBarRow& row);
 // std::vector<bool> go one at a time); and back to element widths.
 using RowModuleBytes = std::vector<std::uint8_t>;
 RowModuleBytes RowModules(const DataBarRow& row);
+// The same into modules, which keeps its room.
+void RowModules(const DataBarRow& row, RowModuleBytes& modules);
 DataBarRow RowOfModules(const RowModuleBytes& modules);
 
 }  // namespace barcodes

@@ -39,16 +39,22 @@ void AddRow(DataBarLayout& layout, DataBarRow row, int offset, int height) {
     layout.rows.push_back(DataBarPlacedRow{std::move(row), offset, height});
 }
 
-// The 13 digits of a GTIN kind: "(01)" dropped, at most 14 characters, all digits; a 14th digit is the
-// check digit and is dropped (it is always computed), a shorter number gets zeros in front.
-int GtinDigits(std::u16string_view linear, std::u16string& digits) {
+// The 13 digits of a GTIN kind, on the stack: a string of them would be one allocation a symbol.
+struct GtinNumber {
+    char16_t digits[13];
+    std::u16string_view view() const { return {digits, 13}; }
+};
+
+// "(01)" dropped, at most 14 characters, all digits; a 14th digit is the check digit and is dropped (it
+// is always computed), a shorter number gets zeros in front.
+int GtinDigits(std::u16string_view linear, GtinNumber& number) {
     if (linear.substr(0, 4) == u"(01)") linear.remove_prefix(4);
     if (linear.size() > 14) return kDataBarTooLong;
     for (char16_t ch : linear)
         if (ch < u'0' || ch > u'9') return kDataBarCannotEncode;
     if (linear.size() == 14) linear.remove_suffix(1);
-    digits.assign(13 - linear.size(), u'0');
-    digits.append(linear);
+    char16_t* zerosEnd = std::fill_n(number.digits, 13 - linear.size(), u'0');
+    std::copy(linear.begin(), linear.end(), zerosEnd);
     return kNoError;
 }
 
@@ -59,7 +65,7 @@ std::int64_t NumberOf(std::u16string_view digits) {
 }
 
 // The human-readable text of the GTIN kinds, unless the caller gave one.
-void SetGtinText(BarcodeContext& c, const std::u16string& digits) {
+void SetGtinText(BarcodeContext& c, std::u16string_view digits) {
     if (c.text.Length() != 0) return;
     char16_t t[19] = u"(01)";
     std::copy(digits.begin(), digits.end(), t + 4);
@@ -97,9 +103,10 @@ DataBarRow AlternatingRow(int modules) {
 // The Omnidirectional row of the data; false (with the error or the size set) when no row is needed.
 bool OmniRow(BarcodeContext& c, bool composite, DataBarOmniRow& row, int& error, DataBarLayout& layout, int width,
              int height) {
-    std::u16string digits;
-    error = GtinDigits(LinearPart(c), digits);
+    GtinNumber number;
+    error = GtinDigits(LinearPart(c), number);
     if (error != kNoError) return false;
+    const std::u16string_view digits = number.view();
     SetGtinText(c, digits);
     if (SizedOnly(c, layout, width, height)) return false;
     DataBarOmniWidths(NumberOf(digits) + (composite ? kOmniLinkage : 0), row);
@@ -108,21 +115,31 @@ bool OmniRow(BarcodeContext& c, bool composite, DataBarOmniRow& row, int& error,
 
 // The two rows of the stacked kinds: the left half of the Omnidirectional row over its right half.
 void StackedRows(const DataBarOmniRow& omni, DataBarRow& top, DataBarRow& bottom) {
-    top = FromArray(omni.data(), 23, false);
-    top.widths.push_back(1);
-    top.widths.push_back(1);
+    constexpr std::size_t kHalf = 23, kGuard = 2;  // each half of the row with a guard of its own
+    top.firstIsBar = false;
+    top.widths.reserve(kHalf + kGuard);
+    top.widths.assign(omni.begin(), omni.begin() + kHalf);
+    top.widths.insert(top.widths.end(), kGuard, 1);
     bottom.firstIsBar = true;
-    bottom.widths = {1, 1};
-    bottom.widths.insert(bottom.widths.end(), omni.begin() + 23, omni.end());
+    bottom.widths.reserve(kGuard + kHalf);
+    bottom.widths.assign(kGuard, 1);
+    bottom.widths.insert(bottom.widths.end(), omni.begin() + kHalf, omni.end());
+}
+
+// The pattern's text, kept per thread with its room; not inlined, so that the address stays in a register.
+__attribute__((noinline)) std::u16string& KeptPatternText() {
+    thread_local std::u16string text;
+    return text;
 }
 
 // Serialised into the context's pattern, every unit one more than its value (a unit 0 ends the text).
 void StoreLayout(BarString& pattern, const DataBarLayout& layout) {
+    std::u16string& text = KeptPatternText();
     std::size_t units = 3;
     for (const DataBarPlacedRow& r : layout.rows) units += 4 + r.row.widths.size();
-    std::u16string text;
-    text.reserve(units);
-    auto put = [&](int v) { text.push_back(static_cast<char16_t>(v + 1)); };
+    text.resize(units);
+    char16_t* out = text.data();
+    auto put = [&](int v) { *out++ = static_cast<char16_t>(v + 1); };
     put(layout.widthModules);
     put(layout.heightModules);
     put(static_cast<int>(layout.rows.size()));
@@ -133,8 +150,38 @@ void StoreLayout(BarString& pattern, const DataBarLayout& layout) {
         put(static_cast<int>(r.row.widths.size()));
         for (std::uint8_t w : r.row.widths) put(w);
     }
-    pattern.Assign(text.c_str());
+    pattern.Assign(std::u16string_view(text));
 }
+
+// Reads what StoreLayout wrote, a row at a time, without building the rows.
+class StoredRows {
+public:
+    explicit StoredRows(std::u16string_view pattern) : p_(pattern) {
+        widthModules = Get();
+        heightModules = Get();
+        rows_ = Get();
+    }
+    // The next row, its widths as stored (one more than each width); false after the last.
+    bool Next(DataBarPlacedRow& placed, std::u16string_view& widths) {
+        if (row_ >= rows_ || i_ >= p_.size()) return false;
+        ++row_;
+        placed.offset = Get();
+        placed.height = Get();
+        placed.row.firstIsBar = Get() != 0;
+        widths = p_.substr(i_, static_cast<std::size_t>(std::max(Get(), 0)));
+        i_ += widths.size();
+        return true;
+    }
+
+    int widthModules = 0, heightModules = 0;
+
+private:
+    int Get() { return i_ < p_.size() ? static_cast<int>(p_[i_++]) - 1 : 0; }
+
+    std::u16string_view p_;
+    std::size_t i_ = 0;
+    int rows_ = 0, row_ = 0;
+};
 
 // GS1-128 and EAN/UPC composite kinds: their composite front ends.
 int EncodeOtherComposite(BarcodeContext& c, DataBarLayout& layout) {
@@ -312,9 +359,10 @@ int DataBarStackedOmni(BarcodeContext& c, bool composite, DataBarLayout& layout)
 }
 
 int DataBarLimited(BarcodeContext& c, bool composite, DataBarLayout& layout) {
-    std::u16string digits;
-    const int error = GtinDigits(LinearPart(c), digits);
+    GtinNumber number;
+    const int error = GtinDigits(LinearPart(c), number);
     if (error != kNoError) return error;
+    const std::u16string_view digits = number.view();
     const std::int64_t value = NumberOf(digits);
     if (value > kLimitedMaximum) return kDataBarCannotEncode;
     SetGtinText(c, digits);
@@ -402,6 +450,8 @@ void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_
     c.text.Assign(text != nullptr ? text : u"");
     const DataBarVariant variant = DataBarVariantOf(s.variant);
     DataBarLayout layout;
+    constexpr std::size_t kUsualRows = 8;  // the stacked kinds' rows with their separators, grown once
+    if (c.drawing) layout.rows.reserve(kUsualRows);
     int error = kDataBarCannotEncode;
     switch (variant.kind) {
         case DataBarKind::kOmni:
@@ -448,23 +498,16 @@ void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_
 }
 
 DataBarLayout DataBarRowsOf(const BarcodeContext& c) {
+    StoredRows stored(c.pattern.view());
     DataBarLayout layout;
-    const std::u16string_view p = c.pattern.view();
-    std::size_t i = 0;
-    auto get = [&]() { return i < p.size() ? static_cast<int>(p[i++]) - 1 : 0; };
-    layout.widthModules = get();
-    layout.heightModules = get();
-    const int rows = get();
-    layout.rows.reserve(static_cast<std::size_t>(std::max(rows, 0)));
-    for (int r = 0; r < rows && i < p.size(); ++r) {
-        DataBarPlacedRow row;
-        row.offset = get();
-        row.height = get();
-        row.row.firstIsBar = get() != 0;
-        const int count = get();
-        row.row.widths.reserve(static_cast<std::size_t>(std::max(count, 0)));
-        for (int e = 0; e < count; ++e) row.row.widths.push_back(static_cast<std::uint8_t>(get()));
-        layout.rows.push_back(std::move(row));
+    layout.widthModules = stored.widthModules;
+    layout.heightModules = stored.heightModules;
+    DataBarPlacedRow row;
+    std::u16string_view widths;
+    while (stored.Next(row, widths)) {
+        row.row.widths.clear();
+        for (char16_t w : widths) row.row.widths.push_back(static_cast<std::uint8_t>(w - 1));
+        layout.rows.push_back(row);
     }
     return layout;
 }
@@ -497,22 +540,20 @@ void PlaceDataBarSymbol(BarcodeContext& c, int x, int y, int anchor) {
     c.penX = c.penY = 0;
 }
 
-void DrawElementRow(FillBatch& batch, const BarcodeContext& c, const DataBarPlacedRow& r, int top) {
-    int along = r.offset;
-    bool bar = r.row.firstIsBar;
-    for (std::uint8_t w : r.row.widths) {
-        if (bar) batch.Bar(along * c.module, top * c.module, w * c.module, r.height * c.module);
-        along += w;
-        bar = !bar;
-    }
-}
-
-void DrawDataBarRows(const BarcodeContext& c, gdi::HDC dc, const DataBarLayout& layout) {
+void DrawDataBarRows(const BarcodeContext& c, gdi::HDC dc) {
     FillBatch batch(c, dc);  // every row's bars in one device-context call
-    int top = 0;
-    for (const DataBarPlacedRow& r : layout.rows) {
-        DrawElementRow(batch, c, r, top);
-        top += r.height;
+    StoredRows stored(c.pattern.view());
+    DataBarPlacedRow r;
+    std::u16string_view widths;
+    for (int top = 0; stored.Next(r, widths); top += r.height) {
+        int along = r.offset;
+        bool bar = r.row.firstIsBar;
+        for (char16_t unit : widths) {
+            const int w = unit - 1;
+            if (bar) batch.Bar(along * c.module, top * c.module, w * c.module, r.height * c.module);
+            along += w;
+            bar = !bar;
+        }
     }
 }
 
@@ -522,7 +563,7 @@ void DrawGs1DataBar(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
     PlaceDataBarSymbol(c, x, y, anchor);
     gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
     gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
-    DrawDataBarRows(c, dc, DataBarRowsOf(c));
+    DrawDataBarRows(c, dc);
     if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
     if (brush != nullptr) gdi::DeleteObject(brush);
     DrawSymbolText(c, dc);

@@ -11,8 +11,6 @@
 
 namespace barcodes {
 
-class FillBatch;
-
 enum class DataBarKind { kNone, kOmni, kTruncated, kStacked, kStackedOmni, kLimited, kExpanded, kOtherComposite };
 
 struct DataBarVariant {
@@ -51,10 +49,8 @@ DataBarLayout DataBarRowsOf(const BarcodeContext& context);
 
 // Like PlaceSymbol, but only a coordinate found by subtraction is raised to 0 when negative.
 void PlaceDataBarSymbol(BarcodeContext& context, int x, int y, int anchor);
-void DrawDataBarRows(const BarcodeContext& context, gdi::HDC dc, const DataBarLayout& layout);
-// One row of elements at (offset, top) in modules, height modules high, painted in the orientation
-// into the symbol's batch of bars.
-void DrawElementRow(FillBatch& batch, const BarcodeContext& context, const DataBarPlacedRow& row, int top);
+// The rows EncodeGs1DataBar kept, painted in the orientation in one batch of bars.
+void DrawDataBarRows(const BarcodeContext& context, gdi::HDC dc);
 
 // GS1 mod 10 over the first n characters of text (missing or non-digit characters count 0).
 int Gs1CheckDigit(const char16_t* text, int n);

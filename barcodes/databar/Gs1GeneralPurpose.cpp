@@ -1,19 +1,22 @@
 #include "barcodes/databar/Gs1GeneralPurpose.h"
 
+#include <array>
+#include <cstdint>
+
 namespace barcodes {
 
 namespace {
 
-bool IsDigit(char16_t c) {
+constexpr bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
-bool IsNumeric(char16_t c) {
+constexpr bool IsNumeric(char16_t c) {
     return IsDigit(c) || c == kGs1Fnc1;
 }
-bool IsUpper(char16_t c) {
+constexpr bool IsUpper(char16_t c) {
     return c >= u'A' && c <= u'Z';
 }
-bool IsLower(char16_t c) {
+constexpr bool IsLower(char16_t c) {
     return c >= u'a' && c <= u'z';
 }
 
@@ -21,8 +24,25 @@ constexpr std::u16string_view kAlphaMarks = u"*,-./";
 // The ISO/IEC 646 marks in the order of their 8-bit values 232..252.
 constexpr std::u16string_view kIsoMarks = u"!\"%&'()*+,-./:;<=>?_ ";
 
+// The sets a character below 128 belongs to, made at compile time: the encoder asks for every
+// character several times, and every character of both sets is below 128.
+constexpr std::uint8_t kAlphanumericSet = 1, kEncodableSet = 2;
+constexpr std::array<std::uint8_t, 128> kCharacterSets = [] {
+    std::array<std::uint8_t, 128> sets{};
+    for (char16_t c = 0; c < 128; ++c) {
+        const bool alphanumeric = IsNumeric(c) || IsUpper(c) || kAlphaMarks.find(c) != std::u16string_view::npos;
+        const bool encodable = alphanumeric || IsLower(c) || kIsoMarks.find(c) != std::u16string_view::npos;
+        sets[c] = static_cast<std::uint8_t>((alphanumeric ? kAlphanumericSet : 0) | (encodable ? kEncodableSet : 0));
+    }
+    return sets;
+}();
+
+bool InSet(char16_t c, std::uint8_t set) {
+    return c < 128 && (kCharacterSets[c] & set) != 0;
+}
+
 bool IsAlphanumericSet(char16_t c) {
-    return IsNumeric(c) || IsUpper(c) || kAlphaMarks.find(c) != std::u16string_view::npos;
+    return InSet(c, kAlphanumericSet);
 }
 
 // Numeric characters (digits, FNC1) from i on.
@@ -86,7 +106,7 @@ constexpr std::uint32_t kLatchAlphanumericFromIso646 = 0x4;   // 00100
 }  // namespace
 
 bool IsGs1Encodable(char16_t c) {
-    return IsAlphanumericSet(c) || IsLower(c) || kIsoMarks.find(c) != std::u16string_view::npos;
+    return InSet(c, kEncodableSet);
 }
 
 Gs1Encodation Gs1GeneralPurposeEncode(std::u16string_view text, BitStream& bits) {

@@ -1,6 +1,7 @@
 #include "barcodes/pdf417/Pdf417Layout.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "barcodes/core/ReedSolomon.h"
 #include "barcodes/pdf417/Pdf417Codewords.h"
@@ -13,6 +14,14 @@ namespace {
 constexpr int kRowHeight = 3;  // modules, for choosing by aspect
 constexpr int kTruncatedOverhead = 35;
 constexpr int kFullOverhead = 69;
+
+// The start and stop patterns and the closing bar of a row with row address patterns.
+constexpr std::uint8_t kStartElements[] = {8, 1, 1, 1, 1, 1, 1, 3};
+constexpr std::uint8_t kStopElements[] = {7, 1, 1, 3, 1, 1, 1, 2, 1};
+constexpr std::uint8_t kBarElements[] = {1};
+constexpr Pdf417Pattern kStart{kPdf417Start, 17, kStartElements, 8};
+constexpr Pdf417Pattern kStop{kPdf417Stop, 18, kStopElements, 9};
+constexpr Pdf417Pattern kClosingBar{1, 1, kBarElements, 1};
 
 int Pdf417Width(int columns, bool truncated) {
     return 17 * columns + (truncated ? kTruncatedOverhead : kFullOverhead);
@@ -38,16 +47,55 @@ ModuleRowWriter::ModuleRowWriter(Pdf417Modules& out, int rows, int width) : out_
 }
 
 void ModuleRowWriter::Put(std::uint32_t bits, int count) {
-    std::uint8_t* row = out_.bits.data() + static_cast<std::size_t>(row_) * out_.RowBytes();
     count = std::min(count, out_.width - x_);
-    // A byte's worth at a time: the part of the pattern that fills the current byte.
-    while (count > 0) {
-        const int free = 8 - x_ % 8, take = std::min(count, free);
-        const unsigned chunk = (bits >> (count - take)) & ((1u << take) - 1);
-        row[x_ / 8] |= static_cast<std::uint8_t>(chunk << (free - take));
-        x_ += take;
-        count -= take;
+    if (count > 24) {
+        // wider than the window below: the top part first
+        Put(bits >> 16, count - 16);
+        Put(bits & 0xFFFF, 16);
+        return;
     }
+    if (count <= 0) return;
+    const unsigned at = static_cast<unsigned>(x_);
+    std::uint8_t* row = out_.bits.data() + static_cast<std::size_t>(row_) * out_.RowBytes() + at / 8;
+    const unsigned shift = at % 8, ucount = static_cast<unsigned>(count);
+    // The pattern at its place in a 32-bit window, the row's first byte in the top bits: a pattern of
+    // up to 24 modules touches at most 4 bytes.
+    const std::uint32_t window = (bits & ((1u << ucount) - 1)) << (32 - shift - ucount);
+    for (unsigned b = 0; b < (shift + ucount + 7) / 8; ++b) row[b] |= static_cast<std::uint8_t>(window >> (24 - 8 * b));
+    x_ += count;
+}
+
+ElementRowWriter::ElementRowWriter(Pdf417ElementRows& out, int rows, int width) : out_(out), width_(width) {
+    out_.rowWidth = width;
+    out_.rows.resize(static_cast<std::size_t>(rows));
+}
+
+void ElementRowWriter::StartRow(int row) {
+    EndRow();
+    row_ = &out_.rows[static_cast<std::size_t>(row)];
+    row_->resize(static_cast<std::size_t>(width_));
+    end_ = row_->data();
+    dark_ = false;  // a row's first element is its first bar
+}
+
+void ElementRowWriter::EndRow() {
+    if (row_ != nullptr) row_->resize(static_cast<std::size_t>(end_ - row_->data()));
+}
+
+void ElementRowWriter::Put(const Pdf417Pattern& p) {
+    const std::uint8_t* e = p.elements;
+    int count = p.elementCount;
+    if (dark_) {
+        // a pattern after a bar goes on with that bar
+        end_[-1] = static_cast<std::uint8_t>(end_[-1] + *e++);
+        --count;
+    }
+    if (count == 8)
+        std::memcpy(end_, e, 8);  // a codeword, most of a row
+    else
+        std::memcpy(end_, e, static_cast<std::size_t>(count));
+    end_ += count;
+    dark_ = dark_ != (p.elementCount % 2 == 1);
 }
 
 void AppendPaddingAndCheck(std::vector<int>& codewords, int dataSlots, int slots) {
@@ -68,44 +116,73 @@ RapLayout MicroRapLayout(const MicroPdf417Size& size) {
                                 : -1};
 }
 
-void LayOutRapRows(const std::vector<int>& codewords, const RapLayout& l, Pdf417Modules& out) {
+namespace {
+
+int RapWidth(const RapLayout& l) {
     const int raps = (l.leftRap >= 0) + (l.centreAfter >= 0) + 1;
-    ModuleRowWriter w(out, l.rows, 17 * l.columns + 10 * raps + 1);
-    out.columns = l.columns;
+    return 17 * l.columns + 10 * raps + 1;
+}
+
+template <class Writer>
+void PutRapRows(const std::vector<int>& codewords, const RapLayout& l, Writer& w) {
     for (int r = 0; r < l.rows; ++r) {
         const int cluster = (l.cluster + r) % 3;
         w.StartRow(r);
-        if (l.leftRap >= 0) w.Put(SideRapModules(l.leftRap + r), 10);
+        if (l.leftRap >= 0) w.Put(SideRapPattern(l.leftRap + r));
         for (int c = 0; c < l.columns; ++c) {
-            if (c == l.centreAfter) w.Put(CentreRapModules(l.centreRap + r), 10);
-            w.Put(CodewordModules(cluster, codewords[static_cast<std::size_t>(r) * l.columns + c]), 17);
+            if (c == l.centreAfter) w.Put(CentreRapPattern(l.centreRap + r));
+            w.Put(CodewordPattern(cluster, codewords[static_cast<std::size_t>(r) * l.columns + c]));
         }
-        w.Put(SideRapModules(l.rightRap + r), 10);
-        w.Put(1, 1);
+        w.Put(SideRapPattern(l.rightRap + r));
+        w.Put(kClosingBar);
     }
 }
 
-void LayOutPdf417Rows(const std::vector<int>& all, int columns, int rows, int securityLevel, bool truncated,
-                      Pdf417Modules& out) {
-    ModuleRowWriter w(out, rows, Pdf417Width(columns, truncated));
-    out.columns = columns;
+template <class Writer>
+void PutPdf417Rows(const std::vector<int>& all, int columns, int rows, int securityLevel, bool truncated, Writer& w) {
     for (int r = 0; r < rows; ++r) {
         const int cluster = r % 3, base = 30 * (r / 3);
         const int heightPart = (rows - 1) / 3, levelPart = securityLevel * 3 + (rows - 1) % 3, widthPart = columns - 1;
         const int left = base + (cluster == 0 ? heightPart : cluster == 1 ? levelPart : widthPart);
         const int right = base + (cluster == 0 ? widthPart : cluster == 1 ? heightPart : levelPart);
         w.StartRow(r);
-        w.Put(kPdf417Start, 17);
-        w.Put(CodewordModules(cluster, left), 17);
+        w.Put(kStart);
+        w.Put(CodewordPattern(cluster, left));
         for (int c = 0; c < columns; ++c)
-            w.Put(CodewordModules(cluster, all[static_cast<std::size_t>(r) * columns + c]), 17);
+            w.Put(CodewordPattern(cluster, all[static_cast<std::size_t>(r) * columns + c]));
         if (truncated) {
-            w.Put(1, 1);
+            w.Put(kClosingBar);
         } else {
-            w.Put(CodewordModules(cluster, right), 17);
-            w.Put(kPdf417Stop, 18);
+            w.Put(CodewordPattern(cluster, right));
+            w.Put(kStop);
         }
     }
+}
+
+}  // namespace
+
+void LayOutRapRows(const std::vector<int>& codewords, const RapLayout& l, Pdf417Modules& out) {
+    ModuleRowWriter w(out, l.rows, RapWidth(l));
+    out.columns = l.columns;
+    PutRapRows(codewords, l, w);
+}
+
+void LayOutRapRows(const std::vector<int>& codewords, const RapLayout& l, Pdf417ElementRows& out) {
+    ElementRowWriter w(out, l.rows, RapWidth(l));
+    PutRapRows(codewords, l, w);
+}
+
+void LayOutPdf417Rows(const std::vector<int>& all, int columns, int rows, int securityLevel, bool truncated,
+                      Pdf417Modules& out) {
+    ModuleRowWriter w(out, rows, Pdf417Width(columns, truncated));
+    out.columns = columns;
+    PutPdf417Rows(all, columns, rows, securityLevel, truncated, w);
+}
+
+void LayOutPdf417Rows(const std::vector<int>& all, int columns, int rows, int securityLevel, bool truncated,
+                      Pdf417ElementRows& out) {
+    ElementRowWriter w(out, rows, Pdf417Width(columns, truncated));
+    PutPdf417Rows(all, columns, rows, securityLevel, truncated, w);
 }
 
 int RecommendedSecurityLevel(int dataCodewords) {

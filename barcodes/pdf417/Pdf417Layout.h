@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "barcodes/pdf417/Pdf417Patterns.h"
+
 namespace barcodes {
 
 // A symbol's modules: rows of packed bits, the first module in the top bit of a row's first byte, 1 dark.
@@ -27,10 +29,38 @@ public:
     void StartRow(int row) { row_ = row, x_ = 0; }
     // The count low bits of bits, the most significant first.
     void Put(std::uint32_t bits, int count);
+    void Put(const Pdf417Pattern& p) { Put(p.modules, p.count); }
 
 private:
     Pdf417Modules& out_;
     int row_ = 0, x_ = 0;
+};
+
+// A symbol's rows as element widths in modules, each row starting with a bar: what the composite
+// components are drawn from, made without the packed modules in between.
+struct Pdf417ElementRows {
+    std::vector<std::vector<std::uint8_t>> rows;
+    int rowWidth = 0;  // modules across one row; every row is this wide
+};
+
+// Writes the elements of patterns into the rows of a Pdf417ElementRows, left to right.
+class ElementRowWriter {
+public:
+    ElementRowWriter(Pdf417ElementRows& out, int rows, int width);
+    ElementRowWriter(const ElementRowWriter&) = delete;
+    ElementRowWriter& operator=(const ElementRowWriter&) = delete;
+    ~ElementRowWriter() { EndRow(); }
+    void StartRow(int row);
+    void Put(const Pdf417Pattern& p);
+
+private:
+    void EndRow();
+
+    Pdf417ElementRows& out_;
+    int width_ = 0;
+    std::vector<std::uint8_t>* row_ = nullptr;
+    std::uint8_t* end_ = nullptr;  // after the row's last element; a row has room for one a module
+    bool dark_ = false;            // the colour of the row's last element
 };
 
 constexpr int kPdf417MaxRows = 90;
@@ -76,6 +106,7 @@ struct MicroPdf417Size;
 RapLayout MicroRapLayout(const MicroPdf417Size& size);
 // codewords: rows x columns of them, data and check codewords.
 void LayOutRapRows(const std::vector<int>& codewords, const RapLayout& layout, Pdf417Modules& out);
+void LayOutRapRows(const std::vector<int>& codewords, const RapLayout& layout, Pdf417ElementRows& out);
 
 // Appends the padding (900) up to dataSlots and the check codewords that make `slots` codewords.
 void AppendPaddingAndCheck(std::vector<int>& codewords, int dataSlots, int slots);
@@ -83,6 +114,8 @@ void AppendPaddingAndCheck(std::vector<int>& codewords, int dataSlots, int slots
 // PDF417 rows of codewords already padded and checked, with the row indicators of `securityLevel`.
 void LayOutPdf417Rows(const std::vector<int>& codewords, int columns, int rows, int securityLevel, bool truncated,
                       Pdf417Modules& out);
+void LayOutPdf417Rows(const std::vector<int>& codewords, int columns, int rows, int securityLevel, bool truncated,
+                      Pdf417ElementRows& out);
 
 // MicroPDF417 of the data codewords in the smallest size of `columns` columns with at most `maxRows`
 // rows that holds them.

@@ -4,7 +4,7 @@ namespace barcodes {
 
 // The codeword patterns of clusters 0, 3 and 6 (ISO/IEC 15438), 17 modules each, the first module
 // (always a bar) left out: bit 15 is the second module, 1 a bar.
-const std::uint16_t kClusterPatterns[3][929] = {
+constexpr std::uint16_t kClusterPatterns[3][929] = {
     {
         0xD5C0, 0xEAF0, 0xF57C, 0xD4E0, 0xEA78, 0xF53E, 0xA8C0, 0xD470, 0xA860, 0x5040, 0xA830, 0x5020, 0xADC0, 0xD6F0,
         0xEB7C, 0xACE0, 0xD678, 0xEB3E, 0x58C0, 0xAC70, 0x5860, 0x5DC0, 0xAEF0, 0xD77C, 0x5CE0, 0xAE78, 0xD73E, 0x5C70,
@@ -216,18 +216,54 @@ const std::uint16_t kClusterPatterns[3][929] = {
 
 // The row address patterns of ISO/IEC 24728 in their cyclic order, 10 modules each, the first (a bar)
 // left out: bit 8 is the second module. The side patterns, then the centre ones.
-const std::uint16_t kSideRapPatterns[52] = {
+constexpr std::uint16_t kSideRapPatterns[52] = {
     0x10A, 0x11A, 0x112, 0x192, 0x1D2, 0x1D6, 0x1D4, 0x194, 0x1B4, 0x1A4, 0x1A6, 0x1AE, 0x1AC,
     0x1A8, 0x128, 0x12C, 0x12E, 0x126, 0x136, 0x1B6, 0x196, 0x116, 0x114, 0x134, 0x174, 0x164,
     0x166, 0x16E, 0x16C, 0x168, 0x148, 0x158, 0x15C, 0x15E, 0x14E, 0x14C, 0x144, 0x146, 0x142,
     0x162, 0x122, 0x1A2, 0x1B2, 0x132, 0x172, 0x17A, 0x13A, 0x1BA, 0x19A, 0x1DA, 0x1CA, 0x18A,
 };
-const std::uint16_t kCentreRapPatterns[52] = {
+constexpr std::uint16_t kCentreRapPatterns[52] = {
     0x012, 0x01A, 0x03A, 0x032, 0x022, 0x062, 0x072, 0x07A, 0x0FA, 0x0F2, 0x0F6, 0x076, 0x074,
     0x064, 0x066, 0x046, 0x042, 0x0C2, 0x0E2, 0x0E6, 0x0E4, 0x0EC, 0x06C, 0x02C, 0x028, 0x068,
     0x0E8, 0x0C8, 0x0CC, 0x0C4, 0x0C6, 0x086, 0x08E, 0x08C, 0x09C, 0x098, 0x0B8, 0x0B0, 0x090,
     0x0D0, 0x050, 0x058, 0x05C, 0x0DC, 0x0DE, 0x0CE, 0x04E, 0x06E, 0x02E, 0x026, 0x036, 0x016,
 };
+
+namespace {
+
+// The widths of a pattern's elements from its modules as stored (the first bar's first module left
+// out, `stored` modules after it); `count` elements.
+constexpr void ElementsOf(std::uint32_t pattern, int stored, std::uint8_t* widths, int count) {
+    int e = 0;
+    bool dark = true;
+    widths[0] = 1;
+    for (int i = stored - 1; i >= 0; --i) {
+        const bool on = (pattern >> i) & 1;
+        if (on != dark) {
+            if (++e == count) throw "a pattern with more elements than its kind has";
+            widths[e] = 0;
+            dark = on;
+        }
+        ++widths[e];
+    }
+    if (e != count - 1) throw "a pattern with fewer elements than its kind has";
+}
+
+constexpr Pdf417ElementTables MakeElementTables() {
+    Pdf417ElementTables t{};
+    for (int c = 0; c < 3; ++c)
+        for (int v = 0; v < 929; ++v)
+            ElementsOf(kClusterPatterns[c][v], kPdf417CodewordModules - 1, t.codewords[c][v], 8);
+    for (int i = 0; i < kRapCount; ++i) {
+        ElementsOf(kSideRapPatterns[i], kRapModules - 1, t.sideRaps[i], 6);
+        ElementsOf(kCentreRapPatterns[i], kRapModules - 1, t.centreRaps[i], 6);
+    }
+    return t;
+}
+
+}  // namespace
+
+constexpr Pdf417ElementTables kPdf417Elements = MakeElementTables();
 
 // The 34 MicroPDF417 sizes: columns, rows, check codewords, the first row's cluster and row address
 // patterns (left, centre when there is one, right).

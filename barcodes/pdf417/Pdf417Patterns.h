@@ -38,4 +38,31 @@ inline std::uint32_t CentreRapModules(int index) {
     return 0x200u | kCentreRapPatterns[index % kRapCount];
 }
 
+// The element widths of the same patterns, the first a bar: a codeword has 8 elements, a row address
+// pattern 6. Made at compile time from the modules.
+struct Pdf417ElementTables {
+    std::uint8_t codewords[3][929][8];
+    std::uint8_t sideRaps[kRapCount][6];
+    std::uint8_t centreRaps[kRapCount][6];
+};
+extern const Pdf417ElementTables kPdf417Elements;
+
+// A pattern both ways: its modules (the count low bits, the first the most significant, 1 dark) and
+// its element widths, the first a bar.
+struct Pdf417Pattern {
+    std::uint32_t modules;
+    int count;
+    const std::uint8_t* elements;
+    int elementCount;
+};
+inline Pdf417Pattern CodewordPattern(int cluster, int value) {
+    return {CodewordModules(cluster, value), kPdf417CodewordModules, kPdf417Elements.codewords[cluster][value], 8};
+}
+inline Pdf417Pattern SideRapPattern(int index) {
+    return {SideRapModules(index), kRapModules, kPdf417Elements.sideRaps[index % kRapCount], 6};
+}
+inline Pdf417Pattern CentreRapPattern(int index) {
+    return {CentreRapModules(index), kRapModules, kPdf417Elements.centreRaps[index % kRapCount], 6};
+}
+
 }  // namespace barcodes

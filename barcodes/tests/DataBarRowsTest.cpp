@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -162,6 +163,28 @@ TEST(DataBarRows, EqualLibzintForEveryKind) {
         const int columns = k.zintSymbology == BARCODE_DBAR_EXPSTK ? k.stackedOption / 2 : 0;
         EXPECT_EQ(OurRows(e.layout), ZintRows(k.zintSymbology, k.zintData, columns));
     }
+}
+
+// The Omnidirectional characters' widths come from a table made at compile time: every value of the
+// outside characters (in the third place) and of the inside ones (in the second and fourth), against
+// libzint. Limited numbers spread over its range.
+TEST(DataBarRows, EqualLibzintForEveryCharacterValue) {
+    auto expectEqual = [](int variant, int zintSymbology, long long number) {
+        char digits[16];
+        std::snprintf(digits, sizeof digits, "%013lld", number);
+        SCOPED_TRACE(digits);
+        const Encoded e = Encode(variant, Wide(digits));
+        ASSERT_EQ(e.error, 0);
+        EXPECT_EQ(OurRows(e.layout), ZintRows(zintSymbology, digits));
+    };
+    for (long long v = 0; v < 2841; ++v) {
+        // left and right halves of 2841 x 1597 values; the first outside character stays below 1380
+        // for a 13-digit number
+        const long long left = v % 1380 * 1597 + v % 1597, right = v * 1597 + v * 7 % 1597;
+        expectEqual('E', BARCODE_DBAR_OMN, left * 4537077 + right);
+    }
+    for (long long i = 0; i <= 600; ++i)
+        expectEqual('O', BARCODE_DBAR_LTD, std::min(1999999999999LL, i * (1999999999999LL / 600 + 7919)));
 }
 
 TEST(DataBarRows, GtinPaddingGivesOneSymbolWithCheckDigit7) {

@@ -1,6 +1,7 @@
 #include "platform/gdi/CairoDeviceContext.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -99,6 +100,42 @@ inline void MarkRowBits(std::uint32_t* words, unsigned x0, unsigned x1) {
     const std::uint64_t mask = ((std::uint64_t{1} << n) - 1) << (x0 % 32);
     words[x0 / 32] |= static_cast<std::uint32_t>(mask);
     words[x0 / 32 + 1] |= static_cast<std::uint32_t>(mask >> 32);
+}
+
+// The dots of eight source pixels (the first in the byte's top bit) stretched by a whole factor of 1 to
+// 4 along a one-bit row, the first dot in the lowest bit: a symbol's bitmap is stretched by its module.
+constexpr int kMaxTableStretch = 4;
+using StretchTable = std::array<std::array<std::uint32_t, 256>, kMaxTableStretch>;
+constexpr StretchTable kStretchDots = [] {
+    StretchTable table{};
+    for (int k = 1; k <= kMaxTableStretch; ++k)
+        for (unsigned b = 0; b < 256; ++b)
+            for (int j = 0; j < 8; ++j)
+                if ((b >> (7 - j)) & 1u) table[k - 1][b] |= ((1u << k) - 1) << (j * k);
+    return table;
+}();
+
+// The source row's dark pixels as the page's dots, a byte of the source at a time, into words from the
+// word that holds the first dot (offset: its place there).
+void StretchRowByTable(const std::uint8_t* in, long long pixels, int factor, int offset, std::uint8_t dark,
+                       std::uint8_t darkWhenClear, std::uint32_t* out) {
+    const std::array<std::uint32_t, 256>& dots = kStretchDots[factor - 1];
+    std::uint64_t pending = 0;
+    int pendingBits = offset;
+    for (long long i = 0; i < pixels; i += 8, ++in) {
+        const std::uint8_t pixel = *in;
+        std::uint32_t d = dots[static_cast<std::uint8_t>((pixel & dark) | (~pixel & darkWhenClear))];
+        const int n = static_cast<int>(std::min<long long>(8, pixels - i)) * factor;
+        if (n < 32) d &= (1u << n) - 1;
+        pending |= static_cast<std::uint64_t>(d) << pendingBits;
+        pendingBits += n;
+        if (pendingBits >= 32) {
+            *out++ = static_cast<std::uint32_t>(pending);
+            pending >>= 32;
+            pendingBits -= 32;
+        }
+    }
+    if (pendingBits > 0) *out = static_cast<std::uint32_t>(pending);
 }
 
 bool IsDark(COLORREF c) {
@@ -801,6 +838,17 @@ bool CairoDeviceContext::stretchDirect(const RECT& dst, const Bitmap& source, co
     auto sourceRow = [&](int y) { return src.top + static_cast<int>(((y - dst.top) * 2LL + 1) * sh / (2 * dh)); };
     const std::uint8_t* bits = source.bits().data();
     const std::size_t stride = static_cast<std::size_t>(source.stride());
+    // A one-bit page's words: the first and the last one of the stretch are partly its own.
+    const bool oneBit = cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_A1;
+    const int firstWord = left / 32, words = (right - 1) / 32 - firstWord + 1;
+    const std::uint32_t firstMask = ~0u << (left % 32);
+    const std::uint32_t lastMask = right % 32 == 0 ? ~0u : (1u << (right % 32)) - 1;
+    // A whole factor along the row, unclipped, from a whole source byte: its rows are made from a table.
+    const int tableFactor = oneBit && sw > 0 && dw % sw == 0 && dw / sw <= kMaxTableStretch && dst.left >= 0 &&
+                                    dst.right <= width() && src.left % 8 == 0
+                                ? static_cast<int>(dw / sw)
+                                : 0;
+    const std::uint8_t darkSet = IsDark(one) ? 0xFF : 0, darkClear = IsDark(zero) ? 0xFF : 0;
     for (int y = top; y < bottom;) {
         const int sy = sourceRow(y);
         // The rows that take this source row, or one of the same pixels, are filled together.
@@ -820,31 +868,37 @@ bool CairoDeviceContext::stretchDirect(const RECT& dst, const Bitmap& source, co
                 sx = run;
             }
         };
-        if (cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_A1) {
+        if (oneBit) {
             // The printer's page: the block's row made once as the page's words, then written into each row.
-            const int firstWord = left / 32, words = (right - 1) / 32 - firstWord + 1;
             stretchRow_.assign(static_cast<std::size_t>(words), 0);
-            forEachRun([&](int x0, int x1, bool white) {
-                if (!IsDark(white ? one : zero)) return;
-                // Whole words at a time: a run covers many dots at 300 dpi.
-                for (int x = x0; x < x1;) {
-                    const int bit = x % 32, take = std::min(x1 - x, 32 - bit);
-                    stretchRow_[x / 32 - firstWord] |= (take == 32 ? 0xFFFFFFFFu : ((1u << take) - 1)) << bit;
-                    x += take;
-                }
-            });
+            if (tableFactor != 0) {
+                StretchRowByTable(bits + sy * stride + src.left / 8, sw, tableFactor, left % 32, darkSet, darkClear,
+                                  stretchRow_.data());
+            } else {
+                forEachRun([&](int x0, int x1, bool white) {
+                    if (!IsDark(white ? one : zero)) return;
+                    // Whole words at a time: a run covers many dots at 300 dpi.
+                    for (int x = x0; x < x1;) {
+                        const int bit = x % 32, take = std::min(x1 - x, 32 - bit);
+                        stretchRow_[x / 32 - firstWord] |= (take == 32 ? 0xFFFFFFFFu : ((1u << take) - 1)) << bit;
+                        x += take;
+                    }
+                });
+            }
             beginDirect();
             unsigned char* data = cairo_image_surface_get_data(surface_);
             const int pageStride = cairo_image_surface_get_stride(surface_);
+            const std::uint32_t* made = stretchRow_.data();
             for (int row = y; row < end; ++row) {
                 auto* page =
                     reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(row) * pageStride) + firstWord;
-                for (int w = 0; w < words; ++w) {
-                    const int base = (firstWord + w) * 32;
-                    const int from = std::max(left - base, 0), to = std::min(right - base, 32);
-                    const std::uint32_t mask = (to == 32 ? 0xFFFFFFFFu : (1u << to) - 1) & ~((1u << from) - 1);
-                    page[w] = (page[w] & ~mask) | (stretchRow_[w] & mask);
+                if (words == 1) {
+                    page[0] = (page[0] & ~(firstMask & lastMask)) | (made[0] & firstMask & lastMask);
+                    continue;
                 }
+                page[0] = (page[0] & ~firstMask) | (made[0] & firstMask);
+                std::memcpy(page + 1, made + 1, static_cast<std::size_t>(words - 2) * sizeof *page);
+                page[words - 1] = (page[words - 1] & ~lastMask) | (made[words - 1] & lastMask);
             }
             noteDirect(left, y, right, end);
         } else {

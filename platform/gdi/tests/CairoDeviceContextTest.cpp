@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -231,6 +232,54 @@ TEST(CairoDeviceContext, StretchBltOntoAOneBitPageClipsAtItsEdges) {
         DeleteDC(memory);
     }
     cairo_surface_destroy(surface);
+}
+
+// A stretch by a whole factor makes the one-bit page's rows from a table: the dots must be those of the
+// colour page, which writes each run of pixels on its own, for every factor, width, offset and clip.
+TEST(CairoDeviceContext, StretchBltOntoAOneBitPageGivesTheColourPagesDots) {
+    struct Case {
+        int width, height, factorX, factorY, x;
+    };
+    const Case cases[] = {
+        {3, 2, 1, 1, 0},    {8, 2, 2, 3, 5},  {9, 3, 3, 3, 31},  {17, 2, 4, 2, 33},
+        {70, 4, 3, 2, 7},   {64, 1, 4, 1, 0}, {33, 2, 1, 1, 60}, {13, 3, 5, 2, 3},  // a factor the table does not hold
+        {12, 2, 3, 2, -5},                                                          // clipped at the left edge
+        {20, 2, 3, 1, 150},                                                         // and at the right one
+    };
+    struct Colours {
+        COLORREF clear, set;  // of 0 bits (the text colour) and 1 bits (the background colour)
+    };
+    const Colours colours[] = {{RGB(0, 0, 0), kWhite}, {kWhite, RGB(0, 0, 0)}, {RGB(0, 0, 0), RGB(0, 0, 0)}};
+    constexpr int kPageWidth = 200, kPageHeight = 20;
+    std::uint32_t seed = 7;
+    for (const Case& k : cases)
+        for (const Colours& c : colours) {
+            const int stride = (k.width + 15) / 16 * 2;
+            std::vector<std::uint8_t> bits(static_cast<std::size_t>(stride * k.height));
+            for (std::uint8_t& b : bits) b = static_cast<std::uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+            cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_A1, kPageWidth, kPageHeight);
+            {
+                CairoDeviceContext oneBit(surface, 300, 300);
+                CairoDeviceContext colour(kPageWidth, kPageHeight);
+                for (CairoDeviceContext* dc : {&oneBit, &colour}) {
+                    HDC memory = CreateCompatibleDC(dc);
+                    HBITMAP bitmap = CreateBitmap(k.width, k.height, 1, 1, bits.data());
+                    HGDIOBJ old = SelectObject(memory, bitmap);
+                    SetTextColor(dc, c.clear);
+                    SetBkColor(dc, c.set);
+                    ASSERT_TRUE(StretchBlt(dc, k.x, 1, k.width * k.factorX, k.height * k.factorY, memory, 0, 0, k.width,
+                                           k.height, SRCCOPY));
+                    SelectObject(memory, old);
+                    DeleteObject(bitmap);
+                    DeleteDC(memory);
+                }
+                for (int y = 0; y < kPageHeight; ++y)
+                    for (int x = 0; x < kPageWidth; ++x)
+                        ASSERT_EQ(oneBit.pixel(x, y) == RGB(0, 0, 0), colour.pixel(x, y) == RGB(0, 0, 0))
+                            << "width " << k.width << " factor " << k.factorX << " at " << x << ", " << y;
+            }
+            cairo_surface_destroy(surface);
+        }
 }
 
 TEST(CairoDeviceContext, WritesAPngThatReadsBackDotForDot) {
