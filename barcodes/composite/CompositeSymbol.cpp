@@ -118,7 +118,7 @@ int EanRow(BarcodeContext& c, EanKind kind, DataBarRow& row) {
     const std::u16string_view d(digits);
     BarcodeContext& scratch = Scratch();
     scratch.checkCharacter = 0;
-    std::u16string upcE;
+    char16_t upcE[6];
     bool ok = false;
     switch (kind) {
         case EanKind::kEan8:
@@ -139,7 +139,7 @@ int EanRow(BarcodeContext& c, EanKind kind, DataBarRow& row) {
     if (!ok) return kCompositeCannotEncode;
     if (c.text.Length() == 0) {
         std::u16string t =
-            kind == EanKind::kUpcE ? std::u16string(d.substr(0, 1)) + upcE : std::u16string(d.substr(0, main));
+            kind == EanKind::kUpcE ? std::u16string(d.substr(0, 1)).append(upcE, 6) : std::u16string(d.substr(0, main));
         t += scratch.checkCharacter;
         if (addOn != 0) t += u' ' + std::u16string(d.substr(main));
         c.text.Assign(t.c_str());

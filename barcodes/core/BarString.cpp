@@ -38,7 +38,6 @@ BarString& BarString::operator=(BarString&& other) noexcept {
     } else {
         heap_ = std::move(other.heap_);
         buffer_ = heap_.get();
-        std::fill_n(inline_, kInline, u'\0');
         other.buffer_ = other.inline_;
     }
     capacity_ = other.capacity_;
@@ -61,15 +60,14 @@ void BarString::Grow(std::size_t capacity) {
     }
     std::unique_ptr<char16_t[]> grown(new char16_t[capacity]());
     std::copy_n(buffer_, dirty_, grown.get());
-    if (IsInline()) std::fill_n(inline_, kInline, u'\0');
     heap_ = std::move(grown);
     buffer_ = heap_.get();
     capacity_ = capacity;
 }
 
-void BarString::ZeroFrom(std::size_t from) {
-    for (std::size_t i = from; i < dirty_; ++i) buffer_[i] = u'\0';
-    dirty_ = std::min(dirty_, from);
+void BarString::EndAt(std::size_t n) {
+    for (std::size_t i = n; i < dirty_; ++i) buffer_[i] = u'\0';
+    dirty_ = n;
 }
 
 std::size_t BarString::Length() const {
@@ -108,8 +106,7 @@ void BarString::Assign(std::u16string_view text) {
 void BarString::AssignUnits(const char16_t* units, std::size_t n) {
     Grow(n + 1);
     std::copy_n(units, n, buffer_);  // a text of this string's own lies at its start: nothing is lost
-    if (n > dirty_) dirty_ = n;
-    ZeroFrom(n);
+    EndAt(n);
     length_ = n;
     lengthKnown_ = true;
 }
@@ -179,8 +176,7 @@ void BarString::Resize(std::size_t n, char16_t fill) {
     const std::size_t length = Length();
     Grow(n + 1);
     if (n > length) std::fill(buffer_ + length, buffer_ + n, fill);
-    if (n > dirty_) dirty_ = n;
-    ZeroFrom(n);
+    EndAt(n);
     length_ = fill == u'\0' ? std::min(n, length) : n;
     lengthKnown_ = true;
 }

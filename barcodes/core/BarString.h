@@ -45,14 +45,15 @@ public:
 private:
     void Grow(std::size_t capacity);
     void AssignUnits(const char16_t* units, std::size_t n);
-    // Units from `from` up to dirty_ may be left over from an earlier text: they become zero.
-    void ZeroFrom(std::size_t from);
+    // The units before n are written: from n on, whatever an earlier text left becomes zero.
+    void EndAt(std::size_t n);
     bool IsInline() const { return buffer_ == inline_; }
 
     // Short strings, the usual data and text, live inline; the capacity is the string's own, whatever
     // room the storage has.
     static constexpr std::size_t kInline = 48;
-    char16_t inline_[kInline] = {};  // all zero but what a text wrote: growing inline writes nothing
+    // All zero but what a text wrote, while it is the buffer: growing inline writes nothing.
+    char16_t inline_[kInline] = {};
     std::unique_ptr<char16_t[]> heap_;
     char16_t* buffer_ = inline_;
     std::size_t capacity_ = 1;

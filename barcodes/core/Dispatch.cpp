@@ -55,8 +55,8 @@ private:
 };
 
 // The linear encoders' work text keeps its room from one call of the thread to the next: a fresh
-// string of more than a few units is an allocation on every call.
-// Moved rather than swapped: a nested call finds the spare empty and makes its own.
+// string of more than a few units is an allocation on every call. Moved rather than swapped: a nested
+// call finds the spare empty and makes its own.
 class LentWorkText {
 public:
     explicit LentWorkText(BarcodeContext& c) : c_(c) { c_.workText = std::move(spare); }

@@ -18,13 +18,7 @@ constexpr std::u16string_view kByRowAndColumn = u"ZUVWXY501234B6789AHCDEFGNIJKLM
 // (by the column); the first bar most significant.
 constexpr unsigned kHalves[7] = {0, 0b0011, 0b0101, 0b0110, 0b1001, 0b1010, 0b1100};
 
-// The value of each character, -1 for characters outside the set: looked up, not searched.
-constexpr std::array<signed char, 128> kValueOf = [] {
-    std::array<signed char, 128> values{};
-    values.fill(-1);
-    for (std::size_t k = 0; k < kCharacters.size(); ++k) values[kCharacters[k]] = static_cast<signed char>(k);
-    return values;
-}();
+constexpr AlphabetIndex kValueOf(kCharacters);
 
 int RowOf(int value) {
     return (value / 6 + 1) % 6;
@@ -63,7 +57,7 @@ bool MakeRm4sccBars(std::u16string_view text, PostalBars& out) {
     int rows = 0, columns = 0;
     for (char16_t c : text) {
         const char16_t upper = UpperAscii(c);
-        const int v = upper < kValueOf.size() ? kValueOf[upper] : -1;
+        const int v = kValueOf(upper);
         if (v < 0) return false;
         rows += RowOf(v);
         columns += ColumnOf(v);

@@ -20,13 +20,7 @@ constexpr int kModeAlphanumeric = 0, kModeNumeric = 2, kModeFourThree = 6;
 
 constexpr std::u16string_view kAlphanumeric = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 
-// The value of each ASCII character in the alphanumeric set, -1 for the others: looked up, not searched.
-constexpr std::array<signed char, 128> kAlphanumericValue = [] {
-    std::array<signed char, 128> values{};
-    values.fill(-1);
-    for (std::size_t k = 0; k < kAlphanumeric.size(); ++k) values[kAlphanumeric[k]] = static_cast<signed char>(k);
-    return values;
-}();
+constexpr AlphabetIndex kAlphanumericValue(kAlphanumeric);
 
 // The other ASCII characters as a shift and a value (the standard's ASCII table): S1 for the control
 // characters and ! " # & ' ( ) * , :, S2 for the rest.
@@ -122,8 +116,8 @@ private:
         return i + 1;
     }
     bool PutCharacter(char16_t c) {
-        if (c < kAlphanumericValue.size() && kAlphanumericValue[c] >= 0) {
-            out_.push_back(kAlphanumericValue[c]);
+        if (const int value = kAlphanumericValue(c); value >= 0) {
+            out_.push_back(value);
             return true;
         }
         if (c >= 0x80 && c <= 0x85) {  // S1, S2, F1, F2, F3 and NS given as such

@@ -197,7 +197,7 @@ void MeasureHumanReadable(BarcodeContext& c, gdi::HDC dc) {
     }
     if (HasOwnOrNoText(CanonicalSymbology(c.symbology))) return;
     c.font.reset();
-    if (!MeasuresTextOnDc(c)) {
+    if (c.settings.textPlacement == 0) {  // what is left of MeasuresTextOnDc here
         // Without text the font would serve nothing: no gap, no margins, nothing drawn.
         c.textGap = 0;
         c.plainText = false;

@@ -132,6 +132,26 @@ void PutUpcE(BarcodeContext& c, char16_t numberSystem, std::u16string_view upcE,
 // The gap after the main symbol and the add-on's start pattern.
 constexpr ModuleBits kAddOnLead = ModuleBits{0, kAddOnGap}.Then(kAddOnStart);
 
+// The six UPC-E digits of an 11-digit UPC-A number into e; false when it has no UPC-E form.
+bool SuppressZerosInto(std::u16string_view upcA, char16_t (&e)[6]) {
+    if (!IsDigits(upcA, 11)) return false;
+    const std::u16string_view m = upcA.substr(1, 5), p = upcA.substr(6, 5);
+    auto put = [&](std::initializer_list<char16_t> digits) {
+        std::copy(digits.begin(), digits.end(), e);
+        return true;
+    };
+    if (m[4] != u'0') {
+        if (p.substr(0, 4) == u"0000" && p[4] >= u'5') return put({m[0], m[1], m[2], m[3], m[4], p[4]});
+    } else if (m[3] != u'0') {
+        if (p.substr(0, 4) == u"0000") return put({m[0], m[1], m[2], m[3], p[4], u'4'});
+    } else if (m[2] >= u'3') {
+        if (p.substr(0, 3) == u"000") return put({m[0], m[1], m[2], p[3], p[4], u'3'});
+    } else if (p.substr(0, 2) == u"00") {
+        return put({m[0], m[1], p[2], p[3], p[4], m[2]});
+    }
+    return false;
+}
+
 }  // namespace
 
 int AddOn5Checksum(std::u16string_view digits) {
@@ -169,35 +189,6 @@ std::u16string ExpandUpcE(char16_t numberSystem, std::u16string_view e) {
     return a;
 }
 
-namespace {
-
-// The six UPC-E digits of an 11-digit UPC-A number into e; false when it has no UPC-E form.
-bool SuppressZerosInto(std::u16string_view upcA, char16_t (&e)[6]) {
-    if (!IsDigits(upcA, 11)) return false;
-    const std::u16string_view m = upcA.substr(1, 5), p = upcA.substr(6, 5);
-    auto put = [&](std::initializer_list<char16_t> digits) {
-        std::copy(digits.begin(), digits.end(), e);
-        return true;
-    };
-    if (m[4] != u'0') {
-        if (p.substr(0, 4) == u"0000" && p[4] >= u'5') return put({m[0], m[1], m[2], m[3], m[4], p[4]});
-    } else if (m[3] != u'0') {
-        if (p.substr(0, 4) == u"0000") return put({m[0], m[1], m[2], m[3], p[4], u'4'});
-    } else if (m[2] >= u'3') {
-        if (p.substr(0, 3) == u"000") return put({m[0], m[1], m[2], p[3], p[4], u'3'});
-    } else if (p.substr(0, 2) == u"00") {
-        return put({m[0], m[1], p[2], p[3], p[4], m[2]});
-    }
-    return false;
-}
-
-}  // namespace
-
-std::u16string SuppressZeros(std::u16string_view upcA) {
-    char16_t e[6];
-    return SuppressZerosInto(upcA, e) ? std::u16string(e, 6) : std::u16string();
-}
-
 bool EncodeUpcE(BarcodeContext& c, char16_t numberSystem, std::u16string_view digits) {
     if ((numberSystem != u'0' && numberSystem != u'1') || !IsDigits(digits, 6)) return false;
     char16_t upcA[11];
@@ -207,17 +198,10 @@ bool EncodeUpcE(BarcodeContext& c, char16_t numberSystem, std::u16string_view di
 }
 
 bool EncodeUpcEFromUpcA(BarcodeContext& c, std::u16string_view digits, char16_t (&upcE)[6]) {
-    if ((digits.size() != 11 || (digits[0] != u'0' && digits[0] != u'1')) || !SuppressZerosInto(digits, upcE))
+    if (digits.size() != 11 || (digits[0] != u'0' && digits[0] != u'1') || !SuppressZerosInto(digits, upcE))
         return false;
     PutUpcE(c, digits[0], {upcE, 6}, Checked(c, digits).view().back());
     return !c.modules.Overflowed();
-}
-
-bool EncodeUpcEFromUpcA(BarcodeContext& c, std::u16string_view digits, std::u16string& upcE) {
-    char16_t e[6];
-    const bool encoded = EncodeUpcEFromUpcA(c, digits, e);
-    upcE = encoded ? std::u16string(e, 6) : std::u16string();
-    return encoded;
 }
 
 bool EncodeAddOn2(BarcodeContext& c, std::u16string_view digits) {

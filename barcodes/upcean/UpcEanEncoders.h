@@ -27,14 +27,10 @@ bool EncodeEan8(BarcodeContext& c, std::u16string_view digits);
 // The number system ("0" or "1") and the six UPC-E digits.
 bool EncodeUpcE(BarcodeContext& c, char16_t numberSystem, std::u16string_view digits);
 // 11 UPC-A digits zero-suppressed to UPC-E; upcE receives the six UPC-E digits.
-bool EncodeUpcEFromUpcA(BarcodeContext& c, std::u16string_view digits, std::u16string& upcE);
-// The same into six units.
 bool EncodeUpcEFromUpcA(BarcodeContext& c, std::u16string_view digits, char16_t (&upcE)[6]);
 bool EncodeAddOn2(BarcodeContext& c, std::u16string_view digits);
 bool EncodeAddOn5(BarcodeContext& c, std::u16string_view digits);
 
-// The six UPC-E digits of an 11-digit UPC-A number, or an empty string when it has no UPC-E form.
-std::u16string SuppressZeros(std::u16string_view upcA);
 // The 11 UPC-A digits that a number system and six UPC-E digits stand for.
 std::u16string ExpandUpcE(char16_t numberSystem, std::u16string_view upcE);
 
