@@ -876,13 +876,8 @@ bool CairoDeviceContext::stretchDirect(const RECT& dst, const Bitmap& source, co
                                   stretchRow_.data());
             } else {
                 forEachRun([&](int x0, int x1, bool white) {
-                    if (!IsDark(white ? one : zero)) return;
-                    // Whole words at a time: a run covers many dots at 300 dpi.
-                    for (int x = x0; x < x1;) {
-                        const int bit = x % 32, take = std::min(x1 - x, 32 - bit);
-                        stretchRow_[x / 32 - firstWord] |= (take == 32 ? 0xFFFFFFFFu : ((1u << take) - 1)) << bit;
-                        x += take;
-                    }
+                    if (IsDark(white ? one : zero))
+                        WriteRowBits(stretchRow_.data(), x0 - 32 * firstWord, x1 - 32 * firstWord, true);
                 });
             }
             beginDirect();
