@@ -56,8 +56,10 @@ fuzz: deps
 	@bash scripts/run-fuzzers build-fuzz $(FUZZ_SECONDS)
 
 # Every C++ source and header of ours in the house style (.clang-format); format-check changes nothing and
-# fails on a file that format would change.
-FORMATTED = git ls-files '*.cpp' '*.h'
+# fails on a file that format would change. Both fail when they find nothing to check (outside a git
+# checkout, say), so that a check of nothing never passes.
+FORMATTED = files=$$(git ls-files '*.cpp' '*.h') && [ -n "$$files" ] \
+	|| { echo "format: no C++ files found (is this a git checkout?)" >&2; exit 1; }; echo "$$files"
 format: deps
 	@$(FORMATTED) | xargs clang-format -i
 

@@ -9,6 +9,7 @@
 #include "platform/ndis/DeviceNames.h"
 #include "platform/ndis/ServiceControl.h"
 #include "platform/ndis/Win32Error.h"
+#include "platform/text/Utf8.h"
 
 namespace linkhold {
 
@@ -18,17 +19,9 @@ constexpr std::size_t kMaxTxtString = 255;
 // A DNS label, which the instance name is, holds at most 63 bytes.
 constexpr std::size_t kMaxLabel = 63;
 
-bool isUtf8Continuation(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
-
 // The text cut to at most `limit` bytes, never inside a character.
 std::string cutAtCharacter(std::string text, std::size_t limit) {
-    if (text.size() > limit) {
-        std::size_t cut = limit;
-        while (cut > 0 && isUtf8Continuation(text[cut])) --cut;
-        text.resize(cut);
-    }
+    text.resize(platform::text::utf8Beginning(text, limit).size());
     return text;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/props/StringProperty.h"
 #include "framework/props/UInt32Property.h"
 #include "linkhold/wireless/WirelessGuids.h"
+#include "platform/text/Utf8.h"
 
 namespace linkhold {
 
@@ -19,44 +20,8 @@ namespace guid = wireless_guid;
 constexpr const char* kGroupGuids[] = {guid::kAuthentication, guid::kEncryption, guid::kSignalQuality,
                                        guid::kIsEnterpriseNetwork};
 
-// Well-formed UTF-8: no stray continuation byte, overlong form, surrogate or value above U+10FFFF.
-bool isUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
-        const unsigned char lead = byte(i);
-        std::size_t length;
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead < 0x80) {
-            length = 1;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            else if (lead == 0xED)
-                high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            else if (lead == 0xF4)
-                high = 0x8F;
-        } else {
-            return false;
-        }
-        if (text.size() - i < length) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned char next = byte(i + k);
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) return false;
-        }
-        i += length;
-    }
-    return true;
-}
-
 bool listable(const std::string& ssid) {
-    return !ssid.empty() && isUtf8(ssid);
+    return !ssid.empty() && platform::text::isUtf8(ssid);
 }
 
 bool bySsid(const ScanResult& a, const ScanResult& b) {

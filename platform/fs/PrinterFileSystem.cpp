@@ -55,30 +55,9 @@ std::wstring fromUtf8(std::string_view text) {
     std::wstring out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        int extra = -1;
-        char32_t c = 0;
-        if (lead < 0x80)
-            extra = 0, c = lead;
-        else if ((lead & 0xE0) == 0xC0)
-            extra = 1, c = lead & 0x1F;
-        else if ((lead & 0xF0) == 0xE0)
-            extra = 2, c = lead & 0x0F;
-        else if ((lead & 0xF8) == 0xF0)
-            extra = 3, c = lead & 0x07;
-        bool good = extra >= 0 && i + static_cast<std::size_t>(extra) < text.size();
-        for (int k = 1; good && k <= extra; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            good = (next & 0xC0) == 0x80;
-            c = (c << 6) | (next & 0x3F);
-        }
-        if (!good) {
-            out += static_cast<wchar_t>(kReplacement);
-            ++i;
-            continue;
-        }
-        out += static_cast<wchar_t>(c);
-        i += static_cast<std::size_t>(extra) + 1;
+        const platform::text::Utf8Read read = platform::text::readUtf8(text.substr(i));
+        out += static_cast<wchar_t>(read.wellFormed ? read.codePoint : kReplacement);
+        i += read.length;
     }
     return out;
 }

@@ -1,8 +1,16 @@
 #pragma once
-// UTF-8 encoding shared by the stand-ins and the system. The caller decides what a code point that
-// UTF-8 cannot carry becomes; this only encodes.
+// UTF-8 shared by the stand-ins and the system: one encoder, one decoder and one validator, so that
+// every part of the printer agrees on what well-formed UTF-8 is.
+//
+// A text is well-formed when it is a sequence of the shortest forms of code points up to U+10FFFF
+// that are not surrogates (the Unicode standard's table of well-formed byte sequences). Anything else
+// (a stray continuation byte, a sequence cut short, an overlong form, an encoded surrogate, a value
+// above U+10FFFF) is bad input, and the decoder reads each byte of it on its own; the caller says
+// what such a byte becomes.
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace platform::text {
 
@@ -24,6 +32,66 @@ inline void appendUtf8(std::string& out, char32_t c) {
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
+}
+
+// One code point read from the front of a text.
+struct Utf8Read {
+    char32_t codePoint;  // the decoded value, or the byte's own value when not well-formed
+    std::size_t length;  // bytes read: 1 to 4, always 1 when not well-formed
+    bool wellFormed;
+};
+
+// Reads the code point at the front of a non-empty text.
+inline Utf8Read readUtf8(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    const Utf8Read bad{lead, 1, false};
+    if (lead < 0x80) return {lead, 1, true};
+
+    std::size_t length = 0;
+    char32_t value = 0;
+    // The second byte's range is narrower after some leads: that is what rules out overlong forms,
+    // surrogates and values above U+10FFFF.
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2, value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3, value = lead & 0x0F;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4, value = lead & 0x07;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return bad;
+    }
+    if (text.size() < length) return bad;
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned char next = byte(i);
+        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return bad;
+        value = (value << 6) | (next & 0x3F);
+    }
+    return {value, length, true};
+}
+
+// Whether the whole text is well-formed UTF-8.
+inline bool isUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Read read = readUtf8(text.substr(i));
+        if (!read.wellFormed) return false;
+        i += read.length;
+    }
+    return true;
+}
+
+// The longest beginning of the text of at most `bytes` bytes that does not end inside a character's
+// continuation bytes.
+inline std::string_view utf8Beginning(std::string_view text, std::size_t bytes) {
+    if (bytes >= text.size()) return text;
+    while (bytes > 0 && (static_cast<unsigned char>(text[bytes]) & 0xC0) == 0x80) --bytes;
+    return text.substr(0, bytes);
 }
 
 }  // namespace platform::text
