@@ -1,9 +1,9 @@
 #pragma once
-// The Data Matrix ECC 200 encoder (ISO/IEC 16022): ASCII encodation (digit pairs, upper shift), the
-// symbol sizes of the standard's table, Reed-Solomon blocks interleaved as the standard lays down for
-// every size, 144 x 144 included, and the module placement. The operations are called in order for
-// every symbol: check the input, start the encoder, ready its tables, encode. An encoder object keeps
-// its buffers from one symbol to the next and is used by one thread at a time.
+// The Data Matrix ECC 200 encoder (ISO/IEC 16022): the standard's encodation algorithm choosing among
+// ASCII, C40, Text, X12, EDIFACT and Base 256 by its look-ahead test, the symbol sizes of the standard's table,
+// Reed-Solomon blocks interleaved as the standard lays down for every size, 144 x 144 included, and the module
+// placement. The operations are called in order for every symbol: check the input, start the encoder, ready its tables,
+// encode. An encoder object keeps its buffers from one symbol to the next and is used by one thread at a time.
 
 #include <cstdint>
 #include <string_view>
@@ -41,9 +41,13 @@ private:
                                       DataMatrixBits* matrix, std::uint32_t& size);
     bool started_ = false;
     bool tablesReady_ = false;
-    std::vector<int> codewords_;     // data then interleaved check codewords
-    std::vector<int> block_;         // one block's data and check codewords
-    std::vector<std::int8_t> grid_;  // the mapping matrix: -1 unset, else the module
+    std::vector<int> sizes_;            // the symbols allowed, as indices of the size table, smallest first
+    std::vector<int> capacities_;       // their data codewords
+    std::vector<int> codewords_;        // data then interleaved check codewords
+    std::vector<std::uint8_t> values_;  // C40, Text, X12 or EDIFACT values not yet written
+    std::vector<int> ends_;             // the count of values after each byte of a C40, Text or X12 run
+    std::vector<int> block_;            // one block's data and check codewords
+    std::vector<std::int8_t> grid_;     // the mapping matrix: -1 unset, else the module
 };
 
 // 0 when the 8-bit data can be handed to the encoder.

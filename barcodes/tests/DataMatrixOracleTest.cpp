@@ -1,7 +1,8 @@
 // Our Data Matrix modules against libdmtx's, module for module, in every size where libdmtx follows
-// ISO/IEC 16022 (all but 144 x 144, whose blocks it interleaves its own way): both use ASCII
-// encodation, so the codewords, their padding, the check codewords and the placement must agree. The
-// 144 x 144 symbol of digits, which libzint also encodes in ASCII, against libzint's.
+// ISO/IEC 16022 (all but 144 x 144, whose blocks it interleaves its own way): texts that the standard's
+// encodation keeps in ASCII, as libdmtx is told to, so the codewords, their padding, the check codewords
+// and the placement must agree. The 144 x 144 symbol of digits, which libzint also encodes in ASCII,
+// against libzint's.
 
 #include <dmtx.h>
 #include <gtest/gtest.h>
@@ -61,15 +62,15 @@ TEST(DataMatrixOracle, ModulesMatchLibdmtxInEverySizeWhereItFollowsTheStandard) 
         const int columns = dmtxGetSymbolAttribute(DmtxSymAttribSymbolCols, sizeIdx);
         if (rows == 144) continue;
         const int capacity = dmtxGetSymbolAttribute(DmtxSymAttribSymbolDataWords, sizeIdx);
-        // A short text (mostly pads), digit pairs and bytes above 127, and one that fills the symbol.
+        // A short text (mostly pads), digit pairs and bytes above 127, and one that fills the symbol:
+        // letters of both cases in turn cost C40 and Text as much as ASCII, so ASCII is kept.
         std::string mixed =
-            "1234\xE9"
-            "Ab";
-        while (static_cast<int>(mixed.size()) + 6 < capacity)
-            mixed +=
-                "56\xFC"
-                "x9!";
-        const std::string texts[] = {"A", mixed, std::string(static_cast<std::size_t>(capacity), 'Q')};
+            "12\xE9"
+            "34Ab";
+        while (static_cast<int>(mixed.size()) + 6 < capacity) mixed += "56xY";
+        std::string filled;
+        while (static_cast<int>(filled.size()) < capacity) filled += filled.size() % 2 == 0 ? 'x' : 'Y';
+        const std::string texts[] = {"A", mixed, filled};
         for (const std::string& text : texts) {
             SCOPED_TRACE(std::to_string(rows) + " x " + std::to_string(columns) + " text of " +
                          std::to_string(text.size()));

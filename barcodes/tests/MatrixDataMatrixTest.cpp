@@ -92,7 +92,9 @@ TEST(DataMatrix, TheSymbolIsItsModulesTimesTheModuleWidth) {
         int moduleWidth, rows, columns;
         int symbolRows, symbolColumns;
     };
-    const std::u16string twenty(20, u'x');  // 20 codewords
+    // 20 codewords: letters of both cases in turn stay in ASCII.
+    std::u16string twenty;
+    for (int i = 0; i < 10; ++i) twenty += u"xY";
     const Case cases[] = {
         {u"A", 3, 0, 0, 10, 10},                                // the smallest square
         {u"A", 7, 0, 0, 10, 10},    {twenty, 2, 0, 0, 20, 20},  // the smallest square that holds them
