@@ -106,32 +106,6 @@ bool ParseDoubleText(std::string_view text, double& out) {
     return error == std::errc{} && next == end;
 }
 
-// Length of the well-formed UTF-8 sequence at the start of `text` (2 to 4 bytes), or 0.
-std::size_t DecodeUtf8Sequence(std::string_view text, char32_t& codePoint) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    char32_t value = 0;
-    char32_t minimum = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2, value = lead & 0x1F, minimum = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3, value = lead & 0x0F, minimum = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4, value = lead & 0x07, minimum = 0x10000;
-    } else {
-        return 0;
-    }
-    if (text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-        value = (value << 6) | (byte(i) & 0x3F);
-    }
-    if (value < minimum || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-    codePoint = value;
-    return length;
-}
-
 }  // namespace
 
 bool FunctionDeciderValue::Parse(double& target, std::string_view text, double low, double high) {
@@ -189,21 +163,15 @@ std::string_view AttributeText(const XmlAttribute& attribute) {
 
 namespace {
 
-// Calls emit(code point, its bytes) for every code point of the text; a byte that starts no
-// well-formed sequence is a code point of its own value.
+// Calls emit(code point, its bytes, well-formed) for every code point of the text. A label document
+// may be written in Latin-1: a byte that starts no well-formed sequence is the character of its own
+// value.
 template <class Emit>
 void DecodeText(std::string_view text, Emit emit) {
     for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        char32_t codePoint = 0;
-        const std::size_t length = lead < 0x80 ? 0 : DecodeUtf8Sequence(text.substr(i), codePoint);
-        if (length == 0) {
-            emit(static_cast<char32_t>(lead), text.substr(i, 1), lead < 0x80);
-            ++i;
-        } else {
-            emit(codePoint, text.substr(i, length), true);
-            i += length;
-        }
+        const platform::text::Utf8Read read = platform::text::readUtf8(text.substr(i));
+        emit(read.codePoint, text.substr(i, read.length), read.wellFormed);
+        i += read.length;
     }
 }
 
@@ -217,9 +185,7 @@ std::wstring WidenText(std::string_view text) {
 }
 
 std::string Utf8Text(std::string text) {
-    bool wellFormed = true;
-    DecodeText(text, [&](char32_t, std::string_view, bool sequence) { wellFormed = wellFormed && sequence; });
-    if (wellFormed) return text;
+    if (platform::text::isUtf8(text)) return text;
     std::string utf8;
     utf8.reserve(text.size() + text.size() / 8);
     DecodeText(text, [&](char32_t c, std::string_view bytes, bool sequence) {
