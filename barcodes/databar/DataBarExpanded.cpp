@@ -124,31 +124,15 @@ Method EncodeMethod(std::u16string_view t, BitStream& bits) {
     return m;
 }
 
-// Data characters (7.2.6, table 14): value ranges with the odd and even modules and widest elements;
-// the even elements vary fastest.
-struct ExpandedGroup {
-    int first;
-    int oddModules, evenModules;
-    int oddWidest, evenWidest;
-    int evenCombinations;
-};
-constexpr ExpandedGroup kGroups[] = {
+// Data characters (7.2.6, table 14), the even elements varying fastest.
+constexpr DataBarCharacterGroup kGroups[] = {
     {0, 12, 5, 7, 2, 4},      {348, 10, 7, 5, 4, 20},   {1388, 8, 9, 4, 5, 52},
     {2948, 6, 11, 3, 6, 104}, {3988, 4, 13, 1, 8, 204},
 };
+constexpr DataBarCharacterSet kCharacterSet{4, true, false};
 
 void CharacterWidths(int value, int* widths) {
-    std::size_t g = 0;
-    while (g + 1 < std::size(kGroups) && value >= kGroups[g + 1].first) ++g;
-    const ExpandedGroup& group = kGroups[g];
-    const int v = value - group.first;
-    int odd[4], even[4];
-    DataBarElementWidths(v / group.evenCombinations, group.oddModules, 4, group.oddWidest, false, odd);
-    DataBarElementWidths(v % group.evenCombinations, group.evenModules, 4, group.evenWidest, true, even);
-    for (int i = 0; i < 4; ++i) {
-        widths[2 * i] = odd[i];
-        widths[2 * i + 1] = even[i];
-    }
+    DataBarCharacterWidths(value, kGroups, kCharacterSet, widths);
 }
 
 // The finder patterns A to F (table 15), in their first form; the second form is the reverse.
