@@ -48,6 +48,13 @@ bool AiAt(std::u16string_view t, std::size_t at, std::u16string_view ai) {
     return t.substr(at, ai.size()) == ai;
 }
 
+// The date field of the compressed methods holds months 01..12 and days 00..31 (YY * 384 + (MM - 1) * 32
+// + DD); any other date goes to the general-purpose field, or it would read back as another date.
+bool IsCompressibleDate(std::u16string_view t, std::size_t at) {
+    const int month = Number(t, at + 2, 2), day = Number(t, at + 4, 2);
+    return month >= 1 && month <= 12 && day <= 31;
+}
+
 Method EncodeMethod(std::u16string_view t, BitStream& bits) {
     Method m;
     const bool gtin9 = StartsWithGtin(t) && t[2] == u'9';
@@ -74,7 +81,8 @@ Method EncodeMethod(std::u16string_view t, BitStream& bits) {
         int dateCode = -1;
         if (t.size() == 34) {
             const char16_t d = t[27];
-            if (t[26] == u'1' && (d == u'1' || d == u'3' || d == u'5' || d == u'7')) dateCode = (d - u'1') / 2;
+            if (t[26] == u'1' && (d == u'1' || d == u'3' || d == u'5' || d == u'7') && IsCompressibleDate(t, 28))
+                dateCode = (d - u'1') / 2;
         }
         if (t.size() == 26 || dateCode >= 0) {
             const int code = (dateCode < 0 ? 0 : dateCode) * 2 + (kilograms ? 0 : 1);
@@ -124,31 +132,15 @@ Method EncodeMethod(std::u16string_view t, BitStream& bits) {
     return m;
 }
 
-// Data characters (7.2.6, table 14): value ranges with the odd and even modules and widest elements;
-// the even elements vary fastest.
-struct ExpandedGroup {
-    int first;
-    int oddModules, evenModules;
-    int oddWidest, evenWidest;
-    int evenCombinations;
-};
-constexpr ExpandedGroup kGroups[] = {
+// Data characters (7.2.6, table 14), the even elements varying fastest.
+constexpr DataBarCharacterGroup kGroups[] = {
     {0, 12, 5, 7, 2, 4},      {348, 10, 7, 5, 4, 20},   {1388, 8, 9, 4, 5, 52},
     {2948, 6, 11, 3, 6, 104}, {3988, 4, 13, 1, 8, 204},
 };
+constexpr DataBarCharacterSet kCharacterSet{4, true, false};
 
 void CharacterWidths(int value, int* widths) {
-    std::size_t g = 0;
-    while (g + 1 < std::size(kGroups) && value >= kGroups[g + 1].first) ++g;
-    const ExpandedGroup& group = kGroups[g];
-    const int v = value - group.first;
-    int odd[4], even[4];
-    DataBarElementWidths(v / group.evenCombinations, group.oddModules, 4, group.oddWidest, false, odd);
-    DataBarElementWidths(v % group.evenCombinations, group.evenModules, 4, group.evenWidest, true, even);
-    for (int i = 0; i < 4; ++i) {
-        widths[2 * i] = odd[i];
-        widths[2 * i + 1] = even[i];
-    }
+    DataBarCharacterWidths(value, kGroups, kCharacterSet, widths);
 }
 
 // The finder patterns A to F (table 15), in their first form; the second form is the reverse.
@@ -238,8 +230,7 @@ void DataBarExpandedRows(const std::vector<int>& characters, int rowCharacters, 
     const int total = static_cast<int>(characters.size());
     const int* sequence = kSequences[PairsOf(total) - 1];
     if (rowCharacters <= 0 || rowCharacters > total) rowCharacters = total;
-    const int rowCount = (total + rowCharacters - 1) / rowCharacters;
-    for (int r = 0; r < rowCount; ++r) {
+    for (int r = 0; r * rowCharacters < total; ++r) {
         const int first = r * rowCharacters;
         const int last = std::min(total, first + rowCharacters);
         DataBarRow row;
@@ -261,18 +252,28 @@ void DataBarExpandedRows(const std::vector<int>& characters, int rowCharacters, 
         }
         w.push_back(1);  // right guard: bar, space
         w.push_back(1);
-        // Every second row of a stacked symbol starts with a bar; with an even number of pairs to a row it
-        // also reads right to left.
-        if (r % 2 == 1) {
-            if (DataBarExpandedRowReversed(r, rowCount, rowCharacters)) std::reverse(w.begin(), w.end());
-            row.firstIsBar = true;
-        }
+        const DataBarExpandedRowForm form = DataBarExpandedRowFormOf(r, total, rowCharacters);
+        if (form.reversed) std::reverse(w.begin(), w.end());
+        row.firstIsBar = form.firstIsBar;
         rows.push_back(std::move(row));
     }
 }
 
-bool DataBarExpandedRowReversed(int r, int, int rowCharacters) {
-    return r % 2 == 1 && (rowCharacters / 2) % 2 == 0;
+DataBarExpandedRowForm DataBarExpandedRowFormOf(int r, int characters, int rowCharacters) {
+    DataBarExpandedRowForm form;
+    if (r % 2 == 0 || rowCharacters <= 0) return form;
+    // Every second row starts with a bar, and with an even number of pairs to a row reads right to left;
+    // but ISO/IEC 24724 has such a row read left to right from a space, one module right of the rows
+    // above, when it is the last and holds an odd number of pairs.
+    const bool evenPairs = PairsOf(rowCharacters) % 2 == 0;
+    const int rest = characters - r * rowCharacters;
+    if (evenPairs && rest < rowCharacters && PairsOf(rest) % 2 == 1) {
+        form.offset = 1;
+        return form;
+    }
+    form.firstIsBar = true;
+    form.reversed = evenPairs;
+    return form;
 }
 
 void DataBarExpandedFinders(const DataBarRow& row, bool reversed, std::vector<FinderSpan>& finders) {

@@ -26,11 +26,18 @@ struct DataBarRow {
     }
 };
 
+// How row r of a symbol of `characters` symbol characters, rowCharacters to a row, lies: whether it reads
+// right to left, whether it starts with a bar, and how many modules right of the symbol's left edge.
+struct DataBarExpandedRowForm {
+    bool reversed = false;
+    bool firstIsBar = false;
+    int offset = 0;
+};
+DataBarExpandedRowForm DataBarExpandedRowFormOf(int r, int characters, int rowCharacters);
+
 // The rows of characters, rowCharacters to a row (every character in one row when 0 or more than the
-// characters), each with its guards, in reading direction and colours as the standard has them.
+// characters), each with its guards, in reading direction and colours as DataBarExpandedRowFormOf says.
 void DataBarExpandedRows(const std::vector<int>& characters, int rowCharacters, std::vector<DataBarRow>& rows);
-// Whether row r of those rows reads right to left.
-bool DataBarExpandedRowReversed(int r, int rows, int rowCharacters);
 
 // The positions (first module, modules) of the finder patterns of the rows DataBarExpandedRows made.
 struct FinderSpan {

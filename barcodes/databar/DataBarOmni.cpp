@@ -1,62 +1,29 @@
 #include "barcodes/databar/DataBarOmni.h"
 
-#include <iterator>
-
 #include "barcodes/databar/DataBarWidths.h"
 
 namespace barcodes {
 
 namespace {
 
-// One row of the character-set tables: the values from `first` on, the modules and widest element of the
-// odd and of the even elements, and the number of combinations of the elements that vary fastest.
-struct CharacterGroup {
-    int first;
-    int oddModules, evenModules;
-    int oddWidest, evenWidest;
-    int combinations;
-};
-
-// Outside characters (16 modules), the even elements varying fastest.
-constexpr CharacterGroup kOutside[] = {
+// Outside characters (16 modules) and inside characters (15 modules).
+constexpr DataBarCharacterGroup kOutside[] = {
     {0, 12, 4, 8, 1, 1},     {161, 10, 6, 6, 3, 10},   {961, 8, 8, 4, 5, 34},
     {2015, 6, 10, 3, 6, 70}, {2715, 4, 12, 1, 8, 126},
 };
-// Inside characters (15 modules), the odd elements varying fastest.
-constexpr CharacterGroup kInside[] = {
+constexpr DataBarCharacterGroup kInside[] = {
     {0, 5, 10, 2, 7, 4},
     {336, 7, 8, 4, 5, 20},
     {1036, 9, 6, 6, 3, 48},
     {1516, 11, 4, 8, 1, 81},
 };
+constexpr DataBarCharacterSet kOutsideSet{4, true, true}, kInsideSet{4, false, false};
 
 // The finder patterns, 9 values of 5 elements (the last two one module).
 constexpr std::uint8_t kFinders[9][5] = {
     {3, 8, 2, 1, 1}, {3, 5, 5, 1, 1}, {3, 3, 7, 1, 1}, {3, 1, 9, 1, 1}, {2, 7, 4, 1, 1},
     {2, 5, 6, 1, 1}, {2, 3, 8, 1, 1}, {1, 5, 7, 1, 1}, {1, 3, 9, 1, 1},
 };
-
-template <std::size_t N>
-constexpr const CharacterGroup& GroupOf(const CharacterGroup (&groups)[N], int value) {
-    std::size_t g = 0;
-    while (g + 1 < N && value >= groups[g + 1].first) ++g;
-    return groups[g];
-}
-
-// The 8 element widths of a character, odd elements at 0, 2, 4, 6.
-constexpr void CharacterWidths(int value, bool outside, int* widths) {
-    const CharacterGroup& g = outside ? GroupOf(kOutside, value) : GroupOf(kInside, value);
-    const int v = value - g.first;
-    const int oddValue = outside ? v / g.combinations : v % g.combinations;
-    const int evenValue = outside ? v % g.combinations : v / g.combinations;
-    int odd[4] = {}, even[4] = {};
-    DataBarElementWidths(oddValue, g.oddModules, 4, g.oddWidest, outside, odd);
-    DataBarElementWidths(evenValue, g.evenModules, 4, g.evenWidest, !outside, even);
-    for (int i = 0; i < 4; ++i) {
-        widths[2 * i] = odd[i];
-        widths[2 * i + 1] = even[i];
-    }
-}
 
 // Every outside and inside character's widths, made at compile time: a width (at most 8) in each 4 bits,
 // the first element lowest.
@@ -67,7 +34,10 @@ struct OmniCharacters {
 };
 constexpr std::uint32_t PackedWidths(int value, bool outside) {
     int widths[8] = {};
-    CharacterWidths(value, outside, widths);
+    if (outside)
+        DataBarCharacterWidths(value, kOutside, kOutsideSet, widths);
+    else
+        DataBarCharacterWidths(value, kInside, kInsideSet, widths);
     std::uint32_t packed = 0;
     for (int e = 7; e >= 0; --e) packed = packed << 4 | static_cast<std::uint32_t>(widths[e]);
     return packed;
@@ -79,17 +49,13 @@ constexpr OmniCharacters kOmniCharacters = [] {
     return t;
 }();
 
-// Limited characters (26 modules, 7 odd and 7 even elements), the even elements varying fastest.
-constexpr struct LimitedGroup {
-    int first;
-    int oddModules, evenModules;
-    int oddWidest, evenWidest;
-    int evenCombinations;
-} kLimited[] = {
+// Limited characters (26 modules, 7 odd and 7 even elements).
+constexpr DataBarCharacterGroup kLimited[] = {
     {0, 17, 9, 6, 3, 28},          {183064, 13, 13, 5, 4, 728},   {820064, 9, 17, 3, 6, 6454},
     {1000776, 15, 11, 5, 4, 203},  {1491021, 11, 15, 4, 5, 2408}, {1979845, 19, 7, 8, 1, 1},
     {1996939, 7, 19, 1, 8, 16632},
 };
+constexpr DataBarCharacterSet kLimitedSet{7, true, true};
 
 // The 89 check-character patterns of Limited, 14 elements each, from a space.
 constexpr std::uint8_t kLimitedCheckPatterns[89][14] = {
@@ -140,20 +106,6 @@ constexpr std::uint8_t kLimitedCheckPatterns[89][14] = {
     {2, 1, 1, 1, 1, 1, 1, 1, 2, 2, 1, 2, 1, 1},
 };
 
-void LimitedCharacterWidths(int value, int* widths) {
-    std::size_t g = 0;
-    while (g + 1 < std::size(kLimited) && value >= kLimited[g + 1].first) ++g;
-    const LimitedGroup& group = kLimited[g];
-    const int v = value - group.first;
-    int odd[7], even[7];
-    DataBarElementWidths(v / group.evenCombinations, group.oddModules, 7, group.oddWidest, true, odd);
-    DataBarElementWidths(v % group.evenCombinations, group.evenModules, 7, group.evenWidest, false, even);
-    for (int i = 0; i < 7; ++i) {
-        widths[2 * i] = odd[i];
-        widths[2 * i + 1] = even[i];
-    }
-}
-
 }  // namespace
 
 void DataBarOmniWidths(std::int64_t value, DataBarOmniRow& row) {
@@ -190,8 +142,8 @@ void DataBarOmniWidths(std::int64_t value, DataBarOmniRow& row) {
 
 void DataBarLimitedWidths(std::int64_t value, DataBarLimitedRow& row) {
     int widths[2][14];
-    LimitedCharacterWidths(static_cast<int>(value / 2013571), widths[0]);
-    LimitedCharacterWidths(static_cast<int>(value % 2013571), widths[1]);
+    DataBarCharacterWidths(static_cast<int>(value / 2013571), kLimited, kLimitedSet, widths[0]);
+    DataBarCharacterWidths(static_cast<int>(value % 2013571), kLimited, kLimitedSet, widths[1]);
     int checksum = 0;
     for (int c = 0; c < 2; ++c)
         for (int e = 0; e < 14; ++e) checksum += widths[c][e] * PowerOf3(14 * c + e, 89);

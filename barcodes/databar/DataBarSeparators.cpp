@@ -118,8 +118,9 @@ DataBarRow StackedSeparatorOf(const DataBarRow& top, const DataBarRow& bottom) {
     RowModules(bottom, b);
     const std::size_t n = std::min(t.size(), b.size());
     sep.assign(std::max(t.size(), b.size()), 0);
-    // Where the rows differ the separator alternates, counted from the row's first module.
-    for (std::size_t i = 0; i < n; ++i) sep[i] = t[i] == b[i] ? t[i] ^ 1 : !(i > 0 && sep[i - 1]);
+    // Where the rows differ each module is the opposite of the one to its left, from a light first module
+    // on (ISO/IEC 24724 5.3.2.1); the light ends are laid over the pattern after, so they do not restart it.
+    for (std::size_t i = 0; i < n; ++i) sep[i] = t[i] == b[i] ? t[i] ^ 1 : (i > 0 && !sep[i - 1]);
     LightEnds(sep);
     return RowOfModules(sep);
 }

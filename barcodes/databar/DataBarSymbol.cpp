@@ -86,6 +86,14 @@ std::u16string_view LinearPart(const BarcodeContext& c) {
     return data.substr(0, data.find(u'|'));
 }
 
+// An element string is an AI of at least two digits and at least one data character: data with fewer
+// characters than that, FNC1 aside, would make a symbol that carries nothing.
+bool HoldsAnElementString(std::u16string_view linear) {
+    constexpr std::size_t kShortestElementString = 3;
+    return static_cast<std::size_t>(linear.size() - std::count(linear.begin(), linear.end(), kGs1Fnc1)) >=
+           kShortestElementString;
+}
+
 DataBarRow FromArray(const std::uint8_t* widths, std::size_t count, bool firstIsBar) {
     DataBarRow row;
     row.widths.assign(widths, widths + count);
@@ -378,6 +386,7 @@ int DataBarExpanded(BarcodeContext& c, bool composite, DataBarLayout& layout) {
     const std::u16string_view linear = LinearPart(c);
     for (char16_t ch : linear)
         if (!IsGs1Encodable(ch)) return kDataBarCannotEncode;
+    if (!HoldsAnElementString(linear)) return kDataBarCannotEncode;
     const int option = c.settings.stackedOption;
     if (option < 4 || option > 22) return kDataBarCannotEncode;
     // Rows hold whole pairs of characters.
@@ -402,19 +411,22 @@ int DataBarExpanded(BarcodeContext& c, bool composite, DataBarLayout& layout) {
     DataBarExpandedRows(characters, rowCharacters, rows);
     const int width = rows.front().Modules();
     const int count = static_cast<int>(rows.size());
-    auto separator = [&](int r) {
-        const bool reversed = DataBarExpandedRowReversed(r, count, perRow);
+    // A separator lies where its row lies.
+    auto addSeparator = [&](int r) {
+        const DataBarExpandedRowForm form = DataBarExpandedRowFormOf(r, total, perRow);
+        const DataBarRow& row = rows[static_cast<std::size_t>(r)];
         std::vector<FinderSpan> finders;
-        DataBarExpandedFinders(rows[static_cast<std::size_t>(r)], reversed, finders);
-        return SeparatorOf(rows[static_cast<std::size_t>(r)], finders, reversed);
+        DataBarExpandedFinders(row, form.reversed, finders);
+        AddRow(layout, SeparatorOf(row, finders, form.reversed), form.offset, kSeparatorHeight);
     };
     for (int r = 0; r < count; ++r) {
         if (r > 0) {
-            AddRow(layout, separator(r - 1), 0, kSeparatorHeight);
+            addSeparator(r - 1);
             AddRow(layout, AlternatingRow(width), 0, kSeparatorHeight);
-            AddRow(layout, separator(r), 0, kSeparatorHeight);
+            addSeparator(r);
         }
-        AddRow(layout, rows[static_cast<std::size_t>(r)], 0, kExpandedHeight);
+        AddRow(layout, rows[static_cast<std::size_t>(r)], DataBarExpandedRowFormOf(r, total, perRow).offset,
+               kExpandedHeight);
     }
     return kNoError;
 }

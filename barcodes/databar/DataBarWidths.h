@@ -2,6 +2,7 @@
 // The (n, k) width system of GS1 DataBar (ISO/IEC 24724 Annex B): the element widths of a character
 // value, and the checksum weights that are powers of 3.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace barcodes {
@@ -28,7 +29,7 @@ constexpr int Combinations(int n, int r) {
 }  // namespace databar_detail
 
 // The widths of `elements` elements of total n modules, none wider than maxWidth, that stand for value;
-// with noNarrow set, at least one element is one module wide. Writes widths[0..elements-1]. The
+// unless noNarrow is set, at least one element is one module wide. Writes widths[0..elements-1]. The
 // standard's width-finding procedure: for each element but the last, the smallest width whose count of
 // remaining combinations passes the value. Constant, so that character tables can be made from it.
 constexpr void DataBarElementWidths(int value, int n, int elements, int maxWidth, bool noNarrow, int* widths) {
@@ -59,6 +60,45 @@ constexpr void DataBarElementWidths(int value, int n, int elements, int maxWidth
         widths[bar] = width;
     }
     widths[bar] = n;
+}
+
+// One range of a character set's values, as ISO/IEC 24724's character tables give it: the values from
+// `first` on, the modules and widest element of the odd and of the even elements, and the number of
+// combinations of the elements that vary fastest.
+struct DataBarCharacterGroup {
+    int first;
+    int oddModules, evenModules;
+    int oddWidest, evenWidest;
+    int combinations;
+};
+
+// Which elements of a character set vary fastest within a group, and which of them may go without a
+// one-module element (the other elements must have one).
+struct DataBarCharacterSet {
+    int elements;  // odd elements, as many as even ones
+    bool evenFastest;
+    bool oddNoNarrow;
+};
+
+// The 2 x set.elements widths of a character value, odd elements at 0, 2, 4, ..., from the group that
+// holds the value (groups in ascending order of `first`).
+template <std::size_t N>
+constexpr void DataBarCharacterWidths(int value, const DataBarCharacterGroup (&groups)[N], DataBarCharacterSet set,
+                                      int* widths) {
+    std::size_t g = 0;
+    while (g + 1 < N && value >= groups[g + 1].first) ++g;
+    const DataBarCharacterGroup& group = groups[g];
+    const int v = value - group.first;
+    const int fast = v % group.combinations, slow = v / group.combinations;
+    int odd[7] = {}, even[7] = {};
+    DataBarElementWidths(set.evenFastest ? slow : fast, group.oddModules, set.elements, group.oddWidest,
+                         set.oddNoNarrow, odd);
+    DataBarElementWidths(set.evenFastest ? fast : slow, group.evenModules, set.elements, group.evenWidest,
+                         !set.oddNoNarrow, even);
+    for (int i = 0; i < set.elements; ++i) {
+        widths[2 * i] = odd[i];
+        widths[2 * i + 1] = even[i];
+    }
 }
 
 // 3^exponent modulo m; the powers below kMaxPowerOf3 for the moduli 79, 89 and 211 come from tables.

@@ -40,6 +40,18 @@ TEST(DataBarDecode, ReadersGetTheElementStringInEveryOrientation) {
         {'1', u"019889876543210610ABC-12#2199", Family::DataBarExpanded,
          "019889876543210610ABC-12\x1d"
          "2199"},
+        // dates that the compressed field cannot hold travel in the general-purpose field
+        {'M', u"0190012345678908310209999911200000", Family::DataBarExpanded, "0190012345678908310209999911200000"},
+        {'M', u"0190012345678908310209999917201300", Family::DataBarExpanded, "0190012345678908310209999917201300"},
+        {'M', u"0190012345678908320209999915201232", Family::DataBarExpanded, "0190012345678908320209999915201232"},
+        // the stacked kinds (neither reader knows Limited)
+        {'I', u"12345", Family::DataBar, "0100000000123457"},
+        {'K', u"2001234567890", Family::DataBar, "0120012345678909"},
+        {'M', u"0198898765432106320201234515991231", Family::DataBarExpanded, "0198898765432106320201234515991231", 4},
+        {'M', u"0198898765432106320201234515991231", Family::DataBarExpanded, "0198898765432106320201234515991231", 6},
+        // last rows read left to right from a space under rows of two and of four pairs
+        {'M', u"01906141410000153202000150", Family::DataBarExpanded, "01906141410000153202000150", 4},
+        {'M', u"019061414100001510ABCDEFGH", Family::DataBarExpanded, "019061414100001510ABCDEFGH", 8},
         // the linear part of composites
         // zxing-cpp counts the composite's linkage flag into an Omnidirectional number (10^13 more)
         {'F', u"12345|10ABC", Family::DataBar, "0100000000123457", 22, true, "01100000000123456"},
@@ -105,6 +117,13 @@ TEST(DataBarErrors, BadInputGetsItsCodeAndNothingIsDrawn) {
         {"Expanded option 23", [](BarcodeSettings& s) { s.variant = 'M', s.stackedOption = 23; }, u"0198898765432106",
          -62},
         {"Expanded character", [](BarcodeSettings& s) { s.variant = 'M'; }, u"10AB~", -62},
+        // no element string: nothing a reader would get
+        {"Expanded empty", [](BarcodeSettings& s) { s.variant = 'M'; }, u"", -62},
+        {"Expanded AI alone", [](BarcodeSettings& s) { s.variant = 'M'; }, u"99", -62},
+        {"Expanded one digit", [](BarcodeSettings& s) { s.variant = 'M'; }, u"0", -62},
+        {"Expanded FNC1 alone", [](BarcodeSettings& s) { s.variant = 'M'; }, u"#", -62},
+        {"Expanded AI and FNC1", [](BarcodeSettings& s) { s.variant = 'M'; }, u"99#", -62},
+        {"Expanded composite without linear data", [](BarcodeSettings& s) { s.variant = 'N'; }, u"|10ABC", -62},
         {"Expanded too long", [](BarcodeSettings& s) { s.variant = 'M'; },
          u"900123456789012345678901234567890123456789#9101234567890123456789012345678901234567890123", -60},
         {"composite character", [](BarcodeSettings& s) { s.variant = 'F'; }, u"12345|10AB~", -62},

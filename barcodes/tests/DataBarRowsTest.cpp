@@ -11,8 +11,10 @@
 #include <zint.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "barcodes/core/BarcodeContext.h"
@@ -84,18 +86,30 @@ Encoded Encode(int variant, const std::u16string& data, int stackedOption = 22, 
     return e;
 }
 
+// From the leftmost row's first module (the Omnidirectional row's 5 modules in are not compared).
 std::vector<std::string> OurRows(const DataBarLayout& layout) {
+    int left = INT_MAX;
+    for (const DataBarPlacedRow& r : layout.rows) left = std::min(left, r.offset);
     std::vector<std::string> rows;
-    for (const DataBarPlacedRow& r : layout.rows) rows.push_back(Trimmed(Modules(r.row)));
+    for (const DataBarPlacedRow& r : layout.rows)
+        rows.push_back(Trimmed(std::string(static_cast<std::size_t>(r.offset - left), '0') + Modules(r.row)));
     return rows;
 }
+
+// A module that the standard sets otherwise than libzint does: row, module, our colour.
+struct ModuleFix {
+    std::size_t row, module;
+    char colour;
+};
 
 struct RowCase {
     int variant;
     std::u16string data;   // as our interface takes it ("#" is FNC1)
     std::string zintData;  // the same for libzint
     int zintSymbology;
-    int stackedOption = 22;  // our segments per row; libzint's columns are half of it
+    int stackedOption = 22;             // our segments per row; libzint's columns are half of it
+    const char* source = nullptr;       // the standard's figure or rule the row reproduces, or why it differs
+    std::vector<ModuleFix> fixes = {};  // libzint's modules that the standard makes otherwise
 };
 
 const std::u16string kDigits = u"0123456789";
@@ -110,13 +124,30 @@ std::u16string Wide(const std::string& s) {
     return std::u16string(s.begin(), s.end());
 }
 
+// libzint's rows with the fixes applied, against ours, a row at a time so that a failure names the row.
+void ExpectRowsEqual(const Encoded& e, const RowCase& k) {
+    const int columns = k.zintSymbology == BARCODE_DBAR_EXPSTK ? k.stackedOption / 2 : 0;
+    std::vector<std::string> zint = ZintRows(k.zintSymbology, k.zintData, columns);
+    for (const ModuleFix& f : k.fixes) {
+        ASSERT_LT(f.row, zint.size());
+        ASSERT_LT(f.module, zint[f.row].size());
+        zint[f.row][f.module] = f.colour;
+    }
+    const std::vector<std::string> ours = OurRows(e.layout);
+    ASSERT_EQ(ours.size(), zint.size());
+    for (std::size_t r = 0; r < ours.size(); ++r) EXPECT_EQ(ours[r], zint[r]) << "row " << r;
+}
+
+// Every kind's whole symbols, every module row with its separators. The Part's own rules that make a row
+// differ from libzint are named in the file's head; a standard's figure or rule is named in its row.
 TEST(DataBarRows, EqualLibzintForEveryKind) {
-    std::vector<RowCase> cases = {
+    const std::vector<RowCase> cases = {
         // Omnidirectional and Truncated: short, long, the largest value, and the padding forms
         {'E', u"12345", "0000000012345", BARCODE_DBAR_OMN},
         {'.', u"(01)12345", "0000000012345", BARCODE_DBAR_OMN},
         {'E', u"00000000123457", "0000000012345", BARCODE_DBAR_OMN},
-        {'E', u"2001234567890", "2001234567890", BARCODE_DBAR_OMN},
+        {'E', u"2001234567890", "2001234567890", BARCODE_DBAR_OMN, 22,
+         "ISO/IEC 24724's Omnidirectional example, (01)20012345678909"},
         {'E', u"9999999999999", "9999999999999", BARCODE_DBAR_OMN},
         {'G', u"0", "0000000000000", BARCODE_DBAR_OMN},
         {'/', u"4537077", "0000004537077", BARCODE_DBAR_OMN},
@@ -124,20 +155,47 @@ TEST(DataBarRows, EqualLibzintForEveryKind) {
         {'I', u"12345", "0000000012345", BARCODE_DBAR_STK},
         {'0', u"2001234567890", "2001234567890", BARCODE_DBAR_STK},
         {'I', u"9999999999999", "9999999999999", BARCODE_DBAR_STK},
+        {'I', u"0000000000000", "0000000000000", BARCODE_DBAR_STK, 22,
+         "ISO/IEC 24724 5.3.2.1: where the rows differ, each separator module is the opposite of the one to "
+         "its left from the first module on (here modules 0 to 6); the four light modules at each end are "
+         "laid over that pattern and do not restart it"},
         {'K', u"12345", "0000000012345", BARCODE_DBAR_OMNSTK},
         {'8', u"2001234567890", "2001234567890", BARCODE_DBAR_OMNSTK},
         {'K', u"9999999999999", "9999999999999", BARCODE_DBAR_OMNSTK},
+        {'K',
+         u"12380000000008",
+         "1238000000000",
+         BARCODE_DBAR_OMNSTK,
+         22,
+         "ISO/IEC 24724 5.3.2.2: the separator over a finder is light under its bars and alternates from "
+         "dark under its spaces; libzint 2.11 darkens module 29, under the last bar of the bottom row's "
+         "finder of value 3, and leaves module 28, over its one-module space, light",
+         {{3, 28, '1'}, {3, 29, '0'}}},
         // Limited: the value range ends at 1999999999999
         {'O', u"12345", "0000000012345", BARCODE_DBAR_LTD},
-        {'3', u"1501234567890", "1501234567890", BARCODE_DBAR_LTD},
+        {'3', u"1501234567890", "1501234567890", BARCODE_DBAR_LTD, 22,
+         "ISO/IEC 24724's Limited example, (01)15012345678907"},
         {'O', u"1999999999999", "1999999999999", BARCODE_DBAR_LTD},
         {'O', u"0", "0000000000000", BARCODE_DBAR_LTD},
         // Expanded: each compaction method, every general-purpose mode, the longest that fits
         {'M', u"0198898765432106", "[01]98898765432106", BARCODE_DBAR_EXP},
         {'M', u"01988987654321063103001234", "[01]98898765432106[3103]001234", BARCODE_DBAR_EXP},
         {'M', u"01988987654321063203012345", "[01]98898765432106[3203]012345", BARCODE_DBAR_EXP},
-        {'M', u"0198898765432106320201234515991231", "[01]98898765432106[3202]012345[15]991231", BARCODE_DBAR_EXP},
+        {'M', u"0198898765432106320201234515991231", "[01]98898765432106[3202]012345[15]991231", BARCODE_DBAR_EXP, 22,
+         "ISO/IEC 24724's Expanded example"},
         {'M', u"0198898765432106310505432111240131", "[01]98898765432106[3105]054321[11]240131", BARCODE_DBAR_EXP},
+        {'M', u"01988987654321063105054321", "[01]98898765432106[3105]054321", BARCODE_DBAR_EXP, 22,
+         "a weight without a date: the date field holds 38400"},
+        {'M', u"0198898765432106320505432113991200", "[01]98898765432106[3205]054321[13]991200", BARCODE_DBAR_EXP, 22,
+         "day 00 is a date the compressed field holds"},
+        // dates the compressed field cannot hold (ISO/IEC 24724 7.2.5.4: months 01..12, days 00..31) go to
+        // the general-purpose field
+        {'M', u"0190012345678908310209999911200000", "[01]90012345678908[3102]099999[11]200000", BARCODE_DBAR_EXP, 22,
+         "month 00"},
+        {'M', u"0190012345678908310209999917201300", "[01]90012345678908[3102]099999[17]201300", BARCODE_DBAR_EXP, 22,
+         "month 13"},
+        {'M', u"0190012345678908320209999915201232", "[01]90012345678908[3202]099999[15]201232", BARCODE_DBAR_EXP, 22,
+         "day 32"},
         {'M', u"019889876543210639221234", "[01]98898765432106[3922]1234", BARCODE_DBAR_EXP},
         {'M', u"019889876543210639329781234", "[01]98898765432106[3932]9781234", BARCODE_DBAR_EXP},
         {'1', u"019889876543210610ABC", "[01]98898765432106[10]ABC", BARCODE_DBAR_EXP},
@@ -153,15 +211,48 @@ TEST(DataBarRows, EqualLibzintForEveryKind) {
          BARCODE_DBAR_EXPSTK, 6},
         {'M', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345", "[01]98898765432106[10]ABCDEFGHIJKLMNOPQRST[21]12345",
          BARCODE_DBAR_EXPSTK, 8},
-        {'M', u"0198898765432106320201234515991231", "[01]98898765432106[3202]012345[15]991231", BARCODE_DBAR_EXPSTK,
-         4},
+        {'M', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345", "[01]98898765432106[10]ABCDEFGHIJKLMNOPQRST[21]12345",
+         BARCODE_DBAR_EXPSTK, 5, "an odd option: rows of whole pairs, 4 segments"},
+        {'M', u"0198898765432106320201234515991231", "[01]98898765432106[3202]012345[15]991231", BARCODE_DBAR_EXPSTK, 4,
+         "ISO/IEC 24724's Expanded Stacked example"},
+        // with an even number of pairs to a row, an even-numbered last row of an odd number of pairs reads
+        // left to right from a space, one module in, its separator with it (ISO/IEC 24724, Expanded Stacked)
+        {'M', u"01906141410000153202000150", "[01]90614141000015[3202]000150", BARCODE_DBAR_EXPSTK, 4,
+         "the GS1 General Specifications' Expanded Stacked figure of (01)90614141000015(3202)000150"},
+        {'M', u"01906141410000153202000150", "[01]90614141000015[3202]000150", BARCODE_DBAR_EXPSTK, 8},
+        {'M', u"019061414100001510ABCDEFGH", "[01]90614141000015[10]ABCDEFGH", BARCODE_DBAR_EXPSTK, 8,
+         "a last row of one pair under a row of four"},
     };
     for (const RowCase& k : cases) {
-        SCOPED_TRACE(k.zintData + " variant " + static_cast<char>(k.variant));
+        SCOPED_TRACE(k.zintData + " variant " + static_cast<char>(k.variant) + " option " +
+                     std::to_string(k.stackedOption) + (k.source != nullptr ? std::string(": ") + k.source : ""));
         const Encoded e = Encode(k.variant, k.data, k.stackedOption);
-        EXPECT_EQ(e.error, 0);
-        const int columns = k.zintSymbology == BARCODE_DBAR_EXPSTK ? k.stackedOption / 2 : 0;
-        EXPECT_EQ(OurRows(e.layout), ZintRows(k.zintSymbology, k.zintData, columns));
+        ASSERT_EQ(e.error, 0);
+        ExpectRowsEqual(e, k);
+    }
+}
+
+// Expanded and Expanded Stacked across data lengths, every option and so every row count and every form
+// of the last row, with and without the compressed methods' fields in front.
+TEST(DataBarRows, ExpandedEqualsLibzintForEveryLengthAndSegmentCount) {
+    const std::pair<std::string, std::string> heads[] = {
+        {"", ""},
+        {"0198898765432106", "[01]98898765432106"},
+        {"01988987654321063103001234", "[01]98898765432106[3103]001234"}};
+    for (const auto& [head, zintHead] : heads) {
+        for (int n = 1; n <= 58; n += 3) {
+            // AI 90 holds at most 30 characters, AI 91 the rest
+            const std::string text = Ai90(std::min(n, 30), "A1B2C3D4E5"), more = Ai90(n - std::min(n, 30), "9Z8Y");
+            const std::string data = head + "90" + text + (more.empty() ? "" : "#91" + more);
+            const std::string zintData = zintHead + "[90]" + text + (more.empty() ? "" : "[91]" + more);
+            for (int option = 4; option <= 22; ++option) {
+                const Encoded e = Encode('M', Wide(data), option);
+                if (e.error != 0) continue;  // too long for the symbol: the error rows say so
+                SCOPED_TRACE(zintData + " option " + std::to_string(option));
+                ExpectRowsEqual(
+                    e, {'M', Wide(data), zintData, option >= 22 ? BARCODE_DBAR_EXP : BARCODE_DBAR_EXPSTK, option});
+            }
+        }
     }
 }
 
@@ -293,29 +384,29 @@ struct CompositeCase {
     std::string primary, cc;
     int zintSymbology;
     int stackedOption = 22;
-    int shift = 0;         // modules our rows start further right than libzint's
-    int notCompared = -1;  // a row where libzint's differs (below)
-    int linearShift = 0;   // modules our linear rows (those not at 0) start further right than libzint's
+    int shift = 0;        // modules our rows start further right than libzint's
+    int linearShift = 0;  // modules our linear rows (those not at 0) start further right than libzint's
 };
 
 // Named differences: the Omnidirectional row starts 5 modules in (4 in libzint), so every row of an
-// Omnidirectional or Truncated composite is one module further right. In a Stacked composite libzint's
-// middle separator does not follow the rows it lies between (where they differ it does not alternate);
-// ours is made from them as in the Stacked symbol without a component, where it equals libzint's, and
-// that row is not compared. Under a wide CC-B a Limited row starts 10 modules in (9 in libzint).
+// Omnidirectional or Truncated composite is one module further right. Under a wide CC-B a Limited row
+// starts 10 modules in (9 in libzint).
 TEST(DataBarRows, WithACompositeComponentEqualLibzint) {
     const CompositeCase cases[] = {
         {'F', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_OMN_CC, 22, 1},
         {'\'', u"2001234567890|10ABC123#21XYZ", "2001234567890", "[10]ABC123[21]XYZ", BARCODE_DBAR_OMN_CC, 22, 1},
-        {'J', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_STK_CC, 22, 0, 7},
+        {'J', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_STK_CC},
         {'L', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_OMNSTK_CC},
         {'P', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_LTD_CC},
         // a CC-B of 45-element rows moves the Limited row 10 modules in
         {'P', u"12345|10ABCDEFGHIJKLMNOPQRST#21ABCDEFGHIJKLMNOPQRST#22ABCDEFGHIJ", "0000000012345",
-         "[10]ABCDEFGHIJKLMNOPQRST[21]ABCDEFGHIJKLMNOPQRST[22]ABCDEFGHIJ", BARCODE_DBAR_LTD_CC, 22, 0, -1, 1},
+         "[10]ABCDEFGHIJKLMNOPQRST[21]ABCDEFGHIJKLMNOPQRST[22]ABCDEFGHIJ", BARCODE_DBAR_LTD_CC, 22, 0, 1},
         {'N', u"0198898765432106|10ABC", "[01]98898765432106", "[10]ABC", BARCODE_DBAR_EXP_CC},
         {'N', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345|10ABC",
          "[01]98898765432106[10]ABCDEFGHIJKLMNOPQRST[21]12345", "[10]ABC", BARCODE_DBAR_EXPSTK_CC, 4},
+        // a last row read left to right from a space, one module in
+        {'N', u"01906141410000153202000150|10ABC", "[01]90614141000015[3202]000150", "[10]ABC", BARCODE_DBAR_EXPSTK_CC,
+         4},
     };
     for (const CompositeCase& k : cases) {
         SCOPED_TRACE(k.primary + " | " + k.cc);
@@ -327,11 +418,7 @@ TEST(DataBarRows, WithACompositeComponentEqualLibzint) {
                 Trimmed((std::string(static_cast<std::size_t>(r.offset), '0') + Modules(r.row))
                             .substr(static_cast<std::size_t>(k.shift + (r.offset > 0 ? k.linearShift : 0)))));
         const int columns = k.zintSymbology == BARCODE_DBAR_EXPSTK_CC ? k.stackedOption / 2 : 0;
-        std::vector<std::string> zint = ZintRows(k.zintSymbology, k.cc, columns, k.primary);
-        if (k.notCompared >= 0 && k.notCompared < static_cast<int>(zint.size()) &&
-            k.notCompared < static_cast<int>(ours.size()))
-            zint[static_cast<std::size_t>(k.notCompared)] = ours[static_cast<std::size_t>(k.notCompared)];
-        EXPECT_EQ(ours, zint);
+        EXPECT_EQ(ours, ZintRows(k.zintSymbology, k.cc, columns, k.primary));
     }
 }
 

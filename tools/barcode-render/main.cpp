@@ -65,7 +65,7 @@ const char kUsage[] =
     "  --micropdf-aspect N     MicroPDF417 and TLC39 aspect N:1, 1-10 (default 1)\n"
     "  --micropdf-option1 N, --micropdf-option2 N   MicroPDF417 options (default 0)\n"
     "  --mesa-option1 N, --mesa-option2 N           Aztec Mesa options (default 0)\n"
-    "  --stacked-option N      GS1 DataBar Expanded Stacked option (default 0)\n"
+    "  --stacked-option 4-22   GS1 DataBar Expanded segments per row (default 22, the widest row)\n"
     "  --qr-model 1|2          QR Code model (default 2)\n"
     "  --qr-level L|M|Q|H      QR Code error-correction level (default M)\n"
     "\n"
@@ -86,7 +86,8 @@ struct Options {
     int variant = kUnset, encoderOption = 0, rows = 0, columns = 0;
     int security = 2, truncated = 0, aspect = 3;
     int microPdfMode = kUnset, microPdfAspect = 1, microPdfOption1 = 0, microPdfOption2 = 0;
-    int mesaOption1 = 0, mesaOption2 = 0, stackedOption = 0;
+    int mesaOption1 = 0, mesaOption2 = 0;
+    int stackedOption = 22;        // DataBar Expanded takes 4..22 segments a row: the widest is one row
     int qrModel = 2, qrLevel = 2;  // level codes: 0 Q, 1 H, 2 M, 3 L
 };
 

@@ -247,6 +247,39 @@ TEST_F(BarcodeRender, EveryListedSymbologyIsDrawnWithDefaultsInEveryOrientation)
     }
 }
 
+// The DataBar kinds need only their variant letter: the Expanded kinds' segments per row default too.
+TEST_F(BarcodeRender, EveryDataBarKindIsDrawnWithTheDefaultsOfItsVariant) {
+    const struct {
+        const char* variant;
+        const char* data;
+        const char* zxingReads;  // the element string zxing-cpp gives, where it reads the kind
+    } kinds[] = {
+        {"E", "12345", "00000000123457"},
+        {"G", "12345", "00000000123457"},
+        {"I", "12345", nullptr},
+        {"K", "12345", nullptr},
+        {"O", "12345", nullptr},
+        {"M", "0198898765432106320201234515991231", "(01)98898765432106(3202)012345(15)991231"},
+        {"N", "0198898765432106320201234515991231|10ABC", "(01)98898765432106(3202)012345(15)991231"},
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(std::string("variant ") + k.variant);
+        const std::string out = Out("databar.png");
+        fs::remove(out);
+        const ToolRun run = Render(std::string("--symbology 43 --variant ") + k.variant + " --module-width 3 --data '" +
+                                   k.data + "' -o " + out);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const Page page = ReadPage(out);
+        ASSERT_GT(page.width, 0);
+        if (k.zxingReads == nullptr) continue;
+        ZXing::DecodeHints hints;
+        hints.setFormats(ZXing::BarcodeFormat::DataBar | ZXing::BarcodeFormat::DataBarExpanded);
+        const ZXing::Result result =
+            ZXing::ReadBarcode({page.grey.data(), page.width, page.height, ZXing::ImageFormat::Lum}, hints);
+        EXPECT_EQ(result.text(), k.zxingReads);
+    }
+}
+
 TEST_F(BarcodeRender, ListsEveryIdAndHelpNamesEveryFlag) {
     const ToolRun list = Render("--list");
     EXPECT_EQ(list.status, 0);
