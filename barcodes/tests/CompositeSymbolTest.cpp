@@ -184,7 +184,9 @@ TEST(CompositeGs1128Rows, EqualLibzint) {
         } else {
             const int componentEnd = componentFromLinear + static_cast<int>(ours.rows[0].modules.size());
             EXPECT_EQ(componentEnd, 11 * (characters - position) - 1);
-            if (position > 0) EXPECT_EQ(componentFromLinear, zintComponentFromLinear);
+            if (position > 0) {
+                EXPECT_EQ(componentFromLinear, zintComponentFromLinear);
+            }
         }
     }
 }
@@ -345,7 +347,9 @@ TEST(CompositeDataBarFigures, EqualLibzint) {
         ASSERT_EQ(ours.rows.size(), zint.size());
         for (std::size_t r = 0; r < zint.size(); ++r) {
             SCOPED_TRACE("row " + std::to_string(r));
-            if (static_cast<int>(r) != f.notCompared) EXPECT_EQ(ours.rows[r].modules, zint[r].modules);
+            if (static_cast<int>(r) != f.notCompared) {
+                EXPECT_EQ(ours.rows[r].modules, zint[r].modules);
+            }
         }
         EXPECT_TRUE(ours.inkInside);
     }
