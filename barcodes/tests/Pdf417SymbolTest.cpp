@@ -287,10 +287,11 @@ TEST(Pdf417, TheAnchorNamesAPointOfTheSymbolsRectangleOnTheDevice) {
         {0, 6, {500, 400, 500 + w, 400 + h}},
         {0, 12, {500 - w / 2, 400 - h / 2, 500 + w / 2, 400 + h / 2}},
         {0, 24, {500 - w, 400 - h, 500, 400}},
-        {2, 6, {500, 400, 500 + w, 400 + h}},  // not turned with the symbol
+        {2, 6, {500 - w, 400 - h, 500, 400}},  // turned with the symbol, as every symbol turns
         {1, 12, {500 - h / 2, 400 - w / 2, 500 + h / 2, 400 + w / 2}},
-        {1, 8, {500, 400 - w, 500 + h, 400}},  // along the symbol's width: down the device
-        {3, 16, {500 - h, 400, 500, 400 + w}},
+        {1, 0, {500, 400 - w, 500 + h, 400}},   // a quarter turn counter-clockwise: the start at the bottom
+        {1, 8, {500, 400, 500 + h, 400 + w}},   // the end at the point: the symbol below it
+        {3, 16, {500, 400, 500 + h, 400 + w}},  // the bottom edge at the point: the symbol right of it
     };
     for (const Case& k : cases) {
         SCOPED_TRACE("orientation " + std::to_string(k.orientation) + " anchor " + std::to_string(k.anchor));
