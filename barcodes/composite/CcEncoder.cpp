@@ -219,8 +219,8 @@ Gs1Encodation CcEncodation(std::u16string_view t, BitStream& bits) {
         const std::u16string_view rest = t.substr(8);
         if (rest.size() >= 2 && rest[0] == u'1' && rest[1] == u'0')
             return Gs1GeneralPurposeEncode(rest.substr(2), bits);
-        if (rest.empty()) return Gs1GeneralPurposeEncode(rest, bits);
-        // Without AI 10 the general field starts with a field separator.
+        // Without AI 10 the general field starts with FNC1, also when nothing follows the date: a reader
+        // takes a general field that does not start so as the lot number.
         std::u16string general(1, kGs1Fnc1);
         general.append(rest);
         return Gs1GeneralPurposeEncode(general, bits);

@@ -76,9 +76,9 @@ void SetGs1128Text(BarcodeContext& c, std::u16string_view linear) {
     c.text.Assign(t.c_str());
 }
 
-// The component, the separator (the GS1-128 row's complement) and the GS1-128 row, placed, the component shifted right
-// by `shift` modules when its offset is negative, the linear rows by the same amount otherwise left.
-int StackGs1128(BarcodeContext& c, CompositeRows& component, int componentOffset, DataBarRow&& linear, int width,
+// The component, the separator (the GS1-128 row's complement) and the GS1-128 row, placed; when the
+// component's offset is negative the linear rows move right instead. The size is what the rows cover.
+int StackGs1128(BarcodeContext& c, CompositeRows& component, int componentOffset, DataBarRow&& linear,
                 DataBarLayout& layout) {
     const int shift = std::max(0, -componentOffset);
     DrawCompositeRows(c, component, componentOffset + shift, layout);
@@ -90,7 +90,6 @@ int StackGs1128(BarcodeContext& c, CompositeRows& component, int componentOffset
     }
     Place(c, layout, std::move(separator), modules, shift, kSeparatorHeight);
     Place(c, layout, std::move(linear), modules, shift, LinearHeightModules(c));
-    layout.widthModules = std::max(layout.widthModules, width + shift);
     return kNoError;
 }
 
@@ -239,10 +238,12 @@ int CompositeGs1128(BarcodeContext& c, DataBarLayout& layout) {
     if (const int error = Gs1128Row(c, false, linear, characters); error != kNoError) return error;
     CompositeRows& component = KeptComponent();
     if (CcEncode4Col(CompositeText(c), component) == 0) return kCompositeCannotEncode;
-    // The component ends over the last space of the symbol character (c - 9) div 2 from the right.
-    const int offset = 11 * (characters - (characters - 9) / 2) - 91;
-    const int width = std::max(linear.Modules(), component.rowWidth + 11 * characters - 79);
-    return StackGs1128(c, component, offset, std::move(linear), width, layout);
+    // The component ends where the last space module of the symbol character (c - 9) div 2 from the
+    // right begins, the stop character counted as 0; every character, the stop's 11 modules before its
+    // termination bar too, ends with a space.
+    const int position = std::max(0, (characters - 9) / 2);
+    const int end = 11 * (characters - position) - 1;
+    return StackGs1128(c, component, end - component.rowWidth, std::move(linear), layout);
 }
 
 int CompositeGs1128CcC(BarcodeContext& c, DataBarLayout& layout) {
@@ -254,8 +255,7 @@ int CompositeGs1128CcC(BarcodeContext& c, DataBarLayout& layout) {
     const int columns = across - 4;
     CompositeRows& component = KeptComponent();
     if (CcEncodeCcC(CompositeText(c), columns, component) == 0) return kCompositeCannotEncode;
-    const int width = std::max(linear.Modules(), component.rowWidth + 11 * characters - 17 * columns - 51);
-    return StackGs1128(c, component, 1, std::move(linear), width, layout);
+    return StackGs1128(c, component, 1, std::move(linear), layout);
 }
 
 int EncodeCompositeKind(BarcodeContext& c, DataBarLayout& layout) {

@@ -8,7 +8,7 @@ namespace barcodes {
 
 namespace {
 
-constexpr std::size_t kNumericRun = 13;  // digits that pay for numeric compaction
+constexpr std::size_t kNumericRun = 13;  // digits that numeric compaction always takes
 constexpr std::size_t kTextRun = 5;      // text characters that pay for leaving byte compaction
 
 // Text compaction: the four sub-modes and the value of each character in them (-1: not there).
@@ -128,11 +128,34 @@ std::size_t DigitRun(std::string_view text, std::size_t i) {
     return n;
 }
 
-// The end of the text run from i: text characters up to a digit run that numeric compaction takes.
-std::size_t TextRunEnd(std::string_view text, std::size_t i) {
-    while (i < text.size() && IsText(static_cast<unsigned char>(text[i]))) {
+// Codewords that numeric compaction gives `digits` digits: a leading "1" and the digits in base 900, 44
+// digits to a group.
+std::size_t NumericCodewords(std::size_t digits) {
+    return digits / 44 * 15 + (digits % 44 == 0 ? 0 : digits % 44 / 3 + 1);
+}
+
+// Whether the digit run [i, i + digits) goes to numeric compaction: when that takes fewer codewords
+// than text compaction would, counted in half codewords (text values). In text, the digits take a
+// value each, a latch to the mixed sub-mode and, before letters, one back; text compaction itself
+// needs a latch unless it is in force (`inText`). Numeric compaction takes its latch, its codewords
+// and, before more text, the latch back to text.
+bool TakesNumeric(std::string_view text, std::size_t i, std::size_t digits, bool inText) {
+    if (digits >= kNumericRun) return true;
+    if (digits == 0) return false;
+    const std::size_t after = i + digits;
+    const bool textAfter = after < text.size() && IsText(static_cast<unsigned char>(text[after]));
+    const bool letterAfter = textAfter && TextValue(kMixed, static_cast<unsigned char>(text[after])) < 0;
+    const std::size_t numeric = 2 * (1 + NumericCodewords(digits) + (textAfter ? 1 : 0));
+    const std::size_t inTextValues = digits + 1 + (letterAfter ? 1 : 0) + (inText ? 0 : 2);
+    return numeric < inTextValues;
+}
+
+// The end of the text run from i: text characters up to a digit run that numeric compaction takes;
+// `inText` tells whether text compaction is in force at i.
+std::size_t TextRunEnd(std::string_view text, std::size_t i, bool inText) {
+    for (const std::size_t start = i; i < text.size() && IsText(static_cast<unsigned char>(text[i]));) {
         const std::size_t digits = DigitRun(text, i);
-        if (digits >= kNumericRun) break;
+        if (TakesNumeric(text, i, digits, inText || i > start)) break;
         i += std::max<std::size_t>(digits, 1);
     }
     return i;
@@ -163,9 +186,9 @@ void AppendByteCompaction(const std::uint8_t* bytes, std::size_t count, std::vec
 }
 
 void AppendDataCodewords(std::string_view text, bool micro, std::vector<int>& out) {
-    // Runs of 13 digits or more go to numeric compaction; runs of text characters to text compaction
-    // when they are 5 long or no bytes follow them; everything else to bytes, a lone byte after text by
-    // a shift.
+    // Runs of digits go to numeric compaction when that is shorter (13 digits or more always); runs of
+    // text characters to text compaction when they are 5 long or no bytes follow them; everything else
+    // to bytes, a lone byte after text by a shift.
     enum Mode { kNone, kText, kNumeric, kByte } mode = kNone;
     int sub = kUpper;
     std::size_t i = 0;
@@ -174,13 +197,14 @@ void AppendDataCodewords(std::string_view text, bool micro, std::vector<int>& ou
         mode = m;
     };
     while (i < text.size()) {
-        if (const std::size_t digits = DigitRun(text, i); digits >= kNumericRun) {
+        const bool inText = mode == kText || (mode == kNone && !micro);
+        if (const std::size_t digits = DigitRun(text, i); TakesNumeric(text, i, digits, inText)) {
             latch(kNumeric, kNumericLatch);
             AppendNumeric(text.substr(i, digits), out);
             i += digits;
             continue;
         }
-        if (const std::size_t textEnd = TextRunEnd(text, i); TakesText(text, i, textEnd)) {
+        if (const std::size_t textEnd = TextRunEnd(text, i, inText); TakesText(text, i, textEnd)) {
             if (mode != kText) sub = kUpper;
             latch(kText, kTextLatch);
             AppendText(text.substr(i, textEnd - i), sub, out);
@@ -194,7 +218,7 @@ void AppendDataCodewords(std::string_view text, bool micro, std::vector<int>& ou
                 ++end;
                 continue;
             }
-            const std::size_t e = TextRunEnd(text, end);
+            const std::size_t e = TextRunEnd(text, end, false);
             if (e == end || TakesText(text, end, e)) break;
             end = e;
         }

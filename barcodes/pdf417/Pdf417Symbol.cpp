@@ -7,6 +7,7 @@
 
 #include "barcodes/BarcodeError.h"
 #include "barcodes/aztec/MatrixSymbol.h"
+#include "barcodes/core/Placement.h"
 #include "barcodes/core/TextUnits.h"
 #include "barcodes/pdf417/Pdf417Encoder.h"
 
@@ -105,18 +106,18 @@ bool EncodeAtModuleSize(BarcodeContext& c) {
     return EncodeAndMeasure(c, module);
 }
 
-// The device point of the bitmap's top-left corner: the anchor names a point of the symbol's
-// rectangle on the device (the margins are 0), not turned with the symbol.
-gdi::POINT BitmapOrigin(const BarcodeContext& c, int x, int y, int anchor) {
+// The device rectangle of the turned bitmap: the anchor names a point of the symbol's rectangle (the
+// margins are 0) in its reading direction, and the symbol turns about it as every other symbol does,
+// so that the box made from the size and the anchor is where it is drawn. Not moved onto the device.
+gdi::RECT BitmapRect(const BarcodeContext& c, int x, int y, int anchor) {
     auto offset = [](int index, int extent) { return index <= 1 ? 0 : index == 2 ? extent / 2 : extent; };
-    const int dx = offset(anchor % 5, c.width), dy = offset(anchor / 5, c.height);
-    return c.orientation % 2 == 0 ? gdi::POINT{x - dx, y - dy} : gdi::POINT{x - dy, y - dx};
+    const gdi::POINT point = TurnOffset(c.orientation, offset(anchor % 5, c.width), offset(anchor / 5, c.height));
+    return MapRect(c.orientation, x - point.x, y - point.y, 0, 0, c.width, c.height);
 }
 
 // Stretches the encoder's bitmap onto the symbol's rectangle in the caller's device context.
 void DrawBitmap(const BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor, const Pdf417Bitmap& bitmap) {
-    const gdi::POINT origin = BitmapOrigin(c, x, y, anchor);
-    const bool across = c.orientation % 2 == 1;
+    const gdi::RECT rect = BitmapRect(c, x, y, anchor);
     gdi::HDC memory = gdi::CreateCompatibleDC(dc);
     gdi::HBITMAP image = gdi::CreateBitmap(bitmap.width, bitmap.height, 1, 1, bitmap.bits.data());
     if (memory != nullptr && image != nullptr) {
@@ -124,7 +125,7 @@ void DrawBitmap(const BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor, 
         gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
         gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
         const gdi::COLORREF oldText = gdi::SetTextColor(dc, c.settings.colour);
-        gdi::StretchBlt(dc, origin.x, origin.y, across ? c.height : c.width, across ? c.width : c.height, memory, 0, 0,
+        gdi::StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0,
                         bitmap.width, bitmap.height, gdi::SRCCOPY);
         gdi::SetTextColor(dc, oldText);
         if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);

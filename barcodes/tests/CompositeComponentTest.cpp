@@ -116,7 +116,9 @@ TEST(CompositeComponent, CcAAndCcBRowsMatchLibzint) {
         "[17]010101[10]AB",  // compressed with a date and a lot
         "[11]991231[10]1",   // a date, a lot of one digit
         "[17]010101[21]X",   // a date without a lot
-        "[21]X",             // general
+        "[11]990102",        // a date alone: FNC1 after it, as after a date without a lot
+        "[17]010200",
+        "[21]X",  // general
         "[21]ABCDEFGHIJKLMNOPQRST[22]UVWXYZ",
         "[21]abc def!\"%&'()*+,-[22]./:;<=>?_",
         "[21]A1B2C3D4E5F6G7",
@@ -172,7 +174,7 @@ TEST(CompositeComponent, CcAAndCcBRowsMatchLibzint) {
 }
 
 TEST(CompositeComponent, CcCRowsMatchLibzint) {
-    std::vector<std::string> texts = {"[10]ABC", Fields(std::string(300, 'Z')), Fields(Digits(700)),
+    std::vector<std::string> texts = {"[10]ABC", "[11]990102", Fields(std::string(300, 'Z')), Fields(Digits(700)),
                                       "[21]abc" + Fields(Digits(1500))};
     for (const std::string& text : texts) {
         SCOPED_TRACE(text.substr(0, 40));

@@ -2,18 +2,18 @@
 // (component, separator, linear) equal libzint's BARCODE_GS1_128_CC with the same component choice,
 // the sizes hold all the ink, and bad input gets its code with no rows.
 //
-// Named difference: the CC-A/CC-B component stands at 11 (c - (c - 9) div 2) - 91 modules from the
-// left edge for c symbol characters (the component's last module over the last space of the character
-// (c - 9) div 2 from the right, counting the stop character as 0); libzint's component stands 9 modules
-// further left (7 when that character is the stop character). A CC-C component stands 1 module in from
-// the GS1-128 row; libzint's stands there or, for some GS1-128 lengths, 7 modules left of it. Rows are
-// compared from their first bar; the CC-A/CC-B offset is compared with libzint's plus that difference.
+// The CC-A/CC-B component ends where the last space module of the symbol character (c - 9) div 2
+// from the right begins (ISO/IEC 24723, the stop character counted as 0), as libzint's does, save when
+// that character is the stop character: libzint's then ends over the stop's termination bar or, for
+// the shortest GS1-128, elsewhere. A CC-C component stands 1 module in from the GS1-128 row; libzint's stands 7 modules
+// left of it. Rows are compared from their first bar, and the measured width is the rows' extent.
 // An EAN/UPC add-on stands 9 modules after the main symbol, as it does without a composite; libzint's
 // EAN and UPC-E composites put it 7 after.
 
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -67,6 +67,7 @@ struct Encoded {
     std::vector<Row> rows;
     std::vector<int> heights;
     int width = 0, height = 0;
+    int inkWidth = 0;  // the modules from the left edge to the last bar of any row
     bool inkInside = true;
 };
 
@@ -77,6 +78,7 @@ Encoded Encode(int variant, const std::u16string& data, bool drawing = true, int
     s.moduleWidth = 1;
     s.barHeight = 20;
     s.addOn = addOn;
+    s.stackedOption = 22;  // DataBar Expanded: one row
     BarcodeContext c;
     c.drawing = drawing;
     EncodeSymbol(c, s, data.c_str(), u"");
@@ -91,6 +93,7 @@ Encoded Encode(int variant, const std::u16string& data, bool drawing = true, int
         for (bool b : RowModules(r.row)) m += b ? '1' : '0';
         e.rows.push_back(RowFrom(m));
         e.heights.push_back(r.height);
+        e.inkWidth = std::max(e.inkWidth, e.rows.back().first + static_cast<int>(e.rows.back().modules.size()));
         if (static_cast<int>(m.size()) > c.width) e.inkInside = false;
         top += r.height;
     }
@@ -122,6 +125,12 @@ std::vector<Case> Cases() {
     return {
         {"AI 01 with AI 10 of three letters: 4-column CC-A", '!', "0103312345678903", "10ABC", "[01]03312345678903",
          "[10]ABC", 1},
+        {"figure of ISO/IEC 24723: GTIN and serial number, CC-A", 'C', "0103212345678906", "21A1B2C3D4E5F6G7H8",
+         "[01]03212345678906", "[21]A1B2C3D4E5F6G7H8", 1},
+        {"figure of ISO/IEC 24723: SSCC over a CC-C", '"', "00030123456789012340",
+         "02130123456789093724#101234567ABCDEF", "[00]030123456789012340", "[02]13012345678909[37]24[10]1234567ABCDEF",
+         3},
+        {"date alone: FNC1 after it", '!', "0103312345678903", "11990102", "[01]03312345678903", "[11]990102", 1},
         {"FNC1 already first", 'C', "#0103312345678903", "10ABC", "[01]03312345678903", "[10]ABC", 1},
         {"short linear data", '!', "1012", "21X", "[10]12", "[21]X", 1},
         {"code set B last", '!', "010331234567890321abcdef", "21X", "[01]03312345678903[21]abcdef", "[21]X", 1},
@@ -164,16 +173,34 @@ TEST(CompositeGs1128Rows, EqualLibzint) {
             EXPECT_EQ(ours.rows[r].modules, zint[r].modules);
         }
         EXPECT_TRUE(ours.inkInside);
+        EXPECT_EQ(ours.width, ours.inkWidth);
         // the separator and the linear row stand where libzint's do, relative to each other
         EXPECT_EQ(ours.rows[linear - 1].first - ours.rows[linear].first, zint[linear - 1].first - zint[linear].first);
         const int componentFromLinear = ours.rows[0].first - ours.rows[linear].first;
         const int zintComponentFromLinear = zint[0].first - zint[linear].first;
+        const int position = std::max(0, (characters - 9) / 2);
         if (ccC) {
-            EXPECT_EQ(componentFromLinear, 1);  // libzint moves some CC-C components 7 modules left of the linear row
+            EXPECT_EQ(componentFromLinear, 1);
         } else {
-            EXPECT_EQ(componentFromLinear, zintComponentFromLinear + ((characters - 9) / 2 != 0 ? 9 : 7));
+            const int componentEnd = componentFromLinear + static_cast<int>(ours.rows[0].modules.size());
+            EXPECT_EQ(componentEnd, 11 * (characters - position) - 1);
+            if (position > 0) {
+                EXPECT_EQ(componentFromLinear, zintComponentFromLinear);
+            }
         }
     }
+}
+
+// The figure's 13 symbol characters: the CC-A ends at module 120, where the last space of the character
+// 2 from the right begins, and the symbol is the GS1-128 row's 145 modules wide.
+TEST(CompositeGs1128Rows, CcAStandsOverTheCharacterTheStandardNames) {
+    const Encoded e = Encode('C', u"0103212345678906|21A1B2C3D4E5F6G7H8");
+    ASSERT_EQ(e.error, 0);
+    EXPECT_EQ(e.heights.front(), 2);
+    EXPECT_EQ(e.rows.front().first, 21);
+    EXPECT_EQ(e.rows.front().first + static_cast<int>(e.rows.front().modules.size()), 120);
+    EXPECT_EQ(e.rows.back().first, 0);
+    EXPECT_EQ(e.width, 145);
 }
 
 TEST(CompositeGs1128Rows, ShortLinearDataKeepsTheComponentInside) {
@@ -183,6 +210,7 @@ TEST(CompositeGs1128Rows, ShortLinearDataKeepsTheComponentInside) {
         const Encoded e = Encode('!', data);
         ASSERT_EQ(e.error, 0);
         EXPECT_TRUE(e.inkInside);
+        EXPECT_EQ(e.width, e.inkWidth);
         for (const Row& r : e.rows) EXPECT_GE(r.first, 0);
     }
 }
@@ -238,6 +266,10 @@ std::string UpcA(const std::string& upcE) {
 TEST(CompositeEanUpcRows, EqualLibzint) {
     const EanCase cases[] = {
         {"EAN-13, 4-column CC-A", '$', "123456789012", 0, "10ABC", BARCODE_EANX_CC, "123456789012", "[10]ABC"},
+        {"figure: EAN-13 with a serial number", '$', "331234567890", 0, "211234-abcd", BARCODE_EANX_CC, "331234567890",
+         "[21]1234-abcd"},
+        {"figure: UPC-E with a best-before date", '&', UpcA("0121230"), 0, "15021231", BARCODE_UPCE_CC, "0121230",
+         "[15]021231"},
         {"EAN-13 left-padded", '$', "12345", 0, "10ABC", BARCODE_EANX_CC, "000000012345", "[10]ABC"},
         {"EAN-13 with a 5-digit add-on", '$', "12345678901212345", 5, "10ABC", BARCODE_EANX_CC, "123456789012+12345",
          "[10]ABC"},
@@ -276,6 +308,48 @@ TEST(CompositeEanUpcRows, EqualLibzint) {
             SCOPED_TRACE("row " + std::to_string(r));
             EXPECT_EQ(ours.rows[r].modules, expected[r].modules);
             EXPECT_EQ(ours.rows[r].first - ours.rows.back().first, zint[r].first - zint.back().first);
+        }
+        EXPECT_TRUE(ours.inkInside);
+    }
+}
+
+// The figures of ISO/IEC 24723 and the GS1 General Specifications over the GS1 DataBar kinds, read
+// from their data, against libzint's rows of the same symbol. Each row is compared from its first bar;
+// the component's place over the linear rows and the linear rows themselves are the DataBar drawing's
+// (barcodes_databar_rows_tests), so where libzint's Stacked middle separator differs from the rows
+// about it, that row is not compared.
+TEST(CompositeDataBarFigures, EqualLibzint) {
+    struct Figure {
+        const char* why;
+        int variant;
+        std::u16string data;
+        int zintSymbology;
+        std::string zintPrimary, zintComposite;
+        int notCompared = -1;
+    };
+    const Figure figures[] = {
+        {"Omnidirectional, production date alone", 'F', u"0361234567890|11990102", BARCODE_DBAR_OMN_CC, "0361234567890",
+         "[11]990102"},
+        {"Stacked, expiry date alone", 'J', u"0341234567890|17010200", BARCODE_DBAR_STK_CC, "0341234567890",
+         "[17]010200", 7},
+        {"Stacked Omnidirectional, expiry date and batch", 'L', u"0401234567890|1705010110ABC123",
+         BARCODE_DBAR_OMNSTK_CC, "0401234567890", "[17]050101[10]ABC123"},
+        {"Limited, expiry date and batch", 'P', u"1311234567890|1701061510A123456", BARCODE_DBAR_LTD_CC,
+         "1311234567890", "[17]010615[10]A123456"},
+        {"Expanded, company data", 'N', u"01937123456789043103001234|911A2B3C4D5E", BARCODE_DBAR_EXP_CC,
+         "[01]93712345678904[3103]001234", "[91]1A2B3C4D5E"},
+    };
+    for (const Figure& f : figures) {
+        SCOPED_TRACE(f.why);
+        const Encoded ours = Encode(f.variant, f.data);
+        ASSERT_EQ(ours.error, 0);
+        const std::vector<Row> zint = ZintRows(f.zintSymbology, f.zintPrimary, f.zintComposite, 1);
+        ASSERT_EQ(ours.rows.size(), zint.size());
+        for (std::size_t r = 0; r < zint.size(); ++r) {
+            SCOPED_TRACE("row " + std::to_string(r));
+            if (static_cast<int>(r) != f.notCompared) {
+                EXPECT_EQ(ours.rows[r].modules, zint[r].modules);
+            }
         }
         EXPECT_TRUE(ours.inkInside);
     }

@@ -1,6 +1,6 @@
-// Every listed symbology drawn on a raster page in each orientation and text placement: no dot may be
-// inked outside the rectangle that GetBarCodeSize and the anchor give, or a label laid out from the
-// size would have the symbol run into its neighbours.
+// Every listed symbology drawn on a raster page in each orientation, text placement and anchor: no dot
+// may be inked outside the rectangle that GetBarCodeSize and the anchor give, or a label laid out from
+// the size would have the symbol run into its neighbours.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +34,10 @@ struct Box {
     int left, top, right, bottom;  // right and bottom exclusive
 };
 
+struct Point {
+    int x, y;
+};
+
 long Create(YBarcodeInterface& api, int id, const SymbologySample& sample, int orientation, int placement,
             const Look& look) {
     return api.CreateBarCode(id, sample.variant, orientation, 0x000000, look.moduleWidth, 120, placement, u"",
@@ -45,11 +49,9 @@ bool IsPdf417Family(int id) {
     return id == kPdf417 || id == kMicroPdf417 || id == kTlc39;
 }
 
-// The device rectangle of a symbol of the measured w x h drawn with anchor 0 (the outer corner before
-// its start and above its top) at (x, y); the PDF417 family puts its top-left corner there whatever
-// the turn.
-Box MeasuredBox(int id, int orientation, int x, int y, int w, int h) {
-    if (IsPdf417Family(id)) return orientation % 2 == 0 ? Box{x, y, x + w, y + h} : Box{x, y, x + h, y + w};
+// The device rectangle of a symbol of the measured w x h whose outer top-left corner (anchor 0: before
+// its start and above its top) is drawn at (x, y); the symbol turns about that corner.
+Box MeasuredBox(int orientation, int x, int y, int w, int h) {
     switch (orientation) {
         case 1:
             return {x, y - w, x + h, y};
@@ -59,6 +61,20 @@ Box MeasuredBox(int id, int orientation, int x, int y, int w, int h) {
             return {x - h, y, x, y + w};
         default:
             return {x, y, x + w, y + h};
+    }
+}
+
+// The device offset of a symbol offset (along its reading direction, across it).
+Point Turned(int orientation, int along, int across) {
+    switch (orientation) {
+        case 1:
+            return {across, -along};
+        case 2:
+            return {-along, -across};
+        case 3:
+            return {-across, along};
+        default:
+            return {along, across};
     }
 }
 
@@ -85,29 +101,40 @@ std::string InkOutside(const gdi::CairoDeviceContext& page, const Box& box) {
     return out.str();
 }
 
-void ExpectInkInsideMeasuredSize(int id, const SymbologySample& sample, const Look& look) {
+// Draws the symbol with the anchor and expects every dot inside the measured box that the anchor puts
+// there. The point an anchor names is known from the measured size alone for the outer corners (0, 4,
+// 20, 24) and, for the PDF417 family, which has no margins, for all 25.
+void ExpectInkInsideAnchoredBox(int id, const SymbologySample& sample, int orientation, int placement, int anchor,
+                                const Look& look) {
     YBarcodeInterface api;
-    for (int orientation = 0; orientation < 4; ++orientation) {
-        for (int placement = 0; placement <= 6; ++placement) {
-            SCOPED_TRACE("id " + std::to_string(id) + " orientation " + std::to_string(orientation) + " placement " +
-                         std::to_string(placement) + " add-on " + std::to_string(look.addOn) + " marks " +
-                         std::to_string(look.marks) + " module " + std::to_string(look.moduleWidth) + " font " +
-                         std::to_string(look.fontSize));
-            const long handle = Create(api, id, sample, orientation, placement, look);
-            gdi::CairoDeviceContext scratch(1, 1, 300, 300);
-            const long size = static_cast<long>(api.GetBarCodeSize(&scratch, handle, sample.data.c_str(), nullptr));
-            ASSERT_GE(size, 0);
-            const int w = static_cast<int>(size & 0xFFFF), h = static_cast<int>(size >> 16);
-            const bool turned = orientation % 2 == 1 && !IsPdf417Family(id);
-            const int pageW = (turned ? h : w) + 2 * kPad, pageH = (turned ? w : h) + 2 * kPad;
-            gdi::CairoDeviceContext page(std::max(pageW, w + 2 * kPad), std::max(pageH, h + 2 * kPad), 300, 300);
-            const Box centred = MeasuredBox(id, orientation, 0, 0, w, h);
-            const int x = kPad - centred.left, y = kPad - centred.top;
-            ASSERT_EQ(api.DrawBarCodeToHDC(&page, x, y, 0, handle, sample.data.c_str(), nullptr), 0);
-            api.DeleteBarCode(handle);
-            EXPECT_EQ(InkOutside(page, MeasuredBox(id, orientation, x, y, w, h)), "");
-        }
-    }
+    SCOPED_TRACE("id " + std::to_string(id) + " orientation " + std::to_string(orientation) + " placement " +
+                 std::to_string(placement) + " anchor " + std::to_string(anchor) + " add-on " +
+                 std::to_string(look.addOn) + " marks " + std::to_string(look.marks) + " module " +
+                 std::to_string(look.moduleWidth) + " font " + std::to_string(look.fontSize));
+    const long handle = Create(api, id, sample, orientation, placement, look);
+    gdi::CairoDeviceContext scratch(1, 1, 300, 300);
+    const long size = static_cast<long>(api.GetBarCodeSize(&scratch, handle, sample.data.c_str(), nullptr));
+    ASSERT_GE(size, 0);
+    const int w = static_cast<int>(size & 0xFFFF), h = static_cast<int>(size >> 16);
+    const int side = std::max(w, h) + 2 * kPad;
+    gdi::CairoDeviceContext page(side, side, 300, 300);
+    auto offset = [](int index, int extent) { return index <= 1 ? 0 : index == 2 ? extent / 2 : extent; };
+    const int along = offset(anchor % 5, w), across = offset(anchor / 5, h);
+    // The outer corner where the box falls kPad from the page's top-left, and the anchor's point.
+    const Box atOrigin = MeasuredBox(orientation, 0, 0, w, h);
+    const Point corner{kPad - atOrigin.left, kPad - atOrigin.top};
+    const Point point = Turned(orientation, along, across);
+    ASSERT_EQ(api.DrawBarCodeToHDC(&page, corner.x + point.x, corner.y + point.y, anchor, handle, sample.data.c_str(),
+                                   nullptr),
+              0);
+    api.DeleteBarCode(handle);
+    EXPECT_EQ(InkOutside(page, MeasuredBox(orientation, corner.x, corner.y, w, h)), "");
+}
+
+void ExpectInkInsideMeasuredSize(int id, const SymbologySample& sample, const Look& look) {
+    for (int orientation = 0; orientation < 4; ++orientation)
+        for (int placement = 0; placement <= 6; ++placement)
+            ExpectInkInsideAnchoredBox(id, sample, orientation, placement, 0, look);
 }
 
 // Whether the library has an encoder for the id today; those it lacks are named, not failed.
@@ -134,6 +161,26 @@ TEST(InkBounds, EverySymbologyInksOnlyInsideItsMeasuredSize) {
         ExpectInkInsideMeasuredSize(id, sample, {});
         // Narrow modules under a large font: text wider than the bars.
         ExpectInkInsideMeasuredSize(id, sample, {0, 0, 2, -12});
+    }
+}
+
+// A layout made from the size and the anchor: the corners of every symbology in every turn, and every
+// anchor of the PDF417 family, whose bitmap turns with the symbol as every other drawing does.
+TEST(InkBounds, EveryAnchorPutsTheSymbolInTheBoxItNames) {
+    for (int id = 1; id <= 100; ++id) {
+        if (!IsListedSymbology(id)) continue;
+        const SymbologySample sample = SampleFor(id);
+        if (!Supported(id, sample)) continue;
+        for (int orientation = 0; orientation < 4; ++orientation) {
+            if (IsPdf417Family(id)) {
+                for (int anchor = 0; anchor < 25; ++anchor)
+                    ExpectInkInsideAnchoredBox(id, sample, orientation, 0, anchor, {});
+            } else {
+                for (int anchor : {0, 4, 20, 24})
+                    for (int placement : {2, 5})  // text below and above
+                        ExpectInkInsideAnchoredBox(id, sample, orientation, placement, anchor, {});
+            }
+        }
     }
 }
 

@@ -109,6 +109,11 @@ TEST(Pdf417Machinery, CompactionModesMatchLibzintOnPlainTexts) {
         "ABCDE1234567890123ABCDE",
         "abcde1234567890123",
         "1234567890123abc",
+        "12345678",  // digit runs shorter than 13 that numeric compaction holds in fewer codewords
+        "abc12345678def",
+        "A 1234567 B",
+        "ABC 123456789012, 1234567",
+        "abc 123456 def",
         "0123456789012345678901234567890123456789012345678901234567890123456789",
         "abcde\xE9"
         "abcde",

@@ -287,10 +287,11 @@ TEST(Pdf417, TheAnchorNamesAPointOfTheSymbolsRectangleOnTheDevice) {
         {0, 6, {500, 400, 500 + w, 400 + h}},
         {0, 12, {500 - w / 2, 400 - h / 2, 500 + w / 2, 400 + h / 2}},
         {0, 24, {500 - w, 400 - h, 500, 400}},
-        {2, 6, {500, 400, 500 + w, 400 + h}},  // not turned with the symbol
+        {2, 6, {500 - w, 400 - h, 500, 400}},  // turned with the symbol, as every symbol turns
         {1, 12, {500 - h / 2, 400 - w / 2, 500 + h / 2, 400 + w / 2}},
-        {1, 8, {500, 400 - w, 500 + h, 400}},  // along the symbol's width: down the device
-        {3, 16, {500 - h, 400, 500, 400 + w}},
+        {1, 0, {500, 400 - w, 500 + h, 400}},   // a quarter turn counter-clockwise: the start at the bottom
+        {1, 8, {500, 400, 500 + h, 400 + w}},   // the end at the point: the symbol below it
+        {3, 16, {500, 400, 500 + h, 400 + w}},  // the bottom edge at the point: the symbol right of it
     };
     for (const Case& k : cases) {
         SCOPED_TRACE("orientation " + std::to_string(k.orientation) + " anchor " + std::to_string(k.anchor));
@@ -316,6 +317,10 @@ TEST(MicroPdf417, EverySizeModeMatchesLibzintWithItsColumns) {
     };
     const Case cases[] = {
         {0, "MICRO", 1},
+        {0, "12345678", 1},  // numeric compaction: four codewords, the smallest symbol's
+        {1, "123456789012", 1},
+        {22, "abc 12345678 def", 3},
+        {33, "Part 123456789, lot 42", 4},
         {5, "1 col 28", 1},
         {6, "2 COL", 2},
         {12, "two columns and up to 26 rows", 2},

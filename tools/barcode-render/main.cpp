@@ -238,10 +238,6 @@ int DefaultVariant(int symbology) {
     }
 }
 
-bool IsPdf417Family(int symbology) {
-    return symbology == barcodes::kPdf417 || symbology == barcodes::kMicroPdf417 || symbology == barcodes::kTlc39;
-}
-
 class Symbol {
 public:
     Symbol(const Options& o, int microPdfMode) : options_(o) {
@@ -360,11 +356,10 @@ int main(int argc, char** argv) {
     gdi::CairoDeviceContext page(pageW, pageH, o.dpi, o.dpi);
 
     // Anchor 0 is the outer corner before the symbol's start and above its top edge; where that corner
-    // lies on the page depends on the turn. The PDF417 family puts its top-left corner there in every turn.
+    // lies on the page depends on the turn.
     const int cornerX[] = {quiet, quiet, quiet + w, quiet + h};
     const int cornerY[] = {quiet, quiet + w, quiet + h, quiet};
-    const Point corner =
-        IsPdf417Family(o.symbology) ? Point{quiet, quiet} : Point{cornerX[o.orientation], cornerY[o.orientation]};
+    const Point corner{cornerX[o.orientation], cornerY[o.orientation]};
     const Point at = AnchorPoint(symbol, o, corner, pageW, pageH);
     if (const int drawn = symbol.Draw(page, at.x, at.y, o.anchor); drawn != 0) return Fail(drawn);
     if (!page.writePng(o.output)) {
