@@ -87,3 +87,22 @@ function(printer_add_fuzzer)
   set_target_properties(${F_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
   file(APPEND ${CMAKE_BINARY_DIR}/fuzz-targets.txt "${F_NAME} ${F_MAX_LEN} ${F_CORPUS}\n")
 endfunction()
+
+# printer_add_walkthrough(NAME name SCRIPT path README path LABELS l... [NETNS] [TIMEOUT s])
+# A README's walkthrough, a script named by its path from the top folder: the test checks that the
+# README shows the script as it stands, then runs it from the top folder against this build (BUILD).
+# NETNS runs it in a network namespace of its own, for a walkthrough that needs a fixed port.
+function(printer_add_walkthrough)
+  cmake_parse_arguments(W "NETNS" "NAME;SCRIPT;README;TIMEOUT" "LABELS" ${ARGN})
+  if(NOT PRINTER_BUILD_TESTS)
+    return()
+  endif()
+  if(NOT W_TIMEOUT)
+    set(W_TIMEOUT 120)
+  endif()
+  add_test(NAME ${W_NAME}
+           COMMAND ${CMAKE_COMMAND} -D SCRIPT=${W_SCRIPT} -D README=${W_README} -D BUILD=${PROJECT_BINARY_DIR}
+                   -D NETNS=${W_NETNS} -P ${PROJECT_SOURCE_DIR}/cmake/RunWalkthrough.cmake
+           WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+  set_tests_properties(${W_NAME} PROPERTIES LABELS "${W_LABELS}" TIMEOUT ${W_TIMEOUT})
+endfunction()

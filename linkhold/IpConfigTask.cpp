@@ -2,6 +2,14 @@
 
 namespace linkhold {
 
+std::optional<StaticAddresses> parseStaticAddresses(const std::string& address, const std::string& mask,
+                                                    const std::string& gateway) {
+    StaticAddresses parsed{IPv4Address(address), IPv4Address(mask), IPv4Address(gateway)};
+    if (!parsed.address.isValid() || !parsed.mask.isValid() || (!gateway.empty() && !parsed.gateway.isValid()))
+        return std::nullopt;
+    return parsed;
+}
+
 IpConfigTask::IpConfigTask(std::shared_ptr<StringProperty> ipAddress, std::shared_ptr<StringProperty> subnetMask,
                            std::shared_ptr<StringProperty> gateway, std::shared_ptr<StringProperty> primaryDns,
                            std::shared_ptr<StringProperty> secondaryDns)
@@ -16,16 +24,14 @@ bool DhcpConfigTask::execute(const std::string& adapterName, NetworkAdapterSyste
 }
 
 bool StaticIpConfigTask::execute(const std::string& adapterName, NetworkAdapterSystem& system) {
-    const IPv4Address address(ipAddress_->getValue());
-    const IPv4Address mask(subnetMask_->getValue());
-    // Writing 0.0.0.0 for a mistyped address would take the adapter off the network.
-    if (!address.isValid() || !mask.isValid()) return false;
+    const auto addresses = parseStaticAddresses(ipAddress_->getValue(), subnetMask_->getValue(), gateway_->getValue());
+    if (!addresses) return false;
     const IPv4Address primary(primaryDns_->getValue());
     const std::string secondaryText = secondaryDns_->getValue();
     const bool dnsSet = secondaryText.empty() ? system.setPrimaryDns(adapterName, primary)
                                               : system.setDnsServers(adapterName, primary, IPv4Address(secondaryText));
-    return dnsSet && system.setGateway(adapterName, IPv4Address(gateway_->getValue())) &&
-           system.setStaticAddress(adapterName, address, mask) && system.rebind(adapterName);
+    return dnsSet && system.setGateway(adapterName, addresses->gateway) &&
+           system.setStaticAddress(adapterName, addresses->address, addresses->mask) && system.rebind(adapterName);
 }
 
 }  // namespace linkhold

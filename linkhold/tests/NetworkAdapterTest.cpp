@@ -280,22 +280,39 @@ TEST_F(NetworkAdapterTest, SubmitConfigForDhcpSwitchesItOnAndKeepsTheStaticValue
     EXPECT_EQ(value(guid::kIpAddress), "198.51.100.150");
 }
 
-TEST_F(NetworkAdapterTest, AnAddressOrMaskThatDoesNotParseRefusesTheTaskBeforeAnythingIsWritten) {
+TEST_F(NetworkAdapterTest, AnAddressMaskOrGatewayThatDoesNotParseRefusesTheTaskBeforeAnythingIsWritten) {
     FakeNetwork::instance().addAdapter(eth0());
     makeAdapter();
-    for (const auto& [address, mask] : {std::pair{"203.0.113", "255.255.255.0"},
-                                        {"203.0.113.7", ""},
-                                        {"", "255.255.255.0"},
-                                        {"203.0.113.7", "255.255.255.256"}}) {
-        SCOPED_TRACE(std::string(address) + " " + mask);
-        requestStatic(address, mask, "203.0.113.1", "203.0.113.53", "");
+    struct Case {
+        const char* address;
+        const char* mask;
+        const char* gateway;
+    };
+    for (const Case& c :
+         {Case{"203.0.113", "255.255.255.0", "203.0.113.1"}, Case{"203.0.113.7", "", "203.0.113.1"},
+          Case{"", "255.255.255.0", "203.0.113.1"}, Case{"203.0.113.7", "255.255.255.256", "203.0.113.1"},
+          Case{"203.0.113.7", "255.255.255.0", "198.51.100.x"}, Case{"203.0.113.7", "255.255.255.0", " "}}) {
+        SCOPED_TRACE(std::string(c.address) + " " + c.mask + " " + c.gateway);
+        requestStatic(c.address, c.mask, c.gateway, "203.0.113.53", "");
         submit();
         EXPECT_EQ(value(guid::kSubmittedConfigStatus), "False");
         EXPECT_FALSE(stored(L"IpAddress"));
+        EXPECT_FALSE(stored(L"DefaultGateway"));
         EXPECT_FALSE(stored(L"DNS"));
         EXPECT_EQ(rebinds(), 0u);
-        EXPECT_EQ(value(guid::kIpAddress), address);  // the request stays as it was given
+        EXPECT_EQ(FakeNetwork::instance().adapter("eth0")->gateways, std::vector<std::string>{"198.51.100.1"});
+        EXPECT_EQ(value(guid::kIpAddress), c.address);  // the request stays as it was given
     }
+}
+
+TEST_F(NetworkAdapterTest, AnEmptyGatewayIsAStaticConfigurationWithoutOne) {
+    FakeNetwork::instance().addAdapter(eth0());
+    makeAdapter();
+    requestStatic("203.0.113.7", "255.255.255.0", "", "", "");
+    submit();
+    EXPECT_EQ(value(guid::kSubmittedConfigStatus), "True");
+    EXPECT_EQ(currentAddress(), "203.0.113.7");
+    EXPECT_TRUE(FakeNetwork::instance().adapter("eth0")->gateways.empty());
 }
 
 TEST_F(NetworkAdapterTest, AFailedStepReportsFalseAndTheNextSuccessTrue) {

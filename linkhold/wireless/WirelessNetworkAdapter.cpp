@@ -4,6 +4,7 @@
 
 #include "framework/core/Event.h"
 #include "framework/props/UInt32Property.h"
+#include "linkhold/IpConfigTask.h"
 #include "linkhold/wireless/GS2KWirelessScanner.h"
 #include "linkhold/wireless/WirelessGuids.h"
 #include "linkhold/wireless/WirelessProfile.h"
@@ -90,7 +91,7 @@ struct WirelessNetworkAdapter::Commands {
     void commandLoop();
     void submitConfiguration();
     bool applyConfiguration();
-    bool applyAccessPoint(const IPv4Address& address, const IPv4Address& mask);
+    bool applyAccessPoint(const StaticAddresses& addresses);
     std::unique_ptr<ProfileDocument> stationProfile();
     void enableChanged();
 };
@@ -237,13 +238,13 @@ std::unique_ptr<ProfileDocument> WirelessNetworkAdapter::Commands::stationProfil
     return nullptr;
 }
 
-bool WirelessNetworkAdapter::Commands::applyAccessPoint(const IPv4Address& address, const IPv4Address& mask) {
+bool WirelessNetworkAdapter::Commands::applyAccessPoint(const StaticAddresses& addresses) {
     ipAddress->setValue(apIpAddress->getValue());
     subnetMask->setValue(apSubnetMask->getValue());
     gateway->setValue(apGateway->getValue());
     isDhcpEnable->setValue(false);
-    const bool gatewaySet = adapterSystem->setGateway(adapterName, IPv4Address(apGateway->getValue()));
-    const bool addressSet = adapterSystem->setStaticAddress(adapterName, address, mask);
+    const bool gatewaySet = adapterSystem->setGateway(adapterName, addresses.gateway);
+    const bool addressSet = adapterSystem->setStaticAddress(adapterName, addresses.address, addresses.mask);
     return gatewaySet && addressSet;
 }
 
@@ -252,11 +253,10 @@ bool WirelessNetworkAdapter::Commands::applyConfiguration() {
     bool ipSet = false;
     switch (static_cast<ConnectionMode>(connectionMode->getValue())) {
         case ConnectionMode::AccessPoint: {
-            const IPv4Address address(apIpAddress->getValue());
-            const IPv4Address mask(apSubnetMask->getValue());
-            // Writing 0.0.0.0 for a mistyped address would take the access point off its own network.
-            if (!address.isValid() || !mask.isValid()) return false;
-            ipSet = applyAccessPoint(address, mask);
+            const auto addresses =
+                parseStaticAddresses(apIpAddress->getValue(), apSubnetMask->getValue(), apGateway->getValue());
+            if (!addresses) return false;
+            ipSet = applyAccessPoint(*addresses);
             profile = std::make_unique<WirelessProfile>(kWirelessProfilePath, apSsid->getValue(),
                                                         apAuthentication->getValue(), apEncryption->getValue(),
                                                         apChannel->getValue(), apEncryptedPassphrase->getValue());

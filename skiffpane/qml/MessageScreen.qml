@@ -19,7 +19,7 @@ Item {
     width: parent.width
     height: parent.height
 
-    TNPopupBodyText {
+    BodyText {
         id: body
     }
 

@@ -3,7 +3,8 @@ import QtQml 2.2
 import TNControls 1.0
 
 // A running upgrade: the stage the upgrader reports, and a bar that moves on its own through the
-// two long stages, copying and extracting the package.
+// two long stages, copying and extracting the package. The timers stand still while the screen is
+// hidden, so that a retried upgrade starts its ranges from their beginnings.
 Item {
     id: screen
 
@@ -45,7 +46,7 @@ Item {
         }
     }
 
-    TNPopupBodyText {
+    BodyText {
         id: body
         text: qsTr("Upgrade Progress: %1%").arg(Math.floor(bar.value))
     }
@@ -64,13 +65,13 @@ Item {
         x: bar.x
         y: bar.y + bar.height + 2
         width: bar.width
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         text: screen.upgradeStage
         color: TNStyle.bodyText
         font.pointSize: TNSize.sizedHeight(7, 12)
     }
 
-    TNPopupBodyText {
+    BodyText {
         y: TNSize.sizedHeight(130, 197)
         text: qsTr("Note: This may take a few minutes. Please do not power off your printer.")
     }
@@ -79,7 +80,7 @@ Item {
         objectName: "copyTimer"
         interval: 1000
         repeat: true
-        running: bar.value >= screen.copyStartPercent && bar.value < screen.copyEndPercent
+        running: screen.visible && bar.value >= screen.copyStartPercent && bar.value < screen.copyEndPercent
         onTriggered: {
             screen.copyPercent = Math.min(screen.copyPercent + screen.copyIncrement, screen.copyEndPercent)
             if (bar.value < screen.copyEndPercent)
@@ -91,7 +92,7 @@ Item {
         objectName: "extractTimer"
         interval: 1000
         repeat: true
-        running: bar.value >= screen.extractStartPercent && bar.value < screen.extractEndPercent
+        running: screen.visible && bar.value >= screen.extractStartPercent && bar.value < screen.extractEndPercent
         onTriggered: {
             screen.extractPercent = Math.min(screen.extractPercent + screen.extractIncrement,
                                              screen.extractEndPercent)

@@ -209,8 +209,10 @@ class EveryScreenTest : public UpgradeScreensTest,
 
 TEST_P(EveryScreenTest, EachScreenFollowsTheUpgraderAndShowsEveryTextWhole) {
     const auto& [display, language] = GetParam();
+    // The longest version the link carries, with no point to break it at: it wraps where it must.
+    const std::string version(50, 'W');
     ASSERT_TRUE(step("printer-info 1.2.0 XY-200 EU"));
-    ASSERT_TRUE(step("package-info 1.3.0 XY-200 EU"));
+    ASSERT_TRUE(step("package-info " + version + " XY-200 EU"));
     load(display, language);
     deliverPosted();
     EXPECT_FALSE(window()->isVisible()) << "shown before the upgrader said anything";
@@ -247,7 +249,7 @@ TEST_P(EveryScreenTest, EachScreenFollowsTheUpgraderAndShowsEveryTextWhole) {
         EXPECT_EQ(layoutFaults(c.screen), std::vector<std::string>{});
         screenshot(c.screen);
     }
-    EXPECT_EQ(text(item("upgradeCompleted"), "newVersion"), "1.3.0");
+    EXPECT_EQ(text(item("upgradeCompleted"), "newVersion").toStdString(), version);
 
     // The upgrader asks the screens to close: they tell it they are going, and end.
     ASSERT_TRUE(step("request-close 30000"));
@@ -383,6 +385,34 @@ TEST_P(PacingTest, TheBarMovesWithThePackageSizeUntilTheNextStage) {
     ASSERT_TRUE(step(std::string("post ") + p.nextStage));
     ASSERT_TRUE(waitUntil([&] { return bar->property("value").toReal() == p.nextPercent; }));
     EXPECT_FALSE(timer->property("running").toBool());
+}
+
+TEST_P(PacingTest, ARetriedRunClimbsFromTheStartOfTheRangeAgain) {
+    const Pacing& p = GetParam();
+    ASSERT_TRUE(step(std::string("package-size ") + p.size));
+    load();
+    const std::string stages = std::string("UpgradeInitiated PreparingFolderTemp ") + p.stage;
+    QQuickItem* screen = item("upgradeInProgress");
+    QQuickItem* bar = screen->findChild<QQuickItem*>(QStringLiteral("progressBar"));
+    QObject* timer = screen->findChild<QObject*>(QString::fromLatin1(p.timer));
+    ASSERT_TRUE(bar && timer);
+    ASSERT_TRUE(post(stages, "upgradeInProgress"));
+    QSignalSpy firstRun(timer, SIGNAL(triggered()));
+    ASSERT_TRUE(waitUntil([&] { return firstRun.count() >= 1; }));
+
+    // The run fails and the screen goes: its timers stand still until it shows again. A timer
+    // that ran on would start the next run where it had got to.
+    ASSERT_TRUE(post("UpgradeFailed", "upgradeFailed"));
+    QSignalSpy hidden(timer, SIGNAL(triggered()));
+    ASSERT_TRUE(waitUntil([&] { return !timer->property("running").toBool() || hidden.count() >= 2; }));
+    EXPECT_EQ(hidden.count(), 0);
+
+    // The drive is inserted again and the upgrade retried.
+    ASSERT_TRUE(post("UpgradeFileFound", "upgradeFileFound"));
+    ASSERT_TRUE(post(stages, "upgradeInProgress"));
+    QSignalSpy retry(timer, SIGNAL(triggered()));
+    ASSERT_TRUE(waitUntil([&] { return retry.count() >= 1; }));
+    EXPECT_DOUBLE_EQ(bar->property("value").toReal(), p.afterFirstTick);
 }
 
 const Pacing kPacings[] = {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 #include "ClientTestSupport.h"
@@ -110,17 +111,26 @@ TEST_P(PICLIFTransportTest, ConnectsAsTheComponentAndSendsEveryPropertyFirst) {
 TEST_P(PICLIFTransportTest, ASetRequestFromTheServerReachesTheModelOnTheReaderThread) {
     ASSERT_TRUE(connect(GetParam()));
     client->initialise();
-    std::atomic<bool> foreignThread{false};
+    struct Seen {
+        std::atomic<bool> notified{false};
+        std::atomic<bool> onOwnerThread{true};
+    };
+    // Shared, as the subscriber outlives this body.
+    auto seen = std::make_shared<Seen>();
     const auto owner = std::this_thread::get_id();
-    client->displayPreferences()->hourFormat24()->addSubscriber(
-        [&](std::shared_ptr<Property>) { foreignThread = std::this_thread::get_id() != owner; });
+    client->displayPreferences()->hourFormat24()->addSubscriber([seen, owner](std::shared_ptr<Property>) {
+        seen->onOwnerThread = std::this_thread::get_id() == owner;
+        seen->notified = true;
+    });
 
     const std::string key = makePropertyKey(kHourFormat24GUID, kGroupGUID);
     const std::size_t since = server->frameCount();
     ASSERT_TRUE(server->step(std::string("set ") + kComponentGUID + " " + key + " True"));
     EXPECT_TRUE(waitResponse(key, since, "True"));
     EXPECT_TRUE(client->displayPreferences()->hourFormat24()->getValue());
-    EXPECT_TRUE(foreignThread);
+    // The agent's subscriber came first: its publication may reach the server before this one runs.
+    EXPECT_TRUE(waitUntil([&] { return seen->notified.load(); }));
+    EXPECT_FALSE(seen->onOwnerThread);
 }
 
 TEST_P(PICLIFTransportTest, StopSaysDisconnectBeforeTheStreamCloses) {

@@ -366,6 +366,11 @@ TEST_F(WirelessAdapterTest, ConfigurationsThatCannotBeAppliedFailAndChangeNothin
          {{guid::kConnectionMode, "1"}, {guid::kApIpAddress, "192.168.0.300"}}},
         {"access point mask that does not parse",
          {{guid::kConnectionMode, "1"}, {guid::kApIpAddress, "192.168.0.2"}, {guid::kApSubnetMask, ""}}},
+        {"access point gateway that does not parse",
+         {{guid::kConnectionMode, "1"},
+          {guid::kApIpAddress, "192.168.0.2"},
+          {guid::kApSubnetMask, "255.255.255.0"},
+          {guid::kApGateway, "192.168.0.x"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
