@@ -404,6 +404,64 @@ TEST_F(GlyphcastProgramTest, ALongTextCostsAboutItsSizeAndPrintsWhatItsBeginning
     EXPECT_EQ(page.countInk(690, 130, page.width, page.height), 0);
 }
 
+// Texts of every sizing mode in boxes too small for them: each shows its first lines from the top
+// of its box, as the same text shows them in a box as wide and tall enough.
+TEST_F(GlyphcastProgramTest, ATextCutByItsBoxShowsItsBeginningInEverySizingMode) {
+    std::string many;  // lines that no box of 300 x 100 dots holds at any size
+    for (int i = 0; i < 360; ++i) many += i < 100 ? "WWWWWWWWWW&#10;" : "i&#10;";
+    struct Case {
+        const char* name;
+        std::string value, font, sizing, reference;  // the reference: a manual box 2000 dots tall
+        int width, height;  // of the box compared (a freeform box is as wide as its lines, 600 at most)
+    } cases[] = {
+        {"manual, a second line cut", "Serif &amp; &lt;Co&gt; caf&#233;", "DejaVu Serif",
+         R"(<manual width="500" height="100" font-size="24"/>)",
+         R"(<manual width="500" height="2000" font-size="24"/>)", 500, 100},
+        {"manual, less than one line", "Asset 000123", "DejaVu Sans",
+         R"(<manual width="290" height="60" font-size="14"/>)", R"(<manual width="290" height="2000" font-size="14"/>)",
+         290, 60},
+        {"freeform, beyond its largest size", std::string(60, 'W') + " " + std::string(600, 'x'), "DejaVu Sans",
+         R"(<freeform height="30"/>)", R"(<manual width="600" height="2000" font-size="9"/>)", 560, 487},
+        {"autosize, too much even at the smallest size", many, "DejaVu Sans", R"(<autosize width="300" height="100"/>)",
+         "", 300, 100},
+    };
+    auto text = [](const Case& c, int y, const std::string& sizing) {
+        return "<text position-x=\"30\" position-y=\"" + std::to_string(y) + "\" align=\"left\" font-name=\"" + c.font +
+               "\"><text-sizing>" + sizing + "</text-sizing><datasource><static-text value=\"" + c.value +
+               "\"/></datasource></text>";
+    };
+    std::string labels;
+    for (const Case& c : cases)
+        labels +=
+            "<label>" + text(c, 30, c.sizing) + (c.reference.empty() ? "" : text(c, 600, c.reference)) + "</label>";
+    const ProgramRun r =
+        run({write("cut.xml", "<d><defaults><document units=\"dots\"/></defaults><labels>" + labels + "</labels></d>")
+                 .string()});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto files = jobs();
+    ASSERT_EQ(files.size(), std::size(cases));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const PngPage page = PngPage::read(files[i]);
+        ASSERT_TRUE(page.ok) << page.error;
+        // Inside the bounding-box frame and its clear dot: two dots in from the box.
+        const int left = 32, right = 30 + c.width - 2, top = 32, bottom = 30 + c.height - 2;
+        const int cutTop = page.firstInkRow(left, right, top, bottom);
+        ASSERT_LT(cutTop, top + 20) << "the box shows no beginning of its text";
+        if (c.reference.empty()) {
+            // Lines of "W" first, then lines of "i": the box shows the "W" lines all the way down.
+            EXPECT_GT(page.countInk(left, bottom - 10, right, bottom), 10 * 4);
+            continue;
+        }
+        const int wholeTop = page.firstInkRow(left, right, 602, page.height);
+        int x0, y0, x1, y1;
+        ASSERT_TRUE(page.inkBounds(x0, y0, x1, y1));
+        ASSERT_GT(y1 + 1 - wholeTop, bottom - top);  // the text is taller than its box
+        EXPECT_EQ(page.rows(left, right, cutTop, bottom - cutTop), page.rows(left, right, wholeTop, bottom - cutTop));
+    }
+}
+
 TEST_F(GlyphcastProgramTest, EveryExampleGivesOneOneBitJobPerLabel) {
     for (const auto& entry : fs::directory_iterator(PRINTER_SOURCE_DIR "/examples")) {
         if (entry.path().extension() != ".xml") continue;
