@@ -9,6 +9,7 @@
 
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
+#include <zint.h>
 
 #include <gtest/gtest.h>
 
@@ -663,6 +664,74 @@ TEST_F(GlyphcastProgramTest, EveryBarcodeTheLibraryDrawsDecodesWithItsData) {
         ++decodedCount;
     }
     RecordProperty("decoded", decodedCount);
+}
+
+// libzint's MicroPDF417 of the data in the fewest columns that hold it without its own fallback, one
+// string of "1" (dark) and "0" a row; empty when none does.
+std::vector<std::string> ZintMicroPdf417(const std::string& data) {
+    for (int columns = 1; columns <= 4; ++columns) {
+        zint_symbol* z = ZBarcode_Create();
+        z->symbology = BARCODE_MICROPDF417;
+        z->option_2 = columns;
+        std::vector<std::string> rows;
+        const int status =
+            ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+        if (status == 0)
+            for (int r = 0; r < z->rows; ++r) {
+                std::string row;
+                for (int c = 0; c < z->width; ++c) row += ((z->encoded_data[r][c >> 3] >> (c & 7)) & 1) ? '1' : '0';
+                rows.push_back(row);
+            }
+        ZBarcode_Delete(z);
+        if (!rows.empty()) return rows;
+    }
+    return {};
+}
+
+// No reader here reads MicroPDF417: each symbol, of 1 to 100 characters, is read back module by module
+// and must be libzint's symbol of the same data in the smallest size that holds it.
+TEST_F(GlyphcastProgramTest, AMicroPdf417OfAnyLengthPrintsInTheSmallestSizeThatHoldsIt) {
+    const std::string text =
+        "MicroPDF417 label 0042-7/9, Glyphcast: abcdefghijklmnopqrstuvwxyz 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    ASSERT_GE(text.size(), 100u);
+    std::string labels;
+    for (std::size_t length = 1; length <= 100; ++length)
+        labels +=
+            "<label><barcode position-x=\"75\" position-y=\"75\" height=\"100\" type=\"micro pdf 417\" "
+            "density=\"20\"><datasource><static-text value=\"" +
+            text.substr(0, length) + "\"/></datasource></barcode></label>";
+    const ProgramRun r =
+        run({write("micro.xml", "<d><defaults><document units=\"dots\"/></defaults><labels>" + labels + "</labels></d>")
+                 .string()});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto files = jobs();
+    ASSERT_EQ(files.size(), 100u);
+    const int m = 2;  // density 20: modules of two dots, rows of two modules
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string data = text.substr(0, i + 1);
+        SCOPED_TRACE(data);
+        const std::vector<std::string> expected = ZintMicroPdf417(data);
+        ASSERT_FALSE(expected.empty());
+        const PngPage page = PngPage::read(files[i]);
+        ASSERT_TRUE(page.ok) << page.error;
+        int x0, y0, x1, y1;
+        ASSERT_TRUE(page.inkBounds(x0, y0, x1, y1));
+        EXPECT_EQ(x0, 75);
+        EXPECT_EQ(y0, 75);
+        ASSERT_EQ(x1 + 1 - x0, static_cast<int>(expected[0].size()) * m);
+        ASSERT_EQ(y1 + 1 - y0, static_cast<int>(expected.size()) * 2 * m);
+        std::vector<std::string> printed;
+        for (std::size_t row = 0; row < expected.size(); ++row) {
+            std::string modules;
+            for (std::size_t column = 0; column < expected[0].size(); ++column) {
+                const int x = x0 + static_cast<int>(column) * m, y = y0 + static_cast<int>(row) * 2 * m;
+                const int ink = page.countInk(x, y, x + m, y + 2 * m);
+                modules += ink == 2 * m * m ? '1' : ink == 0 ? '0' : '?';  // '?': not a whole module
+            }
+            printed.push_back(modules);
+        }
+        EXPECT_EQ(printed, expected);
+    }
 }
 
 }  // namespace

@@ -306,6 +306,27 @@ TEST_F(LabelPrintTest, ABarcodeTheLibraryCannotDrawIsShownAsABoxAndTheJobIsStill
     EXPECT_FALSE(page.inked(89, 91));
 }
 
+// MicroPDF417 comes in fixed sizes: each symbol takes the smallest that holds its data, so that data
+// of any length up to what the largest holds prints.
+TEST_F(LabelPrintTest, AMicroPdf417TakesTheSmallestSizeThatHoldsItsData) {
+    newLabel(4.0f, 2.0f, true);
+    int previousHeight = 0, previousWidth = 0;
+    for (int length = 1; length <= 100; ++length) {
+        SCOPED_TRACE(length);
+        YDrawObject* b = ui_->CreateNewObject(kBarcodeObject, {0, 0, 3000, 500}, ui_->GetNextFreeObjectId(), 0);
+        ui_->SetSelectByObject(b, 0);
+        int result = 1;
+        ui_->SetBarcodeSymbol("Micro 417", 10, 0, 0, 0, 0, 0, std::string(length, 'M'), &result, 0, 0.5f, 3.0f);
+        ASSERT_EQ(result, 0);
+        // Longer data never takes a smaller symbol: wider, or as wide and as tall or taller.
+        const int width = b->rect.right - b->rect.left, height = b->rect.bottom - b->rect.top;
+        EXPECT_TRUE(width > previousWidth || (width == previousWidth && height >= previousHeight));
+        previousWidth = width;
+        previousHeight = height;
+    }
+    EXPECT_GT(previousWidth, 0);
+}
+
 // Files in the job folder, by name.
 std::vector<std::string> folderFiles(const std::filesystem::path& dir) {
     std::vector<std::string> names;
