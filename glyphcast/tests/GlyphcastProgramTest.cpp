@@ -591,6 +591,31 @@ TEST_F(GlyphcastProgramTest, ResolutionAndPdfComeFromTheSettingsAndAnUnwritableJ
     EXPECT_NE(r.errors.find("print job"), std::string::npos) << r.errors;
 }
 
+// A barcode the barcodes library refuses prints as a box standing in for it and is named on stderr;
+// the rest of its label prints, and the run ends with exit code 3.
+TEST_F(GlyphcastProgramTest, ABarcodeThatCannotBeMadeIsNamedAndEndsWithExitCodeThree) {
+    const std::string doc =
+        "<d><defaults><document units=\"dots\"/><default-label font-name=\"DejaVu Sans\"/></defaults><labels>"
+        "<label><barcode position-x=\"30\" position-y=\"30\" height=\"100\" type=\"ups maxicode\"><datasource>"
+        "<static-text value=\"no structured message\"/></datasource></barcode>"
+        "<barcode position-x=\"30\" position-y=\"300\" height=\"100\" type=\"code 128 auto\" density=\"20\">"
+        "<datasource><static-text value=\"STILL 128\"/></datasource></barcode></label></labels></d>";
+    const ProgramRun r = run({write("refused.xml", doc).string()});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.errors,
+              "glyphcast: label 1: barcode \"ups maxicode\" not printed: error -9: the data cannot be encoded by the "
+              "symbology with these settings\n");
+    const auto files = jobs();
+    ASSERT_EQ(files.size(), 1u);
+    const PngPage page = PngPage::read(files[0]);
+    ASSERT_TRUE(page.ok) << page.error;
+    const std::vector<std::uint8_t> grey = page.grey();
+    const ZXing::ImageView view(grey.data() + 250 * page.width, page.width, page.height - 250, ZXing::ImageFormat::Lum);
+    const ZXing::Result found = ZXing::ReadBarcode(view, ZXing::DecodeHints().setTryHarder(true));
+    ASSERT_TRUE(found.isValid());
+    EXPECT_EQ(found.text(), "STILL 128");
+}
+
 // Whether the barcodes library makes this symbology yet; those it makes must decode.
 bool LibraryDraws(int symbology, const std::u16string& data) {
     YBarcodeInterface library;
