@@ -29,6 +29,7 @@ enum BarcodeError : int {
 };
 
 // What a code means, in a few words for a user (a code the library does not report: "unknown error").
-const char* BarcodeErrorMeaning(int code);
+// Exported with the interface: callers name what their symbols could not be.
+[[gnu::visibility("default")]] const char* BarcodeErrorMeaning(int code);
 
 }  // namespace barcodes

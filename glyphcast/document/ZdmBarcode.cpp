@@ -63,6 +63,11 @@ void ZdmBarcode::RegisterAttributes(ZdmAttributeTable& table) {
 
 bool ZdmBarcode::ParseAttributes(const XmlNode& node) {
     if (!ZdmObjectBase::ParseAttributes(node)) return false;
+    if (const XmlAttribute* type = node.first_attribute("type")) {
+        const std::string_view written = AttributeText(*type);
+        for (const auto& entry : ZdmKeywordTable<ZdmBarcodes>::entries)
+            if (entry.keyword == written) typeKeyword_ = entry.keyword;
+    }
     const bool valid = ValidateData(type_);
     ResolveDrawingType(type_);
     return valid;

@@ -58,6 +58,8 @@ public:
     double GetHeight() const { return height_; }
     std::uint16_t GetRotation() const { return rotation_; }  // 0 to 359
     ZdmBarcodes GetType() const { return type_; }
+    // The type's keyword as the document wrote it ("code 128 auto", "micro pdf 417", ...).
+    std::string_view GetTypeKeyword() const { return typeKeyword_; }
     bool GetHumanReadable() const { return humanReadable_; }
     ZdmHumanReadableLocation GetHumanReadableLocation() const { return humanReadableLocation_; }
     std::uint16_t GetDensity() const { return density_; }  // 10 to 90
@@ -78,6 +80,7 @@ private:
     double height_ = 0.0;
     std::uint16_t rotation_ = 0;
     ZdmBarcodes type_ = ZdmBarcodes::Code39;
+    std::string_view typeKeyword_;  // into the keyword table
     bool humanReadable_ = false;
     ZdmHumanReadableLocation humanReadableLocation_ = ZdmHumanReadableLocation::Bottom;
     std::uint16_t density_ = 10;

@@ -20,6 +20,9 @@ bool ZdmGraphic::ParseAttributes(const XmlNode& node) {
 bool IsGraphicFileNameSafe(const std::wstring& fileName) {
     const auto isSeparator = [](wchar_t c) { return c == L'/' || c == L'\\'; };
     if (!fileName.empty() && isSeparator(fileName.front())) return false;
+    // A drive letter ("C:\x.png", "C:x.png") makes a printer path absolute too.
+    const auto isAsciiLetter = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); };
+    if (fileName.size() >= 2 && isAsciiLetter(fileName[0]) && fileName[1] == L':') return false;
     if (fileName.find(L'\0') != std::wstring::npos) return false;
     std::size_t segmentStart = 0;
     for (std::size_t i = 0; i <= fileName.size(); ++i) {

@@ -35,8 +35,8 @@ private:
     std::wstring fileName_;
 };
 
-// A name below the graphics folder: not absolute ("/" or "\" first), no ".." segment (either separator),
-// no NUL character (which would cut the path short where it is opened).
+// A name below the graphics folder: not absolute ("/" or "\" first, or a drive letter), no ".." segment (either
+// separator), no NUL character (which would cut the path short where it is opened).
 bool IsGraphicFileNameSafe(const std::wstring& fileName);
 
 }  // namespace glyphcast

@@ -1,5 +1,6 @@
 #include "glyphcast/renderer/ZdmWin32Renderer.h"
 
+#include "barcodes/BarcodeError.h"
 #include "glyphcast/document/ZdmModel.h"
 #include "platform/printing/Saturate.h"
 #include "platform/printing/SystemFonts.h"
@@ -96,6 +97,7 @@ void ZdmWin32Renderer::DrawLabel(const ZdmLabel& label) {
 
 void ZdmWin32Renderer::SetupLabel(const ZdmLabel& label) {
     currentLabel_ = &label;
+    barcodeTypes_.clear();
     drawing_->SetMaxDrawObjectValues(2.0, 1.625);
     drawing_->CreateLabel(L"", 0, 0, 0, 0, 1);
     drawing_->SetLabelFontName(label.GetFontName());
@@ -125,9 +127,18 @@ bool ZdmWin32Renderer::PrintCurrentLabel() {
         return false;
     }
     ++labelsPrinted_;
+    const std::string label = "label " + std::to_string(labelsPrinted_) + ": ";
+    // A barcode that can't be made prints as a box standing in for it; the rest of the label prints.
+    for (const auto& failure : drawing_->lastPrintBarcodeFailures()) {
+        std::string_view type;
+        for (const auto& [id, keyword] : barcodeTypes_)
+            if (id == failure.objectId) type = keyword;
+        pendingNotices_.emplace_back(labelsPrinted_, label + "barcode \"" + std::string(type) +
+                                                         "\" not printed: error " + std::to_string(failure.error) +
+                                                         ": " + barcodes::BarcodeErrorMeaning(failure.error));
+    }
     if (!drawing_->lastPrintNotice().empty())
-        pendingNotices_.emplace_back(labelsPrinted_,
-                                     "label " + std::to_string(labelsPrinted_) + ": " + drawing_->lastPrintNotice());
+        pendingNotices_.emplace_back(labelsPrinted_, label + drawing_->lastPrintNotice());
     return true;
 }
 
@@ -346,6 +357,7 @@ void ZdmWin32Renderer::DrawBarcode(const ZdmBarcode& barcode) {
     YDrawObject* object = drawing_->CreateNewObject(printing::kBarcodeObject, rect, drawing_->GetNextFreeObjectId(), 0);
     drawing_->SetSelectByObject(object, 0);
     object->PrepareObject(0);
+    barcodeTypes_.emplace_back(object->id(), barcode.GetTypeKeyword());
 
     std::string name, data;
     int s2, s3, s4, s5, s6, s9, s10, s11;

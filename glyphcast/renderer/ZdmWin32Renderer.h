@@ -7,6 +7,8 @@
 #include "platform/printing/YInterface.h"
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace glyphcast {
@@ -63,6 +65,8 @@ private:
     std::vector<std::string> printNotices_;
     // The notices of labels printed (by label number), kept until their jobs are known to be written.
     std::vector<std::pair<int, std::string>> pendingNotices_;
+    // The current label's barcode objects (by object id) with the type keyword their document gave.
+    std::vector<std::pair<int, std::string_view>> barcodeTypes_;
     int labelsPrinted_ = 0;
 };
 

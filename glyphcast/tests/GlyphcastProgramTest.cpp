@@ -9,6 +9,7 @@
 
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
+#include <zint.h>
 
 #include <gtest/gtest.h>
 
@@ -404,6 +405,64 @@ TEST_F(GlyphcastProgramTest, ALongTextCostsAboutItsSizeAndPrintsWhatItsBeginning
     EXPECT_EQ(page.countInk(690, 130, page.width, page.height), 0);
 }
 
+// Texts of every sizing mode in boxes too small for them: each shows its first lines from the top
+// of its box, as the same text shows them in a box as wide and tall enough.
+TEST_F(GlyphcastProgramTest, ATextCutByItsBoxShowsItsBeginningInEverySizingMode) {
+    std::string many;  // lines that no box of 300 x 100 dots holds at any size
+    for (int i = 0; i < 360; ++i) many += i < 100 ? "WWWWWWWWWW&#10;" : "i&#10;";
+    struct Case {
+        const char* name;
+        std::string value, font, sizing, reference;  // the reference: a manual box 2000 dots tall
+        int width, height;  // of the box compared (a freeform box is as wide as its lines, 600 at most)
+    } cases[] = {
+        {"manual, a second line cut", "Serif &amp; &lt;Co&gt; caf&#233;", "DejaVu Serif",
+         R"(<manual width="500" height="100" font-size="24"/>)",
+         R"(<manual width="500" height="2000" font-size="24"/>)", 500, 100},
+        {"manual, less than one line", "Asset 000123", "DejaVu Sans",
+         R"(<manual width="290" height="60" font-size="14"/>)", R"(<manual width="290" height="2000" font-size="14"/>)",
+         290, 60},
+        {"freeform, beyond its largest size", std::string(60, 'W') + " " + std::string(600, 'x'), "DejaVu Sans",
+         R"(<freeform height="30"/>)", R"(<manual width="600" height="2000" font-size="9"/>)", 560, 487},
+        {"autosize, too much even at the smallest size", many, "DejaVu Sans", R"(<autosize width="300" height="100"/>)",
+         "", 300, 100},
+    };
+    auto text = [](const Case& c, int y, const std::string& sizing) {
+        return "<text position-x=\"30\" position-y=\"" + std::to_string(y) + "\" align=\"left\" font-name=\"" + c.font +
+               "\"><text-sizing>" + sizing + "</text-sizing><datasource><static-text value=\"" + c.value +
+               "\"/></datasource></text>";
+    };
+    std::string labels;
+    for (const Case& c : cases)
+        labels +=
+            "<label>" + text(c, 30, c.sizing) + (c.reference.empty() ? "" : text(c, 600, c.reference)) + "</label>";
+    const ProgramRun r =
+        run({write("cut.xml", "<d><defaults><document units=\"dots\"/></defaults><labels>" + labels + "</labels></d>")
+                 .string()});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto files = jobs();
+    ASSERT_EQ(files.size(), std::size(cases));
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const PngPage page = PngPage::read(files[i]);
+        ASSERT_TRUE(page.ok) << page.error;
+        // Inside the bounding-box frame and its clear dot: two dots in from the box.
+        const int left = 32, right = 30 + c.width - 2, top = 32, bottom = 30 + c.height - 2;
+        const int cutTop = page.firstInkRow(left, right, top, bottom);
+        ASSERT_LT(cutTop, top + 20) << "the box shows no beginning of its text";
+        if (c.reference.empty()) {
+            // Lines of "W" first, then lines of "i": the box shows the "W" lines all the way down.
+            EXPECT_GT(page.countInk(left, bottom - 10, right, bottom), 10 * 4);
+            continue;
+        }
+        const int wholeTop = page.firstInkRow(left, right, 602, page.height);
+        int x0, y0, x1, y1;
+        ASSERT_TRUE(page.inkBounds(x0, y0, x1, y1));
+        ASSERT_GT(y1 + 1 - wholeTop, bottom - top);  // the text is taller than its box
+        EXPECT_EQ(page.rows(left, right, cutTop, bottom - cutTop), page.rows(left, right, wholeTop, bottom - cutTop));
+    }
+}
+
 TEST_F(GlyphcastProgramTest, EveryExampleGivesOneOneBitJobPerLabel) {
     for (const auto& entry : fs::directory_iterator(PRINTER_SOURCE_DIR "/examples")) {
         if (entry.path().extension() != ".xml") continue;
@@ -532,6 +591,31 @@ TEST_F(GlyphcastProgramTest, ResolutionAndPdfComeFromTheSettingsAndAnUnwritableJ
     EXPECT_NE(r.errors.find("print job"), std::string::npos) << r.errors;
 }
 
+// A barcode the barcodes library refuses prints as a box standing in for it and is named on stderr;
+// the rest of its label prints, and the run ends with exit code 3.
+TEST_F(GlyphcastProgramTest, ABarcodeThatCannotBeMadeIsNamedAndEndsWithExitCodeThree) {
+    const std::string doc =
+        "<d><defaults><document units=\"dots\"/><default-label font-name=\"DejaVu Sans\"/></defaults><labels>"
+        "<label><barcode position-x=\"30\" position-y=\"30\" height=\"100\" type=\"ups maxicode\"><datasource>"
+        "<static-text value=\"no structured message\"/></datasource></barcode>"
+        "<barcode position-x=\"30\" position-y=\"300\" height=\"100\" type=\"code 128 auto\" density=\"20\">"
+        "<datasource><static-text value=\"STILL 128\"/></datasource></barcode></label></labels></d>";
+    const ProgramRun r = run({write("refused.xml", doc).string()});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.errors,
+              "glyphcast: label 1: barcode \"ups maxicode\" not printed: error -9: the data cannot be encoded by the "
+              "symbology with these settings\n");
+    const auto files = jobs();
+    ASSERT_EQ(files.size(), 1u);
+    const PngPage page = PngPage::read(files[0]);
+    ASSERT_TRUE(page.ok) << page.error;
+    const std::vector<std::uint8_t> grey = page.grey();
+    const ZXing::ImageView view(grey.data() + 250 * page.width, page.width, page.height - 250, ZXing::ImageFormat::Lum);
+    const ZXing::Result found = ZXing::ReadBarcode(view, ZXing::DecodeHints().setTryHarder(true));
+    ASSERT_TRUE(found.isValid());
+    EXPECT_EQ(found.text(), "STILL 128");
+}
+
 // Whether the barcodes library makes this symbology yet; those it makes must decode.
 bool LibraryDraws(int symbology, const std::u16string& data) {
     YBarcodeInterface library;
@@ -605,6 +689,74 @@ TEST_F(GlyphcastProgramTest, EveryBarcodeTheLibraryDrawsDecodesWithItsData) {
         ++decodedCount;
     }
     RecordProperty("decoded", decodedCount);
+}
+
+// libzint's MicroPDF417 of the data in the fewest columns that hold it without its own fallback, one
+// string of "1" (dark) and "0" a row; empty when none does.
+std::vector<std::string> ZintMicroPdf417(const std::string& data) {
+    for (int columns = 1; columns <= 4; ++columns) {
+        zint_symbol* z = ZBarcode_Create();
+        z->symbology = BARCODE_MICROPDF417;
+        z->option_2 = columns;
+        std::vector<std::string> rows;
+        const int status =
+            ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size()));
+        if (status == 0)
+            for (int r = 0; r < z->rows; ++r) {
+                std::string row;
+                for (int c = 0; c < z->width; ++c) row += ((z->encoded_data[r][c >> 3] >> (c & 7)) & 1) ? '1' : '0';
+                rows.push_back(row);
+            }
+        ZBarcode_Delete(z);
+        if (!rows.empty()) return rows;
+    }
+    return {};
+}
+
+// No reader here reads MicroPDF417: each symbol, of 1 to 100 characters, is read back module by module
+// and must be libzint's symbol of the same data in the smallest size that holds it.
+TEST_F(GlyphcastProgramTest, AMicroPdf417OfAnyLengthPrintsInTheSmallestSizeThatHoldsIt) {
+    const std::string text =
+        "MicroPDF417 label 0042-7/9, Glyphcast: abcdefghijklmnopqrstuvwxyz 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    ASSERT_GE(text.size(), 100u);
+    std::string labels;
+    for (std::size_t length = 1; length <= 100; ++length)
+        labels +=
+            "<label><barcode position-x=\"75\" position-y=\"75\" height=\"100\" type=\"micro pdf 417\" "
+            "density=\"20\"><datasource><static-text value=\"" +
+            text.substr(0, length) + "\"/></datasource></barcode></label>";
+    const ProgramRun r =
+        run({write("micro.xml", "<d><defaults><document units=\"dots\"/></defaults><labels>" + labels + "</labels></d>")
+                 .string()});
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    const auto files = jobs();
+    ASSERT_EQ(files.size(), 100u);
+    const int m = 2;  // density 20: modules of two dots, rows of two modules
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::string data = text.substr(0, i + 1);
+        SCOPED_TRACE(data);
+        const std::vector<std::string> expected = ZintMicroPdf417(data);
+        ASSERT_FALSE(expected.empty());
+        const PngPage page = PngPage::read(files[i]);
+        ASSERT_TRUE(page.ok) << page.error;
+        int x0, y0, x1, y1;
+        ASSERT_TRUE(page.inkBounds(x0, y0, x1, y1));
+        EXPECT_EQ(x0, 75);
+        EXPECT_EQ(y0, 75);
+        ASSERT_EQ(x1 + 1 - x0, static_cast<int>(expected[0].size()) * m);
+        ASSERT_EQ(y1 + 1 - y0, static_cast<int>(expected.size()) * 2 * m);
+        std::vector<std::string> printed;
+        for (std::size_t row = 0; row < expected.size(); ++row) {
+            std::string modules;
+            for (std::size_t column = 0; column < expected[0].size(); ++column) {
+                const int x = x0 + static_cast<int>(column) * m, y = y0 + static_cast<int>(row) * 2 * m;
+                const int ink = page.countInk(x, y, x + m, y + 2 * m);
+                modules += ink == 2 * m * m ? '1' : ink == 0 ? '0' : '?';  // '?': not a whole module
+            }
+            printed.push_back(modules);
+        }
+        EXPECT_EQ(printed, expected);
+    }
 }
 
 }  // namespace

@@ -207,6 +207,9 @@ TEST(ZdmGraphicTest, FileNameStaysInTheGraphicsFolder) {
         {"logos/..", false},
         {"..", false},
         {"x.png&#0;/..", false},  // a NUL would cut the name short where it is opened
+        {"C:\\x.png", false},     // a drive letter makes the path absolute on the printer
+        {"C:x.png", false},
+        {"z:/x.png", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fileName);

@@ -306,6 +306,29 @@ TEST_F(ZdmRendererTest, BarcodesPassTheirDensityStepHumanReadableCodeAndData) {
     EXPECT_EQ(upce.humanReadable, 2);
 }
 
+// A barcode that the barcodes library refuses is named, with the keyword its document gave and the
+// library's error; the label is printed all the same, and the barcodes that can be made say nothing.
+TEST_F(ZdmRendererTest, ABarcodeThatCannotBeMadeIsNamedWithItsTypeAndError) {
+    auto barcode = [](const std::string& type, const std::string& data) {
+        return "<barcode position-x=\"0.1\" position-y=\"0.1\" height=\"0.5\" type=\"" + type +
+               "\"><datasource><static-text value=\"" + data + "\"/></datasource></barcode>";
+    };
+    const std::string labels = "<label>" + barcode("code 128 auto", "FINE") + "</label><label>" +
+                               barcode("ups maxicode", "no structured message") + barcode("code 39", "FINE") +
+                               barcode("micro 417", std::string(400, 'x')) + "</label>";
+    auto renderer = Renderer(Document("inches", labels));
+    renderer->Execute();
+    EXPECT_FALSE(renderer->PrintFailed());
+    ASSERT_EQ(drawing_->printed.size(), 2u);
+    const std::vector<std::string> expected = {
+        "label 2: barcode \"ups maxicode\" not printed: error -9: the data cannot be encoded by the symbology with "
+        "these settings",
+        "label 2: barcode \"micro 417\" not printed: error -9: the data cannot be encoded by the symbology with these "
+        "settings",
+    };
+    EXPECT_EQ(renderer->PrintNotices(), expected);
+}
+
 TEST_F(ZdmRendererTest, AGraphicIsOpenedFromTheGraphicsFolderAndAMissingOneIsSkipped) {
     const auto folder = dir_ / "root" / "hard disk" / "graphics";
     std::filesystem::create_directories(folder);

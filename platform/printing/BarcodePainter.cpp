@@ -1,6 +1,7 @@
 #include "platform/printing/BarcodePainter.h"
 
 #include "barcodes/BarcodeError.h"
+#include "barcodes/MicroPdfSizeMode.h"
 #include "barcodes/SymbologyId.h"
 #include "platform/gdi/CairoDeviceContext.h"
 #include "platform/gdi/Utf16.h"
@@ -84,26 +85,33 @@ int BarcodePainter::moduleWidth(const BarcodeRecord& b) const {
     return std::clamp(b.moduleIndex, 0, 7) + 1;
 }
 
-long BarcodePainter::createHandle(const YDrawObject& object) {
+gdi::CairoDeviceContext* BarcodePainter::measuringContext() {
+    if (!measuring_) measuring_ = std::make_unique<gdi::CairoDeviceContext>(1, 1, dpi_, dpi_);
+    return measuring_.get();
+}
+
+long BarcodePainter::createHandle(const YDrawObject& object, const std::u16string& data) {
     const BarcodeRecord& b = object.barcode;
     const Symbology* s = symbologyOf(b.typeName);
     if (s == nullptr) return 0;
     const int barHeight = std::max(1, static_cast<int>(std::lround(b.heightInches * dpi_)));
     const int ratio = static_cast<int>(std::lround(b.ratio * 10));
-    return library_.CreateBarCode(s->id, 0, 0, 0x000000, moduleWidth(b), barHeight, textPlacement(b.humanReadable),
-                                  kTextFace, -b.textSize, 0, s->addOn, ratio, b.checkCharacter ? 1 : 0, 0, 0, 0,
-                                  kPdfSecurity, 0, 0, 0, kPdfAspect, 0, kMicroPdfAspect, 0, 0, 0, dpi_, dpi_, 0, 0, 0,
-                                  kQrModel, kQrLevelM, 0, 0);
+    const long handle = library_.CreateBarCode(
+        s->id, 0, 0, 0x000000, moduleWidth(b), barHeight, textPlacement(b.humanReadable), kTextFace, -b.textSize, 0,
+        s->addOn, ratio, b.checkCharacter ? 1 : 0, 0, 0, 0, kPdfSecurity, 0, 0, 0, kPdfAspect, 0, kMicroPdfAspect, 0, 0,
+        0, dpi_, dpi_, 0, 0, 0, kQrModel, kQrLevelM, 0, 0);
+    // MicroPDF417 and TLC39 take the smallest of their sizes that holds the data.
+    if (handle != 0) barcodes::ChooseMicroPdfSizeMode(measuringContext(), handle, data.c_str(), nullptr);
+    return handle;
 }
 
 SymbolSize BarcodePainter::measure(const YDrawObject& object) {
     const int placeholderHeight = std::max(1, static_cast<int>(std::lround(object.barcode.heightInches * dpi_)));
     SymbolSize placeholder{std::max(placeholderHeight * 2, dpi_ / 2), placeholderHeight, barcodes::kUnknownSymbology};
-    const long handle = createHandle(object);
-    if (handle == 0) return placeholder;
-    if (!measuring_) measuring_ = std::make_unique<gdi::CairoDeviceContext>(1, 1, dpi_, dpi_);
     const std::u16string data = gdi::FromUtf8(object.barcode.data);
-    const auto packed = static_cast<long>(library_.GetBarCodeSize(measuring_.get(), handle, data.c_str(), nullptr));
+    const long handle = createHandle(object, data);
+    if (handle == 0) return placeholder;
+    const auto packed = static_cast<long>(library_.GetBarCodeSize(measuringContext(), handle, data.c_str(), nullptr));
     library_.DeleteBarCode(handle);
     if (packed < 0) {
         placeholder.result = static_cast<int>(packed);
@@ -161,8 +169,8 @@ void BarcodePainter::paint(cairo_t* cr, const YDrawObject& object, int x, int y,
     }
     // Most symbols are drawn on the kept scratch surface and ORed onto the page.
     if (gdi::CairoDeviceContext* dc = scratchFor(size.width, size.height)) {
-        const long handle = createHandle(object);
         const std::u16string data = gdi::FromUtf8(object.barcode.data);
+        const long handle = createHandle(object, data);
         const int quiet = object.barcode.quietZone * moduleWidth(object.barcode);
         const int level = dc->save();
         const int drawn = library_.DrawBarCodeToHDC(dc, quiet, 0, kAnchorTopLeft, handle, data.c_str(), nullptr);
@@ -177,11 +185,11 @@ void BarcodePainter::paint(cairo_t* cr, const YDrawObject& object, int x, int y,
     // The symbol is drawn dot for dot on a surface of its own, then laid onto the page in the
     // object's frame (turned, or scaled onto a PDF page).
     cairo_surface_t* symbol = cairo_image_surface_create(CAIRO_FORMAT_A1, size.width, size.height);
-    const long handle = createHandle(object);
+    const std::u16string data = gdi::FromUtf8(object.barcode.data);
+    const long handle = createHandle(object, data);
     int drawn = barcodes::kUnknownSymbology;
     {
         gdi::CairoDeviceContext dc(symbol, dpi_, dpi_);
-        const std::u16string data = gdi::FromUtf8(object.barcode.data);
         const int quiet = object.barcode.quietZone * moduleWidth(object.barcode);
         drawn = library_.DrawBarCodeToHDC(&dc, quiet, 0, kAnchorTopLeft, handle, data.c_str(), nullptr);
     }

@@ -9,6 +9,7 @@
 #include "platform/printing/YDrawObject.h"
 
 #include <memory>
+#include <string>
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_surface cairo_surface_t;
@@ -46,7 +47,9 @@ private:
         int width = 0, height = 0;
     };
 
-    long createHandle(const YDrawObject& object);
+    // The library's record of the object's symbol for this data (0 for a type it does not draw).
+    long createHandle(const YDrawObject& object, const std::u16string& data);
+    gdi::CairoDeviceContext* measuringContext();
     // A cleared scratch area of at least this size, or null when it can't be made.
     gdi::CairoDeviceContext* scratchFor(int width, int height);
     // Lays the symbol's dots (the scratch's top-left `size`) straight onto a one-bit page when

@@ -470,13 +470,16 @@ void LabelPainter::paintText(cairo_t* cr, const YDrawObject& object, const Pixel
     }
     cairo_save(cr);
     // A framed text never reaches its frame, whatever its size.
-    if (t.clip || object.frame.thickness > 0) {
+    const bool clipped = t.clip || object.frame.thickness > 0;
+    if (clipped) {
         cairo_rectangle(cr, a.x, a.y, a.w, a.h);
         cairo_clip(cr);
     }
-    const int x = t.align == 0 ? a.x : t.align == 2 ? a.x + a.w - e.width : a.x + (a.w - e.width) / 2;
-    // Only the beginning of a text too long for its box is laid out: it shows from the top.
-    const int y = t.fixedFrame && whole ? a.y + (a.h - e.height) / 2 : a.y;
+    // A text that its box cuts shows its beginning: from the top left, whatever its length or sizing.
+    // Only the beginning of a long text is laid out, and that never fits.
+    const bool wider = clipped && e.width > a.w, cut = clipped && (!whole || wider || e.height > a.h);
+    const int x = t.align == 0 || wider ? a.x : t.align == 2 ? a.x + a.w - e.width : a.x + (a.w - e.width) / 2;
+    const int y = t.fixedFrame && !cut ? a.y + (a.h - e.height) / 2 : a.y;
     cairo_move_to(cr, x, y);
     text_.show(cr, layout);
     cairo_restore(cr);

@@ -185,6 +185,7 @@ void YInterface::AddPrintData(const std::wstring& name, int quantity, int, int, 
 BOOL YInterface::StartPrint(int, int, int copies, int) {
     printError_.clear();
     printNotice_.clear();
+    barcodeFailures_.clear();
     if (printData_.empty()) {
         printError_ = "nothing to print: no print data";
         message(2, printError_);
@@ -211,6 +212,9 @@ BOOL YInterface::StartPrint(int, int, int copies, int) {
         printNotice_ = describe(fit, page.width, page.height);
         message(1, printNotice_);
     }
+    for (const auto& o : label_->objects)
+        if (o->type() == kBarcodeObject && o->barcode.lastResult != 0)
+            barcodeFailures_.push_back({o->id(), o->barcode.lastResult});
     return 1;
 }
 

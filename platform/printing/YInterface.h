@@ -163,6 +163,13 @@ public:
     // After a job that was printed: what of the label could not be printed (an object beyond the
     // largest page or wholly outside the page), or empty when all of it was.
     const std::string& lastPrintNotice() const { return printNotice_; }
+    // After a job that was printed: the barcodes of the label that the barcodes library could not
+    // make (each printed as a box standing in for it), in the order of the label's objects.
+    struct BarcodeFailure {
+        int objectId;
+        int error;  // the library's BarcodeError
+    };
+    const std::vector<BarcodeFailure>& lastPrintBarcodeFailures() const { return barcodeFailures_; }
 
 private:
     friend class YInterfaceTextProperties;
@@ -193,6 +200,7 @@ private:
     std::vector<PrintEntry> printData_;
     std::string printError_;
     std::string printNotice_;
+    std::vector<BarcodeFailure> barcodeFailures_;
 };
 
 }  // namespace printing

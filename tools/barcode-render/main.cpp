@@ -11,6 +11,7 @@
 #include <string>
 
 #include "barcodes/BarcodeError.h"
+#include "barcodes/MicroPdfSizeMode.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/CairoDeviceContext.h"
@@ -258,6 +259,11 @@ public:
     Symbol& operator=(const Symbol&) = delete;
 
     bool made() const { return handle_ != 0; }
+    // MicroPDF417 and TLC39 choose among fixed sizes: without a size mode, the first that holds the data.
+    void ChooseSizeMode() {
+        gdi::CairoDeviceContext scratch(1, 1, options_.dpi, options_.dpi);
+        barcodes::ChooseMicroPdfSizeMode(&scratch, handle_, data_.c_str(), Text());
+    }
     // The size as the library reports it: width in the low, height in the high 16 bits, or an error.
     long Measure() {
         gdi::CairoDeviceContext scratch(1, 1, options_.dpi, options_.dpi);
@@ -275,18 +281,6 @@ private:
     long handle_ = 0;
     std::u16string data_, text_;
 };
-
-// MicroPDF417 and TLC39 choose among fixed sizes: without a size mode, the first that holds the data.
-int ChooseMicroPdfMode(const Options& o) {
-    if (o.microPdfMode != kUnset) return o.microPdfMode;
-    const int first = o.symbology == barcodes::kTlc39 ? 23 : o.symbology == barcodes::kMicroPdf417 ? 0 : -1;
-    if (first < 0) return 0;
-    for (int mode = first; mode <= 33; ++mode) {
-        Symbol trial(o, mode);
-        if (trial.made() && trial.Measure() > 0) return mode;
-    }
-    return first;
-}
 
 struct Point {
     int x, y;
@@ -337,11 +331,12 @@ int Fail(long error) {
 int main(int argc, char** argv) {
     Options o;
     if (const int status = Parse(argc, argv, o); status != 0) return status == 1 ? 0 : status;
-    Symbol symbol(o, ChooseMicroPdfMode(o));
+    Symbol symbol(o, o.microPdfMode != kUnset ? o.microPdfMode : 0);
     if (!symbol.made()) {
         std::fprintf(stderr, "barcode-render: out of memory\n");
         return 1;
     }
+    if (o.microPdfMode == kUnset) symbol.ChooseSizeMode();
     const long size = symbol.Measure();
     if (size < 0) return Fail(size);
     const int w = static_cast<int>(size & 0xFFFF), h = static_cast<int>((size >> 16) & 0xFFFF);

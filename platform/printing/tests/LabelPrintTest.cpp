@@ -1,4 +1,5 @@
 #include "PrintFixture.h"
+#include "platform/printing/SystemFonts.h"
 
 #include <cairo.h>
 #include <signal.h>
@@ -6,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <string>
 #include <vector>
 
 namespace printing::testing {
@@ -156,6 +158,57 @@ TEST_F(LabelPrintTest, FreeformTextTakesTheSizeOfItsTextUpToTheLimits) {
     EXPECT_GT(h3, h2);
 }
 
+// A text that needs more room than its box holds shows its first lines from the box's top, at
+// any length: what the box shows is the beginning of what the text shows in a box tall enough.
+TEST_F(LabelPrintTest, ATextCutByItsBoxShowsItsBeginningFromTheTop) {
+    struct Case {
+        const char* name;
+        std::wstring text;
+        std::wstring font;
+        int fixedFrame, align, points;
+        int width, height;  // dots; a freeform text grows up to 600 x 487
+    } cases[] = {
+        {"manual, three lines in one", L"Serif & <Co> caf\u00e9", L"DejaVu Serif", 1, 0, 24, 500, 100},
+        {"manual, centred", L"Serif & <Co> caf\u00e9", L"DejaVu Serif", 1, 1, 24, 500, 100},
+        {"manual, two lines in less than one", L"Asset 000123", L"DejaVu Sans", 1, 0, 14, 290, 60},
+        {"freeform beyond its largest size", std::wstring(60, L'W') + L" " + std::wstring(600, L'x'), L"DejaVu Sans", 0,
+         0, 12, 0, 30},
+    };
+    SystemFonts fonts;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        newLabel(4.0f, 2.0f, true);
+        // The cut text at (30, 30); the same text in a box as wide and tall enough at (30, 600), manual.
+        const int width = c.fixedFrame ? c.width : 600;
+        auto text = [&](int y, int fixedFrame, int height) {
+            YDrawObject* t =
+                ui_->CreateNewObject(kTextObject, {100, y * 10 / 3, 100 + width * 10 / 3, (y + height) * 10 / 3},
+                                     ui_->GetNextFreeObjectId(), 0);
+            ui_->SetSelectByObject(t, 0);
+            ui_->SetTextFromObject(t, c.text, 1);
+            ui_->SetTextFormat(fixedFrame, c.align, 1, 0, 0, 0, 1);
+            const LOGFONTW* font = fonts.FindFont(c.font);
+            ASSERT_NE(font, nullptr);
+            ui_->GetYInterfaceTextProperties()->SetTextFontName(2, 0, font, 0);
+            ui_->GetYInterfaceTextProperties()->SetTextFontSize(2, 0, c.points, 0, 0.0, true);
+        };
+        text(30, c.fixedFrame, c.height);
+        text(600, 1, 2400);
+        const PngPage page = print();
+        ASSERT_TRUE(page.ok) << page.error;
+        const int boxHeight = c.fixedFrame ? c.height : 487;
+        const int cutTop = page.firstInkRow(30, 30 + width, 30, 30 + boxHeight);
+        const int wholeTop = page.firstInkRow(30, 30 + width, 600, 3000);
+        int x0, y0, x1, y1;
+        ASSERT_TRUE(page.inkBounds(x0, y0, x1, y1));
+        ASSERT_GT(y1 + 1 - wholeTop, boxHeight);  // the text is taller than the box
+        ASSERT_LT(cutTop, 30 + boxHeight);
+        EXPECT_LT(cutTop, 30 + boxHeight / 2);
+        EXPECT_EQ(page.rows(30, 30 + width, cutTop, 30 + boxHeight - cutTop),
+                  page.rows(30, 30 + width, wholeTop, 30 + boxHeight - cutTop));
+    }
+}
+
 TEST_F(LabelPrintTest, GraphicsComeFromTheGraphicsFolderAndTheFileRequestCallbackCanNameAnother) {
     const auto folder = root() / "hard disk" / "graphics";
     std::filesystem::create_directories(folder);
@@ -251,6 +304,27 @@ TEST_F(LabelPrintTest, ABarcodeTheLibraryCannotDrawIsShownAsABoxAndTheJobIsStill
     EXPECT_EQ(page.width, 1200);  // the box took a symbol's size, not the 3000-inch placement
     EXPECT_TRUE(page.inked(91, 91));
     EXPECT_FALSE(page.inked(89, 91));
+}
+
+// MicroPDF417 comes in fixed sizes: each symbol takes the smallest that holds its data, so that data
+// of any length up to what the largest holds prints.
+TEST_F(LabelPrintTest, AMicroPdf417TakesTheSmallestSizeThatHoldsItsData) {
+    newLabel(4.0f, 2.0f, true);
+    int previousHeight = 0, previousWidth = 0;
+    for (int length = 1; length <= 100; ++length) {
+        SCOPED_TRACE(length);
+        YDrawObject* b = ui_->CreateNewObject(kBarcodeObject, {0, 0, 3000, 500}, ui_->GetNextFreeObjectId(), 0);
+        ui_->SetSelectByObject(b, 0);
+        int result = 1;
+        ui_->SetBarcodeSymbol("Micro 417", 10, 0, 0, 0, 0, 0, std::string(length, 'M'), &result, 0, 0.5f, 3.0f);
+        ASSERT_EQ(result, 0);
+        // Longer data never takes a smaller symbol: wider, or as wide and as tall or taller.
+        const int width = b->rect.right - b->rect.left, height = b->rect.bottom - b->rect.top;
+        EXPECT_TRUE(width > previousWidth || (width == previousWidth && height >= previousHeight));
+        previousWidth = width;
+        previousHeight = height;
+    }
+    EXPECT_GT(previousWidth, 0);
 }
 
 // Files in the job folder, by name.

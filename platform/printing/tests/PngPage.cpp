@@ -79,6 +79,22 @@ bool PngPage::inkBounds(int& x0, int& y0, int& x1, int& y1) const {
     return x1 >= 0;
 }
 
+int PngPage::firstInkRow(int x0, int x1, int y0, int y1) const {
+    int y = y0;
+    while (y < y1 && countInk(x0, y, x1, y + 1) == 0) ++y;
+    return y;
+}
+
+std::vector<std::string> PngPage::rows(int x0, int x1, int y, int count) const {
+    std::vector<std::string> out;
+    for (int r = y; r < y + count; ++r) {
+        std::string row;
+        for (int x = x0; x < x1; ++x) row += inked(x, r) ? '#' : '.';
+        out.push_back(std::move(row));
+    }
+    return out;
+}
+
 std::vector<std::uint8_t> PngPage::grey() const {
     std::vector<std::uint8_t> out(ink.size());
     for (std::size_t i = 0; i < ink.size(); ++i) out[i] = ink[i] ? 0 : 255;

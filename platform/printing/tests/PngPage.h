@@ -30,6 +30,10 @@ struct PngPage {
     int countInk(int x0, int y0, int x1, int y1) const;
     // The smallest rectangle holding every inked dot; false when the page is blank.
     bool inkBounds(int& x0, int& y0, int& x1, int& y1) const;
+    // The first row in [y0, y1) with ink between columns x0 and x1, or y1.
+    int firstInkRow(int x0, int x1, int y0, int y1) const;
+    // The dots of rows [y, y + count) between columns x0 and x1, one string a row ("#" ink, "." paper).
+    std::vector<std::string> rows(int x0, int x1, int y, int count) const;
     // The page as 8-bit grey (0 black, 255 white), for decoders.
     std::vector<std::uint8_t> grey() const;
 };
