@@ -714,10 +714,12 @@ std::vector<std::string> ZintMicroPdf417(const std::string& data) {
 }
 
 // No reader here reads MicroPDF417: each symbol, of 1 to 100 characters, is read back module by module
-// and must be libzint's symbol of the same data in the smallest size that holds it.
+// and must be libzint's symbol of the same data in the smallest size that holds it. Its digit runs are
+// short: a longer run goes to numeric compaction where that is shorter, which libzint does not do
+// (the barcodes library's own tests hold those symbols).
 TEST_F(GlyphcastProgramTest, AMicroPdf417OfAnyLengthPrintsInTheSmallestSizeThatHoldsIt) {
     const std::string text =
-        "MicroPDF417 label 0042-7/9, Glyphcast: abcdefghijklmnopqrstuvwxyz 0123456789 ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+        "MicroPDF417 label 0042-7/9, Glyphcast: abcdefghijklmnopqrstuvwxyz 01234 ABCDEFGHIJKLMNOPQRSTUVWXYZ, 5 mm";
     ASSERT_GE(text.size(), 100u);
     std::string labels;
     for (std::size_t length = 1; length <= 100; ++length)
