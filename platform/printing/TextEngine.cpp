@@ -2,6 +2,7 @@
 
 #include "platform/gdi/ScratchSpans.h"
 #include "platform/printing/OneBitPage.h"
+#include "platform/text/Utf8.h"
 
 #include <cairo.h>
 #include <pango/pangocairo.h>
@@ -34,13 +35,6 @@ namespace {
 // The first beginning of a long text that is laid out on its own, in bytes.
 constexpr std::size_t kFirstPart = 4096;
 
-// The text's first `bytes` bytes, shortened to the last whole character.
-std::string_view beginning(std::string_view utf8, std::size_t bytes) {
-    if (bytes >= utf8.size()) return utf8;
-    while (bytes > 0 && (static_cast<unsigned char>(utf8[bytes]) & 0xC0) == 0x80) --bytes;
-    return utf8.substr(0, bytes);
-}
-
 }  // namespace
 
 PangoLayout* TextEngine::layout(std::string_view utf8, const TextStyle& style, int wrapWidth) {
@@ -55,7 +49,7 @@ PangoLayout* TextEngine::layoutWithin(std::string_view utf8, const TextStyle& st
                                       int height, bool& whole) {
     for (std::size_t part = kFirstPart;; part *= 2) {
         whole = part >= utf8.size();
-        PangoLayout* l = layoutPart(beginning(utf8, part), style, wrapWidth);
+        PangoLayout* l = layoutPart(platform::text::utf8Beginning(utf8, part), style, wrapWidth);
         if (whole) return l;
         const TextExtent e = extent(l);
         if (e.width > width || e.height > height) return l;
