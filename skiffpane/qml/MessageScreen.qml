@@ -19,7 +19,7 @@ Item {
     width: parent.width
     height: parent.height
 
-    BodyText {
+    TNPopupBodyText {
         id: body
     }
 

@@ -16,7 +16,7 @@ Item {
     width: parent.width
     height: parent.height
 
-    BodyText {
+    TNPopupBodyText {
         id: body
         text: qsTr("Upgrade to Version %1 is successful!").arg(screen.newVersion)
     }
@@ -30,7 +30,7 @@ Item {
         value: 100
     }
 
-    BodyText {
+    TNPopupBodyText {
         anchors.top: bar.bottom
         anchors.topMargin: TNSize.sizedHeight(6, 12)
         text: qsTr("Printer will reboot in %1 seconds...").arg(screen.countdown)

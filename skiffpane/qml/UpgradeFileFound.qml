@@ -13,7 +13,7 @@ Item {
     width: parent.width
     height: parent.height
 
-    BodyText {
+    TNPopupBodyText {
         text: qsTr("Upgrade file found. Upgrade now?\n\nNote: All current and queued print jobs will be cancelled once upgrade starts. This may take a few minutes. Please do not power off your printer.")
     }
 

@@ -46,7 +46,7 @@ Item {
         }
     }
 
-    BodyText {
+    TNPopupBodyText {
         id: body
         text: qsTr("Upgrade Progress: %1%").arg(Math.floor(bar.value))
     }
@@ -71,7 +71,7 @@ Item {
         font.pointSize: TNSize.sizedHeight(7, 12)
     }
 
-    BodyText {
+    TNPopupBodyText {
         y: TNSize.sizedHeight(130, 197)
         text: qsTr("Note: This may take a few minutes. Please do not power off your printer.")
     }

@@ -265,6 +265,36 @@ INSTANTIATE_TEST_SUITE_P(Displays, EveryScreenTest,
                                     std::get<1>(info.param).name;
                          });
 
+// A translation may hold a word longer than a header or a button is wide: it breaks inside the
+// word rather than run past the edge.
+class UnbrokenTextTest : public UpgradeScreensTest, public ::testing::WithParamInterface<Display> {};
+
+TEST_P(UnbrokenTextTest, AWordLongerThanTheHeaderOrAButtonShowsWhole) {
+    load(GetParam());
+    const QString run(50, QLatin1Char('W'));
+    const std::pair<const char*, const char*> screens[] = {
+        {"UpgradeFileFound", "upgradeFileFound"},  // two buttons that share a row, one that grows
+        {"UpgradeCompleted", "upgradeCompleted"},  // a button that grows
+        {"UpgradeFailed", "upgradeFailed"},        // a button of fixed height
+    };
+    for (const auto& [codes, screen] : screens) {
+        SCOPED_TRACE(screen);
+        ASSERT_TRUE(post(codes, screen));
+        item("mainHandler")->setProperty("header", run);
+        std::vector<QQuickItem*> texts;
+        std::vector<QQuickItem*> buttons;
+        collect(item(screen), texts, buttons);
+        ASSERT_FALSE(buttons.empty());
+        for (QQuickItem* b : buttons) b->setProperty("textToDisplay", run);
+        deliverPosted();
+        EXPECT_EQ(layoutFaults(screen), std::vector<std::string>{});
+        screenshot(std::string(screen) + "-unbroken");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Displays, UnbrokenTextTest, ::testing::Values(kLarge, kCompact),
+                         [](const auto& info) { return std::string(info.param.width == 1024 ? "Large" : "Compact"); });
+
 // ---- Every answer reaches the upgrader -------------------------------------------------------
 
 struct Answer {

@@ -3,9 +3,9 @@ import QtQuick 2.5
 // A push button, pressed by a click, or by Enter or Return while it has the focus.
 //
 // The button is as wide as its text needs, at least minimumWidth and at most maximumWidth (its
-// parent's width less the margins). A text too long for that breaks into lines, and the button
-// grows in height unless fixedHeight holds it, when the text is set smaller instead: the text
-// always shows whole.
+// parent's width less the margins). A text too long for that breaks into lines, inside a word
+// when a word alone is too long, and the button grows in height unless fixedHeight holds it, when
+// the text is set smaller instead: the text always shows whole.
 Item {
     id: button
 
@@ -59,7 +59,7 @@ Item {
         height: button.fixedHeight ? parent.height - 2 * button.padding : implicitHeight
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        wrapMode: Text.WordWrap
+        wrapMode: Text.Wrap
         fontSizeMode: button.fixedHeight ? Text.Fit : Text.FixedSize
         minimumPointSize: 5
         text: button.textToDisplay

@@ -65,8 +65,10 @@ Item {
             height: parent.height
             verticalAlignment: Text.AlignVCenter
             text: popup.header
-            // A title too long for the bar is set smaller, never cut.
-            fontSizeMode: Text.HorizontalFit
+            // A title too long for the bar is set smaller and, if need be, broken into lines (inside
+            // a word when a word alone is too long), never cut.
+            wrapMode: Text.Wrap
+            fontSizeMode: Text.Fit
             minimumPointSize: 6
             color: TNStyle.popupHeaderText
             font.pointSize: TNSize.sizedHeight(10, 16)
