@@ -28,7 +28,7 @@
 #include "framework/picl/tests/MemoryStream.h"
 #include "framework/props/PublishingPropertyManager.h"
 #include "framework/streams/OMTAStreamDriverInterface.h"
-#include "framework/tests/agent/PropertyServerProcess.h"
+#include "framework/agent/tests/PropertyServerProcess.h"
 #include "platform/socket/Connection.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Parsing "PropertyGetResponses" frame texts: our parser against RapidJSON's DOM parse of the same
-// text. Prints how many times slower ours is at each size.
+// text. Prints RapidJSON's time over ours at each size, and ours per byte at 4 MiB over 64 KiB.
 
 #include "framework/json/JSONParser.h"
 #include "framework/picl/JSONPICL.h"
@@ -9,35 +9,60 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A publication frame of `count` properties, as the agent sends one.
-std::string responsesFrame(unsigned count) {
+// A publication frame of `count` properties, as the agent sends one. In the plain frames every
+// third value holds a quote; in the escaped ones the name and the value of every entry, a quarter
+// of the frame's string values, hold a quote, a newline and an accented letter written as \u00e9,
+// as a peer that escapes every letter beyond ASCII sends them.
+std::string responsesFrame(unsigned count, bool escaped) {
     auto responses = std::make_unique<PropertyGetResponseList>();
     for (unsigned i = 0; i < count; ++i) {
         char guid[40];
         std::snprintf(guid, sizeof guid, "DA821DC5-948D-4659-9B52-%012X", i);
+        std::string name = "Property " + std::to_string(i);
         std::string value = i % 3 ? std::to_string(i * 37) : std::string("Connected \"WLAN-1\"");
+        if (escaped) {
+            name += " \"Caf\u00e9\"";
+            value = "Connected \"WLAN-" + std::to_string(i) + "\"\nCaf\u00e9";
+        }
         responses->emplace_back("5A0C6E2D-21B1-4C7D-9C47-8A3F1E2B7D10", "Network Configuration",
-                                "99A61D40-20CE-41EA-A579-EB92C6ED94C6", "Wireless Adapter", guid,
-                                "Property " + std::to_string(i), value);
+                                "99A61D40-20CE-41EA-A579-EB92C6ED94C6", "Wireless Adapter", guid, name, value);
     }
     JSONPICL message;
     message.addGetResponses(std::move(responses));
     MemoryStream stream;
     message.exportFrame(stream);
-    return stream.written;
+    if (!escaped) return stream.written;
+    // The writer leaves letters beyond ASCII as they are: the frame is made again with the text's é
+    // written as its escape.
+    std::string text;
+    const std::string& written = stream.written;
+    for (std::size_t at = 20; at < written.size(); ++at) {
+        if (written.compare(at, 2, "\xc3\xa9") == 0) {
+            text += "\\u00e9";
+            ++at;
+        } else {
+            text += written[at];
+        }
+    }
+    auto length = static_cast<std::uint32_t>(text.size());
+    std::string frame = written.substr(0, 16);
+    for (int shift = 0; shift < 32; shift += 8) frame += static_cast<char>((length >> shift) & 0xFF);
+    return frame + text;
 }
 
 // The largest publication frame whose text stays within targetBytes.
-std::string responsesFrameOfSize(std::size_t targetBytes) {
-    auto fits = [&](unsigned count) { return responsesFrame(count).size() - 20 <= targetBytes; };
+std::string responsesFrameOfSize(std::size_t targetBytes, bool escaped) {
+    auto fits = [&](unsigned count) { return responsesFrame(count, escaped).size() - 20 <= targetBytes; };
     unsigned low = 1;
     unsigned high = 2;
     while (fits(high)) {
@@ -48,7 +73,7 @@ std::string responsesFrameOfSize(std::size_t targetBytes) {
         unsigned middle = low + (high - low) / 2;
         (fits(middle) ? low : high) = middle;
     }
-    return responsesFrame(low);
+    return responsesFrame(low, escaped);
 }
 
 const std::vector<std::pair<const char*, std::size_t>> sizes = {
@@ -101,28 +126,53 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> frames;
-    std::vector<std::string> texts;
-    frames.reserve(sizes.size());
-    texts.reserve(sizes.size());
-    for (const auto& [name, bytes] : sizes) {
-        frames.push_back(responsesFrameOfSize(bytes));
-        texts.push_back(frames.back().substr(20));
-        std::string suffix = std::string("/") + name;
-        benchmark::RegisterBenchmark(("Ours" + suffix).c_str(), parseOurs, &texts.back());
-        benchmark::RegisterBenchmark(("RapidJSON" + suffix).c_str(), parseRapidJSON, &texts.back());
-        benchmark::RegisterBenchmark(("ImportFrame" + suffix).c_str(), importFrame, &frames.back());
+    struct Case {
+        std::string name;
+        std::string frame;
+        std::string text;
+    };
+    std::vector<Case> cases;
+    cases.reserve(2 * sizes.size());
+    for (bool escaped : {false, true}) {
+        for (const auto& [size, bytes] : sizes) {
+            std::string frame = responsesFrameOfSize(bytes, escaped);
+            std::string text = frame.substr(20);
+            cases.push_back({std::string(escaped ? "Escaped/" : "") + size, std::move(frame), std::move(text)});
+        }
+    }
+    for (const Case& c : cases) {
+        std::string suffix = "/" + c.name;
+        benchmark::RegisterBenchmark(("Ours" + suffix).c_str(), parseOurs, &c.text);
+        benchmark::RegisterBenchmark(("RapidJSON" + suffix).c_str(), parseRapidJSON, &c.text);
+        benchmark::RegisterBenchmark(("ImportFrame" + suffix).c_str(), importFrame, &c.frame);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (std::size_t i = 0; i < sizes.size(); ++i) {
-        std::string suffix = std::string("/") + sizes[i].first;
-        auto ours = reporter.times.find("Ours" + suffix);
-        auto rapid = reporter.times.find("RapidJSON" + suffix);
-        if (ours != reporter.times.end() && rapid != reporter.times.end())
-            std::printf("%s (%zu bytes of text): ours / RapidJSON = %.2f\n", sizes[i].first, texts[i].size(),
-                        ours->second / rapid->second);
+    auto timeOf = [&](const std::string& name) {
+        auto found = reporter.times.find(name);
+        return found == reporter.times.end() ? 0.0 : found->second;
+    };
+    for (const Case& c : cases) {
+        double ours = timeOf("Ours/" + c.name);
+        double rapid = timeOf("RapidJSON/" + c.name);
+        if (ours > 0 && rapid > 0)
+            std::printf("%s (%zu bytes of text): RapidJSON / ours = %.2f\n", c.name.c_str(), c.text.size(),
+                        rapid / ours);
+    }
+    // How much more a byte costs in a 4 MiB frame than in a 64 KiB one.
+    for (const char* prefix : {"", "Escaped/"}) {
+        const Case* medium = nullptr;
+        const Case* large = nullptr;
+        for (const Case& c : cases) {
+            if (c.name == std::string(prefix) + "64KiB") medium = &c;
+            if (c.name == std::string(prefix) + "4MiB") large = &c;
+        }
+        double mediumTime = timeOf("Ours/" + medium->name);
+        double largeTime = timeOf("Ours/" + large->name);
+        if (mediumTime > 0 && largeTime > 0)
+            std::printf("%s4MiB / %s64KiB, time a byte: %.2f\n", prefix, prefix,
+                        (largeTime / large->text.size()) / (mediumTime / medium->text.size()));
     }
     benchmark::Shutdown();
     return 0;

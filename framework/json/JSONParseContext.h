@@ -1,135 +1,95 @@
 #pragma once
-// What the grammar's actions build: the members and elements of the objects and arrays still open,
-// each made in its place, and the document's value. Containers close in the reverse order
-// of their opening, so each nesting depth has one open container of each kind at a time. Its
-// members are made where they stay, in room taken at its opening for as many as the last container
-// closed at that depth held: the entries of a list are mostly of one shape.
+// What the grammar's actions build. Values wait on one stack until their container takes them, the
+// keys of open objects' members on another. A container opens with its first item (or at its end
+// when it has none) and closes before the container around it can open, so each open container's
+// items are the top of the stacks from the places it marked. A closed container takes its items in
+// one block of exactly their number. The stacks keep their room from one parse to the next.
 #include "framework/json/JSONValue.h"
 #include "JSONGrammar.hpp"
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <utility>
 #include <vector>
 
 // Appends the value of a double-quoted string's body: unescaped, and cut at a decoded zero byte.
 void appendDoubleQuoted(std::string& out, std::string_view body);
 
-// Tokens the scanner took after a rule's match, to be handed to the grammar one a call.
-struct JSONTakenTokens {
-    struct Token {
-        int kind;
-        JSONStringToken string;
-    };
-    static constexpr int room = 64;
-    Token tokens[room];
-    int count = 0;
-    int next = 0;
-
-    int pop(JSON_STYPE* value) {
-        const Token& token = tokens[next++];
-        if (token.kind == DOUBLE_QUOTED_STRING || token.kind == SINGLE_QUOTED_STRING) value->token = token.string;
-        return token.kind;
-    }
-};
-
-// The open containers of one kind, by nesting depth.
-template <typename Item>
-class OpenContainers {
-public:
-    void open() {
-        if (depth_ == open_.size()) {
-            open_.emplace_back();
-            lastSizes_.push_back(0);
-        }
-        open_[depth_].reserve(lastSizes_[depth_]);
-        ++depth_;
-    }
-    std::vector<Item>& innermost() { return open_[depth_ - 1]; }
-    // The innermost one's items; the room left at its depth is given to the next one there.
-    std::vector<Item> close() {
-        std::vector<Item>& items = open_[--depth_];
-        lastSizes_[depth_] = items.size();
-        // Room for many more than it holds stays with the container for as long as it lives.
-        if (items.capacity() > 2 * items.size() + 16) items.shrink_to_fit();
-        return std::move(items);
-    }
-    // Drops what a failed parse left open, keeping the room.
-    void clear() {
-        for (std::size_t i = 0; i < depth_; ++i) open_[i].clear();
-        depth_ = 0;
-    }
-
-private:
-    std::vector<std::vector<Item>> open_;
-    std::vector<std::size_t> lastSizes_;
-    std::size_t depth_ = 0;
-};
-
 struct JSONParseContext {
     std::vector<JSONValue> values;
-    OpenContainers<JSONObject::Member> objects;
-    OpenContainers<JSONValue> arrays;
-    JSONTakenTokens taken;
+    std::vector<JSONStringToken> keys;
+    // Where the items of each open object and array begin on the stacks, innermost last.
+    struct ObjectStart {
+        std::size_t keys;
+        std::size_t values;
+    };
+    std::vector<ObjectStart> objectStarts;
+    std::vector<std::size_t> arrayStarts;
     JSONValue result;
 
-    // A string token's value, at its length from the start when it has no escape.
+    // A string token's value.
     static std::string text(const JSONStringToken& token) {
         if (!token.escaped) return std::string(token.text, token.length);
         std::string out;
         appendDoubleQuoted(out, {token.text, token.length});
         return out;
     }
-    // A document that is a string.
-    void pushString(const JSONStringToken& token) { values.emplace_back(text(token)); }
 
-    void openObject() { objects.open(); }
-    // The member is made in its place, its value from these arguments.
-    template <typename... Value>
-    void addMember(const JSONStringToken& key, Value&&... value) {
-        if (!key.escaped)
-            objects.innermost().emplace_back(std::piecewise_construct, std::forward_as_tuple(key.text, key.length),
-                                             std::forward_as_tuple(std::forward<Value>(value)...));
-        else
-            objects.innermost().emplace_back(std::piecewise_construct, std::forward_as_tuple(text(key)),
-                                             std::forward_as_tuple(std::forward<Value>(value)...));
+    template <typename Value>
+    void push(Value&& value) {
+        values.emplace_back(std::forward<Value>(value));
     }
-    void addStringMember(const JSONStringToken& key, const JSONStringToken& value) {
-        if (!value.escaped)
-            addMember(key, std::string_view(value.text, value.length));
+    void pushString(const JSONStringToken& token) {
+        if (token.escaped)
+            values.emplace_back(text(token));
         else
-            addMember(key, text(value));
+            values.emplace_back(std::string_view(token.text, token.length));
     }
-    // The innermost open object, which becomes the value of the member or element that holds it: an
-    // enclosing container opened after it (by the first member or element) waits for it to close.
-    JSONObject closeObject() { return JSONObject::fromMembers(objects.close()); }
 
-    void openArray() { arrays.open(); }
-    template <typename... Value>
-    void addElement(Value&&... value) {
-        arrays.innermost().emplace_back(std::forward<Value>(value)...);
+    void openObject() { objectStarts.push_back({keys.size(), values.size()}); }
+    // The value on top of the stack is the first member's.
+    void openObjectWithMember(const JSONStringToken& key) {
+        objectStarts.push_back({keys.size(), values.size() - 1});
+        keys.push_back(key);
     }
-    void addStringElement(const JSONStringToken& value) {
-        if (!value.escaped)
-            addElement(std::string_view(value.text, value.length));
-        else
-            addElement(text(value));
+    // The member of this key and the value on top of the stack.
+    void addMember(const JSONStringToken& key) { keys.push_back(key); }
+    JSONObject closeObject() {
+        auto [firstKey, firstValue] = objectStarts.back();
+        objectStarts.pop_back();
+        std::vector<JSONObject::Member> members;
+        members.reserve(keys.size() - firstKey);
+        for (std::size_t i = firstKey, v = firstValue; i < keys.size(); ++i, ++v)
+            members.emplace_back(text(keys[i]), std::move(values[v]));
+        keys.resize(firstKey);
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(firstValue), values.end());
+        return JSONObject::fromMembers(std::move(members));
     }
-    JSONArray closeArray() { return arrays.close(); }
 
-    // Empties the stacks of what a failed parse left, keeping their room.
-    void clear() {
-        values.clear();
-        objects.clear();
-        arrays.clear();
-        taken.count = taken.next = 0;
-        result = JSONValue();
+    void openArray() { arrayStarts.push_back(values.size()); }
+    // The value on top of the stack is the array's first element.
+    void openArrayWithElement() { arrayStarts.push_back(values.size() - 1); }
+    JSONArray closeArray() {
+        auto first = values.begin() + static_cast<std::ptrdiff_t>(arrayStarts.back());
+        arrayStarts.pop_back();
+        JSONArray elements(std::make_move_iterator(first), std::make_move_iterator(values.end()));
+        values.erase(first, values.end());
+        return elements;
     }
 
     void finish() {
         result = std::move(values.back());
         values.pop_back();
+    }
+
+    // Drops what a parse left, keeping the room.
+    void clear() {
+        values.clear();
+        keys.clear();
+        objectStarts.clear();
+        arrayStarts.clear();
+        result = JSONValue();
     }
 };

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-bool jsonScanInPlace(char* text, std::size_t size, JSONTakenTokens* taken, yyscan_t* scanner);
+bool jsonScanInPlace(char* text, std::size_t size, yyscan_t* scanner);
 void jsonScanEnd(yyscan_t scanner);
 
 namespace {
@@ -35,12 +35,13 @@ long codeUnitAt(std::string_view text, std::size_t at) {
 
 JSONValue parse(char* text, std::size_t sizeWithZeros) {
     thread_local JSONParseContext context;
-    context.clear();
     yyscan_t scanner = nullptr;
-    if (!jsonScanInPlace(text, sizeWithZeros, &context.taken, &scanner)) return JSONValue();
+    if (!jsonScanInPlace(text, sizeWithZeros, &scanner)) return JSONValue();
     int failed = json_parse(scanner, context);
     jsonScanEnd(scanner);
-    return failed ? JSONValue() : std::move(context.result);
+    JSONValue result = failed ? JSONValue() : std::move(context.result);
+    context.clear();
+    return result;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/tests/props/TempPrinterRoot.h"
+#include "framework/props/tests/TempPrinterRoot.h"
 #include "linkhold/wireless/AlgorithmNames.h"
 #include "linkhold/wireless/WirelessProfile.h"
 #include "linkhold/wireless/WirelessRadio.h"

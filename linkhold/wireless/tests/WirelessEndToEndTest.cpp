@@ -3,7 +3,7 @@
 // (linkhold/tests/end_to_end/test_wireless.py), with the module's join as the adapter's link.
 #include <gtest/gtest.h>
 
-#include "framework/tests/agent/PropertyServerProcess.h"
+#include "framework/agent/tests/PropertyServerProcess.h"
 #include "linkhold/wireless/GS2KWirelessScanner.h"
 #include "linkhold/wireless/WirelessGuids.h"
 #include "linkhold/wireless/tests/ServerLink.h"

@@ -8,7 +8,7 @@
 
 #include "framework/props/PublishingPropertyManager.h"
 #include "framework/props/StringProperty.h"
-#include "framework/tests/props/TempPrinterRoot.h"
+#include "framework/props/tests/TempPrinterRoot.h"
 #include "linkhold/wireless/GS2KWirelessScanner.h"
 #include "linkhold/wireless/tests/ListedNetworks.h"
 #include "platform/ipc/testing/ScopedIpcPrefix.h"

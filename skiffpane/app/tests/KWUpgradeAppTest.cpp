@@ -4,7 +4,7 @@
 #include <QDir>
 #include <fstream>
 
-#include "framework/tests/props/TempPrinterRoot.h"
+#include "framework/props/tests/TempPrinterRoot.h"
 #include "platform/ipc/testing/ScopedIpcPrefix.h"
 #include "skiffpane/app/KWUpgradeApp.h"
 #include "skiffpane/app/Startup.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "framework/tests/props/TempPrinterRoot.h"
+#include "framework/props/tests/TempPrinterRoot.h"
 #include "platform/ipc/testing/ScopedIpcPrefix.h"
 #include "skiffpane/app/tests/ChildProcess.h"
 #include "tools/upgrader-sim/testing/UpgraderSimProcess.h"

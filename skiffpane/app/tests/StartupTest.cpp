@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "framework/client/PICLIFConfig.h"
-#include "framework/tests/props/TempPrinterRoot.h"
+#include "framework/props/tests/TempPrinterRoot.h"
 #include "skiffpane/app/Startup.h"
 #include "skiffpane/tests/QtTestSupport.h"
 

@@ -7,7 +7,7 @@
 
 #include "framework/client/PICLIFConfig.h"
 #include "framework/props/PublishingPropertyManager.h"
-#include "framework/tests/props/TempPrinterRoot.h"
+#include "framework/props/tests/TempPrinterRoot.h"
 #include "framework/util/Paths.h"
 #include "skiffpane/i18n/KWLanguageSupport.h"
 #include "skiffpane/tests/QtTestSupport.h"

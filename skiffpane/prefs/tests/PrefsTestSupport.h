@@ -6,7 +6,7 @@
 #include "framework/client/DisplayPreferences.h"
 #include "framework/client/PICLIFConfig.h"
 #include "framework/props/PublishingPropertyManager.h"
-#include "framework/tests/props/TempPrinterRoot.h"
+#include "framework/props/tests/TempPrinterRoot.h"
 #include "skiffpane/tests/QtTestSupport.h"
 
 namespace skiffpane::testing {

@@ -21,7 +21,7 @@
 #include "framework/json/JSONParser.h"
 #include "framework/picl/JSONPICL.h"
 #include "framework/props/PublishingPropertyManager.h"
-#include "framework/tests/props/TempPrinterRoot.h"
+#include "framework/props/tests/TempPrinterRoot.h"
 
 namespace agenttest {
 

@@ -11,7 +11,7 @@
 
 #include "ClientTestSupport.h"
 #include "framework/client/PICLIF.h"
-#include "framework/tests/agent/PropertyServerProcess.h"
+#include "framework/agent/tests/PropertyServerProcess.h"
 
 namespace {
 

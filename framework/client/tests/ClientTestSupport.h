@@ -8,7 +8,7 @@
 
 #include "framework/client/PICLIFConfig.h"
 #include "framework/props/PublishingPropertyManager.h"
-#include "framework/tests/agent/AgentTestSupport.h"
+#include "framework/agent/tests/AgentTestSupport.h"
 
 namespace clienttest {
 
