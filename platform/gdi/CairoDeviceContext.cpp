@@ -479,11 +479,8 @@ RECT WriteGatheredRow(const PageDots& page, const RECT& run, const RECT* rects, 
 }  // namespace
 
 bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLORREF colour) {
-    if (!writableDirectly()) return DeviceContext::patBltRects(rects, count, colour);
-    if (format_ != CAIRO_FORMAT_A1) {
-        for (std::size_t i = 0; i < count;) fillDirect(TakeRun(rects, count, i), colour);
-        return true;
-    }
+    // Other surfaces take one rectangle at a time, each written straight into the pixels.
+    if (format_ != CAIRO_FORMAT_A1) return DeviceContext::patBltRects(rects, count, colour);
     // One colour for all: the order in which the dots are written makes no difference.
     beginDirect();
     const PageDots page{cairo_image_surface_get_data(surface_), stride_, width_, height_, IsDark(colour)};

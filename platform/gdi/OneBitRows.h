@@ -47,6 +47,8 @@ inline void WriteWordDown(unsigned char* word, int stride, int rows, std::uint32
 // The dots from x0 to x1 (exclusive) of `rows` rows from `row` down, `stride` bytes apart: a word at a
 // time down the rows.
 inline void WriteDotsDown(unsigned char* row, int stride, int rows, unsigned x0, unsigned x1, bool ink) {
+    if (x0 / 32 == (x1 - 1) / 32)  // a module or a short run, the common case
+        return WriteWordDown(row + static_cast<std::size_t>(x0 / 32) * 4, stride, rows, DotMask(x0 % 32, x1 - x0), ink);
     for (unsigned x = x0; x < x1;) {
         const unsigned first = x % 32, count = std::min(32 - first, x1 - x);
         WriteWordDown(row + static_cast<std::size_t>(x / 32) * 4, stride, rows, DotMask(first, count), ink);
