@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdi/OneBitRows.h"
 #include "platform/gdi/ScratchSpans.h"
 #include "platform/gdi/Utf16.h"
 
@@ -21,87 +22,6 @@ int ToInt(double v) {
     return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9)));
 }
 
-// The bits of the mask in the 32-bit word at word and in the same word of the rows below it, set or
-// cleared.
-inline void SetBits(unsigned char* word, int stride, int rows, std::uint32_t mask, bool set) {
-    for (int y = 0; y < rows; ++y, word += stride) {
-        std::uint32_t& w = *reinterpret_cast<std::uint32_t*>(word);
-        w = set ? (w | mask) : (w & ~mask);
-    }
-}
-
-// The bits from x0 to x1 of a one-bit row, set or cleared; the first pixel is the least significant bit of
-// a native 32-bit word (little-endian). Both ends are on the row (not negative).
-inline void WriteRowBits(std::uint32_t* words, int x0, int x1, bool set) {
-    for (unsigned x = static_cast<unsigned>(x0), end = static_cast<unsigned>(x1); x < end;) {
-        const unsigned bit = x % 32, n = std::min(32 - bit, end - x);
-        const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
-        words[x / 32] = set ? (words[x / 32] | mask) : (words[x / 32] & ~mask);
-        x += n;
-    }
-}
-
-// The dark bits of one row, words of them, set or cleared in the same words of each row of a band. A wide
-// band four words at a time, which compilers make one vector operation; a narrow one (a postal bar, a
-// module column) a word at a time down its rows.
-inline void WriteBand(unsigned char* first, int stride, int rows, const std::uint32_t* __restrict band, int words,
-                      bool set) {
-    if (words < 4) {
-        for (int w = 0; w < words; ++w) SetBits(first + static_cast<std::size_t>(w) * 4, stride, rows, band[w], set);
-        return;
-    }
-    for (int y = 0; y < rows; ++y, first += stride) {
-        std::uint32_t* __restrict row = reinterpret_cast<std::uint32_t*>(first);
-        int w = 0;
-        if (set) {
-            for (; w + 4 <= words; w += 4)
-                for (int k = 0; k < 4; ++k) row[w + k] |= band[w + k];
-            for (; w < words; ++w) row[w] |= band[w];
-        } else {
-            for (; w + 4 <= words; w += 4)
-                for (int k = 0; k < 4; ++k) row[w + k] &= ~band[w + k];
-            for (; w < words; ++w) row[w] &= ~band[w];
-        }
-    }
-}
-
-// Rows of bits, words a row, shifted by shift dots (0 to 31) into the page's words from first on and set
-// or cleared there; the word past a row's last is touched only where bits reach it.
-inline void WriteShiftedRows(unsigned char* first, int stride, const std::uint32_t* bits, int words, int rows,
-                             int shift, bool set) {
-    auto write = [set](std::uint32_t& word, std::uint32_t mask) { word = set ? (word | mask) : (word & ~mask); };
-    if (words == 1) {
-        // A glyph narrower than a word: the text of a symbol at the sizes labels use.
-        for (int y = 0; y < rows; ++y, first += stride) {
-            auto* page = reinterpret_cast<std::uint32_t*>(first);
-            const std::uint64_t v = static_cast<std::uint64_t>(bits[y]) << shift;
-            write(page[0], static_cast<std::uint32_t>(v));
-            if (v >> 32 != 0) write(page[1], static_cast<std::uint32_t>(v >> 32));
-        }
-        return;
-    }
-    for (int y = 0; y < rows; ++y, first += stride, bits += words) {
-        auto* page = reinterpret_cast<std::uint32_t*>(first);
-        std::uint32_t carry = 0;
-        for (int k = 0; k < words; ++k) {
-            const std::uint64_t v = static_cast<std::uint64_t>(bits[k]) << shift;
-            write(page[k], static_cast<std::uint32_t>(v) | carry);
-            carry = static_cast<std::uint32_t>(v >> 32);
-        }
-        if (carry != 0) write(page[words], carry);
-    }
-}
-
-// The bits from x0 to x1 of a one-bit row set, a row gathered before it is written: a run no wider than a
-// word in two words at most (the word past the row's last must exist), a wider one a word at a time.
-inline void MarkRowBits(std::uint32_t* words, unsigned x0, unsigned x1) {
-    const unsigned n = x1 - x0;
-    if (n > 32) return WriteRowBits(words, static_cast<int>(x0), static_cast<int>(x1), true);
-    const std::uint64_t mask = ((std::uint64_t{1} << n) - 1) << (x0 % 32);
-    words[x0 / 32] |= static_cast<std::uint32_t>(mask);
-    words[x0 / 32 + 1] |= static_cast<std::uint32_t>(mask >> 32);
-}
-
 // The dots of eight source pixels (the first in the byte's top bit) stretched by a whole factor of 1 to
 // 4 along a one-bit row, the first dot in the lowest bit: a symbol's bitmap is stretched by its module.
 constexpr int kMaxTableStretch = 4;
@@ -111,7 +31,8 @@ constexpr StretchTable kStretchDots = [] {
     for (int k = 1; k <= kMaxTableStretch; ++k)
         for (unsigned b = 0; b < 256; ++b)
             for (int j = 0; j < 8; ++j)
-                if ((b >> (7 - j)) & 1u) table[k - 1][b] |= ((1u << k) - 1) << (j * k);
+                if ((b >> (7 - j)) & 1u)
+                    table[k - 1][b] |= DotMask(static_cast<unsigned>(j * k), static_cast<unsigned>(k));
     return table;
 }();
 
@@ -123,10 +44,10 @@ void StretchRowByTable(const std::uint8_t* in, long long pixels, int factor, int
     std::uint64_t pending = 0;
     int pendingBits = offset;
     for (long long i = 0; i < pixels; i += 8, ++in) {
-        const std::uint8_t pixel = *in;
-        std::uint32_t d = dots[static_cast<std::uint8_t>((pixel & dark) | (~pixel & darkWhenClear))];
+        const std::uint8_t eightPixels = *in;
+        std::uint32_t d = dots[static_cast<std::uint8_t>((eightPixels & dark) | (~eightPixels & darkWhenClear))];
         const int n = static_cast<int>(std::min<long long>(8, pixels - i)) * factor;
-        if (n < 32) d &= (1u << n) - 1;
+        d &= DotMask(0, static_cast<unsigned>(n));
         pending |= static_cast<std::uint64_t>(d) << pendingBits;
         pendingBits += n;
         if (pendingBits >= 32) {
@@ -416,13 +337,7 @@ void CairoDeviceContext::writeRect(unsigned char* data, int left, int top, int r
     unsigned char* first = data + static_cast<std::size_t>(top) * stride;
     const int rows = bottom - top;
     if (format_ == CAIRO_FORMAT_A1) {
-        // Bits in native 32-bit words, the first pixel in the least significant bit (little-endian).
-        for (int x = left; x < right;) {
-            const int bit = x % 32, n = std::min(32 - bit, right - x);
-            const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
-            SetBits(first + static_cast<std::size_t>(x / 32) * 4, stride, rows, mask, pixel != 0);
-            x += n;
-        }
+        WriteDotsDown(first, stride, rows, static_cast<unsigned>(left), static_cast<unsigned>(right), pixel != 0);
     } else if (format_ == CAIRO_FORMAT_A8) {
         for (int y = 0; y < rows; ++y)
             std::memset(first + static_cast<std::size_t>(y) * stride + left, pixel != 0 ? 0xFF : 0, right - left);
@@ -433,124 +348,172 @@ void CairoDeviceContext::writeRect(unsigned char* data, int left, int top, int r
     }
 }
 
-bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLORREF colour) {
-    if (!writableDirectly()) return DeviceContext::patBltRects(rects, count, colour);
-    beginDirect();
-    unsigned char* data = cairo_image_surface_get_data(surface_);
-    const std::uint32_t pixel = sourcePixel(colour);
-    // On a one-bit page tall rectangles on the same rows (the bars of a linear symbol, the full and the
-    // short bars of a postal one) are gathered into one row of words a band and written into each of the
-    // band's rows once. One colour for all: the order makes no difference. Short ones (modules, turned
-    // bars) cost no more written straight away.
-    const bool oneBit = format_ == CAIRO_FORMAT_A1;
-    const int rowWords = stride_ / 4;
-    if (oneBit) {
-        // Both zero between calls.
-        bandRows_.resize(static_cast<std::size_t>(rowWords) * kOpenBands);
-        rowBits_.resize(static_cast<std::size_t>(rowWords) + 1);
-    }
-    Band open[kOpenBands];
-    int openCount = 0, nextOut = 0;
-    auto writeBand = [&](Band& b) {
-        std::uint32_t* row = bandRows_.data() + static_cast<std::size_t>(&b - open) * rowWords + b.first;
-        WriteBand(data + static_cast<std::size_t>(b.top) * stride_ + static_cast<std::size_t>(b.first) * 4, stride_,
-                  b.bottom - b.top, row, b.end - b.first, pixel != 0);
-        std::fill(row, row + (b.end - b.first), 0u);
-    };
-    int dirtyLeft = width_, dirtyTop = height_, dirtyRight = 0, dirtyBottom = 0;
-    for (std::size_t i = 0; i < count;) {
-        RECT r = rects[i++];
-        // Rectangles that continue one another along a row or a column (the dark modules of a run, upright
-        // or turned) are written as one.
-        bool sameRows = false;  // the next one lies on the rows of the run, apart from it
-        for (; i < count; ++i) {
-            const RECT& n = rects[i];
-            if (n.top == r.top && n.bottom == r.bottom) {
-                if (n.left != r.right) {
-                    sameRows = true;
-                    break;
-                }
-                r.right = n.right;
-            } else if (n.left == r.left && n.right == r.right && n.top == r.bottom) {
-                r.bottom = n.bottom;
-            } else if (n.left == r.left && n.right == r.right && n.bottom == r.top) {
-                r.top = n.top;
-            } else {
-                break;
-            }
+namespace {
+
+constexpr int kBandRows = 12;  // the fewest rows worth gathering into a band
+
+// The rectangles from rects[next] on that continue one another along a row or a column (the dark modules
+// of a run, upright or turned), as one; `next` is left at the first that does not continue them.
+RECT TakeRun(const RECT* rects, std::size_t count, std::size_t& next) {
+    RECT run = rects[next++];
+    for (; next < count; ++next) {
+        const RECT& n = rects[next];
+        const bool sameColumns = n.left == run.left && n.right == run.right;
+        if (n.top == run.top && n.bottom == run.bottom) {
+            if (n.left != run.right) break;  // on the same rows, apart from it
+            run.right = n.right;
+        } else if (sameColumns && n.top == run.bottom) {
+            run.bottom = n.bottom;
+        } else if (sameColumns && n.bottom == run.top) {
+            run.top = n.top;
+        } else {
+            break;
         }
-        if (sameRows && oneBit && r.bottom - r.top < kBandRows) {
-            // Short rectangles one after another on the same rows (the dark modules of a matrix row, a
-            // row's runs) are gathered into one row of words and written into each of the rows once.
-            const unsigned width = static_cast<unsigned>(width_);
-            std::uint32_t* const bits = rowBits_.data();
-            unsigned left = width, right = 0;
-            auto gather = [&](const RECT& n) {
-                // Unsigned: a piece off the page's left side is as far out as one off its right.
-                unsigned x0 = static_cast<unsigned>(n.left), x1 = static_cast<unsigned>(n.right);
-                if (x0 >= x1 || x1 > width) {
-                    // Clipped, or nothing on the page.
-                    x0 = static_cast<unsigned>(std::max(n.left, 0));
-                    x1 = static_cast<unsigned>(std::clamp(n.right, 0, width_));
-                    if (x0 >= x1) return;
-                }
-                MarkRowBits(bits, x0, x1);
-                left = x0 < left ? x0 : left;
-                right = x1 > right ? x1 : right;
-            };
-            gather(r);
-            for (; i < count && rects[i].top == r.top && rects[i].bottom == r.bottom; ++i) gather(rects[i]);
-            const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);
-            if (top >= bottom || left >= right) {
-                std::fill(rowBits_.begin(), rowBits_.end(), 0u);
-                continue;
-            }
-            const unsigned first = left / 32, words = (right - 1) / 32 + 1 - first;
-            WriteBand(data + static_cast<std::size_t>(top) * stride_ + static_cast<std::size_t>(first) * 4, stride_,
-                      bottom - top, bits + first, static_cast<int>(words), pixel != 0);
-            std::fill_n(bits + first, words, 0u);
-            dirtyLeft = std::min(dirtyLeft, static_cast<int>(left));
-            dirtyTop = std::min(dirtyTop, top);
-            dirtyRight = std::max(dirtyRight, static_cast<int>(right));
-            dirtyBottom = std::max(dirtyBottom, bottom);
+    }
+    return run;
+}
+
+bool OnSameRows(const RECT& a, const RECT& b) {
+    return a.top == b.top && a.bottom == b.bottom;
+}
+
+// The dots of a one-bit page, all inked or all cleared by one call.
+struct PageDots {
+    unsigned char* data;
+    int stride, width, height;
+    bool ink;
+
+    unsigned char* row(int y) const { return data + static_cast<std::size_t>(y) * stride; }
+    unsigned char* word(int index, int y) const { return row(y) + static_cast<std::size_t>(index) * 4; }
+};
+
+// The dots of tall rectangles on the same rows (the bars of a linear symbol, the full and the short bars of
+// a postal one) marked in one row a band of rows, and written into each of the band's rows once when the
+// band closes: at the end, or when a band more than are kept open takes the place of the one opened first.
+class OpenBands {
+public:
+    static constexpr int kMost = 4;  // a postal symbol's kinds of bar
+
+    // `marks`: kMost rows of the page's words, zero; zero again once closeAll() returned.
+    OpenBands(const PageDots& page, std::uint32_t* marks) : page_(page), marks_(marks) {}
+
+    // A rectangle on the page, kBandRows rows or more.
+    void add(const RECT& r) {
+        Band& band = bandOf(r.top, r.bottom);
+        band.firstWord = std::min(band.firstWord, static_cast<int>(r.left / 32));
+        band.endWord = std::max(band.endWord, static_cast<int>((r.right - 1) / 32 + 1));
+        WriteDots(marksOf(band), static_cast<unsigned>(r.left), static_cast<unsigned>(r.right), true);
+    }
+    void closeAll() {
+        for (int b = 0; b < open_; ++b) close(bands_[b]);
+    }
+
+private:
+    struct Band {
+        int top, bottom, firstWord, endWord;  // the words marked
+    };
+
+    Band& bandOf(int top, int bottom) {
+        for (int b = 0; b < open_; ++b)
+            if (bands_[b].top == top && bands_[b].bottom == bottom) return bands_[b];
+        int b = open_;
+        if (open_ < kMost) {
+            ++open_;
+        } else {
+            b = openedFirst_;
+            openedFirst_ = (openedFirst_ + 1) % kMost;
+            close(bands_[b]);
+        }
+        return bands_[b] = Band{top, bottom, page_.stride / 4, 0};
+    }
+    std::uint32_t* marksOf(const Band& band) const {
+        return marks_ + static_cast<std::size_t>(&band - bands_) * (page_.stride / 4);
+    }
+    void close(const Band& band) {
+        std::uint32_t* marked = marksOf(band) + band.firstWord;
+        const int words = band.endWord - band.firstWord;
+        WriteRowDown(page_.word(band.firstWord, band.top), page_.stride, band.bottom - band.top, marked, words,
+                     page_.ink);
+        std::fill_n(marked, words, 0u);
+    }
+
+    const PageDots& page_;
+    std::uint32_t* marks_;
+    Band bands_[kMost];
+    int open_ = 0, openedFirst_ = 0;
+};
+
+// Short rectangles one after another on the rows of `run` (a matrix row's modules, a row's runs), from
+// `run` on: their dots gathered in one row and written into each of those rows once; `next` is left at
+// the first rectangle on other rows. `marks`: the page's words of a row and one more, zero; zero again
+// after. The part of the page written, or an empty rectangle.
+RECT WriteGatheredRow(const PageDots& page, const RECT& run, const RECT* rects, std::size_t count, std::size_t& next,
+                      std::uint32_t* marks) {
+    const unsigned width = static_cast<unsigned>(page.width);
+    unsigned left = width, right = 0;
+    auto gather = [&](const RECT& r) {
+        // Unsigned: a piece off the page's left side is as far out as one off its right.
+        unsigned x0 = static_cast<unsigned>(r.left), x1 = static_cast<unsigned>(r.right);
+        if (x0 >= x1 || x1 > width) {
+            // Clipped, or nothing on the page.
+            x0 = static_cast<unsigned>(std::max(r.left, 0));
+            x1 = static_cast<unsigned>(std::clamp(r.right, 0, page.width));
+            if (x0 >= x1) return;
+        }
+        GatherDots(marks, x0, x1);
+        left = std::min(left, x0);
+        right = std::max(right, x1);
+    };
+    gather(run);
+    for (; next < count && OnSameRows(rects[next], run); ++next) gather(rects[next]);
+    if (left >= right) return RECT{};
+    const int top = std::max(run.top, 0), bottom = std::min(run.bottom, page.height);
+    const unsigned firstWord = left / 32, words = (right - 1) / 32 + 1 - firstWord;
+    if (top < bottom)
+        WriteRowDown(page.word(static_cast<int>(firstWord), top), page.stride, bottom - top, marks + firstWord,
+                     static_cast<int>(words), page.ink);
+    std::fill_n(marks + firstWord, words, 0u);
+    return top < bottom ? RECT{static_cast<int>(left), top, static_cast<int>(right), bottom} : RECT{};
+}
+
+}  // namespace
+
+bool CairoDeviceContext::patBltRects(const RECT* rects, std::size_t count, COLORREF colour) {
+    // Other surfaces take one rectangle at a time, each written straight into the pixels.
+    if (format_ != CAIRO_FORMAT_A1) return DeviceContext::patBltRects(rects, count, colour);
+    // One colour for all: the order in which the dots are written makes no difference.
+    beginDirect();
+    const PageDots page{cairo_image_surface_get_data(surface_), stride_, width_, height_, IsDark(colour)};
+    const std::size_t rowWords = static_cast<std::size_t>(stride_) / 4;
+    bandMarks_.resize(rowWords * OpenBands::kMost);  // zero between calls, as is the row below
+    rowMarks_.resize(rowWords + 1);
+    OpenBands bands(page, bandMarks_.data());
+    RECT written{width_, height_, 0, 0};
+    auto include = [&](const RECT& r) {
+        written = RECT{std::min(written.left, r.left), std::min(written.top, r.top), std::max(written.right, r.right),
+                       std::max(written.bottom, r.bottom)};
+    };
+    // Each run goes one of three ways: short ones with more after them on their rows into one gathered
+    // row, tall ones into their band, any other straight onto the page.
+    for (std::size_t i = 0; i < count;) {
+        const RECT run = TakeRun(rects, count, i);
+        if (run.bottom - run.top < kBandRows && i < count && OnSameRows(rects[i], run)) {
+            const RECT row = WriteGatheredRow(page, run, rects, count, i, rowMarks_.data());
+            if (row.left < row.right) include(row);
             continue;
         }
-        const int left = std::max(r.left, 0), right = std::min(r.right, width_);
-        const int top = std::max(r.top, 0), bottom = std::min(r.bottom, height_);
-        if (left >= right || top >= bottom) continue;
-        if (oneBit && bottom - top >= kBandRows) {
-            Band* b = open;
-            while (b < open + openCount && (b->top != top || b->bottom != bottom)) ++b;
-            if (b == open + openCount) {
-                // A band not open yet takes a free place, or that of the band opened longest ago.
-                if (openCount < kOpenBands) {
-                    ++openCount;
-                } else {
-                    b = open + nextOut;
-                    nextOut = (nextOut + 1) % kOpenBands;
-                    writeBand(*b);
-                }
-                *b = Band{top, bottom, left / 32, left / 32};
-            }
-            b->first = std::min(b->first, left / 32);
-            b->end = std::max(b->end, (right - 1) / 32 + 1);
-            WriteRowBits(bandRows_.data() + static_cast<std::size_t>(b - open) * rowWords, left, right, true);
-        } else if (oneBit && left / 32 == (right - 1) / 32) {
-            // Inside one word of each row: a module or a short run, the common case.
-            const unsigned bit = static_cast<unsigned>(left) % 32, n = static_cast<unsigned>(right - left);
-            const std::uint32_t mask = (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
-            SetBits(data + static_cast<std::size_t>(top) * stride_ + static_cast<std::size_t>(left / 32) * 4, stride_,
-                    bottom - top, mask, pixel != 0);
-        } else {
-            writeRect(data, left, top, right, bottom, pixel);
-        }
-        dirtyLeft = std::min(dirtyLeft, left);
-        dirtyTop = std::min(dirtyTop, top);
-        dirtyRight = std::max(dirtyRight, right);
-        dirtyBottom = std::max(dirtyBottom, bottom);
+        const RECT r{std::max(run.left, 0), std::max(run.top, 0), std::min(run.right, width_),
+                     std::min(run.bottom, height_)};
+        if (r.left >= r.right || r.top >= r.bottom) continue;
+        if (r.bottom - r.top >= kBandRows)
+            bands.add(r);
+        else
+            WriteDotsDown(page.row(r.top), stride_, r.bottom - r.top, static_cast<unsigned>(r.left),
+                          static_cast<unsigned>(r.right), page.ink);
+        include(r);
     }
-    for (int b = 0; b < openCount; ++b) writeBand(open[b]);
-    noteDirect(dirtyLeft, dirtyTop, dirtyRight, dirtyBottom);
+    bands.closeAll();
+    noteDirect(written.left, written.top, written.right, written.bottom);
     return true;
 }
 
@@ -604,8 +567,8 @@ const CairoDeviceContext::GlyphImage& CairoDeviceContext::imageOf(ResolvedFont& 
     image.rowWords = (image.width + 31) / 32;
     image.bits.assign(static_cast<std::size_t>(image.rowWords) * (bottom - image.top), 0);
     for (const Span& s : image.spans)
-        WriteRowBits(image.bits.data() + static_cast<std::size_t>(s.dy - image.top) * image.rowWords, s.x0 - image.left,
-                     s.x1 - image.left, true);
+        WriteDots(image.bits.data() + static_cast<std::size_t>(s.dy - image.top) * image.rowWords,
+                  static_cast<unsigned>(s.x0 - image.left), static_cast<unsigned>(s.x1 - image.left), true);
     return image;
 }
 
@@ -656,7 +619,8 @@ bool CairoDeviceContext::paintGlyphSpans(const TextRun& run, ResolvedFont& font,
             if (y < 0 || y >= surfaceH || x0 >= x1) continue;
             unsigned char* row = data + static_cast<std::size_t>(y) * stride;
             if (format == CAIRO_FORMAT_A1) {
-                WriteRowBits(reinterpret_cast<std::uint32_t*>(row), x0, x1, pixel != 0);
+                WriteDots(reinterpret_cast<std::uint32_t*>(row), static_cast<unsigned>(x0), static_cast<unsigned>(x1),
+                          pixel != 0);
             } else if (format == CAIRO_FORMAT_A8) {
                 std::memset(row + x0, pixel != 0 ? 0xFF : 0, x1 - x0);
             } else {
@@ -841,8 +805,6 @@ bool CairoDeviceContext::stretchDirect(const RECT& dst, const Bitmap& source, co
     // A one-bit page's words: the first and the last one of the stretch are partly its own.
     const bool oneBit = cairo_image_surface_get_format(surface_) == CAIRO_FORMAT_A1;
     const int firstWord = left / 32, words = (right - 1) / 32 - firstWord + 1;
-    const std::uint32_t firstMask = ~0u << (left % 32);
-    const std::uint32_t lastMask = right % 32 == 0 ? ~0u : (1u << (right % 32)) - 1;
     // A whole factor along the row, unclipped, from a whole source byte: its rows are made from a table.
     const int tableFactor = oneBit && sw > 0 && dw % sw == 0 && dw / sw <= kMaxTableStretch && dst.left >= 0 &&
                                     dst.right <= width() && src.left % 8 == 0
@@ -859,12 +821,12 @@ bool CairoDeviceContext::stretchDirect(const RECT& dst, const Bitmap& source, co
         // Runs of equal source pixels, and the columns they cover on the page.
         auto forEachRun = [&](auto&& f) {
             for (int sx = src.left; sx < src.right;) {
-                const bool white = source.pixel(sx, sy);
+                const bool bit = source.pixel(sx, sy);
                 int run = sx + 1;
-                while (run < src.right && source.pixel(run, sy) == white) ++run;
+                while (run < src.right && source.pixel(run, sy) == bit) ++run;
                 const long long x0 = std::max<long long>(firstColumn(sx), left);
                 const long long x1 = std::min<long long>(firstColumn(run), right);
-                if (x0 < x1) f(static_cast<int>(x0), static_cast<int>(x1), white);
+                if (x0 < x1) f(static_cast<int>(x0), static_cast<int>(x1), bit);
                 sx = run;
             }
         };
@@ -875,29 +837,21 @@ bool CairoDeviceContext::stretchDirect(const RECT& dst, const Bitmap& source, co
                 StretchRowByTable(bits + sy * stride + src.left / 8, sw, tableFactor, left % 32, darkSet, darkClear,
                                   stretchRow_.data());
             } else {
-                forEachRun([&](int x0, int x1, bool white) {
-                    if (IsDark(white ? one : zero))
-                        WriteRowBits(stretchRow_.data(), x0 - 32 * firstWord, x1 - 32 * firstWord, true);
+                forEachRun([&](int x0, int x1, bool bit) {
+                    if (IsDark(bit ? one : zero))
+                        WriteDots(stretchRow_.data(), static_cast<unsigned>(x0 - 32 * firstWord),
+                                  static_cast<unsigned>(x1 - 32 * firstWord), true);
                 });
             }
             beginDirect();
             unsigned char* data = cairo_image_surface_get_data(surface_);
             const int pageStride = cairo_image_surface_get_stride(surface_);
-            const std::uint32_t* made = stretchRow_.data();
-            for (int row = y; row < end; ++row) {
-                auto* page =
-                    reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(row) * pageStride) + firstWord;
-                if (words == 1) {
-                    page[0] = (page[0] & ~(firstMask & lastMask)) | (made[0] & firstMask & lastMask);
-                    continue;
-                }
-                page[0] = (page[0] & ~firstMask) | (made[0] & firstMask);
-                std::memcpy(page + 1, made + 1, static_cast<std::size_t>(words - 2) * sizeof *page);
-                page[words - 1] = (page[words - 1] & ~lastMask) | (made[words - 1] & lastMask);
-            }
+            for (int row = y; row < end; ++row)
+                ReplaceDots(reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(row) * pageStride),
+                            stretchRow_.data(), static_cast<unsigned>(left), static_cast<unsigned>(right));
             noteDirect(left, y, right, end);
         } else {
-            forEachRun([&](int x0, int x1, bool white) { fillDirect(RECT{x0, y, x1, end}, white ? one : zero); });
+            forEachRun([&](int x0, int x1, bool bit) { fillDirect(RECT{x0, y, x1, end}, bit ? one : zero); });
         }
         y = end;
     }

@@ -128,14 +128,10 @@ private:
     std::vector<cairo_glyph_t> glyphRun_;
     std::vector<EllipseShape> ellipses_;     // the shapes drawn lately (symbols draw the same few again)
     std::vector<std::uint32_t> stretchRow_;  // one row of a stretch on a one-bit page
-    // Rows of a one-bit page that rectangles of one call share, and the words of its row they mark.
-    struct Band {
-        int top, bottom, first, end;
-    };
-    static constexpr int kOpenBands = 4;     // a postal symbol's kinds of bar
-    static constexpr int kBandRows = 12;     // the fewest rows worth gathering
-    std::vector<std::uint32_t> bandRows_;    // the dark bits of each open band, one page row each
-    std::vector<std::uint32_t> rowBits_;     // the dark bits of short rectangles on the same rows
+    // The dots that the rectangles of one call mark on a one-bit page before they are written: a page row
+    // for each band of rows open, and one row (and a word) for short rectangles on the same rows.
+    std::vector<std::uint32_t> bandMarks_;
+    std::vector<std::uint32_t> rowMarks_;
     std::vector<long long> stretchColumns_;  // the first page column of each source column of a stretch
     std::string utf8_;
     mutable bool cairoDrew_ = true;

@@ -6,6 +6,8 @@
 #include <bit>
 #include <cmath>
 
+#include "platform/gdi/OneBitRows.h"
+
 namespace printing {
 
 namespace {
@@ -82,6 +84,10 @@ void OneBitPage::end() {
                                            static_cast<int>(right_ - left_), static_cast<int>(bottom_ - top_));
 }
 
+std::uint32_t* OneBitPage::row(long long y) const {
+    return reinterpret_cast<std::uint32_t*>(dots_ + static_cast<std::size_t>(y) * stride_);
+}
+
 void OneBitPage::noteInk(long long y, long long x0, long long x1) {
     left_ = std::min(left_, x0), right_ = std::max(right_, x1);
     top_ = std::min(top_, y), bottom_ = std::max(bottom_, y + 1);
@@ -91,31 +97,16 @@ void OneBitPage::inkSpan(long long y, long long from, long long to) {
     for (const Box& b : clip_) {
         const long long x0 = std::max({from, b.x0, 0LL}), x1 = std::min({to, b.x1, width_});
         if (y < std::max(b.y0, 0LL) || y >= std::min(b.y1, height_) || x0 >= x1) continue;
-        auto* words = reinterpret_cast<std::uint32_t*>(dots_ + static_cast<std::size_t>(y) * stride_);
-        for (long long x = x0; x < x1;) {
-            const int bit = static_cast<int>(x % 32);
-            const int n = static_cast<int>(std::min<long long>(32 - bit, x1 - x));
-            words[x / 32] |= (n == 32 ? 0xFFFFFFFFu : ((1u << n) - 1)) << bit;
-            x += n;
-        }
+        gdi::WriteDots(row(y), static_cast<unsigned>(x0), static_cast<unsigned>(x1), true);
         noteInk(y, x0, x1);
     }
 }
 
 void OneBitPage::orRow(long long y, long long at, const std::uint32_t* source, int count) {
     if (y < 0 || y >= height_) return;
-    auto* target = reinterpret_cast<std::uint32_t*>(dots_ + static_cast<std::size_t>(y) * stride_);
+    // The source's dots that fall on the page.
     const long long first = std::max<long long>(0, -at), last = std::min<long long>(count, width_ - at);
-    for (long long s = first; s < last;) {
-        const int bit = static_cast<int>(s % 32);
-        const int n = static_cast<int>(std::min<long long>(32 - bit, last - s));
-        const std::uint64_t dots = (source[s / 32] >> bit) & (n == 32 ? 0xFFFFFFFFu : (1u << n) - 1);
-        const long long d = at + s;
-        const std::uint64_t placed = dots << (d % 32);
-        target[d / 32] |= static_cast<std::uint32_t>(placed);
-        if ((placed >> 32) != 0) target[d / 32 + 1] |= static_cast<std::uint32_t>(placed >> 32);
-        s += n;
-    }
+    gdi::OrDots(row(y), at, source, first, last);
     if (first < last) noteInk(y, at + first, at + last);
 }
 

@@ -38,6 +38,7 @@ public:
     void orRow(long long y, long long x, const std::uint32_t* source, int count);
 
 private:
+    std::uint32_t* row(long long y) const;
     void noteInk(long long y, long long x0, long long x1);
 
     cairo_surface_t* page_ = nullptr;

@@ -83,59 +83,55 @@ YPrintInterface::~YPrintInterface() {
         stopping_ = true;
     }
     changed_.notify_all();
-    for (std::thread& t : writers_) t.join();  // after the jobs handed over
+    // Each thread ends once its queue is empty: the jobs handed over are written first.
+    for (std::thread& encoder : encoders_) encoder.join();
+    if (committer_.joinable()) committer_.join();
 }
 
-void YPrintInterface::writeBehindLoop() {
-    std::unique_lock lock(mutex_);
+void YPrintInterface::encodeLoop() {
     for (;;) {
-        // Encode the first job nobody encodes yet; write the files of the first job once it is encoded.
-        Job* next = nullptr;
-        changed_.wait(lock, [&] {
-            for (auto& job : behind_)
-                if (!job->encoding) {
-                    next = job.get();
-                    return true;
-                }
-            return (!committing_ && !behind_.empty() && behind_.front()->encoded) || (stopping_ && behind_.empty());
-        });
-        if (next != nullptr) {
-            next->encoding = true;
-            lock.unlock();
-            next->ok = png_.encode(next->raster.data(), next->width, next->height, next->stride, settings_.dpi,
-                                   textOf(*next), next->png, next->error);
-            lock.lock();
-            next->encoded = true;
-            changed_.notify_all();
-            continue;
+        std::packaged_task<bool()> encode;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return stopping_ || !toEncode_.empty(); });
+            if (toEncode_.empty()) return;  // stopping
+            encode = std::move(toEncode_.front());
+            toEncode_.pop_front();
         }
-        if (behind_.empty()) return;  // stopping
-        std::unique_ptr<Job> job = std::move(behind_.front());
-        behind_.pop_front();
-        committing_ = true;
-        const bool write = !behindFailed_;  // after a job that failed, none is written
-        lock.unlock();
+        encode();
+    }
+}
+
+void YPrintInterface::commitLoop() {
+    for (;;) {
+        Handed next;
+        bool write = false;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return stopping_ || !toCommit_.empty(); });
+            if (toCommit_.empty()) return;  // stopping
+            next = std::move(toCommit_.front());
+            toCommit_.pop_front();
+            write = !failure_;  // after a job that failed, none is written until the failure is reported
+        }
+        const bool encoded = next.encoded.get();
         std::string error;
-        const bool ok = write && job->ok && writeJob(*job, &job->png, error);
-        lock.lock();
-        if (write && !ok) {
-            behindFailed_ = true;
-            behindFailedJob_ = job->number;
-            behindError_ = job->ok ? error : job->error;
-        }
-        committing_ = false;
-        spare_.push_back(std::move(job));
+        const bool written = write && encoded && writeJob(*next.job, &next.job->png, error);
+        std::lock_guard lock(mutex_);
+        if (write && !written) failure_ = Failure{next.job->number, encoded ? error : next.job->error};
+        spare_.push_back(std::move(next.job));
+        --unwritten_;
         changed_.notify_all();
     }
 }
 
 bool YPrintInterface::settle(std::string& error) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return behind_.empty() && !committing_; });
-    if (!behindFailed_) return true;
-    behindFailed_ = false;  // reported once
-    error = behindError_;
-    failedJob_ = behindFailedJob_;
+    changed_.wait(lock, [&] { return unwritten_ == 0; });
+    if (!failure_) return true;
+    error = std::move(failure_->error);
+    failedJob_ = failure_->job;
+    failure_.reset();  // reported once
     return false;
 }
 
@@ -171,7 +167,7 @@ bool YPrintInterface::reserveName(const std::filesystem::path& temp, const std::
 
 bool YPrintInterface::Print(const PrintPage& page, std::string& error) {
     failedJob_ = 0;
-    if (writers_.empty()) lastFiles_.clear();
+    if (!committer_.joinable()) lastFiles_.clear();  // once jobs are written behind, the committer's to set
     // A page refused is reported after the job before it, which may have failed first.
     auto refuse = [&](const char* reason) {
         if (settle(error)) error = reason;
@@ -209,52 +205,62 @@ bool YPrintInterface::Print(const PrintPage& page, std::string& error) {
     cairo_surface_destroy(surface);
     times_.drawing += std::chrono::duration<double>(Clock::now() - started).count();
 
-    Job next;
-    const bool behind = writeBehind_ && !settings_.writePdf;
-    if (!behind) {
+    if (!writeBehind_ || settings_.writePdf) {
         if (!settle(error)) return false;
-        next.raster.swap(raster_);
-        next.width = page.width, next.height = page.height, next.stride = stride;
-        next.title = toUtf8(page.jobName);
-        next.copies = copies, next.heat = heat;
-        next.page = &page;
-        const bool ok = writeJob(next, nullptr, error);
-        raster_.swap(next.raster);
+        Job now;
+        takePage(now, page, stride, copies, heat);
+        now.page = &page;
+        const bool ok = writeJob(now, nullptr, error);
+        raster_.swap(now.raster);
         return ok;
     }
     std::unique_ptr<Job> handed;
     {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [&] { return behindFailed_ || behind_.size() < kJobsBehind; });
-        if (!behindFailed_) {
-            if (!spare_.empty()) {
-                handed = std::move(spare_.back());
-                spare_.pop_back();
-            } else {
-                handed = std::make_unique<Job>();
-            }
-        }
+        changed_.wait(lock, [&] { return failure_ || unwritten_ < kJobsBehind; });
+        if (!failure_) handed = spareJob();
     }
     if (!handed) return settle(error);  // a job before this one could not be written
-    handed->raster.swap(raster_);
-    handed->width = page.width, handed->height = page.height, handed->stride = stride;
-    handed->title = toUtf8(page.jobName);
-    handed->copies = copies, handed->heat = heat;
-    handed->number = jobsStarted_;
-    handed->encoding = handed->encoded = false;
-    handed->ok = true;
-    handed->error.clear();
-    if (writers_.empty()) {
+    takePage(*handed, page, stride, copies, heat);
+    handOver(std::move(handed));
+    return true;
+}
+
+void YPrintInterface::takePage(Job& job, const PrintPage& page, int stride, int copies, int heat) {
+    job.raster.swap(raster_);
+    job.width = page.width, job.height = page.height, job.stride = stride;
+    job.title = toUtf8(page.jobName);
+    job.copies = copies, job.heat = heat;
+    job.number = jobsStarted_;
+    job.error.clear();
+}
+
+std::unique_ptr<YPrintInterface::Job> YPrintInterface::spareJob() {
+    if (spare_.empty()) return std::make_unique<Job>();
+    std::unique_ptr<Job> job = std::move(spare_.back());
+    spare_.pop_back();
+    return job;
+}
+
+void YPrintInterface::handOver(std::unique_ptr<Job> job) {
+    if (!committer_.joinable()) {
         const unsigned cores = std::thread::hardware_concurrency();
-        const int threads = std::clamp(static_cast<int>(cores) - 1, 1, kJobsBehind);
-        for (int i = 0; i < threads; ++i) writers_.emplace_back([this] { writeBehindLoop(); });
+        const int encoders = std::clamp(static_cast<int>(cores) - 1, 1, kEncodersAtMost);
+        for (int i = 0; i < encoders; ++i) encoders_.emplace_back([this] { encodeLoop(); });
+        committer_ = std::thread([this] { commitLoop(); });
     }
+    Job* encoding = job.get();
+    std::packaged_task<bool()> encode([this, encoding] {
+        return png_.encode(encoding->raster.data(), encoding->width, encoding->height, encoding->stride, settings_.dpi,
+                           textOf(*encoding), encoding->png, encoding->error);
+    });
     {
         std::lock_guard lock(mutex_);
-        behind_.push_back(std::move(handed));
+        toCommit_.push_back(Handed{std::move(job), encode.get_future()});
+        toEncode_.push_back(std::move(encode));
+        ++unwritten_;
     }
     changed_.notify_all();
-    return true;
 }
 
 bool YPrintInterface::writeJob(Job& job, const MonochromePng::Encoded* encoded, std::string& error) {

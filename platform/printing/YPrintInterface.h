@@ -5,7 +5,8 @@
 // on from the highest number already in the folder, and appear whole or not at all.
 //
 // Threading: one thread at a time. With write-behind on, the PNGs of a few jobs are encoded at once on
-// threads of the printer's own, and their files written one job after the other in the order printed.
+// encoder threads of the printer's own, and one committer thread writes their files one job after the
+// other in the order printed.
 
 #include "platform/printing/MonochromePng.h"
 #include "platform/printing/PrinterSettings.h"
@@ -14,8 +15,10 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -85,19 +88,35 @@ private:
         int copies = 1, heat = 0;
         const PrintPage* page = nullptr;  // for the PDF, written at once only
         int number = 0;                   // of the Print() call
-        bool encoding = false, encoded = false;
-        MonochromePng::Encoded png;
-        bool ok = true;
+        MonochromePng::Encoded png;       // written behind: the PNG, once encoded
+        std::string error;                // written behind: why it could not be encoded
+    };
+    // A job handed over to be written behind, in the committer's queue; `encoded` is its encoder's answer.
+    struct Handed {
+        std::unique_ptr<Job> job;
+        std::future<bool> encoded;
+    };
+    // The first job written behind that could not be written, until a Print() or FinishJobs() reports it.
+    struct Failure {
+        int job = 0;
         std::string error;
     };
-    static constexpr int kJobsBehind = 3;
+    static constexpr int kEncodersAtMost = 3;
+    // Jobs handed over and not yet written: one for each encoder and the one whose files are written.
+    static constexpr int kJobsBehind = kEncodersAtMost + 1;
 
     std::vector<std::pair<std::string, std::string>> textOf(const Job& job) const;
     // Writes the job's files, its PNG from `encoded` when given; false with the reason.
     bool writeJob(Job& job, const MonochromePng::Encoded* encoded, std::string& error);
+    // The job of the page painted into raster_, whose buffer it takes in exchange for its own.
+    void takePage(Job& job, const PrintPage& page, int stride, int copies, int heat);
+    // Hands the job over to be written behind.
+    void handOver(std::unique_ptr<Job> job);
+    std::unique_ptr<Job> spareJob();  // under mutex_
     // Waits for every job handed over; false with the error of the first that could not be written.
     bool settle(std::string& error);
-    void writeBehindLoop();
+    void encodeLoop();  // on each encoder: the PNGs of jobs handed over, as many at once as there are encoders
+    void commitLoop();  // on the committer: the files of each encoded job, in the order handed over
 
     bool reserveName(const std::filesystem::path& temp, const std::string& extension, int number,
                      std::filesystem::path& final, std::string& error);
@@ -108,17 +127,16 @@ private:
     std::vector<unsigned char> raster_;  // the A1 page, kept across jobs
     bool writeBehind_ = false;
     int failedJob_ = 0;
-    // Jobs handed over, in order; done ones are kept for their buffers.
-    std::deque<std::unique_ptr<Job>> behind_;
-    std::vector<std::unique_ptr<Job>> spare_;
-    bool committing_ = false;  // the files of the first job are being written
-    bool behindFailed_ = false;
-    int behindFailedJob_ = 0;
-    std::string behindError_;
-    bool stopping_ = false;
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::vector<std::thread> writers_;
+    std::deque<std::packaged_task<bool()>> toEncode_;
+    std::deque<Handed> toCommit_;
+    int unwritten_ = 0;                        // jobs handed over whose files the committer has not finished
+    std::vector<std::unique_ptr<Job>> spare_;  // jobs done with, kept for their buffers
+    std::optional<Failure> failure_;
+    bool stopping_ = false;
+    std::vector<std::thread> encoders_;
+    std::thread committer_;
     int nextNumber_ = 0;
     int jobsStarted_ = 0;
     std::vector<std::filesystem::path> lastFiles_;
