@@ -104,5 +104,8 @@ function(printer_add_walkthrough)
            COMMAND ${CMAKE_COMMAND} -D SCRIPT=${W_SCRIPT} -D README=${W_README} -D BUILD=${PROJECT_BINARY_DIR}
                    -D NETNS=${W_NETNS} -P ${PROJECT_SOURCE_DIR}/cmake/RunWalkthrough.cmake
            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
-  set_tests_properties(${W_NAME} PROPERTIES LABELS "${W_LABELS}" TIMEOUT ${W_TIMEOUT})
+  # Under the sanitizers the programs it runs keep fontconfig's caches for their life, as every program
+  # test's do; the suppression is silent so that what the program prints stays what the README shows.
+  set_tests_properties(${W_NAME} PROPERTIES LABELS "${W_LABELS}" TIMEOUT ${W_TIMEOUT} ENVIRONMENT
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/platform/printing/tests/lsan.supp:print_suppressions=0")
 endfunction()
