@@ -97,9 +97,9 @@ int StackGs1128(BarcodeContext& c, CompositeRows& component, int componentOffset
 // The GS1-128 row, or the error that refuses the linear data.
 int Gs1128Row(BarcodeContext& c, bool ccC, DataBarRow& row, int& characters) {
     const std::u16string_view linear = LinearData(c);
-    if (linear.size() > kGs1128LinearLimit) return kCompositeLinearTooLong;
+    if (linear.size() > kGs1128LinearLimit) return kDataBarTooLong;
     SetGs1128Text(c, linear);
-    return CompositeGs1128Encode(linear, ccC, row, characters) ? kNoError : kCompositeCannotEncode;
+    return CompositeGs1128Encode(linear, ccC, row, characters) ? kNoError : kDataBarCannotEncode;
 }
 
 enum class EanKind { kEan8, kEan13, kUpcA, kUpcE };
@@ -110,9 +110,9 @@ int EanRow(BarcodeContext& c, EanKind kind, DataBarRow& row) {
         c.settings.addOn == 2 || c.settings.addOn == 5 ? static_cast<std::size_t>(c.settings.addOn) : 0;
     const std::size_t main = kind == EanKind::kEan8 ? 7 : kind == EanKind::kEan13 ? 12 : 11;
     const std::u16string_view linear = LinearData(c);
-    if (linear.size() > main + addOn) return kCompositeLinearTooLong;
+    if (linear.size() > main + addOn) return kDataBarTooLong;
     for (char16_t ch : linear)
-        if (ch < u'0' || ch > u'9') return kCompositeCannotEncode;
+        if (ch < u'0' || ch > u'9') return kDataBarCannotEncode;
     std::u16string digits(main + addOn - linear.size(), u'0');
     digits.append(linear);
     const std::u16string_view d(digits);
@@ -136,7 +136,7 @@ int EanRow(BarcodeContext& c, EanKind kind, DataBarRow& row) {
     }
     if (ok && addOn == 2) ok = EncodeAddOn2(scratch, d.substr(main));
     if (ok && addOn == 5) ok = EncodeAddOn5(scratch, d.substr(main));
-    if (!ok) return kCompositeCannotEncode;
+    if (!ok) return kDataBarCannotEncode;
     if (c.text.Length() == 0) {
         std::u16string t =
             kind == EanKind::kUpcE ? std::u16string(d.substr(0, 1)).append(upcE, 6) : std::u16string(d.substr(0, main));
@@ -163,7 +163,7 @@ int CompositeEan(BarcodeContext& c, EanKind kind, DataBarLayout& layout) {
     const int rows = kind == EanKind::kEan8   ? CcEncode3Col(CompositeText(c), component)
                      : kind == EanKind::kUpcE ? CcEncode2Col(CompositeText(c), component)
                                               : CcEncode4Col(CompositeText(c), component);
-    if (rows == 0) return kCompositeCannotEncode;
+    if (rows == 0) return kDataBarCannotEncode;
     // A 3-column CC-A stands 2 in; every other component 3 in.
     const int offset = kind != EanKind::kEan8 ? 3 : rows >= 9 ? 0 : 2;
     const int rowWidth = component.rowWidth;
@@ -204,7 +204,7 @@ int CompositeLinearEncoders(BarcodeContext& c, DataBarLayout& layout) {
         case '&':
             return CompositeUpcE(c, layout);
         default:
-            return kCompositeCannotEncode;
+            return kDataBarCannotEncode;
     }
 }
 
@@ -238,7 +238,7 @@ int CompositeGs1128(BarcodeContext& c, DataBarLayout& layout) {
     int characters = 0;
     if (const int error = Gs1128Row(c, false, linear, characters); error != kNoError) return error;
     CompositeRows& component = KeptComponent();
-    if (CcEncode4Col(CompositeText(c), component) == 0) return kCompositeCannotEncode;
+    if (CcEncode4Col(CompositeText(c), component) == 0) return kDataBarCannotEncode;
     // The component ends over the last space of the symbol character (c - 9) div 2 from the right.
     const int offset = 11 * (characters - (characters - 9) / 2) - 91;
     const int width = std::max(linear.Modules(), component.rowWidth + 11 * characters - 79);
@@ -253,21 +253,21 @@ int CompositeGs1128CcC(BarcodeContext& c, DataBarLayout& layout) {
     if (across < 5) return kCompositeGs1128TooShort;
     const int columns = across - 4;
     CompositeRows& component = KeptComponent();
-    if (CcEncodeCcC(CompositeText(c), columns, component) == 0) return kCompositeCannotEncode;
+    if (CcEncodeCcC(CompositeText(c), columns, component) == 0) return kDataBarCannotEncode;
     const int width = std::max(linear.Modules(), component.rowWidth + 11 * characters - 17 * columns - 51);
     return StackGs1128(c, component, 1, std::move(linear), width, layout);
 }
 
 int EncodeCompositeKind(BarcodeContext& c, DataBarLayout& layout) {
     const std::size_t length = CompositeText(c).size();
-    if (length >= kCompositeTextLimit) return kCompositeCannotEncode;
+    if (length >= kCompositeTextLimit) return kDataBarCannotEncode;
     switch (c.variant) {
         case '!':
         case 'C': {
             if (length < kCompositeCcCFrom) {
                 DataBarLayout ab;
                 const int error = CompositeGs1128(c, ab);
-                if (error == kNoError || error == kCompositeLinearTooLong) {
+                if (error == kNoError || error == kDataBarTooLong) {
                     layout = std::move(ab);
                     return error;
                 }
