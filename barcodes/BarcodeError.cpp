@@ -47,11 +47,11 @@ const char* BarcodeErrorMeaning(int code) {
             return "the data is too long for the Data Matrix symbol";
         case kBadMicroPdfMode:
             return "the MicroPDF417 size mode is not valid";
-        case -60:
+        case kDataBarTooLong:
             return "the linear data is too long for this GS1 DataBar or composite kind";
-        case -61:
+        case kCompositeGs1128TooShort:
             return "the linear part is too short for a CC-C composite component";
-        case -62:
+        case kDataBarCannotEncode:
             return "the GS1 DataBar or composite data cannot be encoded";
         default:
             return "unknown error";

@@ -26,6 +26,10 @@ enum BarcodeError : int {
     kDataMatrixTooLong = -44,
     kBadMicroPdfMode = -51,
     kStackedCannotEncode = -34,  // Code 49, Code 16K: too long, too many rows, or a character they cannot carry
+    // GS1 DataBar and composite symbols.
+    kDataBarTooLong = -60,           // the linear data is too long for the kind
+    kCompositeGs1128TooShort = -61,  // a GS1-128 linear part too short to carry a CC-C component
+    kDataBarCannotEncode = -62,      // the data cannot be encoded
 };
 
 // What a code means, in a few words for a user (a code the library does not report: "unknown error").

@@ -27,6 +27,8 @@ enum SymbologyId : int {
     kCode128C = 21,
     kCode49 = 22,
     kCode16K0 = 23,
+    kCode16K1 = 24,
+    kCode16K2 = 25,
     kCode16K3 = 26,
     kMaxiCode = 27,
     kDataMatrix = 28,
@@ -56,7 +58,8 @@ enum SymbologyId : int {
     kCode128Structured = 86,
 };
 
-// Whether the number names a symbology at all (others give kUnknownSymbology).
+// Whether the number names a symbology at all (others give kUnknownSymbology). SymbologyTable.h says
+// what each one is made of.
 bool IsListedSymbology(int id);
 
 // The id that behaves the same in every operation: 65 as 14, 66 as 43, 81 as 63, 82 as 64, 83 as 28.

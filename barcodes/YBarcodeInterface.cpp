@@ -12,8 +12,14 @@ using barcodes::BarcodeSettings;
 
 namespace {
 
-BarcodeSettings* Settings(long handle) {
-    return reinterpret_cast<BarcodeSettings*>(handle);
+// What a handle points at: the caller's settings record (the handle is its address), and the scratch
+// memory that the calls on the handle work in, kept until the handle is deleted.
+struct HandleRecord : BarcodeSettings {
+    barcodes::EncoderScratch scratch;
+};
+
+HandleRecord* Record(long handle) {
+    return static_cast<HandleRecord*>(reinterpret_cast<BarcodeSettings*>(handle));
 }
 
 constexpr char16_t kDigits[] = u"0123456789";
@@ -35,8 +41,9 @@ long YBarcodeInterface::CreateBarCode(int symbology, int variant, int orientatio
                                       int microPdfAspect, int microPdfOption1, int microPdfOption2, int spareOption,
                                       int resolutionX, int resolutionY, int mesaOption1, int mesaOption2,
                                       int stackedOption, int qrModel, int qrLevel, int spaceAdjust, int barAdjust) {
-    auto* s = new (std::nothrow) BarcodeSettings{};
-    if (s == nullptr) return 0;
+    auto* record = new (std::nothrow) HandleRecord{};
+    if (record == nullptr) return 0;
+    BarcodeSettings* s = record;
     s->symbology = symbology;
     s->variant = variant;
     s->orientation = orientation;
@@ -82,9 +89,10 @@ long YBarcodeInterface::CreateBarCode(int symbology, int variant, int orientatio
 }
 
 unsigned long YBarcodeInterface::GetBarCodeSize(gdi::HDC dc, long handle, const char16_t* data, const char16_t* text) {
+    if (handle == 0) return static_cast<unsigned long>(static_cast<long>(barcodes::kNullContextOrHandle));
     long result;
     try {
-        result = barcodes::GetSymbolSize(dc, Settings(handle), data, text);
+        result = barcodes::GetSymbolSize(dc, Record(handle), Record(handle)->scratch, data, text);
     } catch (const std::bad_alloc&) {
         result = barcodes::kCannotEncode;
     }
@@ -93,15 +101,16 @@ unsigned long YBarcodeInterface::GetBarCodeSize(gdi::HDC dc, long handle, const 
 
 int YBarcodeInterface::DrawBarCodeToHDC(gdi::HDC dc, int x, int y, int anchor, long handle, const char16_t* data,
                                         const char16_t* text) {
+    if (handle == 0) return barcodes::kNullContextOrHandle;
     try {
-        return barcodes::DrawSymbolToDC(dc, Settings(handle), x, y, anchor, data, text);
+        return barcodes::DrawSymbolToDC(dc, Record(handle), Record(handle)->scratch, x, y, anchor, data, text);
     } catch (const std::bad_alloc&) {
         return barcodes::kCannotEncode;
     }
 }
 
 void YBarcodeInterface::DeleteBarCode(long handle) {
-    delete Settings(handle);
+    delete Record(handle);
 }
 
 int YBarcodeInterface::AreTheseCharactersValid(std::u16string str, int symbology, int upcase) {

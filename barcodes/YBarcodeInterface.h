@@ -1,7 +1,8 @@
 #pragma once
 // The exported interface of the barcode library. CreateBarCode describes a barcode and returns the
 // address of its settings record as the handle; the other methods measure, draw and delete it on the
-// caller's device context. Any instance serves for any handle.
+// caller's device context. Any instance serves for any handle. Beside the settings a handle keeps the
+// scratch memory that its calls reuse, until it is deleted.
 //
 // Threading: calls are made one at a time in a process. Errors are returned as negative BarcodeError
 // codes, never thrown; the device context is left as it was found.

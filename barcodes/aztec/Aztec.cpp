@@ -19,17 +19,12 @@ std::string NarrowText(const char16_t* text) {
     return narrow;
 }
 
-int AztecSymbolEntry(const char16_t* text, unsigned char* matrix, int* rows, int* columns, int option) {
+int AztecSymbolEntry(AztecScratch& scratch, const char16_t* text, unsigned char* matrix, int* rows, int* columns,
+                     int option) {
     *rows = *columns = 0;
     try {
-        // Kept from call to call: fresh buffers cost more than a small symbol (calls come one at a time).
-        struct Kept {
-            std::string narrow;
-            AztecWork work;
-        };
-        thread_local Kept kept;  // one lookup of the thread's storage
-        std::string& narrow = kept.narrow;
-        AztecWork& work = kept.work;
+        std::string& narrow = scratch.narrow;
+        AztecWork& work = scratch.work;
         NarrowText(text, narrow);
         AztecRequest request;
         request.text = reinterpret_cast<const std::uint8_t*>(narrow.data());
@@ -57,5 +52,10 @@ extern "C" int Aztec(const char16_t* text, unsigned char* matrix, int, int, int*
         *rows = *columns = 0;
         return 1;
     }
-    return barcodes::AztecSymbolEntry(text, matrix, rows, columns, option);
+    try {
+        barcodes::AztecScratch scratch;  // a caller of the entry keeps none
+        return barcodes::AztecSymbolEntry(scratch, text, matrix, rows, columns, option);
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
 }

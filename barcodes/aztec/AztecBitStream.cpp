@@ -175,7 +175,7 @@ bool AztecReedSolomon(AztecWork& work) {
     const int checkCount = work.geometry.totalCodewords - work.dataCodewords;
     if (checkCount < 0 || work.geometry.field == nullptr) return false;
     work.codewords.resize(static_cast<std::size_t>(work.dataCodewords) + checkCount);
-    ReedSolomonCheck(*work.geometry.field, work.codewords.data(), work.dataCodewords,
+    ReedSolomonCheck(work.checks, *work.geometry.field, work.codewords.data(), work.dataCodewords,
                      work.codewords.data() + work.dataCodewords, checkCount);
     return true;
 }

@@ -31,6 +31,14 @@ struct AztecGeometry {
     const GaloisField* field = nullptr;
 };
 
+// One step of a plan, kept once and shared by every plan that goes through it.
+struct AztecPlanNode {
+    int parent;
+    int count;            // characters written in the mode before this step (0: none, not written)
+    const char* letters;  // a literal of the planner's
+};
+
+// What an encoding works in; kept by its owner, so that its room serves the next encoding.
 struct AztecWork {
     // The plan: "U", "L", "M", "P", "D" latch, "B" opens a binary shift, "u" and "p" shift one
     // character, a number counts the characters that follow in the current mode; after a binary run
@@ -52,6 +60,14 @@ struct AztecWork {
     std::vector<std::uint16_t> dataModules;
     bool dataModulesCompact = false;
     int dataModulesLayers = 0;
+    std::vector<AztecPlanNode> planNodes;  // the planner's steps (it only grows them)
+    ReedSolomonWork checks;                // the check-codeword generators last used
+};
+
+// A handle's Aztec part of its scratch memory: the text as the encoder takes it, and its work.
+struct AztecScratch {
+    std::string narrow;
+    AztecWork work;
 };
 
 constexpr int kAztecPlanLimitBits = 20000;

@@ -41,7 +41,7 @@ private:
 };
 
 // The four words of the mode message and six check words over GF(16), most significant bit first.
-std::vector<bool> MesaModeMessage(int layers, int dataCodewords, const MesaParams& p) {
+std::vector<bool> MesaModeMessage(ReedSolomonWork& checks, int layers, int dataCodewords, const MesaParams& p) {
     const int d = dataCodewords - 1;
     std::vector<int> words = {(layers - 1) >> 1,
                               ((layers - 1) & 1) * 8 + (p.split != 0 ? 4 : 0) + (p.readerInit ? 2 : 0) + (d >> 8),
@@ -53,7 +53,7 @@ std::vector<bool> MesaModeMessage(int layers, int dataCodewords, const MesaParam
                               0,
                               0,
                               0};
-    ReedSolomonCheck(GaloisField::Gf16(), words.data(), 4, words.data() + 4, 6);
+    ReedSolomonCheck(checks, GaloisField::Gf16(), words.data(), 4, words.data() + 4, 6);
     std::vector<bool> bits;
     for (int w : words)
         for (int b = 3; b >= 0; --b) bits.push_back((w >> b) & 1);
@@ -132,7 +132,7 @@ void PlaceLayers(MesaSymbol& s, const MesaParams& p, MesaGrid& grid) {
         }
     }
 
-    const std::vector<bool> mode = MesaModeMessage(s.layers, s.work.dataCodewords, p);
+    const std::vector<bool> mode = MesaModeMessage(s.work.checks, s.layers, s.work.dataCodewords, p);
     for (int v = 0; v < 20; ++v) {
         grid.Set(layers[0].outer, modeColumns[v], mode[2 * v]);
         grid.Set(layers[0].inner, modeColumns[v], mode[2 * v + 1]);

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <utility>
 
 #include "barcodes/aztec/AztecEncoder.h"
 
@@ -37,13 +36,6 @@ int BinaryReturn(int source) {
     return source <= kAztecMixed ? source : kAztecUpper;
 }
 
-// One step of a plan, kept once and shared by every plan that goes through it.
-struct PlanNode {
-    int parent;
-    int count;            // characters written in the mode before this step (0: none, not written)
-    const char* letters;  // a literal of this file
-};
-
 // A state's last step is kept in the state until a later step goes on from it: most steps are
 // overtaken by cheaper ones before that, and never stored.
 struct PlanState {
@@ -63,21 +55,19 @@ int Digits(int n) {
 
 class Planner {
 public:
-    // The steps live in a list kept from plan to plan: fresh memory for a long text cost more than the
-    // planning itself.
-    explicit Planner(int characters) : nodes_(KeptNodes()) {
+    // The steps live in the work's list, kept from plan to plan: fresh memory for a long text cost more
+    // than the planning itself.
+    Planner(int characters, std::vector<AztecPlanNode>& nodes) : nodes_(nodes) {
         // A few latches and shifts a character; the list only grows, and is written before it is read.
         const std::size_t room = static_cast<std::size_t>(characters) * 6 + 16;
         if (nodes_.size() < room) nodes_.resize(room);
-        nodes_[0] = PlanNode{-1, 0, ""};
+        nodes_[0] = AztecPlanNode{-1, 0, ""};
         used_ = 1;
     }
 
     // to becomes from followed by its pending count and the letters, the count started again; written
-    // in place (to may be from), as a copy of the whole state cost more than the step. Inlined at each of
-    // the unrolled latches: the call cost as much as the step.
-    __attribute__((always_inline)) void Step(PlanState& to, PlanState& from, const char* letters,
-                                             std::size_t letterCount, int cost) {
+    // in place (to may be from), as a copy of the whole state cost more than the step.
+    void Step(PlanState& to, PlanState& from, const char* letters, std::size_t letterCount, int cost) {
         const int node = Store(from), count = from.count;
         const std::size_t length = from.length + (count == 0 ? 0 : count < 10 ? 1 : Digits(count)) + letterCount;
         to.cost = cost;
@@ -111,23 +101,17 @@ public:
 
 private:
     // The state's last step stored: its node.
-    __attribute__((always_inline)) int Store(PlanState& state) {
+    int Store(PlanState& state) {
         if (state.letters != nullptr) {
             if (used_ == nodes_.size()) nodes_.resize(2 * used_);
-            nodes_[used_] = PlanNode{state.node, state.stepCount, state.letters};
+            nodes_[used_] = AztecPlanNode{state.node, state.stepCount, state.letters};
             state.node = static_cast<int>(used_++);
             state.letters = nullptr;
         }
         return state.node;
     }
 
-    // Not inlined: the list's address then stays in a register, where inlined code would ask for the
-    // thread's storage again at every step.
-    __attribute__((noinline)) static std::vector<PlanNode>& KeptNodes() {
-        thread_local std::vector<PlanNode> nodes;
-        return nodes;
-    }
-    std::vector<PlanNode>& nodes_;
+    std::vector<AztecPlanNode>& nodes_;
     std::size_t used_ = 0;
 };
 
@@ -187,49 +171,36 @@ struct CharCosts {
 };
 constexpr CharCosts kCosts;
 
-// The latches from one mode to every other, and from every character mode in turn, unrolled: the
-// planner tries all of them at every character.
-template <int From, int... To>
-void LatchesTo(Planner& planner, std::array<PlanState, kAztecModes>& states, int& binaryReturn,
-               std::integer_sequence<int, To...>) {
-    const int base = states[From].cost;  // a step from the state leaves its cost
-    if (base >= kUnreachable) return;
-    auto latch = [&](auto to) {
-        if constexpr (to() != From) {
-            const int cost = base + kLatchBits[From][to()];
-            if (cost < states[to()].cost) {
-                planner.Step(states[to()], states[From], kLatchSteps[From][to()], kLatchLetters[From][to()], cost);
-                if constexpr (to() == kAztecBinary) binaryReturn = BinaryReturn(From);
-            }
+// The latches from every character mode to every other, each seeing the ones made before it.
+void Latches(Planner& planner, std::array<PlanState, kAztecModes>& states, int& binaryReturn) {
+    for (int from = 0; from <= kAztecDigit; ++from) {
+        const int base = states[from].cost;  // a step from the state leaves its cost
+        if (base >= kUnreachable) continue;
+        for (int to = 0; to < kAztecModes; ++to) {
+            if (to == from) continue;
+            const int cost = base + kLatchBits[from][to];
+            if (cost >= states[to].cost) continue;
+            planner.Step(states[to], states[from], kLatchSteps[from][to], kLatchLetters[from][to], cost);
+            if (to == kAztecBinary) binaryReturn = BinaryReturn(from);
         }
-    };
-    (latch(std::integral_constant<int, To>()), ...);
+    }
 }
 
-template <int... From>
-void LatchesFrom(Planner& planner, std::array<PlanState, kAztecModes>& states, int& binaryReturn,
-                 std::integer_sequence<int, From...>) {
-    (LatchesTo<From>(planner, states, binaryReturn, std::make_integer_sequence<int, kAztecModes>()), ...);
-}
-
-// The state of one mode after the character (unrolled as the latches are): false when its plan text
-// grows too long.
-template <int Mode>
-bool Carry(Planner& planner, PlanState& state, int character, int& cheapest) {
+// The state of one mode after the character: false when its plan text grows too long.
+bool Carry(Planner& planner, PlanState& state, int mode, int character, int& cheapest) {
     if (state.cost >= kUnreachable) return true;
-    const int bits = kCosts.bits[character][Mode], count = kCosts.count[character][Mode];
+    const int bits = kCosts.bits[character][mode], count = kCosts.count[character][mode];
     int cost = kUnreachable;
     if (bits != 0) {
         cost = state.cost + bits;
         // The long length field, once a run reaches 32 bytes.
-        if constexpr (Mode == kAztecBinary)
-            if (state.count < 32 && state.count + count >= 32) cost += 11;
+        if (mode == kAztecBinary && state.count < 32 && state.count + count >= 32) cost += 11;
     }
     const char* shift = nullptr;
-    if constexpr (Mode != kAztecPunct && Mode != kAztecBinary) {
-        const int shiftCost = state.cost + (Mode == kAztecDigit ? 9 : 10);
-        if constexpr (Mode == kAztecLower || Mode == kAztecDigit)
-            if (kCosts.upper[character] && shiftCost < cost) cost = shiftCost, shift = "u";
+    if (mode != kAztecPunct && mode != kAztecBinary) {
+        const int shiftCost = state.cost + (mode == kAztecDigit ? 9 : 10);
+        if ((mode == kAztecLower || mode == kAztecDigit) && kCosts.upper[character] && shiftCost < cost)
+            cost = shiftCost, shift = "u";
         if (kCosts.punct[character] && shiftCost < cost) cost = shiftCost, shift = "p";
     }
     if (shift != nullptr) {
@@ -244,12 +215,6 @@ bool Carry(Planner& planner, PlanState& state, int character, int& cheapest) {
     if (state.cost < kUnreachable && state.length > kAztecMaxPlanText) return false;
     cheapest = std::min(cheapest, state.cost);
     return true;
-}
-
-template <int... Mode>
-bool CarryInEveryMode(Planner& planner, std::array<PlanState, kAztecModes>& states, int character, int& cheapest,
-                      std::integer_sequence<int, Mode...>) {
-    return (Carry<Mode>(planner, states[Mode], character, cheapest) && ...);
 }
 
 }  // namespace
@@ -283,7 +248,7 @@ int AztecCharCode(int mode, int c) {
 }
 
 bool AztecPlanModes(const AztecRequest& request, AztecWork& work, int limitBits) {
-    Planner planner(request.count);
+    Planner planner(request.count, work.planNodes);
     std::array<PlanState, kAztecModes> states{};
     states[kAztecUpper].cost = 0;
     int binaryReturn = kAztecUpper;
@@ -299,13 +264,13 @@ bool AztecPlanModes(const AztecRequest& request, AztecWork& work, int limitBits)
         }
 
         // Latches, each seeing the ones made before it.
-        LatchesFrom(planner, states, binaryReturn, std::make_integer_sequence<int, kAztecDigit + 1>());
+        Latches(planner, states, binaryReturn);
 
         // Each mode carries the character itself, or a shift to Upper or Punct carries it where that is
         // cheaper, or the mode is lost: each mode in place, from its own state before the character.
         cheapest = kUnreachable;
-        if (!CarryInEveryMode(planner, states, character, cheapest, std::make_integer_sequence<int, kAztecModes>()))
-            return false;
+        for (int mode = 0; mode < kAztecModes; ++mode)
+            if (!Carry(planner, states[mode], mode, character, cheapest)) return false;
     }
     const auto best = std::min_element(states.begin(), states.end(),
                                        [](const PlanState& a, const PlanState& b) { return a.cost < b.cost; });

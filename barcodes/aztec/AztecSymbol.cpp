@@ -54,19 +54,20 @@ private:
 
 // The mode message: layers and data codeword count, with six (full) or five (compact) check words
 // over GF(16), as bits (28 or 40 of them).
-void ModeMessage(const AztecGeometry& g, int dataCodewords, bool readerInit, bool (&bits)[40]) {
-    int value, words, checks;
+void ModeMessage(ReedSolomonWork& checks, const AztecGeometry& g, int dataCodewords, bool readerInit,
+                 bool (&bits)[40]) {
+    int value, words, checkCount;
     if (g.compact) {
         value = ((g.layers - 1) << 6) | (dataCodewords - 1) | (readerInit ? 0x20 : 0);
-        words = 2, checks = 5;
+        words = 2, checkCount = 5;
     } else {
         value = ((g.layers - 1) << 11) | (dataCodewords - 1) | (readerInit ? 0x400 : 0);
-        words = 4, checks = 6;
+        words = 4, checkCount = 6;
     }
     int message[10];
     for (int i = 0; i < words; ++i) message[i] = (value >> (4 * (words - 1 - i))) & 15;
-    ReedSolomonCheck(GaloisField::Gf16(), message, words, message + words, checks);
-    for (int w = 0; w < words + checks; ++w)
+    ReedSolomonCheck(checks, GaloisField::Gf16(), message, words, message + words, checkCount);
+    for (int w = 0; w < words + checkCount; ++w)
         for (int b = 3; b >= 0; --b) bits[4 * w + 3 - b] = (message[w] >> b) & 1;
 }
 
@@ -209,7 +210,7 @@ void AztecPlaceModules(const AztecRequest& request, AztecWork& work) {
 
     // Mode message around the finder, clockwise from the top left; full symbols skip the centre line.
     bool mode[40];
-    ModeMessage(g, work.dataCodewords, request.readerInit, mode);
+    ModeMessage(work.checks, g, work.dataCodewords, request.readerInit, mode);
     const int ring = g.compact ? 5 : 7, perSide = g.compact ? 7 : 10;
     for (int i = 0; i < perSide; ++i) {
         const int p = g.compact ? centre - 3 + i : centre - 5 + i + i / 5;

@@ -25,10 +25,8 @@ void EncodeAztec(BarcodeContext& c, const BarcodeSettings& s, const char16_t* da
     }
     // Measuring needs the symbol's size only, not its modules.
     if (c.drawing) c.matrix.assign(kAztecMatrixBytes, 0);
-    const int result =
-        c.drawing ? Aztec(c.data.c_str(), c.matrix.data(), s.resolutionX, s.resolutionY, &c.matrixRows,
-                          &c.matrixColumns, s.encoderOption)
-                  : AztecSymbolEntry(c.data.c_str(), nullptr, &c.matrixRows, &c.matrixColumns, s.encoderOption);
+    const int result = AztecSymbolEntry(c.scratch.aztec.Get(), c.data.c_str(), c.drawing ? c.matrix.data() : nullptr,
+                                        &c.matrixRows, &c.matrixColumns, s.encoderOption);
     if (result != 0 || !SizeMatrixSymbol(c, s.moduleWidth, s.moduleWidth)) {
         c.error = kCannotEncode;
         c.matrix.clear();

@@ -23,7 +23,9 @@ void DrawAztecMesa(BarcodeContext& context, gdi::HDC dc, int moduleWidth, int mo
 std::string NarrowText(const char16_t* text);
 void NarrowText(const char16_t* text, std::string& narrow);  // into a kept string
 
-// The Aztec entry's work, with a null matrix only measuring (the same results, no modules placed).
-int AztecSymbolEntry(const char16_t* text, unsigned char* matrix, int* rows, int* columns, int option);
+// The Aztec entry's work in the given scratch, with a null matrix only measuring (the same results, no
+// modules placed).
+int AztecSymbolEntry(AztecScratch& scratch, const char16_t* text, unsigned char* matrix, int* rows, int* columns,
+                     int option);
 
 }  // namespace barcodes

@@ -13,7 +13,6 @@ namespace barcodes {
 namespace {
 
 // The size report holds 16 bits a side.
-constexpr long long kMaxExtent = 0xFFFF;
 
 // Each byte with its bits in the opposite order.
 constexpr auto kReversed = [] {
@@ -57,7 +56,7 @@ void StartMatrixSymbol(BarcodeContext& c, const BarcodeSettings& s, const char16
 bool SizeMatrixSymbol(BarcodeContext& c, int moduleWidth, int moduleHeight) {
     const long long width = static_cast<long long>(c.matrixColumns) * moduleWidth;
     const long long height = static_cast<long long>(c.matrixRows) * moduleHeight;
-    if (moduleWidth < 1 || moduleHeight < 1 || width > kMaxExtent || height > kMaxExtent) return false;
+    if (moduleWidth < 1 || moduleHeight < 1 || width > kMaxReportedExtent || height > kMaxReportedExtent) return false;
     c.module = moduleWidth;
     c.width = static_cast<int>(width);
     c.height = static_cast<int>(height);

@@ -96,9 +96,9 @@ int StackGs1128(BarcodeContext& c, CompositeRows& component, int componentOffset
 // The GS1-128 row, or the error that refuses the linear data.
 int Gs1128Row(BarcodeContext& c, bool ccC, DataBarRow& row, int& characters) {
     const std::u16string_view linear = LinearData(c);
-    if (linear.size() > kGs1128LinearLimit) return kCompositeLinearTooLong;
+    if (linear.size() > kGs1128LinearLimit) return kDataBarTooLong;
     SetGs1128Text(c, linear);
-    return CompositeGs1128Encode(linear, ccC, row, characters) ? kNoError : kCompositeCannotEncode;
+    return CompositeGs1128Encode(linear, ccC, row, characters) ? kNoError : kDataBarCannotEncode;
 }
 
 enum class EanKind { kEan8, kEan13, kUpcA, kUpcE };
@@ -109,9 +109,9 @@ int EanRow(BarcodeContext& c, EanKind kind, DataBarRow& row) {
         c.settings.addOn == 2 || c.settings.addOn == 5 ? static_cast<std::size_t>(c.settings.addOn) : 0;
     const std::size_t main = kind == EanKind::kEan8 ? 7 : kind == EanKind::kEan13 ? 12 : 11;
     const std::u16string_view linear = LinearData(c);
-    if (linear.size() > main + addOn) return kCompositeLinearTooLong;
+    if (linear.size() > main + addOn) return kDataBarTooLong;
     for (char16_t ch : linear)
-        if (ch < u'0' || ch > u'9') return kCompositeCannotEncode;
+        if (ch < u'0' || ch > u'9') return kDataBarCannotEncode;
     std::u16string digits(main + addOn - linear.size(), u'0');
     digits.append(linear);
     const std::u16string_view d(digits);
@@ -135,7 +135,7 @@ int EanRow(BarcodeContext& c, EanKind kind, DataBarRow& row) {
     }
     if (ok && addOn == 2) ok = EncodeAddOn2(scratch, d.substr(main));
     if (ok && addOn == 5) ok = EncodeAddOn5(scratch, d.substr(main));
-    if (!ok) return kCompositeCannotEncode;
+    if (!ok) return kDataBarCannotEncode;
     if (c.text.Length() == 0) {
         std::u16string t =
             kind == EanKind::kUpcE ? std::u16string(d.substr(0, 1)).append(upcE, 6) : std::u16string(d.substr(0, main));
@@ -162,7 +162,7 @@ int CompositeEan(BarcodeContext& c, EanKind kind, DataBarLayout& layout) {
     const int rows = kind == EanKind::kEan8   ? CcEncode3Col(CompositeText(c), component)
                      : kind == EanKind::kUpcE ? CcEncode2Col(CompositeText(c), component)
                                               : CcEncode4Col(CompositeText(c), component);
-    if (rows == 0) return kCompositeCannotEncode;
+    if (rows == 0) return kDataBarCannotEncode;
     // A 3-column CC-A stands 2 in; every other component 3 in.
     const int offset = kind != EanKind::kEan8 ? 3 : rows >= 9 ? 0 : 2;
     const int rowWidth = component.rowWidth;
@@ -203,7 +203,7 @@ int CompositeLinearEncoders(BarcodeContext& c, DataBarLayout& layout) {
         case '&':
             return CompositeUpcE(c, layout);
         default:
-            return kCompositeCannotEncode;
+            return kDataBarCannotEncode;
     }
 }
 
@@ -237,7 +237,7 @@ int CompositeGs1128(BarcodeContext& c, DataBarLayout& layout) {
     int characters = 0;
     if (const int error = Gs1128Row(c, false, linear, characters); error != kNoError) return error;
     CompositeRows& component = KeptComponent();
-    if (CcEncode4Col(CompositeText(c), component) == 0) return kCompositeCannotEncode;
+    if (CcEncode4Col(CompositeText(c), component) == 0) return kDataBarCannotEncode;
     // The component ends where the last space module of the symbol character (c - 9) div 2 from the
     // right begins, the stop character counted as 0; every character, the stop's 11 modules before its
     // termination bar too, ends with a space.
@@ -254,20 +254,20 @@ int CompositeGs1128CcC(BarcodeContext& c, DataBarLayout& layout) {
     if (across < 5) return kCompositeGs1128TooShort;
     const int columns = across - 4;
     CompositeRows& component = KeptComponent();
-    if (CcEncodeCcC(CompositeText(c), columns, component) == 0) return kCompositeCannotEncode;
+    if (CcEncodeCcC(CompositeText(c), columns, component) == 0) return kDataBarCannotEncode;
     return StackGs1128(c, component, 1, std::move(linear), layout);
 }
 
 int EncodeCompositeKind(BarcodeContext& c, DataBarLayout& layout) {
     const std::size_t length = CompositeText(c).size();
-    if (length >= kCompositeTextLimit) return kCompositeCannotEncode;
+    if (length >= kCompositeTextLimit) return kDataBarCannotEncode;
     switch (c.variant) {
         case '!':
         case 'C': {
             if (length < kCompositeCcCFrom) {
                 DataBarLayout ab;
                 const int error = CompositeGs1128(c, ab);
-                if (error == kNoError || error == kCompositeLinearTooLong) {
+                if (error == kNoError || error == kDataBarTooLong) {
                     layout = std::move(ab);
                     return error;
                 }

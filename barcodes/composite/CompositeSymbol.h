@@ -10,9 +10,6 @@
 
 namespace barcodes {
 
-constexpr int kCompositeLinearTooLong = -60;
-constexpr int kCompositeGs1128TooShort = -61;
-constexpr int kCompositeCannotEncode = -62;
 // Composite texts from this length on fit no component.
 constexpr std::size_t kCompositeTextLimit = 2361;
 // Below this length CC-A/CC-B may hold the text; from it on only CC-C.

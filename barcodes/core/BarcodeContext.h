@@ -1,6 +1,7 @@
 #pragma once
 // The working record of one measuring or drawing call: the settings it runs with, the data and text,
-// the encoded symbol, its size, margins and placement. Lives for the call only.
+// the encoded symbol, its size, margins and placement. Lives for the call only; the scratch memory it
+// works in is lent by the caller's handle (EncoderScratch.h).
 
 #include <cstdint>
 #include <string>
@@ -8,10 +9,15 @@
 
 #include "barcodes/BarcodeSettings.h"
 #include "barcodes/core/BarString.h"
+#include "barcodes/core/EncoderScratch.h"
 #include "barcodes/core/ModuleBuffer.h"
 #include "platform/gdi/Gdi.h"
 
 namespace barcodes {
+
+// The size report holds 16 bits a side: no symbol, margins included, may be wider or higher than this
+// many device units.
+constexpr long long kMaxReportedExtent = 0xFFFF;
 
 // A font the call created; deleted when replaced or when the call ends (never while selected).
 class OwnedFont {
@@ -31,6 +37,17 @@ private:
 };
 
 struct BarcodeContext {
+    // A context of its own, with scratch memory that lives as long as it does.
+    BarcodeContext() : ownScratch_(std::make_unique<EncoderScratch>()), scratch(*ownScratch_) {}
+    // A context for one call on a handle, working in the handle's scratch.
+    explicit BarcodeContext(EncoderScratch& lent) : scratch(lent) {}
+
+private:
+    std::unique_ptr<EncoderScratch> ownScratch_;
+
+public:
+    EncoderScratch& scratch;
+
     int symbology = 0;
     int variant = 0;
     int orientation = 0;
@@ -71,9 +88,9 @@ struct BarcodeContext {
     char16_t fontFace[gdi::LF_FACESIZE] = {};
     int fontHeight = 0;
 
-    // Linear encoding state: the modules, the work text and the stored check characters.
+    // Linear encoding state: the modules, the work text (in the scratch) and the stored check characters.
     ModuleBuffer modules;
-    std::u16string workText;
+    std::u16string& workText = scratch.workText;
     char16_t checkCharacter = 0;
     char16_t secondCheckCharacter = 0;
 

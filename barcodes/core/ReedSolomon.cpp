@@ -63,7 +63,8 @@ using Lanes = std::uint16_t __attribute__((vector_size(16)));
 constexpr int kLanes = 8;
 
 // A symbology asks for the same few generators again and again (MaxiCode two, Aztec one per layer
-// count): the last few of each field kind are kept, per thread, with what the division needs of them.
+// count): the last few of each field kind are kept in the caller's work, with what the division needs
+// of them.
 template <class Field>
 struct KeptGenerator {
     const Field* field = nullptr;
@@ -115,21 +116,13 @@ void KeepDivision(const PrimeField& field, KeptGenerator<PrimeField>& k) {
     }
 }
 
-// What a thread keeps for a field kind: the generators, and the places the division runs over.
+// What a work keeps for a field kind: the generators, and the places the division runs over.
 template <class Field>
 struct KeptWork {
     KeptGenerator<Field> entries[4];
     int next = 0;
     std::vector<std::conditional_t<std::is_same_v<Field, GaloisField>, std::uint16_t, int>> places;
 };
-
-// Not inlined: the address then stays in a register, where inlined code would ask for the thread's
-// storage again at every access.
-template <class Field>
-__attribute__((noinline)) KeptWork<Field>& ThreadWork() {
-    thread_local KeptWork<Field> work;
-    return work;
-}
 
 template <class Field>
 const KeptGenerator<Field>& Kept(KeptWork<Field>& cache, const Field& field, int n, int firstRoot) {
@@ -154,7 +147,7 @@ const KeptGenerator<Field>& Kept(KeptWork<Field>& cache, const Field& field, int
 }
 
 // The check codewords are the remainder of data(x) x^n divided by the generator, by long division in
-// place over the data and the check places after it, kept per thread (shifting a remainder register
+// place over the data and the check places after it, kept in the work (shifting a remainder register
 // along at every codeword made each step wait on the one before). A step adds one row of products per
 // four bits of the leading codeword to eight places at once.
 template <int Pieces>
@@ -175,9 +168,9 @@ void Divide(std::uint16_t* w, int dataCount, const Lanes* products, int chunks) 
     }
 }
 
-void Check(const GaloisField& field, const int* data, int dataCount, int* check, int checkCount, int firstRoot) {
+void Check(KeptWork<GaloisField>& work, const GaloisField& field, const int* data, int dataCount, int* check,
+           int checkCount, int firstRoot) {
     if (checkCount <= 0) return;
-    KeptWork<GaloisField>& work = ThreadWork<GaloisField>();
     const KeptGenerator<GaloisField>& k = Kept(work, field, checkCount, firstRoot);
     const std::size_t places = static_cast<std::size_t>(dataCount) + static_cast<std::size_t>(k.chunks) * kLanes;
     std::vector<std::uint16_t>& kept = work.places;
@@ -200,9 +193,9 @@ void Check(const GaloisField& field, const int* data, int dataCount, int* check,
 }
 
 // As above with a product as one look-up of the sum of the logarithms; the remainder is negated.
-void Check(const PrimeField& field, const int* data, int dataCount, int* check, int checkCount, int firstRoot) {
+void Check(KeptWork<PrimeField>& work, const PrimeField& field, const int* data, int dataCount, int* check,
+           int checkCount, int firstRoot) {
     if (checkCount <= 0) return;
-    KeptWork<PrimeField>& work = ThreadWork<PrimeField>();
     const int* log = Kept(work, field, checkCount, firstRoot).logs.data();
     std::vector<int>& kept = work.places;
     if (kept.size() < static_cast<std::size_t>(dataCount) + checkCount)
@@ -223,21 +216,41 @@ void Check(const PrimeField& field, const int* data, int dataCount, int* check, 
 
 }  // namespace
 
-const std::vector<int>& GaloisField::Generator(int n, int firstRoot) const {
-    return Kept(ThreadWork<GaloisField>(), *this, n, firstRoot).coefficients;
+struct ReedSolomonWork::Kept {
+    KeptWork<GaloisField> binary;
+    KeptWork<PrimeField> prime;
+};
+
+ReedSolomonWork::ReedSolomonWork() : kept_(std::make_unique<Kept>()) {}
+ReedSolomonWork::ReedSolomonWork(const ReedSolomonWork&) : ReedSolomonWork() {}
+ReedSolomonWork& ReedSolomonWork::operator=(const ReedSolomonWork&) {
+    return *this;
 }
-const std::vector<int>& PrimeField::Generator(int n, int firstRoot) const {
-    return Kept(ThreadWork<PrimeField>(), *this, n, firstRoot).coefficients;
+ReedSolomonWork::~ReedSolomonWork() = default;
+
+void ReedSolomonCheck(ReedSolomonWork& work, const GaloisField& field, const int* data, int dataCount, int* check,
+                      int checkCount, int firstRoot) {
+    Check(work.kept().binary, field, data, dataCount, check, checkCount, firstRoot);
 }
 
-void ReedSolomonCheck(const GaloisField& gf, const int* data, int dataCount, int* check, int checkCount,
+void ReedSolomonCheck(ReedSolomonWork& work, const PrimeField& field, const int* data, int dataCount, int* check,
+                      int checkCount, int firstRoot) {
+    Check(work.kept().prime, field, data, dataCount, check, checkCount, firstRoot);
+}
+
+static ReedSolomonWork& ThreadWork() {
+    thread_local ReedSolomonWork work;
+    return work;
+}
+
+void ReedSolomonCheck(const GaloisField& field, const int* data, int dataCount, int* check, int checkCount,
                       int firstRoot) {
-    Check(gf, data, dataCount, check, checkCount, firstRoot);
+    ReedSolomonCheck(ThreadWork(), field, data, dataCount, check, checkCount, firstRoot);
 }
 
 void ReedSolomonCheck(const PrimeField& field, const int* data, int dataCount, int* check, int checkCount,
                       int firstRoot) {
-    Check(field, data, dataCount, check, checkCount, firstRoot);
+    ReedSolomonCheck(ThreadWork(), field, data, dataCount, check, checkCount, firstRoot);
 }
 
 }  // namespace barcodes

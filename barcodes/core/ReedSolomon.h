@@ -5,6 +5,7 @@
 // first, so that data and check codewords together are a multiple of the generator.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace barcodes {
@@ -31,10 +32,6 @@ public:
     static const GaloisField& Gf4096();   // x^12 + x^6 + x^5 + x^3 + 1: Aztec
     static const GaloisField& Gf256Qr();  // x^8 + x^4 + x^3 + x^2 + 1: QR Code
 
-    // The generator polynomial of n check codewords with the roots alpha^firstRoot on, highest degree
-    // first; valid until the calling thread has asked for four others.
-    const std::vector<int>& Generator(int n, int firstRoot = 1) const;
-
 private:
     int size_;
     std::vector<std::uint16_t> exp_;  // twice over, so that a sum of two logs needs no reduction
@@ -56,17 +53,37 @@ public:
 
     static const PrimeField& Gf929();  // alpha = 3: PDF417, MicroPDF417, the composite components
 
-    // As GaloisField::Generator.
-    const std::vector<int>& Generator(int n, int firstRoot = 1) const;
-
 private:
     int size_;
     std::vector<std::uint16_t> exp_;  // twice over, as in GaloisField
     std::vector<std::uint16_t> log_;
 };
 
+// What checks keep from one to the next: the last few generators of each field kind with what the
+// division needs of them (a symbology asks for the same few again and again), and the places the
+// division runs over. Its owner makes one check at a time with it; a copy starts empty.
+class ReedSolomonWork {
+public:
+    ReedSolomonWork();
+    ReedSolomonWork(const ReedSolomonWork&);
+    ReedSolomonWork& operator=(const ReedSolomonWork&);
+    ~ReedSolomonWork();
+
+    struct Kept;  // the generators and places, defined with the division
+    Kept& kept() { return *kept_; }
+
+private:
+    std::unique_ptr<Kept> kept_;
+};
+
 // Writes the checkCount check codewords of data[0..dataCount) into check. Every value must be a field
 // element (0 .. size - 1).
+void ReedSolomonCheck(ReedSolomonWork& work, const GaloisField& field, const int* data, int dataCount, int* check,
+                      int checkCount, int firstRoot = 1);
+void ReedSolomonCheck(ReedSolomonWork& work, const PrimeField& field, const int* data, int dataCount, int* check,
+                      int checkCount, int firstRoot = 1);
+// The same with a work of the calling thread's, for the encoders that keep none of their own yet
+// (PDF417, Data Matrix, the composite components).
 void ReedSolomonCheck(const GaloisField& field, const int* data, int dataCount, int* check, int checkCount,
                       int firstRoot = 1);
 void ReedSolomonCheck(const PrimeField& field, const int* data, int dataCount, int* check, int checkCount,

@@ -18,8 +18,6 @@ namespace barcodes {
 
 namespace {
 
-constexpr int kDataBarTooLong = -60;
-constexpr int kDataBarCannotEncode = -62;
 constexpr long long kMaxExtent = 0xFFFF;
 constexpr std::int64_t kOmniLinkage = 10000000000000;
 constexpr std::int64_t kLimitedLinkage = 2015133531096;

@@ -64,7 +64,7 @@ bool EncodeCode39(BarcodeContext& c, std::u16string& text, int check) {
 }
 
 bool EncodeCode39FullAscii(BarcodeContext& c, std::u16string& text, int check) {
-    ExpandFullAsciiInPlace(text, kShifts);
+    ExpandFullAsciiInPlace(text, kShifts, c.scratch.fullAscii);
     return EncodeCode39(c, text, check);
 }
 

@@ -71,7 +71,7 @@ bool EncodeCode93(BarcodeContext& c, std::u16string& text, int check) {
 }
 
 bool EncodeCode93FullAscii(BarcodeContext& c, std::u16string& text, int check) {
-    ExpandFullAsciiInPlace(text, kShifts);
+    ExpandFullAsciiInPlace(text, kShifts, c.scratch.fullAscii);
     return EncodeCode93(c, text, check);
 }
 

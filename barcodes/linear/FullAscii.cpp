@@ -45,10 +45,9 @@ void ExpandFullAscii(std::u16string_view text, const FullAsciiShifts& s, std::u1
     }
 }
 
-void ExpandFullAsciiInPlace(std::u16string& text, const FullAsciiShifts& shifts) {
-    thread_local std::u16string expanded;
-    ExpandFullAscii(text, shifts, expanded);
-    text.swap(expanded);
+void ExpandFullAsciiInPlace(std::u16string& text, const FullAsciiShifts& shifts, std::u16string& spare) {
+    ExpandFullAscii(text, shifts, spare);
+    text.swap(spare);
 }
 
 }  // namespace barcodes

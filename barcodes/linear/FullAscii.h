@@ -18,7 +18,8 @@ struct FullAsciiShifts {
 
 // Writes the expansion of text into out, which keeps its room (text and out must not overlap).
 void ExpandFullAscii(std::u16string_view text, const FullAsciiShifts& shifts, std::u16string& out);
-// The work text replaced by its expansion, through a buffer of the thread's: no allocation once warm.
-void ExpandFullAsciiInPlace(std::u16string& text, const FullAsciiShifts& shifts);
+// The work text replaced by its expansion, written into spare, which then holds the old text: the two
+// keep their room from call to call.
+void ExpandFullAsciiInPlace(std::u16string& text, const FullAsciiShifts& shifts, std::u16string& spare);
 
 }  // namespace barcodes

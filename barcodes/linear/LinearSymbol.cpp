@@ -18,7 +18,6 @@ namespace {
 
 constexpr std::size_t kMaxLinearCharacters = 100;
 // The size report holds 16 bits a side; a symbol that does not fit cannot be measured or placed.
-constexpr long long kMaxExtent = 0xFFFF;
 
 void CheckSettings(BarcodeContext& c, const BarcodeSettings& s) {
     if (s.fontStyle < 0 || s.fontStyle > 3) c.error = kBadFontStyle;
@@ -180,7 +179,7 @@ void ReadPattern(BarcodeContext& c, int unit) {
         const long long bars = static_cast<long long>(elements + 1) / 2, spaces = static_cast<long long>(elements) / 2;
         width = units * module + fives * wide + bars * adjustment[1] + spaces * adjustment[0];
     }
-    c.width = static_cast<int>(std::min(width, kMaxExtent + 1));
+    c.width = static_cast<int>(std::min(width, kMaxReportedExtent + 1));
 }
 
 }  // namespace
@@ -249,11 +248,12 @@ void EncodeLinear(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
     c.barHeight = std::max(s.barHeight, 1);
     c.textGap = c.height / 2;
     // Sizes of 0 or less and symbols too large to report cannot be drawn sensibly.
-    const bool sizesUsable = s.moduleWidth >= 1 && s.moduleWidth <= kMaxExtent && s.barHeight >= 1 &&
-                             s.barHeight <= kMaxExtent && (unit == 1 || WideElementWidth(s.moduleWidth, c.ratio) >= 1);
+    const bool sizesUsable = s.moduleWidth >= 1 && s.moduleWidth <= kMaxReportedExtent && s.barHeight >= 1 &&
+                             s.barHeight <= kMaxReportedExtent &&
+                             (unit == 1 || WideElementWidth(s.moduleWidth, c.ratio) >= 1);
     if (sizesUsable) {
         ReadPattern(c, unit);
-        if (c.width > kMaxExtent && c.error == kNoError) c.error = kCannotEncode;
+        if (c.width > kMaxReportedExtent && c.error == kNoError) c.error = kCannotEncode;
     } else if (c.error == kNoError) {
         c.error = kCannotEncode;
     }

@@ -297,20 +297,25 @@ MaxiResult MaxiCodeBuildCodewords(const MaxiMessage& m, std::vector<int>& cw) {
     return MaxiResult::Ok;
 }
 
-std::vector<int> MaxiCodeErrorCorrection(const std::vector<int>& data) {
+std::vector<int> MaxiCodeErrorCorrection(const std::vector<int>& data, ReedSolomonWork& checks) {
     const GaloisField& gf = GaloisField::Gf64();
     std::vector<int> out(144, 0);
     std::copy(data.begin(), data.begin() + 10, out.begin());
-    ReedSolomonCheck(gf, out.data(), 10, out.data() + 10, 10);
+    ReedSolomonCheck(checks, gf, out.data(), 10, out.data() + 10, 10);
     std::copy(data.begin() + 10, data.begin() + 94, out.begin() + 20);
     // Two interleaved blocks: the even and the odd positions of the secondary message.
     for (int parity = 0; parity < 2; ++parity) {
         int block[42], check[20];
         for (int k = 0; k < 42; ++k) block[k] = out[20 + 2 * k + parity];
-        ReedSolomonCheck(gf, block, 42, check, 20);
+        ReedSolomonCheck(checks, gf, block, 42, check, 20);
         for (int k = 0; k < 20; ++k) out[104 + 2 * k + parity] = check[k];
     }
     return out;
+}
+
+std::vector<int> MaxiCodeErrorCorrection(const std::vector<int>& data) {
+    ReedSolomonWork checks;
+    return MaxiCodeErrorCorrection(data, checks);
 }
 
 namespace {
@@ -341,14 +346,14 @@ void MaxiCodePlaceModules(const std::vector<int>& codewords, std::uint8_t* grid)
     }
 }
 
-MaxiResult MaxiCodeEncode(const std::string& text, std::uint8_t* grid) {
+MaxiResult MaxiCodeEncode(const std::string& text, std::uint8_t* grid, ReedSolomonWork& checks) {
     MaxiMessage message;
     MaxiResult result = MaxiCodeParseMessage(text, message);
     if (result != MaxiResult::Ok) return result;
     std::vector<int> data;
     result = MaxiCodeBuildCodewords(message, data);
     if (result != MaxiResult::Ok) return result;
-    MaxiCodePlaceModules(MaxiCodeErrorCorrection(data), grid);
+    MaxiCodePlaceModules(MaxiCodeErrorCorrection(data, checks), grid);
     return MaxiResult::Ok;
 }
 
@@ -358,7 +363,8 @@ extern "C" int MaxiCode(const char16_t* text, unsigned char* grid) {
     if (grid == nullptr) return 1;
     try {
         std::uint8_t work[barcodes::kMaxiGridBytes];
-        if (barcodes::MaxiCodeEncode(barcodes::NarrowText(text), work) != barcodes::MaxiResult::Ok) return 1;
+        barcodes::ReedSolomonWork checks;  // a caller of the entry keeps none
+        if (barcodes::MaxiCodeEncode(barcodes::NarrowText(text), work, checks) != barcodes::MaxiResult::Ok) return 1;
         std::memcpy(grid, work, sizeof work);
         return 0;
     } catch (const std::bad_alloc&) {

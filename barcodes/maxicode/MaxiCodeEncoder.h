@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "barcodes/core/ReedSolomon.h"
+
 namespace barcodes {
 
 enum class MaxiResult { Ok, Invalid, TooLong };
@@ -40,12 +42,14 @@ MaxiResult MaxiCodeEncodeText(const std::string& text, std::vector<int>& codewor
 // The 10 primary and 84 secondary data codewords, the secondary padded.
 MaxiResult MaxiCodeBuildCodewords(const MaxiMessage& message, std::vector<int>& codewords);
 
-// The 144 codewords in symbol order: primary data and check, secondary data, interleaved checks.
+// The 144 codewords in symbol order: primary data and check, secondary data, interleaved checks; the
+// generators kept in checks (the form without makes its own).
+std::vector<int> MaxiCodeErrorCorrection(const std::vector<int>& data, ReedSolomonWork& checks);
 std::vector<int> MaxiCodeErrorCorrection(const std::vector<int>& data);
 
 // Every codeword's six bits into the grid, then the orientation modules and the finder area.
 void MaxiCodePlaceModules(const std::vector<int>& codewords, std::uint8_t* grid);
 
-MaxiResult MaxiCodeEncode(const std::string& text, std::uint8_t* grid);
+MaxiResult MaxiCodeEncode(const std::string& text, std::uint8_t* grid, ReedSolomonWork& checks);
 
 }  // namespace barcodes

@@ -13,8 +13,6 @@ namespace barcodes {
 
 namespace {
 
-constexpr int kMaxExtent = 0xFFFF;
-
 // Thirty hexagon widths and the half width by which odd rows are offset: every hexagon lies inside,
 // the last one of an odd row included, so a layout made from the size never overlaps the symbol.
 int InkWidth(const MaxiCodeMetrics& m) {
@@ -22,7 +20,8 @@ int InkWidth(const MaxiCodeMetrics& m) {
 }
 
 bool Usable(const MaxiCodeMetrics& m) {
-    return m.hexWidth >= 1 && m.hexHeight >= 1 && m.rowPitch >= 1 && m.width <= kMaxExtent && m.height <= kMaxExtent;
+    return m.hexWidth >= 1 && m.hexHeight >= 1 && m.rowPitch >= 1 && m.width <= kMaxReportedExtent &&
+           m.height <= kMaxReportedExtent;
 }
 
 // One upright hexagon as horizontal strips from its anchor: n rows widening to the full width, the
@@ -90,7 +89,7 @@ void EncodeMaxiCode(BarcodeContext& c, const BarcodeSettings& s, const char16_t*
     StartMatrixSymbol(c, s, data);
     if (c.error != kNoError) return;
     c.matrix.assign(kMaxiGridBytes, 0);
-    const MaxiResult result = MaxiCodeEncode(NarrowText(c.data.c_str()), c.matrix.data());
+    const MaxiResult result = MaxiCodeEncode(NarrowText(c.data.c_str()), c.matrix.data(), c.scratch.maxiCode.Get());
     MaxiCodeMetrics m;
     SetupMetrics(&m, s.resolutionX, s.resolutionY);
     if (result == MaxiResult::TooLong)

@@ -5,6 +5,7 @@
 
 #include "barcodes/BarcodeError.h"
 #include "barcodes/SymbologyId.h"
+#include "barcodes/SymbologyTable.h"
 #include "barcodes/core/BarString.h"
 #include "barcodes/core/Placement.h"
 #include "barcodes/postal/PostalBars.h"
@@ -25,8 +26,7 @@ struct PostalSizes {
 constexpr int kMinMailHeightMils = 134;
 constexpr int kMaxMailHeightMils = 230;
 // A symbol wider than this many mils could not be reported at any resolution.
-constexpr long long kMaxMils = 0xFFFFLL * 1000;
-constexpr long long kMaxDeviceUnits = 0xFFFF;
+constexpr long long kMaxMils = kMaxReportedExtent * 1000;
 
 // The symbol's sizes in mils; data and characters counted without the check character.
 PostalSizes MilsOf(const BarcodeContext& c) {
@@ -76,7 +76,7 @@ void EncodePostal(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
         return;
     }
     if (length != 0) c.data.Resize(length, u'0');
-    thread_local PostalBars bars;  // its states kept from call to call
+    PostalBars& bars = c.scratch.postal.Get();  // its states keep their room from call to call
     if (!make(c.data.view(), bars)) {
         c.error = kCannotEncode;
         return;
@@ -173,7 +173,8 @@ void DrawPostal(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
 }  // namespace
 
 bool IsPostalSymbology(int id) {
-    return id == kPostnet || id == kPlanet || id == kRm4scc || id == kIntelligentMail;
+    const SymbologyRow* row = FindSymbology(id);
+    return row != nullptr && row->text == SymbolText::Postal;
 }
 
 void EncodePostnet(BarcodeContext& c, const BarcodeSettings& s, const char16_t* data) {
@@ -199,7 +200,7 @@ void EncodeIntelligentMail(BarcodeContext& c, const BarcodeSettings& s, const ch
 void MeasurePostal(BarcodeContext& c, gdi::HDC dc) {
     const PostalSizes d = DeviceSizes(c, dc);
     c.marginLeft = c.marginTop = c.marginRight = c.marginBottom = 0;
-    if (d.module < 1 || d.barHeight < 1 || d.width > kMaxDeviceUnits || d.barHeight > kMaxDeviceUnits) {
+    if (d.module < 1 || d.barHeight < 1 || d.width > kMaxReportedExtent || d.barHeight > kMaxReportedExtent) {
         c.error = kCannotEncode;
         return;
     }

@@ -72,41 +72,6 @@ bool PutSegment(BitStream& out, std::string_view text, const QrSegment& s, int v
     return true;
 }
 
-struct Block {
-    int start, length;
-};
-
-// The working storage of one encoding, kept per thread.
-struct QrState {
-    QrMatrix matrix;    // the symbol being built, and after a success the symbol drawn
-    QrMatrix function;  // 1 for modules of the function patterns (and fixed modules of model 1)
-    std::vector<QrSegment> segments;
-    std::vector<std::uint8_t> data;
-    std::vector<std::uint8_t> codewords;
-    std::vector<std::uint8_t> grid;  // one byte a module while masks are weighed
-    // The function patterns of the last version built, one byte a module (the format information
-    // light) and a spare one, the maskable modules, and the data modules in the order the codeword bits fill them:
-    // built again only when the model or the version changes.
-    std::vector<std::uint8_t> fixed, open;
-    std::vector<std::uint16_t> order;
-    int layoutModel = 0, layoutVersion = 0;
-    std::vector<std::uint8_t> dark;  // the unmasked symbol, one byte a module
-    std::vector<Block> dataBlocks;
-    std::vector<int> block, check;
-    std::vector<std::uint8_t> ec;
-    int model = 2;
-    int version = 0;
-    QrLevel level = QrLevel::M;
-    int mask = 0;
-};
-
-// Not inlined: the state's address then stays in a register, where inlined code would ask for the
-// thread's storage again at every access.
-__attribute__((noinline)) QrState& State() {
-    thread_local QrState state;
-    return state;
-}
-
 void Set(QrMatrix& m, int row, int column, bool dark) {
     std::uint8_t& byte = m.rows[row][column >> 3];
     const auto bit = static_cast<std::uint8_t>(1u << (column & 7));
@@ -114,12 +79,12 @@ void Set(QrMatrix& m, int row, int column, bool dark) {
 }
 
 // A fixed module: drawn and kept out of the data and the masks.
-void Fixed(QrState& s, int row, int column, bool dark) {
+void Fixed(QrWork& s, int row, int column, bool dark) {
     Set(s.matrix, row, column, dark);
     Set(s.function, row, column, true);
 }
 
-void FinderPattern(QrState& s, int top, int left) {
+void FinderPattern(QrWork& s, int top, int left) {
     for (int dy = -1; dy <= 7; ++dy)
         for (int dx = -1; dx <= 7; ++dx) {
             const int row = top + dy, column = left + dx;
@@ -129,7 +94,7 @@ void FinderPattern(QrState& s, int top, int left) {
         }
 }
 
-void AlignmentPattern(QrState& s, int row, int column) {
+void AlignmentPattern(QrWork& s, int row, int column) {
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx) Fixed(s, row + dy, column + dx, std::max(std::abs(dy), std::abs(dx)) != 1);
 }
@@ -157,11 +122,11 @@ void ForEachFormatModule(int n, int bits, F&& f) {
     f(n - 8, 8, true);
 }
 
-void FormatInformation(QrState& s, int bits) {
+void FormatInformation(QrWork& s, int bits) {
     ForEachFormatModule(s.matrix.size, bits, [&](int row, int column, bool dark) { Fixed(s, row, column, dark); });
 }
 
-void VersionInformation(QrState& s) {
+void VersionInformation(QrWork& s) {
     const int n = s.matrix.size;
     int remainder = s.version;
     for (int i = 0; i < 12; ++i) remainder = (remainder << 1) ^ ((remainder >> 11) * 0x1F25);
@@ -201,7 +166,7 @@ void ForEachModel1Block(int n, F&& f) {
     }
 }
 
-void FunctionPatterns(QrState& s) {
+void FunctionPatterns(QrWork& s) {
     const int n = s.matrix.size;
     for (int r = 0; r < n; ++r) {
         std::memset(s.matrix.rows[r], 0, kQrRowBytes);
@@ -242,7 +207,7 @@ void FunctionPatterns(QrState& s) {
 }
 
 // The data modules in the order the codeword bits fill them.
-void PlacementOrder(QrState& s) {
+void PlacementOrder(QrWork& s) {
     const int n = s.matrix.size;
     s.order.clear();
     auto add = [&](int row, int column) {
@@ -272,7 +237,7 @@ void PlacementOrder(QrState& s) {
 }
 
 // The codeword bits into the data modules of the unmasked symbol, the first bit of a codeword first.
-void PlaceCodewords(QrState& s) {
+void PlaceCodewords(QrWork& s) {
     s.dark = s.fixed;
     std::uint8_t* dark = s.dark.data();
     const std::uint16_t* order = s.order.data();
@@ -336,7 +301,7 @@ struct MaskRows {
 constexpr MaskRows kMaskRows;
 
 // The function patterns of the symbol's version, one byte a module, and which modules a mask inverts.
-void Unpack(QrState& s) {
+void Unpack(QrWork& s) {
     const int n = s.matrix.size;
     const std::size_t area = static_cast<std::size_t>(n) * n;
     s.fixed.assign(area + 1, 0);  // and a spare byte
@@ -351,7 +316,7 @@ void Unpack(QrState& s) {
 }
 
 // The symbol with the mask and its format information, one byte a module.
-void Masked(const QrState& s, int mask, std::uint8_t* grid) {
+void Masked(const QrWork& s, int mask, std::uint8_t* grid) {
     const int n = s.matrix.size;
     const std::uint8_t *dark = s.dark.data(), *open = s.open.data();
     for (int r = 0; r < n; ++r) {
@@ -438,7 +403,7 @@ int QrMaskPenalty(const std::uint8_t* g, int n) {
     return penalty;
 }
 
-int QrChooseMask(QrState& s) {
+int QrChooseMask(QrWork& s) {
     const int n = s.matrix.size;
     const std::size_t area = static_cast<std::size_t>(n) * n;
     // Every masked symbol kept (three of them are weighed again, one is drawn), and 8 bytes to read past.
@@ -464,7 +429,7 @@ int QrChooseMask(QrState& s) {
 }
 
 // The symbol of the chosen mask, packed.
-void ApplyMask(QrState& s, int mask) {
+void ApplyMask(QrWork& s, int mask) {
     const int n = s.matrix.size;
     const std::uint8_t* grid = s.grid.data() + static_cast<std::size_t>(mask) * n * n;
     for (int r = 0; r < n; ++r) {
@@ -476,7 +441,7 @@ void ApplyMask(QrState& s, int mask) {
 }
 
 // The data stream: segments, terminator, pad codewords to the capacity.
-bool QrBuildStream(QrState& s, std::string_view text, const QrBlocks& blocks) {
+bool QrBuildStream(QrWork& s, std::string_view text, const QrBlocks& blocks) {
     BitStream out(s.data);
     if (s.model == 1) out.Put(0, 4);
     for (const QrSegment& segment : s.segments)
@@ -491,8 +456,8 @@ bool QrBuildStream(QrState& s, std::string_view text, const QrBlocks& blocks) {
 }
 
 // The data codewords cut into blocks, each followed by its error-correction codewords, interleaved.
-void QrErrorCorrection(QrState& s, const QrBlocks& b) {
-    std::vector<Block>& dataBlocks = s.dataBlocks;
+void QrErrorCorrection(QrWork& s, const QrBlocks& b) {
+    std::vector<QrWork::Block>& dataBlocks = s.dataBlocks;
     std::vector<int>&block = s.block, &check = s.check;
     std::vector<std::uint8_t>& ec = s.ec;
     dataBlocks.clear();
@@ -504,20 +469,20 @@ void QrErrorCorrection(QrState& s, const QrBlocks& b) {
         dataBlocks.push_back({start, length});
         block.assign(s.data.begin() + start, s.data.begin() + start + length);
         // The generator's roots are alpha^0 .. alpha^(n-1) (ISO/IEC 18004 annex A).
-        ReedSolomonCheck(GaloisField::Gf256Qr(), block.data(), length, check.data(), b.ecPerBlock, 0);
+        ReedSolomonCheck(s.checks, GaloisField::Gf256Qr(), block.data(), length, check.data(), b.ecPerBlock, 0);
         std::copy(check.begin(), check.end(), ec.begin() + static_cast<std::ptrdiff_t>(i) * b.ecPerBlock);
         start += length;
     }
     s.codewords.clear();
     for (int k = 0; k <= b.shortData; ++k)
-        for (const Block& d : dataBlocks)
+        for (const QrWork::Block& d : dataBlocks)
             if (k < d.length) s.codewords.push_back(s.data[static_cast<std::size_t>(d.start + k)]);
     for (int k = 0; k < b.ecPerBlock; ++k)
         for (int i = 0; i < b.blocks; ++i) s.codewords.push_back(ec[static_cast<std::size_t>(i) * b.ecPerBlock + k]);
     s.codewords.resize(static_cast<std::size_t>(b.totalCodewords), 0);  // remainder codewords
 }
 
-void QrBuildSymbol(QrState& s) {
+void QrBuildSymbol(QrWork& s) {
     s.matrix.size = s.function.size = QrModuleCount(s.version);
     if (s.layoutModel != s.model || s.layoutVersion != s.version) {
         FunctionPatterns(s);
@@ -559,10 +524,9 @@ bool QrParseOptions(std::string_view text, QrLevel& level, std::string_view& dat
     return true;
 }
 
-int QrEncode(std::string_view text, int model, bool buildSymbol) {
+int QrEncode(QrWork& s, std::string_view text, int model, bool buildSymbol) {
     if (model != 1 && model != 2) return kQrBadModel;
     if (text.size() > kQrMaxText) return kQrTooLong;
-    QrState& s = State();
     std::string_view data;
     if (!QrParseOptions(text, s.level, data)) return kQrTooLong;
     s.model = model;
@@ -587,16 +551,29 @@ int QrEncode(std::string_view text, int model, bool buildSymbol) {
     return s.matrix.size;
 }
 
+namespace {
+
+QrWork& DiagnosticWork() {
+    static QrWork work;
+    return work;
+}
+
+}  // namespace
+
+int QrEncode(std::string_view text, int model, bool buildSymbol) {
+    return QrEncode(DiagnosticWork(), text, model, buildSymbol);
+}
+
 const QrMatrix& QrSymbolMatrix() {
-    return State().matrix;
+    return DiagnosticWork().matrix;
 }
 
 int QrLastMask() {
-    return State().mask;
+    return DiagnosticWork().mask;
 }
 
 int QrLastVersion() {
-    return State().version;
+    return DiagnosticWork().version;
 }
 
 }  // namespace barcodes

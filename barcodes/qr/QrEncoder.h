@@ -1,12 +1,15 @@
 #pragma once
 // QR Code models 1 and 2 (ISO/IEC 18004), our own encoder: the options, the automatic segmentation, the
-// version and mask choice, the symbol. Like the encoders of the other symbologies it keeps its working
-// storage and its last symbol per thread; the drawer reads the symbol of the encoding that the same
-// call made.
+// version and mask choice, the symbol. It works in the caller's QrWork, which keeps its room and the
+// last symbol it built; the drawer reads the symbol of the encoding that the same call made.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
+#include "barcodes/core/ReedSolomon.h"
+#include "barcodes/qr/QrSegments.h"
 #include "barcodes/qr/QrTables.h"
 
 namespace barcodes {
@@ -27,18 +30,48 @@ struct QrMatrix {
     bool Dark(int row, int column) const { return (rows[row][column >> 3] >> (column & 7)) & 1; }
 };
 
+// The working storage of QR encodings, a handle's QR part of its scratch memory.
+struct QrWork {
+    std::u16string text;  // the level prefix and the data, as the front end hands them over
+    std::string bytes;    // the same as the 8-bit text the encoder takes
+    QrMatrix matrix;      // the symbol being built, and after a success the symbol drawn
+    QrMatrix function;    // 1 for modules of the function patterns (and fixed modules of model 1)
+    std::vector<QrSegment> segments;
+    std::vector<std::uint8_t> data;
+    std::vector<std::uint8_t> codewords;
+    std::vector<std::uint8_t> grid;  // one byte a module while masks are weighed
+    // The function patterns of the last version built, one byte a module (the format information
+    // light) and a spare one, the maskable modules, and the data modules in the order the codeword bits
+    // fill them: built again only when the model or the version changes.
+    std::vector<std::uint8_t> fixed, open;
+    std::vector<std::uint16_t> order;
+    int layoutModel = 0, layoutVersion = 0;
+    std::vector<std::uint8_t> dark;  // the unmasked symbol, one byte a module
+    struct Block {
+        int start, length;
+    };
+    std::vector<Block> dataBlocks;
+    std::vector<int> block, check;
+    std::vector<std::uint8_t> ec;
+    ReedSolomonWork checks;
+    int model = 2;
+    int version = 0;
+    QrLevel level = QrLevel::M;
+    int mask = 0;
+};
+
 // The level from the text's options ("Q,", "H,", "M," or "L," before the data); false without them.
 bool QrParseOptions(std::string_view text, QrLevel& level, std::string_view& data);
 
-// Encodes the options and data of the 8-bit text as a symbol of the model: the module count, or one of
-// the negative results above. Without buildSymbol only the version is chosen (and the data stream
-// checked): the size of the symbol, not its modules.
+// Encodes the options and data of the 8-bit text as a symbol of the model into work.matrix: the module
+// count, or one of the negative results above. Without buildSymbol only the version is chosen (and the
+// data stream checked): the size of the symbol, not its modules. work.mask and work.version tell the
+// mask and version of the symbol.
+int QrEncode(QrWork& work, std::string_view text, int model, bool buildSymbol = true);
+
+// For tests and diagnostics: the same in a work of their own, its last symbol, mask and version.
 int QrEncode(std::string_view text, int model, bool buildSymbol = true);
-
-// The symbol of the last successful QrEncode on this thread that built one.
 const QrMatrix& QrSymbolMatrix();
-
-// The mask the last symbol was drawn with, and its version (for tests and diagnostics).
 int QrLastMask();
 int QrLastVersion();
 

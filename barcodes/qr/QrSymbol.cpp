@@ -1,7 +1,5 @@
 #include "barcodes/qr/QrSymbol.h"
 
-#include <string>
-
 #include "barcodes/BarcodeError.h"
 #include "barcodes/aztec/MatrixSymbol.h"
 #include "barcodes/core/TextUnits.h"
@@ -37,13 +35,11 @@ void EncodeQrCode(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
         return;
     }
     static constexpr char16_t kLevels[] = u"QHML";
-    // Kept from call to call: fresh buffers cost more than a small symbol (calls come one at a time).
-    thread_local std::u16string text;
-    thread_local std::string bytes;
-    text.assign({kLevels[s.qrLevel], u','});
-    text += c.data.view();
+    QrWork& work = c.scratch.qr.Get();
+    work.text.assign({kLevels[s.qrLevel], u','});
+    work.text += c.data.view();
     // Measuring needs the symbol's size only: the version, not the modules.
-    const int modules = ToBytes(text, bytes) ? QrEncode(bytes, s.qrModel, c.drawing) : kQrTooLong;
+    const int modules = ToBytes(work.text, work.bytes) ? QrEncode(work, work.bytes, s.qrModel, c.drawing) : kQrTooLong;
     if (modules <= 0) {
         c.error = kCannotEncode;
         return;
@@ -51,7 +47,7 @@ void EncodeQrCode(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
     if (c.drawing) {
         // The symbol as the two-dimensional symbols keep theirs: rows of module bits, the first module in
         // the most significant bit.
-        const QrMatrix& m = QrSymbolMatrix();
+        const QrMatrix& m = work.matrix;
         const int rowBytes = (modules + 7) / 8;
         c.matrix.resize(static_cast<std::size_t>(rowBytes) * modules);
         for (int row = 0; row < modules; ++row)

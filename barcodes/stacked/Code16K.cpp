@@ -90,17 +90,6 @@ public:
     int mode() const { return mode_; }
 
 private:
-    std::size_t Digits(std::size_t i) const {
-        std::size_t n = 0;
-        while (i + n < t_.size() && IsDigit(t_[i + n])) ++n;
-        return n;
-    }
-    template <typename Predicate>
-    std::size_t RunOf(std::size_t i, Predicate p) const {
-        std::size_t n = 0;
-        while (i + n < t_.size() && p(t_[i + n])) ++n;
-        return n;
-    }
     // Control characters ask for set A, "`" to DEL for set B; B when nothing asks.
     Set FirstNeeded(std::size_t i) const {
         for (; i < t_.size(); ++i) {
@@ -127,9 +116,9 @@ private:
 
     // Leading digit runs may start in set C with the first one or two characters shifted to set B.
     bool ChooseStart(int& mode, std::size_t& i) {
-        const std::size_t d0 = Digits(0);
+        const std::size_t d0 = RunLength(t_, IsDigit, 0);
         const bool oneFirst = !t_.empty() && d0 == 0, twoFirst = t_.size() > 1 && d0 == 0 && !IsDigit(t_[1]);
-        const std::size_t d1 = oneFirst ? Digits(1) : 0, d2 = twoFirst ? Digits(2) : 0;
+        const std::size_t d1 = oneFirst ? RunLength(t_, IsDigit, 1) : 0, d2 = twoFirst ? RunLength(t_, IsDigit, 2) : 0;
         std::size_t shifted = 0;
         if ((d0 >= 5 && d0 % 2 == 1) || (d1 >= 5 && d1 % 2 == 0))
             shifted = 1;
@@ -162,14 +151,14 @@ private:
         }
         const Set other = set_ == Set::A ? Set::B : Set::A;
         // One or two characters of the other set are shifted to it.
-        const std::size_t others = set_ == Set::A ? RunOf(i, IsLowerMark) : RunOf(i, IsControl);
+        const std::size_t others = set_ == Set::A ? RunLength(t_, IsLowerMark, i) : RunLength(t_, IsControl, i);
         if (others == 1 || others == 2) {
             out_.push_back(others == 1 ? kShiftOne : kShiftTwo);
             for (std::size_t k = 0; k < others; ++k) PutIn(other, i + k);
             i += others;
             return true;
         }
-        const std::size_t d = Digits(i);
+        const std::size_t d = RunLength(t_, IsDigit, i);
         if (d == 4 || d == 6) {  // two or three digit pairs in set C, then back
             out_.push_back(d == 4 ? kShiftPairsTwo : kShiftPairsThree);
             PutPairs(i, d / 2);
@@ -186,7 +175,7 @@ private:
     }
 
     bool StepInC(std::size_t& i) {
-        if (Digits(i) >= 2) {
+        if (RunLength(t_, IsDigit, i) >= 2) {
             PutPairs(i, 1);
             i += 2;
             return true;
@@ -199,8 +188,9 @@ private:
         }
         if (forced_) return false;
         // One to three characters before a digit run are shifted to set B, so that the run stays in pairs.
-        const std::size_t n = RunOf(i, [](char16_t c) { return !IsDigit(c); });
-        const bool even = Digits(i + n) % 2 == 0;
+        const std::size_t n = RunLength(
+            t_, [](char16_t c) { return !IsDigit(c); }, i);
+        const bool even = RunLength(t_, IsDigit, i + n) % 2 == 0;
         std::size_t shifted = 0;
         if (n == 1)
             shifted = even ? 1 : 2;
@@ -244,8 +234,8 @@ constexpr unsigned kValue106 = 0b11010111000;  // 2 1 1 1 3 3
 
 }  // namespace
 
-bool EncodeCode16K(std::u16string_view data, Code16KStart start, std::vector<int>& values) {
-    thread_local std::vector<int> characters;  // kept from call to call
+bool EncodeCode16K(std::u16string_view data, Code16KStart start, StackedWork& work) {
+    std::vector<int>&characters = work.characters, &values = work.values;
     characters.clear();
     Encoder encoder(data, characters);
     if (!encoder.Run(start)) return false;

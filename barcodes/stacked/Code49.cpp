@@ -51,7 +51,7 @@ public:
 
     bool Run() {
         std::size_t i = 0;
-        const std::size_t n = Digits(0);
+        const std::size_t n = RunLength(t_, IsDigit, 0);
         mode_ = n == 7 ? kModeFourThree : (n == 5 || n == 6 || n >= 8) ? kModeNumeric : kModeAlphanumeric;
         numeric_ = mode_ != kModeAlphanumeric;
         while (i < t_.size()) {
@@ -64,7 +64,7 @@ public:
                 }
                 continue;
             }
-            const std::size_t d = Digits(i);
+            const std::size_t d = RunLength(t_, IsDigit, i);
             if (d >= 5) {  // 5, 6, 7 or more digits go to numeric mode
                 out_.push_back(kNumericShift);
                 numeric_ = true;
@@ -78,11 +78,6 @@ public:
     int mode() const { return mode_; }
 
 private:
-    std::size_t Digits(std::size_t i) const {
-        std::size_t n = 0;
-        while (i + n < t_.size() && IsDigit(t_[i + n])) ++n;
-        return n;
-    }
     int Number(std::size_t i, std::size_t n) const {
         int v = 0;
         for (std::size_t k = 0; k < n; ++k) v = v * 10 + (t_[i + k] - u'0');
@@ -99,7 +94,7 @@ private:
     // Five or four digits in three characters (four-digit groups offset by 100000), three in two, a
     // single digit as itself.
     std::size_t Group(std::size_t i) {
-        const std::size_t n = Digits(i);
+        const std::size_t n = RunLength(t_, IsDigit, i);
         if (n == 5 || n == 6 || n >= 8) {
             Put48(Number(i, 5), 3);
             return i + 5;
@@ -165,13 +160,8 @@ constexpr unsigned kOddWords[7] = {0b1001, 0b0101, 0b1100, 0b0011, 0b1010, 0b011
 
 }  // namespace
 
-bool EncodeCode49(std::u16string_view data, std::vector<int>& values) {
-    // Kept from call to call: allocating them took a fifth of an encoding.
-    struct Work {
-        std::vector<int> chars, lastData, words;
-    };
-    thread_local Work work;
-    auto& [chars, lastData, words] = work;
+bool EncodeCode49(std::u16string_view data, StackedWork& work) {
+    std::vector<int>&chars = work.characters, &lastData = work.lastData, &words = work.words, &values = work.values;
     Characters characters(data, chars);
     if (!characters.Run()) return false;
     // The last data row becomes the check row when it is row 2 to 6 and leaves room for the check

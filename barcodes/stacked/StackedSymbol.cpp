@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::size_t kMaxCode49Characters = 81;
 constexpr std::size_t kMaxCode16KCharacters = 154;
-constexpr long long kMaxExtent = 0xFFFF;
 constexpr int kCode49ValuesPerRow = 8;
 constexpr int kCode16KValuesPerRow = 5;
 
@@ -67,16 +66,12 @@ void EncodeStackedCode(BarcodeContext& c, const BarcodeSettings& s, const char16
         c.error = kEmptyData;
         return;
     }
-    // Kept from call to call, in one thread-local block (each one costs a lookup).
-    struct Work {
-        std::vector<int> values;
-        std::u16string pattern;
-    };
-    thread_local Work work;
-    auto& [values, pattern] = work;
+    StackedWork& work = c.scratch.stacked.Get();
+    std::vector<int>& values = work.values;
+    std::u16string& pattern = work.pattern;
     const bool encoded = code49
-                             ? EncodeCode49(c.data.view(), values)
-                             : EncodeCode16K(c.data.view(), static_cast<Code16KStart>(s.symbology - kCode16K0), values);
+                             ? EncodeCode49(c.data.view(), work)
+                             : EncodeCode16K(c.data.view(), static_cast<Code16KStart>(s.symbology - kCode16K0), work);
     if (!encoded) {
         c.error = kStackedCannotEncode;
         return;
@@ -106,7 +101,7 @@ void EncodeStackedCode(BarcodeContext& c, const BarcodeSettings& s, const char16
 
     const long long module = s.moduleWidth, barHeight = s.barHeight;
     const long long width = kStackedRowModules * module, height = rows * barHeight + (rows + 1) * module;
-    if (module < 1 || barHeight < 1 || width > kMaxExtent || height > kMaxExtent) {
+    if (module < 1 || barHeight < 1 || width > kMaxReportedExtent || height > kMaxReportedExtent) {
         c.error = kCannotEncode;
         return;
     }

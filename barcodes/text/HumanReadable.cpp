@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "barcodes/SymbologyId.h"
+#include "barcodes/SymbologyTable.h"
 #include "barcodes/core/Placement.h"
 #include "barcodes/postal/PostalSymbols.h"
 #include "barcodes/upcean/UpcEanSymbol.h"
@@ -15,30 +16,14 @@ namespace {
 
 constexpr std::u16string_view kDigits = u"0123456789";
 
-// Symbologies whose text, if any, is not the plain line drawn here.
-bool HasOwnOrNoText(int id) {
-    switch (id) {
-        case kPostnet:
-        case kPdf417:
-        case kCode49:
-        case 23:
-        case 24:
-        case 25:
-        case kCode16K3:
-        case kMaxiCode:
-        case kDataMatrix:
-        case kRm4scc:
-        case kAztec:
-        case kAztecMesa:
-        case kMicroPdf417:
-        case kTlc39:
-        case kQrCode:
-        case kPlanet:
-        case kIntelligentMail:
-            return true;
-        default:
-            return false;
-    }
+// The text rules of the context's symbology (an unlisted id never gets this far: its encoding failed).
+SymbolText TextOf(const BarcodeContext& c) {
+    const SymbologyRow* row = FindSymbology(c.symbology);
+    return row != nullptr ? row->text : SymbolText::Plain;
+}
+
+bool MarkShown(TextMark mark, int asked) {
+    return mark == TextMark::Shown || (mark == TextMark::IfAsked && asked != 0);
 }
 
 // Height and width only, where the overhangs are not needed.
@@ -143,59 +128,29 @@ bool UsesUpcEanText(const BarcodeContext& c) {
 }
 
 bool HasLeftMark(const BarcodeContext& c) {
-    if (c.plainText) return false;
-    switch (CanonicalSymbology(c.symbology)) {
-        case kUpcA:
-        case kUpcEFromUpcA:
-        case kEan13:
-        case kUpcE0:
-        case kUpcE1:
-        case kEan8Marks:
-        case kUpcAGtin:
-        case kEan13Gtin:
-        case kUpcACoupon:
-        case kEan13Coupon:
-        case kEan13Isbn:
-            return true;
-        case kEan8:
-        case kEan8Gtin:
-            return c.leftMark != 0;
-        default:
-            return false;
-    }
+    const SymbologyRow* row = FindSymbology(c.symbology);
+    return !c.plainText && row != nullptr && MarkShown(row->leftMark, c.leftMark);
 }
 
+// A mark the caller asks for is shown whatever the text; the UPC-A and UPC-E marks go with their layout.
 bool HasRightMark(const BarcodeContext& c) {
-    switch (CanonicalSymbology(c.symbology)) {
-        case kEan13:
-        case kEan8:
-        case kEan8Gtin:
-        case kEan13Gtin:
-        case kEan13Isbn:
-            return c.rightMark != 0;
-        case kUpcA:
-        case kUpcEFromUpcA:
-        case kUpcE0:
-        case kUpcE1:
-        case kEan8Marks:
-        case kUpcAGtin:
-            return !c.plainText;
-        default:
-            return false;
-    }
+    const SymbologyRow* row = FindSymbology(c.symbology);
+    if (row == nullptr || row->rightMark == TextMark::Never) return false;
+    return row->rightMark == TextMark::IfAsked ? c.rightMark != 0 : !c.plainText;
 }
 
 bool MeasuresTextOnDc(const BarcodeContext& c) {
-    return c.settings.textPlacement != 0 && !IsPostalSymbology(c.symbology) &&
-           !HasOwnOrNoText(CanonicalSymbology(c.symbology));
+    const SymbolText text = TextOf(c);
+    return c.settings.textPlacement != 0 && (text == SymbolText::Plain || text == SymbolText::UpcEan);
 }
 
 void MeasureHumanReadable(BarcodeContext& c, gdi::HDC dc) {
-    if (IsPostalSymbology(c.symbology)) {
+    const SymbolText text = TextOf(c);
+    if (text == SymbolText::Postal) {
         MeasurePostal(c, dc);
         return;
     }
-    if (HasOwnOrNoText(CanonicalSymbology(c.symbology))) return;
+    if (text == SymbolText::None) return;
     c.font.reset();
     if (c.settings.textPlacement == 0) {  // what is left of MeasuresTextOnDc here
         // Without text the font would serve nothing: no gap, no margins, nothing drawn.

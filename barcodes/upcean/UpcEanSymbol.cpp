@@ -4,6 +4,7 @@
 #include <string>
 
 #include "barcodes/SymbologyId.h"
+#include "barcodes/SymbologyTable.h"
 #include "barcodes/linear/LinearEncoders.h"
 #include "barcodes/upcean/UpcEanEncoders.h"
 
@@ -88,24 +89,8 @@ void FrameShownDigits(BarString& text, std::size_t n, bool leftMark) {
 }  // namespace
 
 bool IsUpcEanSymbology(int id) {
-    switch (CanonicalSymbology(id)) {
-        case kUpcA:
-        case kUpcEFromUpcA:
-        case kEan13:
-        case kEan8:
-        case kUpcE0:
-        case kUpcE1:
-        case kEan8Marks:
-        case kEan8Gtin:
-        case kUpcAGtin:
-        case kEan13Gtin:
-        case kUpcACoupon:
-        case kEan13Coupon:
-        case kEan13Isbn:
-            return true;
-        default:
-            return false;
-    }
+    const SymbologyRow* row = FindSymbology(id);
+    return row != nullptr && row->text == SymbolText::UpcEan;
 }
 
 bool EncodeUpcEanSymbol(BarcodeContext& c) {
