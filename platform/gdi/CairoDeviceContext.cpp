@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/gdi/OneBitRows.h"
-#include "platform/gdi/ScratchSpans.h"
 #include "platform/gdi/Utf16.h"
 
 namespace gdi {
@@ -531,44 +530,19 @@ const CairoDeviceContext::GlyphImage& CairoDeviceContext::imageOf(ResolvedFont& 
     GlyphImage& image = g.images[turn];
     if (image.ready) return image;
     image.ready = true;
-    cairo_scaled_font_t* scaled = scaledFor(font, turn * 900);
-    cairo_glyph_t glyph{g.index, 0, 0};
-    cairo_text_extents_t e;
-    cairo_scaled_font_glyph_extents(scaled, &glyph, 1, &e);
-    if (e.width <= 0 || e.height <= 0) return image;
-    // The extents are upright; turned, the box's corners map (u, v) to the device as the text does.
-    double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
-    for (const double u : {e.x_bearing, e.x_bearing + e.width})
-        for (const double v : {e.y_bearing, e.y_bearing + e.height}) {
-            const double x = turn == 0 ? u : turn == 1 ? v : turn == 2 ? -u : -v;
-            const double y = turn == 0 ? v : turn == 1 ? -u : turn == 2 ? -v : u;
-            minX = std::min(minX, x), maxX = std::max(maxX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
-        }
-    // Rendered once on a scratch surface with a margin, the origin at (ox, oy).
-    const int ox = 2 - static_cast<int>(std::floor(minX)), oy = 2 - static_cast<int>(std::floor(minY));
-    const int w = static_cast<int>(std::ceil(maxX - minX)) + 5, h = static_cast<int>(std::ceil(maxY - minY)) + 5;
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    cairo_t* cr = cairo_create(scratch);
-    cairo_translate(cr, ox, oy);
-    cairo_rotate(cr, -turn * M_PI / 2);
-    cairo_set_scaled_font(cr, scaled);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_show_glyphs(cr, &glyph, 1);
-    cairo_destroy(cr);
-    AppendScratchSpans(scratch, ox, oy, image.spans);
-    cairo_surface_destroy(scratch);
+    image.spans = GlyphSpans(scaledFor(font, turn * 900), g.index, turn);
     if (image.spans.empty()) return image;
-    int right = image.left = image.spans.front().x0, bottom = image.top = image.spans.front().dy;
-    for (const Span& s : image.spans) {
-        image.left = std::min(image.left, s.x0), right = std::max(right, s.x1);
-        image.top = std::min(image.top, s.dy), bottom = std::max(bottom, s.dy + 1);
+    int right = image.left = image.spans.front().left, bottom = image.top = image.spans.front().row;
+    for (const DotSpan& s : image.spans) {
+        image.left = std::min(image.left, s.left), right = std::max(right, s.right);
+        image.top = std::min(image.top, s.row), bottom = std::max(bottom, s.row + 1);
     }
     image.width = right - image.left;
     image.rowWords = (image.width + 31) / 32;
     image.bits.assign(static_cast<std::size_t>(image.rowWords) * (bottom - image.top), 0);
-    for (const Span& s : image.spans)
-        WriteDots(image.bits.data() + static_cast<std::size_t>(s.dy - image.top) * image.rowWords,
-                  static_cast<unsigned>(s.x0 - image.left), static_cast<unsigned>(s.x1 - image.left), true);
+    for (const DotSpan& s : image.spans)
+        WriteDots(image.bits.data() + static_cast<std::size_t>(s.row - image.top) * image.rowWords,
+                  static_cast<unsigned>(s.left - image.left), static_cast<unsigned>(s.right - image.left), true);
     return image;
 }
 
@@ -613,9 +587,9 @@ bool CairoDeviceContext::paintGlyphSpans(const TextRun& run, ResolvedFont& font,
             }
             continue;
         }
-        for (const Span& s : image.spans) {
-            const int y = gy + s.dy;
-            const int x0 = std::max(gx + s.x0, 0), x1 = std::min(gx + s.x1, surfaceW);
+        for (const DotSpan& s : image.spans) {
+            const int y = gy + s.row;
+            const int x0 = std::max(gx + s.left, 0), x1 = std::min(gx + s.right, surfaceW);
             if (y < 0 || y >= surfaceH || x0 >= x1) continue;
             unsigned char* row = data + static_cast<std::size_t>(y) * stride;
             if (format == CAIRO_FORMAT_A1) {
@@ -713,7 +687,7 @@ const CairoDeviceContext::EllipseShape& CairoDeviceContext::ellipseShape(int wid
     cairo_t* cr = cairo_create(scratch);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    auto spansOf = [&](std::vector<Span>& spans) {
+    auto spansOf = [&](DotSpans& spans) {
         AppendScratchSpans(scratch, 0, 0, spans);
         cairo_set_source_rgba(cr, 0, 0, 0, 0);
         cairo_paint(cr);
@@ -737,13 +711,13 @@ const CairoDeviceContext::EllipseShape& CairoDeviceContext::ellipseShape(int wid
     return ellipses_.back();
 }
 
-void CairoDeviceContext::paintSpans(const std::vector<Span>& spans, int left, int top, std::uint32_t pixel) {
+void CairoDeviceContext::paintSpans(const DotSpans& spans, int left, int top, std::uint32_t pixel) {
     unsigned char* data = cairo_image_surface_get_data(surface_);
-    for (const Span& s : spans) {
-        const long long y = static_cast<long long>(top) + s.dy;
+    for (const DotSpan& s : spans) {
+        const long long y = static_cast<long long>(top) + s.row;
         if (y < 0 || y >= height_) continue;
-        const long long x0 = std::max<long long>(static_cast<long long>(left) + s.x0, 0);
-        const long long x1 = std::min<long long>(static_cast<long long>(left) + s.x1, width_);
+        const long long x0 = std::max<long long>(static_cast<long long>(left) + s.left, 0);
+        const long long x1 = std::min<long long>(static_cast<long long>(left) + s.right, width_);
         if (x0 >= x1) continue;
         writeRect(data, static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1), static_cast<int>(y) + 1,
                   pixel);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/ScratchSpans.h"
 
 namespace gdi {
 
@@ -48,20 +49,16 @@ public:
     bool stretchBitmap(const RECT& dst, const Bitmap& source, const RECT& src, COLORREF zero, COLORREF one) override;
 
 private:
-    // The dots of a glyph as row spans, relative to its origin on the device, for one quarter turn.
-    struct Span {
-        int dy, x0, x1;
-    };
     // An ellipse of one size and pen width as Cairo draws it at the origin: the row spans of its fill
     // and of its outline.
     struct EllipseShape {
         int width = 0, height = 0, penWidth = -1;  // -1: no outline
         bool filled = false;
-        std::vector<Span> fill, outline;
+        DotSpans fill, outline;
     };
     struct GlyphImage {
         bool ready = false;
-        std::vector<Span> spans;
+        DotSpans spans;  // relative to the glyph's origin on the device, for one quarter turn
         // The same dots as rows of bits for one-bit pages: rowWords words a row from the box's top left
         // (left, top), the first dot in the least significant bit of the first word.
         int left = 0, top = 0, width = 0, rowWords = 0;
@@ -100,7 +97,7 @@ private:
     // A monochrome bitmap stretched by nearest pixels straight into the surface; false where Cairo draws.
     bool stretchDirect(const RECT& dst, const Bitmap& source, const RECT& src, COLORREF zero, COLORREF one);
     const EllipseShape& ellipseShape(int width, int height, bool filled, int penWidth);
-    void paintSpans(const std::vector<Span>& spans, int left, int top, std::uint32_t pixel);
+    void paintSpans(const DotSpans& spans, int left, int top, std::uint32_t pixel);
     void beginDirect() const;  // before writing pixels ourselves
     void noteDirect(int left, int top, int right, int bottom);
     void beforeCairo() const;  // before Cairo draws on or reads the surface

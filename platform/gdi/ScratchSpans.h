@@ -1,34 +1,29 @@
 #pragma once
-// The dots of an A8 scratch surface as row spans: how a shape Cairo drew once is kept and written
-// straight into one-bit pages afterwards.
+// Shapes and glyphs drawn once by Cairo on an A8 scratch surface and kept as row spans of dots, to be
+// written straight into pages afterwards (the device context's and the printing library's).
 
 #include <cairo.h>
 
-#include <cstddef>
+#include <vector>
 
 namespace gdi {
 
-// Appends {row - oy, first - ox, end - ox} for every run of dots at least half covered, relative to
-// the point (ox, oy) of the scratch surface. A surface in error gives nothing.
-template <typename Spans>
-void AppendScratchSpans(cairo_surface_t* scratch, int ox, int oy, Spans& spans) {
-    cairo_surface_flush(scratch);
-    const unsigned char* data = cairo_image_surface_get_data(scratch);
-    if (data == nullptr) return;
-    const int stride = cairo_image_surface_get_stride(scratch);
-    const int w = cairo_image_surface_get_width(scratch), h = cairo_image_surface_get_height(scratch);
-    for (int y = 0; y < h; ++y) {
-        const unsigned char* row = data + static_cast<std::size_t>(y) * stride;
-        for (int x = 0; x < w;) {
-            if (row[x] < 128) {
-                ++x;
-                continue;
-            }
-            const int x0 = x;
-            while (x < w && row[x] >= 128) ++x;
-            spans.push_back({y - oy, x0 - ox, x - ox});
-        }
-    }
-}
+// The dots `left` up to `right` (exclusive) of row `row`, relative to the origin of a shape.
+struct DotSpan {
+    int row, left, right;
+};
+using DotSpans = std::vector<DotSpan>;
+
+// Glyphs wider or taller than this many dots (the side of the largest page) are not drawn.
+constexpr double kLargestGlyphSide = 16384;
+
+// Appends a span for every run of dots at least half covered on the scratch surface, relative to its
+// point (originX, originY). A surface in error gives nothing.
+void AppendScratchSpans(cairo_surface_t* scratch, int originX, int originY, DotSpans& spans);
+
+// The dots of one glyph of `font` as Cairo composites it without antialiasing, relative to the glyph's
+// origin, drawn turned by `quarterTurns` (0 to 3) counter-clockwise: the turn the font was made for
+// (its device matrix). Nothing for a glyph without ink or beyond kLargestGlyphSide.
+DotSpans GlyphSpans(cairo_scaled_font_t* font, unsigned long glyph, int quarterTurns);
 
 }  // namespace gdi

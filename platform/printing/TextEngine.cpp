@@ -1,6 +1,5 @@
 #include "platform/printing/TextEngine.h"
 
-#include "platform/gdi/ScratchSpans.h"
 #include "platform/printing/OneBitPage.h"
 #include "platform/text/Utf8.h"
 
@@ -10,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace printing {
 
@@ -147,32 +147,14 @@ constexpr std::size_t kGlyphFontLimit = 64;  // fitted texts come in many sizes
 
 }  // namespace
 
-const TextEngine::GlyphSpans& TextEngine::spansOf(cairo_scaled_font_t* font, std::uint32_t glyph) {
+const gdi::DotSpans& TextEngine::spansOf(cairo_scaled_font_t* font, std::uint32_t glyph) {
     auto found = glyphCache_.find(font);
     if (found == glyphCache_.end()) {
         found = glyphCache_.emplace(font, FontGlyphs{cairo_scaled_font_reference(font), {}}).first;
     }
     auto [at, made] = found->second.glyphs.try_emplace(glyph);
-    GlyphSpans& spans = at->second;
-    if (!made) return spans;
-    // Drawn once by Cairo itself, on a scratch surface at a whole-dot origin, and read back.
-    cairo_glyph_t g{glyph, 0, 0};
-    cairo_text_extents_t e;
-    cairo_scaled_font_glyph_extents(font, &g, 1, &e);
-    if (!(e.width > 0 && e.height > 0 && e.width < kMaxPixels && e.height < kMaxPixels)) return spans;
-    const int ox = 2 - static_cast<int>(std::floor(e.x_bearing)), oy = 2 - static_cast<int>(std::floor(e.y_bearing));
-    const int w = static_cast<int>(std::ceil(e.width)) + 5, h = static_cast<int>(std::ceil(e.height)) + 5;
-    cairo_surface_t* scratch = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    cairo_t* cr = cairo_create(scratch);
-    cairo_set_scaled_font(cr, font);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    g.x = ox;
-    g.y = oy;
-    cairo_show_glyphs(cr, &g, 1);
-    cairo_destroy(cr);
-    gdi::AppendScratchSpans(scratch, ox, oy, spans);
-    cairo_surface_destroy(scratch);
-    return spans;
+    if (made) at->second = gdi::GlyphSpans(font, glyph, 0);
+    return at->second;
 }
 
 bool TextEngine::showDirect(cairo_t* cr, PangoLayout* layout) {
@@ -190,7 +172,7 @@ bool TextEngine::showDirect(cairo_t* cr, PangoLayout* layout) {
     }
     // Where Pango's renderer puts each glyph, in page dots; all of them found before any dot is set.
     struct Placed {
-        const GlyphSpans* spans;
+        const gdi::DotSpans* spans;
         long long x, y;
     };
     std::vector<Placed> placed;
@@ -235,7 +217,7 @@ bool TextEngine::showDirect(cairo_t* cr, PangoLayout* layout) {
     if (!drawable) return false;
     page.begin();
     for (const Placed& p : placed)
-        for (const Span& s : *p.spans) page.inkSpan(p.y + s.dy, p.x + s.x0, p.x + s.x1);
+        for (const gdi::DotSpan& s : *p.spans) page.inkSpan(p.y + s.row, p.x + s.left, p.x + s.right);
     page.end();
     return true;
 }

@@ -3,13 +3,13 @@
 // head prints dots). One engine per drawing interface; not for use from several threads.
 
 #include "platform/fs/PrinterFileSystem.h"
+#include "platform/gdi/ScratchSpans.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 typedef struct _cairo cairo_t;
 typedef struct _cairo_scaled_font cairo_scaled_font_t;
@@ -65,14 +65,10 @@ public:
     void show(cairo_t* cr, PangoLayout* layout);
 
 private:
-    // The dots of one glyph as row spans relative to its origin, as Cairo composites it unturned.
-    struct Span {
-        int dy, x0, x1;
-    };
-    using GlyphSpans = std::vector<Span>;
+    // The dots of each glyph drawn so far, relative to its origin, as Cairo composites it unturned.
     struct FontGlyphs {
         cairo_scaled_font_t* font = nullptr;  // held, so that its address is not taken by another
-        std::unordered_map<std::uint32_t, GlyphSpans> glyphs;
+        std::unordered_map<std::uint32_t, gdi::DotSpans> glyphs;
     };
 
     PangoLayout* layoutPart(std::string_view utf8, const TextStyle& style, int wrapWidth);
@@ -80,7 +76,7 @@ private:
     // into the page where Cairo would composite its mask. False (and nothing drawn) for anything
     // else, which Pango draws.
     bool showDirect(cairo_t* cr, PangoLayout* layout);
-    const GlyphSpans& spansOf(cairo_scaled_font_t* font, std::uint32_t glyph);
+    const gdi::DotSpans& spansOf(cairo_scaled_font_t* font, std::uint32_t glyph);
     void releaseGlyphs();
 
     std::unordered_map<cairo_scaled_font_t*, FontGlyphs> glyphCache_;
