@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "platform/gdi/OneBitRows.h"
@@ -62,24 +63,20 @@ bool IsDark(COLORREF c) {
     return (GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114) / 1000 < 128;
 }
 
+// A white RGB page, the caller's to release.
+std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)> WhitePage(int width, int height) {
+    cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_t* cr = cairo_create(page);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return {page, cairo_surface_destroy};
+}
+
 }  // namespace
 
 CairoDeviceContext::CairoDeviceContext(int width, int height, int dpiX, int dpiY)
-    : DeviceContext(dpiX, dpiY),
-      surface_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
-      format_(cairo_image_surface_get_format(surface_)),
-      width_(cairo_image_surface_get_width(surface_)),
-      height_(cairo_image_surface_get_height(surface_)),
-      stride_(cairo_image_surface_get_stride(surface_)),
-      cr_(cairo_create(surface_)),
-      options_(cairo_font_options_create()) {
-    cairo_set_source_rgb(cr_, 1, 1, 1);
-    cairo_paint(cr_);
-    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
-    cairo_set_operator(cr_, CAIRO_OPERATOR_SOURCE);
-    cairo_font_options_set_antialias(options_, CAIRO_ANTIALIAS_NONE);
-    cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_ON);
-}
+    : CairoDeviceContext(WhitePage(width, height).get(), dpiX, dpiY) {}
 
 CairoDeviceContext::CairoDeviceContext(cairo_surface_t* target, int dpiX, int dpiY)
     : DeviceContext(dpiX, dpiY),
