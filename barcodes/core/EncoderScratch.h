@@ -7,8 +7,8 @@
 // a time.
 //
 // Each family's part is a type of its own, declared here and defined beside its encoder, made by the
-// first call that needs it, so a handle holds only what its symbology uses. A family moves its buffers
-// in the same way: declare its part here, add a member, and reach it through context.scratch.
+// first call that needs it, so a handle holds only what its symbology uses. A new family's buffers go
+// the same way: declare its part here, add a member, and reach it through context.scratch.
 
 #include <memory>
 #include <string>
