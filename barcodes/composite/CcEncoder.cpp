@@ -60,15 +60,9 @@ void Bytes(const BitStream& bits, std::vector<std::uint8_t>& bytes) {
     }
 }
 
-// The encoder's buffers, kept per thread and emptied for each component: a small component's encoding
-// costs less than fresh memory for them. Not inlined, so that the address stays in a register.
-struct CcWork {
-    BitStream bits;
-    std::vector<int> codewords;
-    std::vector<std::uint8_t> bytes;
-};
-__attribute__((noinline)) CcWork& Work() {
-    thread_local CcWork work;
+// The record's buffers, emptied for a new component.
+CcWork& Work(CompositeRows& out) {
+    CcWork& work = out.work;
     work.bits.Clear();
     work.codewords.clear();
     return work;
@@ -104,7 +98,7 @@ int Number(std::u16string_view t, std::size_t from, std::size_t count) {
 int EncodeCcAB(std::u16string_view text, int columns, CompositeRows& out) {
     out.ccC = false;
     if (text.size() >= kCcAbMaxText) return 0;
-    CcWork& work = Work();
+    CcWork& work = Work(out);
     BitStream& bits = work.bits;
     std::vector<int>& codewords = work.codewords;
     const Gs1Encodation end = CcEncodation(text, bits);
@@ -115,7 +109,7 @@ int EncodeCcAB(std::u16string_view text, int columns, CompositeRows& out) {
         if (bits.Size() + CcLastDigitBits(bits, end, capacity) > capacity) continue;
         CcFinishBits(bits, end, capacity);
         AppendBase928(bits, codewords);
-        CcReedSolomon(codewords, size.checkCodewords);
+        CcReedSolomon(work.checks, codewords, size.checkCodewords);
         LayOutRapRows(codewords,
                       {columns, size.rows, size.cluster, size.leftRap, size.centreRap, size.rightRap,
                        columns == 2   ? -1
@@ -133,7 +127,7 @@ int EncodeCcAB(std::u16string_view text, int columns, CompositeRows& out) {
         Bytes(bits, work.bytes);
         codewords.push_back(kCcLatch);
         AppendByteCompaction(work.bytes.data(), work.bytes.size(), codewords);
-        CcReedSolomon(codewords, size.checkCodewords);
+        CcReedSolomon(work.checks, codewords, size.checkCodewords);
         LayOutRapRows(codewords, MicroRapLayout(size), out);
         return size.rows;
     }
@@ -248,10 +242,10 @@ bool CcFinishBits(BitStream& bits, const Gs1Encodation& end, int capacityBits) {
     return true;
 }
 
-void CcReedSolomon(std::vector<int>& codewords, int checkCount) {
+void CcReedSolomon(ReedSolomonWork& checks, std::vector<int>& codewords, int checkCount) {
     const std::size_t data = codewords.size();
     codewords.resize(data + static_cast<std::size_t>(checkCount));
-    ReedSolomonCheck(PrimeField::Gf929(), codewords.data(), static_cast<int>(data), codewords.data() + data,
+    ReedSolomonCheck(checks, PrimeField::Gf929(), codewords.data(), static_cast<int>(data), codewords.data() + data,
                      checkCount);
 }
 
@@ -260,7 +254,7 @@ namespace {
 int EncodeCcC(std::u16string_view text, int dataColumns, CompositeRows& out) {
     out.ccC = true;
     if (text.size() >= kCcCMaxText || dataColumns < 1 || dataColumns > kPdf417MaxColumns) return 0;
-    CcWork& work = Work();
+    CcWork& work = Work(out);
     BitStream& bits = work.bits;
     std::vector<int>& codewords = work.codewords;
     const Gs1Encodation end = CcEncodation(text, bits);
@@ -280,7 +274,7 @@ int EncodeCcC(std::u16string_view text, int dataColumns, CompositeRows& out) {
     codewords.push_back(dataSlots);
     codewords.push_back(kCcLatch);
     AppendByteCompaction(work.bytes.data(), work.bytes.size(), codewords);
-    AppendPaddingAndCheck(codewords, dataSlots, rows * dataColumns);
+    AppendPaddingAndCheck(work.checks, codewords, dataSlots, rows * dataColumns);
     LayOutPdf417Rows(codewords, dataColumns, rows, level, false, out);
     return rows;
 }

@@ -6,6 +6,7 @@
 
 #include "barcodes/composite/CompositeComponent.h"
 #include "barcodes/core/BitStream.h"
+#include "barcodes/core/ReedSolomon.h"
 #include "barcodes/databar/Gs1GeneralPurpose.h"
 #include "barcodes/pdf417/Pdf417Layout.h"
 
@@ -27,6 +28,6 @@ bool CcFinishBits(BitStream& bits, const Gs1Encodation& end, int capacityBits);
 int CcLastDigitBits(const BitStream& bits, const Gs1Encodation& end, int capacityBits);
 
 // Appends the check codewords of the data codewords, checkCount of them.
-void CcReedSolomon(std::vector<int>& codewords, int checkCount);
+void CcReedSolomon(ReedSolomonWork& checks, std::vector<int>& codewords, int checkCount);
 
 }  // namespace barcodes

@@ -12,6 +12,11 @@
 
 namespace barcodes {
 
+struct CompositeWork {
+    BarcodeContext linear;    // the linear symbol's, with scratch memory of its own
+    CompositeRows component;  // measuring builds the rows for their size and keeps their room
+};
+
 namespace {
 
 constexpr std::size_t kGs1128LinearLimit = 48;
@@ -32,10 +37,9 @@ std::u16string_view CompositeText(const BarcodeContext& c) {
     return bar == std::u16string_view::npos ? std::u16string_view{} : data.substr(bar + 1);
 }
 
-// The linear encoders write into a context's module buffer; one per thread, made once.
-BarcodeContext& Scratch() {
-    thread_local BarcodeContext scratch;
-    return scratch;
+// The linear symbol's encoding, which writes into a context's module buffer, in a context of its own.
+BarcodeContext& LinearScratch(BarcodeContext& c) {
+    return c.scratch.composite.Get().linear;
 }
 
 // The runs of a module buffer as a row of elements.
@@ -53,13 +57,6 @@ void Place(const BarcodeContext& c, DataBarLayout& layout, DataBarRow&& row, int
     layout.widthModules = std::max(layout.widthModules, offset + modules);
     layout.heightModules += height;
     if (c.drawing) layout.rows.push_back(DataBarPlacedRow{std::move(row), offset, height});
-}
-
-// The component's rows, kept per thread: measuring builds them for their size and keeps their room.
-// Not inlined, so that the address stays in a register.
-__attribute__((noinline)) CompositeRows& KeptComponent() {
-    thread_local CompositeRows rows;
-    return rows;
 }
 
 int LinearHeightModules(const BarcodeContext& c) {
@@ -98,7 +95,7 @@ int Gs1128Row(BarcodeContext& c, bool ccC, DataBarRow& row, int& characters) {
     const std::u16string_view linear = LinearData(c);
     if (linear.size() > kGs1128LinearLimit) return kDataBarTooLong;
     SetGs1128Text(c, linear);
-    return CompositeGs1128Encode(linear, ccC, row, characters) ? kNoError : kDataBarCannotEncode;
+    return CompositeGs1128Encode(c, linear, ccC, row, characters) ? kNoError : kDataBarCannotEncode;
 }
 
 enum class EanKind { kEan8, kEan13, kUpcA, kUpcE };
@@ -115,7 +112,7 @@ int EanRow(BarcodeContext& c, EanKind kind, DataBarRow& row) {
     std::u16string digits(main + addOn - linear.size(), u'0');
     digits.append(linear);
     const std::u16string_view d(digits);
-    BarcodeContext& scratch = Scratch();
+    BarcodeContext& scratch = LinearScratch(c);
     scratch.checkCharacter = 0;
     char16_t upcE[6];
     bool ok = false;
@@ -158,7 +155,7 @@ DataBarRow Marks(int width, int left, int right) {
 int CompositeEan(BarcodeContext& c, EanKind kind, DataBarLayout& layout) {
     DataBarRow linear;
     if (const int error = EanRow(c, kind, linear); error != kNoError) return error;
-    CompositeRows& component = KeptComponent();
+    CompositeRows& component = KeptComponent(c);
     const int rows = kind == EanKind::kEan8   ? CcEncode3Col(CompositeText(c), component)
                      : kind == EanKind::kUpcE ? CcEncode2Col(CompositeText(c), component)
                                               : CcEncode4Col(CompositeText(c), component);
@@ -181,6 +178,10 @@ int CompositeEan(BarcodeContext& c, EanKind kind, DataBarLayout& layout) {
 }
 
 }  // namespace
+
+CompositeRows& KeptComponent(BarcodeContext& c) {
+    return c.scratch.composite.Get().component;
+}
 
 int CompositeEan8(BarcodeContext& c, DataBarLayout& layout) {
     return CompositeEan(c, EanKind::kEan8, layout);
@@ -207,11 +208,11 @@ int CompositeLinearEncoders(BarcodeContext& c, DataBarLayout& layout) {
     }
 }
 
-bool CompositeGs1128Encode(std::u16string_view linear, bool ccC, DataBarRow& row, int& characters) {
+bool CompositeGs1128Encode(BarcodeContext& c, std::u16string_view linear, bool ccC, DataBarRow& row, int& characters) {
     if (!linear.empty() && linear.front() == kGs1Fnc1) linear.remove_prefix(1);
     std::u16string text(linear);
     std::replace(text.begin(), text.end(), kGs1Fnc1, kFnc1);
-    BarcodeContext& scratch = Scratch();
+    BarcodeContext& scratch = LinearScratch(c);
     if (!EncodeCode128(scratch, text, Code128Mode::Gs1, 0, Code128Set::Automatic,
                        ccC ? Code128Linkage::CcC : Code128Linkage::CcAB))
         return false;
@@ -236,7 +237,7 @@ int CompositeGs1128(BarcodeContext& c, DataBarLayout& layout) {
     DataBarRow linear;
     int characters = 0;
     if (const int error = Gs1128Row(c, false, linear, characters); error != kNoError) return error;
-    CompositeRows& component = KeptComponent();
+    CompositeRows& component = KeptComponent(c);
     if (CcEncode4Col(CompositeText(c), component) == 0) return kDataBarCannotEncode;
     // The component ends where the last space module of the symbol character (c - 9) div 2 from the
     // right begins, the stop character counted as 0; every character, the stop's 11 modules before its
@@ -253,7 +254,7 @@ int CompositeGs1128CcC(BarcodeContext& c, DataBarLayout& layout) {
     const int across = (11 * characters + 16) / 17;
     if (across < 5) return kCompositeGs1128TooShort;
     const int columns = across - 4;
-    CompositeRows& component = KeptComponent();
+    CompositeRows& component = KeptComponent(c);
     if (CcEncodeCcC(CompositeText(c), columns, component) == 0) return kDataBarCannotEncode;
     return StackGs1128(c, component, 1, std::move(linear), layout);
 }

@@ -16,8 +16,13 @@ constexpr std::size_t kCompositeTextLimit = 2361;
 constexpr std::size_t kCompositeCcCFrom = 338;
 
 // The GS1-128 row of linear data (GS1 element string, "#" = FNC1; FNC1 is put first), with the linkage
-// flag of the component it goes under; characters receives the number of symbol characters built.
-bool CompositeGs1128Encode(std::u16string_view linear, bool ccC, DataBarRow& row, int& characters);
+// flag of the component it goes under; characters receives the number of symbol characters built. Encoded
+// in the context's scratch memory.
+bool CompositeGs1128Encode(BarcodeContext& context, std::u16string_view linear, bool ccC, DataBarRow& row,
+                           int& characters);
+
+// The component rows kept in the context's scratch memory, with their room, for the next component.
+CompositeRows& KeptComponent(BarcodeContext& context);
 
 // Front ends: 0, -60, -61 or -62; they fill the layout (rows, width and height in modules).
 int CompositeGs1128(BarcodeContext& context, DataBarLayout& layout);

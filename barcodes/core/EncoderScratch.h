@@ -7,9 +7,8 @@
 // a time.
 //
 // Each family's part is a type of its own, declared here and defined beside its encoder, made by the
-// first call that needs it, so a handle holds only what its symbology uses. A family moves its buffers
-// in the same way: declare its part here, add a member, and reach it through context.scratch.
-// PDF417, Data Matrix, DataBar and the composite components still keep theirs per thread.
+// first call that needs it, so a handle holds only what its symbology uses. A new family's buffers go
+// the same way: declare its part here, add a member, and reach it through context.scratch.
 
 #include <memory>
 #include <string>
@@ -21,6 +20,10 @@ struct AztecScratch;
 struct QrWork;
 struct StackedWork;
 struct PostalBars;
+struct Pdf417Work;
+struct DataMatrixWork;
+struct DataBarWork;
+struct CompositeWork;
 
 // A part made on its first use and kept until its owner goes.
 template <class Part>
@@ -45,6 +48,10 @@ struct EncoderScratch {
     ScratchPart<ReedSolomonWork> maxiCode;  // MaxiCode's check-codeword generators
     ScratchPart<AztecScratch> aztec;
     ScratchPart<QrWork> qr;
+    ScratchPart<Pdf417Work> pdf417;  // PDF417, MicroPDF417 and TLC39: the options and the last symbol
+    ScratchPart<DataMatrixWork> dataMatrix;
+    ScratchPart<DataBarWork> dataBar;
+    ScratchPart<CompositeWork> composite;  // the composite components and their linear symbols
 };
 
 }  // namespace barcodes

@@ -238,19 +238,4 @@ void ReedSolomonCheck(ReedSolomonWork& work, const PrimeField& field, const int*
     Check(work.kept().prime, field, data, dataCount, check, checkCount, firstRoot);
 }
 
-static ReedSolomonWork& ThreadWork() {
-    thread_local ReedSolomonWork work;
-    return work;
-}
-
-void ReedSolomonCheck(const GaloisField& field, const int* data, int dataCount, int* check, int checkCount,
-                      int firstRoot) {
-    ReedSolomonCheck(ThreadWork(), field, data, dataCount, check, checkCount, firstRoot);
-}
-
-void ReedSolomonCheck(const PrimeField& field, const int* data, int dataCount, int* check, int checkCount,
-                      int firstRoot) {
-    ReedSolomonCheck(ThreadWork(), field, data, dataCount, check, checkCount, firstRoot);
-}
-
 }  // namespace barcodes

@@ -82,11 +82,5 @@ void ReedSolomonCheck(ReedSolomonWork& work, const GaloisField& field, const int
                       int checkCount, int firstRoot = 1);
 void ReedSolomonCheck(ReedSolomonWork& work, const PrimeField& field, const int* data, int dataCount, int* check,
                       int checkCount, int firstRoot = 1);
-// The same with a work of the calling thread's, for the encoders that keep none of their own yet
-// (PDF417, Data Matrix, the composite components).
-void ReedSolomonCheck(const GaloisField& field, const int* data, int dataCount, int* check, int checkCount,
-                      int firstRoot = 1);
-void ReedSolomonCheck(const PrimeField& field, const int* data, int dataCount, int* check, int checkCount,
-                      int firstRoot = 1);
 
 }  // namespace barcodes

@@ -11,16 +11,6 @@ namespace {
 
 constexpr int kLightEnd = 4;
 
-// The module bytes a separator is worked out in, kept per thread: a symbol makes several separators.
-// Not inlined, so that the address stays in a register instead of being asked for at every access.
-struct SeparatorWork {
-    RowModuleBytes row, other, sep;
-};
-__attribute__((noinline)) SeparatorWork& Work() {
-    thread_local SeparatorWork work;
-    return work;
-}
-
 void LightEnds(RowModuleBytes& modules) {
     const int n = static_cast<int>(modules.size());
     for (int i = 0; i < std::min(kLightEnd, n); ++i) {
@@ -85,8 +75,8 @@ DataBarRow RowOfModules(const RowModuleBytes& modules) {
     return row;
 }
 
-DataBarRow SeparatorOf(const DataBarRow& row, const std::vector<FinderSpan>& finders, bool fromRight) {
-    SeparatorWork& work = Work();
+DataBarRow SeparatorOf(SeparatorWork& work, const DataBarRow& row, const std::vector<FinderSpan>& finders,
+                       bool fromRight) {
     RowModuleBytes& modules = work.row;
     RowModules(row, modules);
     const int n = static_cast<int>(modules.size());
@@ -111,8 +101,7 @@ DataBarRow SeparatorOf(const DataBarRow& row, const std::vector<FinderSpan>& fin
     return RowOfModules(sep);
 }
 
-DataBarRow StackedSeparatorOf(const DataBarRow& top, const DataBarRow& bottom) {
-    SeparatorWork& work = Work();
+DataBarRow StackedSeparatorOf(SeparatorWork& work, const DataBarRow& top, const DataBarRow& bottom) {
     RowModuleBytes &t = work.row, &b = work.other, &sep = work.sep;
     RowModules(top, t);
     RowModules(bottom, b);
@@ -169,7 +158,8 @@ extern "C" int cnvRSSSeparator(int count, const unsigned char* widths, unsigned 
         finders = barcodes::OmniFinders(row);
     else
         barcodes::DataBarExpandedFinders(row, flag == 0, finders);
-    return WriteRow(barcodes::SeparatorOf(row, finders, flag == 0 && count != 25), out);
+    barcodes::SeparatorWork work;  // a caller of the entry keeps none
+    return WriteRow(barcodes::SeparatorOf(work, row, finders, flag == 0 && count != 25), out);
 }
 
 extern "C" int separator14S(const unsigned char* widths, unsigned char* out) {
@@ -179,10 +169,12 @@ extern "C" int separator14S(const unsigned char* widths, unsigned char* out) {
     top.widths.insert(top.widths.end(), {1, 1});
     bottom.widths.insert(bottom.widths.begin(), {1, 1});
     bottom.widths.insert(bottom.widths.end(), {1, 1});
-    return WriteRow(barcodes::StackedSeparatorOf(top, bottom), out);
+    barcodes::SeparatorWork work;
+    return WriteRow(barcodes::StackedSeparatorOf(work, top, bottom), out);
 }
 
 extern "C" int separator14L(const unsigned char* widths, unsigned char* out) {
     if (widths == nullptr || out == nullptr) return 0;
-    return WriteRow(barcodes::SeparatorOf(RowFrom(widths, 46, false), {}), out);
+    barcodes::SeparatorWork work;
+    return WriteRow(barcodes::SeparatorOf(work, RowFrom(widths, 46, false), {}), out);
 }

@@ -16,9 +16,14 @@
 
 namespace barcodes {
 
+// Kept from call to call on a handle: a symbol makes several separators and one pattern text.
+struct DataBarWork {
+    SeparatorWork separators;
+    std::u16string patternText;
+};
+
 namespace {
 
-constexpr long long kMaxExtent = 0xFFFF;
 constexpr std::int64_t kOmniLinkage = 10000000000000;
 constexpr std::int64_t kLimitedLinkage = 2015133531096;
 constexpr std::int64_t kLimitedMaximum = 1999999999999;
@@ -30,6 +35,10 @@ constexpr int kLimitedHeight = 10, kExpandedHeight = 34, kSeparatorHeight = 1;
 constexpr int kOmniOffset = 5;
 // Modules across: the Omnidirectional row, a Stacked row, the Limited row without its trailing space.
 constexpr int kOmniModules = 96, kStackedModules = 50, kLimitedModules = 74;
+
+SeparatorWork& Separators(BarcodeContext& c) {
+    return c.scratch.dataBar.Get().separators;
+}
 
 void AddRow(DataBarLayout& layout, DataBarRow row, int offset, int height) {
     layout.widthModules = std::max(layout.widthModules, offset + row.Modules());
@@ -132,15 +141,9 @@ void StackedRows(const DataBarOmniRow& omni, DataBarRow& top, DataBarRow& bottom
     bottom.widths.insert(bottom.widths.end(), omni.begin() + kHalf, omni.end());
 }
 
-// The pattern's text, kept per thread with its room; not inlined, so that the address stays in a register.
-__attribute__((noinline)) std::u16string& KeptPatternText() {
-    thread_local std::u16string text;
-    return text;
-}
-
-// Serialised into the context's pattern, every unit one more than its value (a unit 0 ends the text).
-void StoreLayout(BarString& pattern, const DataBarLayout& layout) {
-    std::u16string& text = KeptPatternText();
+// Serialised into the context's pattern, every unit one more than its value (a unit 0 ends the text),
+// by way of a text that keeps its room.
+void StoreLayout(std::u16string& text, BarString& pattern, const DataBarLayout& layout) {
     std::size_t units = 3;
     for (const DataBarPlacedRow& r : layout.rows) units += 4 + r.row.widths.size();
     text.resize(units);
@@ -202,7 +205,7 @@ int AddCompositeComponent(BarcodeContext& c, DataBarKind kind, DataBarLayout& la
     const std::u16string_view data = c.data.view();
     const std::size_t bar = data.find(u'|');
     const std::u16string_view text = bar == std::u16string_view::npos ? std::u16string_view() : data.substr(bar + 1);
-    CompositeRows cc;
+    CompositeRows& cc = KeptComponent(c);
     int rows = 0, offset = 0;
     switch (kind) {
         case DataBarKind::kOmni:
@@ -246,7 +249,7 @@ int AddCompositeComponent(BarcodeContext& c, DataBarKind kind, DataBarLayout& la
             DataBarExpandedFinders(linear.row, false, finders);
         else if (kind != DataBarKind::kLimited)
             finders = OmniFinders(linear.row);
-        AddRow(top, SeparatorOf(linear.row, finders), linear.offset, kSeparatorHeight);
+        AddRow(top, SeparatorOf(Separators(c), linear.row, finders), linear.offset, kSeparatorHeight);
         for (DataBarPlacedRow& r : layout.rows) top.rows.push_back(std::move(r));
         top.heightModules += layout.heightModules;
     } else {
@@ -339,7 +342,7 @@ int DataBarStacked(BarcodeContext& c, bool composite, DataBarLayout& layout) {
         return error;
     DataBarRow top, bottom;
     StackedRows(omni, top, bottom);
-    DataBarRow separator = StackedSeparatorOf(top, bottom);
+    DataBarRow separator = StackedSeparatorOf(Separators(c), top, bottom);
     AddRow(layout, std::move(top), 0, kStackedTopHeight);
     AddRow(layout, std::move(separator), 0, kSeparatorHeight);
     AddRow(layout, std::move(bottom), 0, kStackedBottomHeight);
@@ -353,8 +356,8 @@ int DataBarStackedOmni(BarcodeContext& c, bool composite, DataBarLayout& layout)
         return error;
     DataBarRow top, bottom;
     StackedRows(omni, top, bottom);
-    DataBarRow topSeparator = SeparatorOf(top, OmniFinders(top));
-    DataBarRow bottomSeparator = SeparatorOf(bottom, OmniFinders(bottom));
+    DataBarRow topSeparator = SeparatorOf(Separators(c), top, OmniFinders(top));
+    DataBarRow bottomSeparator = SeparatorOf(Separators(c), bottom, OmniFinders(bottom));
     const int modules = top.Modules();
     AddRow(layout, std::move(top), 0, kOmniHeight);
     AddRow(layout, std::move(topSeparator), 0, kSeparatorHeight);
@@ -415,7 +418,7 @@ int DataBarExpanded(BarcodeContext& c, bool composite, DataBarLayout& layout) {
         const DataBarRow& row = rows[static_cast<std::size_t>(r)];
         std::vector<FinderSpan> finders;
         DataBarExpandedFinders(row, form.reversed, finders);
-        AddRow(layout, SeparatorOf(row, finders, form.reversed), form.offset, kSeparatorHeight);
+        AddRow(layout, SeparatorOf(Separators(c), row, finders, form.reversed), form.offset, kSeparatorHeight);
     };
     for (int r = 0; r < count; ++r) {
         if (r > 0) {
@@ -496,7 +499,7 @@ void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_
     }
     const long long module = std::max(1, s.moduleWidth);
     const long long width = layout.widthModules * module, height = layout.heightModules * module;
-    if (width > kMaxExtent || height > kMaxExtent) {
+    if (width > kMaxReportedExtent || height > kMaxReportedExtent) {
         c.error = kCannotEncode;
         return;
     }
@@ -504,7 +507,8 @@ void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_
     c.barHeight = static_cast<int>(module);
     c.width = static_cast<int>(width);
     c.height = static_cast<int>(height);
-    if (c.drawing) StoreLayout(c.pattern, layout);  // measuring needs the size only
+    if (c.drawing)
+        StoreLayout(c.scratch.dataBar.Get().patternText, c.pattern, layout);  // measuring needs the size only
 }
 
 DataBarLayout DataBarRowsOf(const BarcodeContext& c) {

@@ -412,7 +412,7 @@ void Pad(std::vector<int>& codewords, int capacity) {
 // The check codewords of each block, interleaved with the data as one stream: codeword k belongs to
 // block k mod blocks. In 144 x 144, whose 1558 data codewords the ten blocks do not share evenly, the
 // first eight blocks hold one data codeword more and the check codewords begin with block 8.
-void AppendChecks(const SymbolSize& s, std::vector<int>& codewords, std::vector<int>& block) {
+void AppendChecks(ReedSolomonWork& checks, const SymbolSize& s, std::vector<int>& codewords, std::vector<int>& block) {
     const int checksPerBlock = s.checkCodewords / s.blocks;
     const int total = s.dataCodewords + s.checkCodewords;
     codewords.resize(static_cast<std::size_t>(total));
@@ -421,7 +421,7 @@ void AppendChecks(const SymbolSize& s, std::vector<int>& codewords, std::vector<
         for (int i = b; i < s.dataCodewords; i += s.blocks) block.push_back(codewords[static_cast<std::size_t>(i)]);
         const int count = static_cast<int>(block.size());
         block.resize(static_cast<std::size_t>(count + checksPerBlock));
-        ReedSolomonCheck(GaloisField::Gf256(), block.data(), count, block.data() + count, checksPerBlock);
+        ReedSolomonCheck(checks, GaloisField::Gf256(), block.data(), count, block.data() + count, checksPerBlock);
         int k = s.dataCodewords;
         while (k % s.blocks != b) ++k;
         for (int j = 0; j < checksPerBlock; ++j, k += s.blocks)
@@ -597,7 +597,7 @@ int DataMatrixEncodeEcc200(DataMatrixEncoder& encoder, std::string_view text, in
     size = static_cast<std::uint32_t>(chosen->rows) | (static_cast<std::uint32_t>(chosen->columns) << 16);
     if (matrix == nullptr) return 0;
     Pad(encoder.codewords_, chosen->dataCodewords);
-    AppendChecks(*chosen, encoder.codewords_, encoder.block_);
+    AppendChecks(encoder.checks_, *chosen, encoder.codewords_, encoder.block_);
     const int mappingRows = chosen->rows / (chosen->regionRows + 2) * chosen->regionRows;
     const int mappingColumns = chosen->columns / (chosen->regionColumns + 2) * chosen->regionColumns;
     Placement(encoder.grid_, encoder.codewords_, mappingRows, mappingColumns).Run();

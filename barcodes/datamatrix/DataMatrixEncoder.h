@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "barcodes/core/ReedSolomon.h"
+
 namespace barcodes {
 
 // Results of DataMatrixEncodeEcc200 besides 0 (success).
@@ -48,6 +50,7 @@ private:
     std::vector<int> ends_;             // the count of values after each byte of a C40, Text or X12 run
     std::vector<int> block_;            // one block's data and check codewords
     std::vector<std::int8_t> grid_;     // the mapping matrix: -1 unset, else the module
+    ReedSolomonWork checks_;            // the generators of the block sizes met
 };
 
 // 0 when the 8-bit data can be handed to the encoder.

@@ -11,10 +11,14 @@
 
 namespace barcodes {
 
-namespace {
+// Kept from call to call on a handle: fresh buffers cost more than the encoding.
+struct DataMatrixWork {
+    std::string bytes;
+    DataMatrixEncoder encoder;
+    DataMatrixBits matrix;
+};
 
-// The size report holds 16 bits a side.
-constexpr long long kMaxExtent = 0xFFFF;
+namespace {
 
 void CheckSettings(BarcodeContext& c, const BarcodeSettings& s) {
     if (s.dataMatrixFormat < 1 || s.dataMatrixFormat > 14) c.error = kBadDataMatrixFormat;
@@ -61,10 +65,10 @@ void EncodeDataMatrix(BarcodeContext& c, const BarcodeSettings& s, const char16_
     c.settings.barHeight = c.settings.moduleWidth;  // square modules
     CheckSettings(c, s);
 
-    // Kept from call to call: fresh buffers cost more than the encoding (calls come one at a time).
-    thread_local std::string bytes;
-    thread_local DataMatrixEncoder encoder;
-    thread_local DataMatrixBits matrix;
+    DataMatrixWork& work = c.scratch.dataMatrix.Get();
+    std::string& bytes = work.bytes;
+    DataMatrixEncoder& encoder = work.encoder;
+    DataMatrixBits& matrix = work.matrix;
     const bool narrowed = ToBytes(c.data.view(), bytes);
     const auto* text = reinterpret_cast<const unsigned char*>(bytes.data());
     if (DataMatrixCheckInput(text, static_cast<int>(bytes.size())) != 0 || DataMatrixInit(encoder) != 0) {
@@ -90,7 +94,7 @@ void EncodeDataMatrix(BarcodeContext& c, const BarcodeSettings& s, const char16_
     c.module = s.moduleWidth;
     c.barHeight = s.moduleWidth;
     // A module of no size, or a symbol too large to report, cannot be drawn.
-    if (s.moduleWidth < 1 || static_cast<long long>(std::max(rows, columns)) * s.moduleWidth > kMaxExtent) {
+    if (s.moduleWidth < 1 || static_cast<long long>(std::max(rows, columns)) * s.moduleWidth > kMaxReportedExtent) {
         c.error = kCannotEncode;
         return;
     }

@@ -21,54 +21,6 @@ constexpr std::size_t kMaxInput = 2710;
 constexpr int kPdf417RowHeight = 3;  // modules, the smallest the standard allows
 constexpr int kMicroRowHeight = 2;
 
-struct Options {
-    int kind = kPdf417Kind;
-    bool autoSize = true;
-    int rows = 0;
-    int columns = 0;
-    int aspect = 3;
-    int securityLevel = -1;
-    int microOption1 = 0;
-    int microOption2 = 0;
-    bool alternativeMode = false;
-    int resolution = 0;
-    int moduleDots = 1;
-    int rotation = 0;
-    // The Code 39 part of TLC39.
-    double linearRatio = 0;
-    int linearHeight = 0;
-};
-
-struct Composite {
-    bool made = false;
-    int width = 0, height = 0;  // dots, before the turn
-    int microHeight = 0, linearTop = 0, barHeight = 0, narrow = 0, wide = 0, flagX = 0;
-    std::vector<char> elements;  // "n" and "w" of the Code 39 symbol, bar first
-    std::vector<char> flag;      // the link flag's nine elements
-};
-
-struct EncoderState {
-    Options options;
-    std::vector<int> codewords;  // kept between calls: no allocation per symbol
-    Pdf417Plan plan;
-    Pdf417Modules symbol;  // laid out from the plan when it is first drawn
-    bool laidOut = false;
-    bool encoded = false;
-    int encodedKind = 0;
-    std::string encodedText;
-    Pdf417SymbolSize size;
-    Composite composite;
-};
-
-// One encoder per thread: the library is called one call at a time, and its callers' threads never
-// share a symbol.
-// Not inlined: the state's address then stays in a register, where inlined code would ask for the
-// thread's storage again at every access.
-__attribute__((noinline)) EncoderState& State() {
-    thread_local EncoderState state;
-    return state;
-}
-
 bool IsMicro(int kind) {
     return (kind & 0xFF) == kMicroPdf417Kind;
 }
@@ -76,15 +28,15 @@ int MicroMode(int kind) {
     return kind >> 8;
 }
 
-bool PlanPdf417Symbol(EncoderState& s) {
-    const Options& o = s.options;
+bool PlanPdf417Symbol(Pdf417Work& s) {
+    const Pdf417Options& o = s.options;
     const int count = static_cast<int>(s.codewords.size());
     const int level = o.securityLevel < 0 ? RecommendedSecurityLevel(count + 1) : o.securityLevel;
     const int columns = o.autoSize ? 0 : o.columns, rows = o.autoSize ? 0 : o.rows;
     return PlanPdf417(count, level, columns, rows, o.aspect, o.kind == kPdf417TruncatedKind, s.plan);
 }
 
-bool PlanMicroSymbol(EncoderState& s) {
+bool PlanMicroSymbol(Pdf417Work& s) {
     const int mode = MicroMode(s.options.kind);
     if (mode < 0 || mode >= kMicroPdf417SizeModes) return false;
     // The size mode names the symbol's columns and the most rows it may have; the encoder uses as few
@@ -94,13 +46,13 @@ bool PlanMicroSymbol(EncoderState& s) {
 }
 
 // The modules of the encoded symbol: measuring needs only its size, so they are made when first drawn.
-const Pdf417Modules& Symbol(EncoderState& s) {
-    if (!s.laidOut) LayOutPlanned(s.codewords, s.plan, s.symbol);
+const Pdf417Modules& Symbol(Pdf417Work& s) {
+    if (!s.laidOut) LayOutPlanned(s.checks, s.codewords, s.plan, s.symbol);
     s.laidOut = true;
     return s.symbol;
 }
 
-bool EncodeText(EncoderState& s, std::string_view text) {
+bool EncodeText(Pdf417Work& s, std::string_view text) {
     s.encoded = false;
     s.size = {};
     s.composite.made = false;
@@ -219,58 +171,58 @@ std::vector<char> Code39Elements(std::u16string text) {
 
 }  // namespace
 
-void Pdf417ResetOptions() {
-    State().options = Options{};
+void Pdf417ResetOptions(Pdf417Work& work) {
+    work.options = Pdf417Options{};
 }
 
-void Pdf417SetSymbolKind(int kind) {
-    State().options.kind = kind;
+void Pdf417SetSymbolKind(Pdf417Work& work, int kind) {
+    work.options.kind = kind;
 }
 
-void Pdf417ClearAutoSize() {
-    State().options.autoSize = false;
+void Pdf417ClearAutoSize(Pdf417Work& work) {
+    work.options.autoSize = false;
 }
 
-void Pdf417SetAutoSize() {
-    Options& o = State().options;
+void Pdf417SetAutoSize(Pdf417Work& work) {
+    Pdf417Options& o = work.options;
     o.autoSize = true;
     o.rows = o.columns = 0;
 }
 
-void Pdf417SetRowsColumns(int rows, int columns) {
-    Options& o = State().options;
+void Pdf417SetRowsColumns(Pdf417Work& work, int rows, int columns) {
+    Pdf417Options& o = work.options;
     o.rows = rows;
     o.columns = columns;
 }
 
-bool Pdf417SetAspect(const char* aspect) {
+bool Pdf417SetAspect(Pdf417Work& work, const char* aspect) {
     int n = 0;
     char rest = 0;
     if (aspect == nullptr || std::sscanf(aspect, "%d:1%c", &n, &rest) != 1 || n < 1 || n > 10) return false;
-    State().options.aspect = n;
+    work.options.aspect = n;
     return true;
 }
 
-void Pdf417SetSecurityLevel(int level) {
-    State().options.securityLevel = level;
+void Pdf417SetSecurityLevel(Pdf417Work& work, int level) {
+    work.options.securityLevel = level;
 }
 
-void Pdf417SetMicroOption(int index, int value) {
-    Options& o = State().options;
+void Pdf417SetMicroOption(Pdf417Work& work, int index, int value) {
+    Pdf417Options& o = work.options;
     (index == 1 ? o.microOption1 : o.microOption2) = value;
 }
 
-int Pdf417MicroOption(int index) {
-    const Options& o = State().options;
+int Pdf417MicroOption(const Pdf417Work& work, int index) {
+    const Pdf417Options& o = work.options;
     return index == 1 ? o.microOption1 : o.microOption2;
 }
 
-void Pdf417SetAlternativeMode(bool on) {
-    State().options.alternativeMode = on;
+void Pdf417SetAlternativeMode(Pdf417Work& work, bool on) {
+    work.options.alternativeMode = on;
 }
 
-void Pdf417SetRendering(int resolution, int moduleDots, int rotation) {
-    Options& o = State().options;
+void Pdf417SetRendering(Pdf417Work& work, int resolution, int moduleDots, int rotation) {
+    Pdf417Options& o = work.options;
     o.resolution = resolution;
     o.moduleDots = std::clamp(moduleDots, 1, kPdf417MaxRenderModule);
     o.rotation = rotation;
@@ -283,17 +235,16 @@ int Pdf417InitJob(Pdf417Job& job, int mode, std::string_view text) {
     return 1;
 }
 
-int Pdf417Encode(Pdf417Job& job, int length) {
+int Pdf417Encode(Pdf417Work& work, Pdf417Job& job, int length) {
     if (job.mode != kPdf417EncodeJob || length < 0 || static_cast<std::size_t>(length) > job.text.size()) return 0;
-    return EncodeText(State(), job.text.substr(0, length)) ? 1 : 0;
+    return EncodeText(work, job.text.substr(0, length)) ? 1 : 0;
 }
 
-void Pdf417GetSize(Pdf417SymbolSize& info) {
-    info = State().encoded ? State().size : Pdf417SymbolSize{};
+void Pdf417GetSize(const Pdf417Work& work, Pdf417SymbolSize& info) {
+    info = work.encoded ? work.size : Pdf417SymbolSize{};
 }
 
-int Pdf417Render(Pdf417Job& job, Pdf417Bitmap& bitmap) {
-    EncoderState& s = State();
+int Pdf417Render(Pdf417Work& s, Pdf417Job& job, Pdf417Bitmap& bitmap) {
     if (job.mode != kPdf417RenderJob) return 1;
     if (!s.encoded || s.encodedKind != s.options.kind || s.encodedText != job.text) {
         if (!EncodeText(s, job.text)) return 1;
@@ -306,23 +257,22 @@ int Pdf417Render(Pdf417Job& job, Pdf417Bitmap& bitmap) {
     return 0;
 }
 
-int Tlc39SetLinearPart(const char* ratio, int height) {
+int Tlc39SetLinearPart(Pdf417Work& work, const char* ratio, int height) {
     double r = 0;
     char rest = 0;
     if (ratio == nullptr || std::sscanf(ratio, "%lf:1%c", &r, &rest) != 1 || !(r > 0) || height < 1) return 0;
-    Options& o = State().options;
+    Pdf417Options& o = work.options;
     o.linearRatio = r;
     o.linearHeight = height;
     return 1;
 }
 
-int Tlc39EncodeComposite(std::string_view linear, Pdf417Job& job, int length) {
-    EncoderState& s = State();
-    const Options& o = s.options;
+int Tlc39EncodeComposite(Pdf417Work& s, std::string_view linear, Pdf417Job& job, int length) {
+    const Pdf417Options& o = s.options;
     s.composite.made = false;
     if (!IsMicro(o.kind) || o.resolution < 1 || o.linearHeight < 1 || linear.empty()) return 0;
-    if (Pdf417Encode(job, length) != 1) return 0;
-    Composite c;
+    if (Pdf417Encode(s, job, length) != 1) return 0;
+    Tlc39Composite c;
     c.narrow = o.moduleDots;
     c.wide = static_cast<int>(std::lround(o.linearRatio * c.narrow));
     // The height is in hundredths of the module's size in inches: back to dots at the rendering resolution.
@@ -354,15 +304,14 @@ int Tlc39EncodeComposite(std::string_view linear, Pdf417Job& job, int length) {
     return 1;
 }
 
-void Tlc39GetSize(int& width, int& height) {
-    const Composite& c = State().composite;
+void Tlc39GetSize(const Pdf417Work& work, int& width, int& height) {
+    const Tlc39Composite& c = work.composite;
     width = c.made ? c.width : 0;
     height = c.made ? c.height : 0;
 }
 
-int Tlc39Render(Pdf417Bitmap& bitmap) {
-    EncoderState& s = State();
-    const Composite& c = s.composite;
+int Tlc39Render(Pdf417Work& s, Pdf417Bitmap& bitmap) {
+    const Tlc39Composite& c = s.composite;
     if (!c.made || !s.encoded) return 1;
     TurnedCanvas canvas(c.width, c.height, s.options.rotation, bitmap);
     PaintSymbol(Symbol(s), c.narrow, kMicroRowHeight, 0, 0, canvas);

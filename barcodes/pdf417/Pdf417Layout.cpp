@@ -28,13 +28,14 @@ int Pdf417Width(int columns, bool truncated) {
 }
 
 // The codewords with their padding and check codewords for `slots` places.
-std::vector<int> FillSlots(const std::vector<int>& data, bool lengthDescriptor, int checks, int slots) {
+std::vector<int> FillSlots(ReedSolomonWork& checkWork, const std::vector<int>& data, bool lengthDescriptor, int checks,
+                           int slots) {
     std::vector<int> all;
     all.reserve(static_cast<std::size_t>(slots));
     const int dataSlots = slots - checks;
     if (lengthDescriptor) all.push_back(dataSlots);
     all.insert(all.end(), data.begin(), data.end());
-    AppendPaddingAndCheck(all, dataSlots, slots);
+    AppendPaddingAndCheck(checkWork, all, dataSlots, slots);
     return all;
 }
 
@@ -98,10 +99,11 @@ void ElementRowWriter::Put(const Pdf417Pattern& p) {
     dark_ = dark_ != (p.elementCount % 2 == 1);
 }
 
-void AppendPaddingAndCheck(std::vector<int>& codewords, int dataSlots, int slots) {
+void AppendPaddingAndCheck(ReedSolomonWork& checks, std::vector<int>& codewords, int dataSlots, int slots) {
     codewords.resize(static_cast<std::size_t>(dataSlots), kTextLatch);
     codewords.resize(static_cast<std::size_t>(slots));
-    ReedSolomonCheck(PrimeField::Gf929(), codewords.data(), dataSlots, codewords.data() + dataSlots, slots - dataSlots);
+    ReedSolomonCheck(checks, PrimeField::Gf929(), codewords.data(), dataSlots, codewords.data() + dataSlots,
+                     slots - dataSlots);
 }
 
 RapLayout MicroRapLayout(const MicroPdf417Size& size) {
@@ -230,29 +232,31 @@ bool PlanMicroPdf417(int dataCodewords, int columns, int maxRows, Pdf417Plan& pl
     return false;
 }
 
-void LayOutPlanned(const std::vector<int>& data, const Pdf417Plan& plan, Pdf417Modules& out) {
+void LayOutPlanned(ReedSolomonWork& checks, const std::vector<int>& data, const Pdf417Plan& plan, Pdf417Modules& out) {
     const int slots = plan.columns * plan.rows;
     if (plan.microSize >= 0) {
         const MicroPdf417Size& size = kMicroPdf417Sizes[plan.microSize];
-        LayOutRapRows(FillSlots(data, false, size.checkCodewords, slots), MicroRapLayout(size), out);
+        LayOutRapRows(FillSlots(checks, data, false, size.checkCodewords, slots), MicroRapLayout(size), out);
         return;
     }
-    LayOutPdf417Rows(FillSlots(data, true, 2 << plan.securityLevel, slots), plan.columns, plan.rows, plan.securityLevel,
-                     plan.truncated, out);
+    LayOutPdf417Rows(FillSlots(checks, data, true, 2 << plan.securityLevel, slots), plan.columns, plan.rows,
+                     plan.securityLevel, plan.truncated, out);
 }
 
 bool LayOutPdf417(const std::vector<int>& data, int securityLevel, int columns, int rows, int aspect, bool truncated,
                   Pdf417Modules& out) {
     Pdf417Plan plan;
     if (!PlanPdf417(static_cast<int>(data.size()), securityLevel, columns, rows, aspect, truncated, plan)) return false;
-    LayOutPlanned(data, plan, out);
+    ReedSolomonWork checks;  // a caller of these forms keeps none
+    LayOutPlanned(checks, data, plan, out);
     return true;
 }
 
 bool LayOutMicroPdf417(const std::vector<int>& data, int columns, int maxRows, Pdf417Modules& out) {
     Pdf417Plan plan;
     if (!PlanMicroPdf417(static_cast<int>(data.size()), columns, maxRows, plan)) return false;
-    LayOutPlanned(data, plan, out);
+    ReedSolomonWork checks;  // a caller of these forms keeps none
+    LayOutPlanned(checks, data, plan, out);
     return true;
 }
 

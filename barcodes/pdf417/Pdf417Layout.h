@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "barcodes/core/ReedSolomon.h"
 #include "barcodes/pdf417/Pdf417Patterns.h"
 
 namespace barcodes {
@@ -82,7 +83,7 @@ bool PlanPdf417(int dataCodewords, int securityLevel, int columns, int rows, int
                 Pdf417Plan& plan);
 bool PlanMicroPdf417(int dataCodewords, int columns, int maxRows, Pdf417Plan& plan);
 // The symbol of the planned size.
-void LayOutPlanned(const std::vector<int>& data, const Pdf417Plan& plan, Pdf417Modules& out);
+void LayOutPlanned(ReedSolomonWork& checks, const std::vector<int>& data, const Pdf417Plan& plan, Pdf417Modules& out);
 
 // PDF417 of the data codewords (without the length descriptor) at a security level 0..8. columns and
 // rows 0 are chosen: rows as the columns need; columns as the rows need, or, when neither is given,
@@ -109,7 +110,7 @@ void LayOutRapRows(const std::vector<int>& codewords, const RapLayout& layout, P
 void LayOutRapRows(const std::vector<int>& codewords, const RapLayout& layout, Pdf417ElementRows& out);
 
 // Appends the padding (900) up to dataSlots and the check codewords that make `slots` codewords.
-void AppendPaddingAndCheck(std::vector<int>& codewords, int dataSlots, int slots);
+void AppendPaddingAndCheck(ReedSolomonWork& checks, std::vector<int>& codewords, int dataSlots, int slots);
 
 // PDF417 rows of codewords already padded and checked, with the row indicators of `securityLevel`.
 void LayOutPdf417Rows(const std::vector<int>& codewords, int columns, int rows, int securityLevel, bool truncated,

@@ -15,17 +15,15 @@ namespace barcodes {
 
 namespace {
 
-constexpr long long kMaxExtent = 0xFFFF;  // the size report holds 16 bits a side
-
 // The options from their defaults: the security level and the rows and columns asked for.
-void SetSizeOptions(const BarcodeSettings& s) {
-    Pdf417ResetOptions();
-    Pdf417SetSecurityLevel(s.pdfSecurity);
+void SetSizeOptions(Pdf417Work& work, const BarcodeSettings& s) {
+    Pdf417ResetOptions(work);
+    Pdf417SetSecurityLevel(work, s.pdfSecurity);
     if (s.rows != 0 || s.columns != 0) {
-        Pdf417ClearAutoSize();
-        Pdf417SetRowsColumns(s.rows, s.columns);
+        Pdf417ClearAutoSize(work);
+        Pdf417SetRowsColumns(work, s.rows, s.columns);
     } else {
-        Pdf417SetAutoSize();
+        Pdf417SetAutoSize(work);
     }
 }
 
@@ -46,45 +44,45 @@ bool MeasureModule(const BarcodeSettings& s, ModuleSize& module) {
     return module.dots >= 1;
 }
 
-void SetRendering(const BarcodeSettings& s, const ModuleSize& module) {
-    Pdf417SetRendering(s.resolutionX, std::min(module.dots, kPdf417MaxRenderModule), RotationCode(s.orientation));
+void SetRendering(Pdf417Work& work, const BarcodeSettings& s, const ModuleSize& module) {
+    Pdf417SetRendering(work, s.resolutionX, std::min(module.dots, kPdf417MaxRenderModule), RotationCode(s.orientation));
 }
 
-void SetAspect(int& recordAspect, int& copyAspect, int replacement) {
+void SetAspect(Pdf417Work& work, int& recordAspect, int& copyAspect, int replacement) {
     if (recordAspect < 1 || recordAspect > 10) recordAspect = replacement;
     copyAspect = recordAspect;
     char text[16];
     std::snprintf(text, sizeof text, "%d:1", recordAspect);
-    Pdf417SetAspect(text);
+    Pdf417SetAspect(work, text);
 }
 
-void SetMicroOptions(const BarcodeSettings& s) {
+void SetMicroOptions(Pdf417Work& work, const BarcodeSettings& s) {
     const int first = static_cast<std::int16_t>(s.microPdfOption1);
-    if (first >= 0 && first <= 4) Pdf417SetMicroOption(1, first);
-    Pdf417SetMicroOption(2, s.microPdfOption2);
+    if (first >= 0 && first <= 4) Pdf417SetMicroOption(work, 1, first);
+    Pdf417SetMicroOption(work, 2, s.microPdfOption2);
     if (s.encoderOption != 0) {
-        Pdf417SetAlternativeMode(true);
-        Pdf417SetMicroOption(1, 0);
-        Pdf417SetMicroOption(2, 1);
+        Pdf417SetAlternativeMode(work, true);
+        Pdf417SetMicroOption(work, 1, 0);
+        Pdf417SetMicroOption(work, 2, 1);
     }
 }
 
 // Encodes the data with the options set; the symbol's size in device units, or -9.
-bool EncodeAndMeasure(BarcodeContext& c, const ModuleSize& module) {
+bool EncodeAndMeasure(Pdf417Work& work, BarcodeContext& c, const ModuleSize& module) {
     std::string bytes;
     Pdf417Job job;
     c.width = c.height = 0;
     if (!ToBytes(c.data.view(), bytes) || Pdf417InitJob(job, kPdf417EncodeJob, bytes) == 0 ||
-        Pdf417Encode(job, static_cast<int>(bytes.size())) != 1) {
+        Pdf417Encode(work, job, static_cast<int>(bytes.size())) != 1) {
         c.error = kCannotEncode;
         return false;
     }
     Pdf417SymbolSize size;
-    Pdf417GetSize(size);
+    Pdf417GetSize(work, size);
     const BarcodeSettings& s = c.settings;
     const long long width = static_cast<long long>(s.resolutionX * module.inches * size.widthModules + 0.5f);
     const long long height = static_cast<long long>(s.resolutionY * module.inches * size.heightModules + 0.5f);
-    if (width < 1 || height < 1 || width > kMaxExtent || height > kMaxExtent) {
+    if (width < 1 || height < 1 || width > kMaxReportedExtent || height > kMaxReportedExtent) {
         c.error = kCannotEncode;
         return false;
     }
@@ -96,14 +94,14 @@ bool EncodeAndMeasure(BarcodeContext& c, const ModuleSize& module) {
 
 // Renders at the settings' module and encodes with the options set; false (and -9) when there is no
 // module size or no symbol.
-bool EncodeAtModuleSize(BarcodeContext& c) {
+bool EncodeAtModuleSize(Pdf417Work& work, BarcodeContext& c) {
     ModuleSize module;
     if (!MeasureModule(c.settings, module)) {
         c.error = kCannotEncode;
         return false;
     }
-    SetRendering(c.settings, module);
-    return EncodeAndMeasure(c, module);
+    SetRendering(work, c.settings, module);
+    return EncodeAndMeasure(work, c, module);
 }
 
 // The device rectangle of the turned bitmap: the anchor names a point of the symbol's rectangle (the
@@ -185,16 +183,17 @@ std::string Tlc39Ratio(int ratio) {
 void EncodePdf417(BarcodeContext& c, BarcodeSettings& record, const char16_t* data) {
     StartMatrixSymbol(c, record, data);
     const BarcodeSettings& s = c.settings;
+    Pdf417Work& work = c.scratch.pdf417.Get();
     if (s.pdfSecurity < 0 || s.pdfSecurity > 8) {
         c.error = kBadSecurityOrEcc;
         return;
     }
-    SetSizeOptions(s);
-    Pdf417SetSymbolKind(s.pdfTruncated != 0 ? kPdf417TruncatedKind : kPdf417Kind);
-    SetAspect(record.pdfAspect, c.settings.pdfAspect, 3);
-    if (!EncodeAtModuleSize(c)) return;
+    SetSizeOptions(work, s);
+    Pdf417SetSymbolKind(work, s.pdfTruncated != 0 ? kPdf417TruncatedKind : kPdf417Kind);
+    SetAspect(work, record.pdfAspect, c.settings.pdfAspect, 3);
+    if (!EncodeAtModuleSize(work, c)) return;
     Pdf417SymbolSize size;
-    Pdf417GetSize(size);
+    Pdf417GetSize(work, size);
     record.dataMatrixParameter = ((size.rows & 0xFF) << 8) | (size.columns & 0xFF);
     c.settings.dataMatrixParameter = record.dataMatrixParameter;
 }
@@ -202,26 +201,27 @@ void EncodePdf417(BarcodeContext& c, BarcodeSettings& record, const char16_t* da
 void EncodeMicroPdf417(BarcodeContext& c, BarcodeSettings& record, const char16_t* data) {
     StartMatrixSymbol(c, record, data);
     const BarcodeSettings& s = c.settings;
+    Pdf417Work& work = c.scratch.pdf417.Get();
     if (s.microPdfMode < 0 || s.microPdfMode >= kMicroPdf417SizeModes) {
         c.error = kBadMicroPdfMode;
         return;
     }
-    SetSizeOptions(s);
-    Pdf417SetSymbolKind(MicroPdf417Kind(s.microPdfMode));
-    SetMicroOptions(s);
-    SetAspect(record.microPdfAspect, c.settings.microPdfAspect, 1);
-    if (!EncodeAtModuleSize(c)) return;
+    SetSizeOptions(work, s);
+    Pdf417SetSymbolKind(work, MicroPdf417Kind(s.microPdfMode));
+    SetMicroOptions(work, s);
+    SetAspect(work, record.microPdfAspect, c.settings.microPdfAspect, 1);
+    if (!EncodeAtModuleSize(work, c)) return;
     record.dataMatrixParameter = c.settings.dataMatrixParameter = 0;
 }
 
 void DrawPdf417(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
+    Pdf417Work& work = c.scratch.pdf417.Get();
     std::string bytes;
     Pdf417Job job;
-    thread_local Pdf417Bitmap bitmap;  // reused: fresh memory costs more than the drawing
     if (!ToBytes(c.data.view(), bytes) || Pdf417InitJob(job, kPdf417RenderJob, bytes) == 0 ||
-        Pdf417Render(job, bitmap) != 0)
+        Pdf417Render(work, job, work.bitmap) != 0)
         return;
-    DrawBitmap(c, dc, x, y, anchor, bitmap);
+    DrawBitmap(c, dc, x, y, anchor, work.bitmap);
 }
 
 void EncodeTlc39(BarcodeContext& c, BarcodeSettings& record, const char16_t* data) {
@@ -247,11 +247,12 @@ void EncodeTlc39(BarcodeContext& c, BarcodeSettings& record, const char16_t* dat
         c.error = kCannotEncode;
         return;
     }
-    Pdf417ResetOptions();
-    Pdf417SetSymbolKind(MicroPdf417Kind(s.microPdfMode));
-    SetMicroOptions(s);
-    SetAspect(record.microPdfAspect, c.settings.microPdfAspect, 1);
-    SetRendering(s, module);
+    Pdf417Work& work = c.scratch.pdf417.Get();
+    Pdf417ResetOptions(work);
+    Pdf417SetSymbolKind(work, MicroPdf417Kind(s.microPdfMode));
+    SetMicroOptions(work, s);
+    SetAspect(work, record.microPdfAspect, c.settings.microPdfAspect, 1);
+    SetRendering(work, s, module);
     // The bar height in hundredths of the module's inch; far beyond any label, it makes no symbol. The
     // inch is a single-precision quotient: a height that divides exactly must not lose a unit to it.
     const float height = s.barHeight / (100.0f * module.inches) + 1e-3f;
@@ -260,13 +261,13 @@ void EncodeTlc39(BarcodeContext& c, BarcodeSettings& record, const char16_t* dat
     Pdf417Job job;
     int width = 0, symbolHeight = 0;
     if (!(height >= 1 && height <= 1e7f) ||
-        Tlc39SetLinearPart(Tlc39Ratio(s.ratio).c_str(), static_cast<int>(height)) != 1 ||
+        Tlc39SetLinearPart(work, Tlc39Ratio(s.ratio).c_str(), static_cast<int>(height)) != 1 ||
         Pdf417InitJob(job, kPdf417EncodeJob, microBytes) == 0 ||
-        Tlc39EncodeComposite(linearBytes, job, static_cast<int>(microBytes.size())) != 1) {
+        Tlc39EncodeComposite(work, linearBytes, job, static_cast<int>(microBytes.size())) != 1) {
         c.error = kCannotEncode;
         return;
     }
-    Tlc39GetSize(width, symbolHeight);
+    Tlc39GetSize(work, width, symbolHeight);
     c.module = c.barHeight = 0;
     c.width = width;
     c.height = symbolHeight;
@@ -274,8 +275,9 @@ void EncodeTlc39(BarcodeContext& c, BarcodeSettings& record, const char16_t* dat
 }
 
 void DrawTlc39(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
+    Pdf417Work& work = c.scratch.pdf417.Get();
     Pdf417Bitmap bitmap;
-    if (Tlc39Render(bitmap) != 0) return;
+    if (Tlc39Render(work, bitmap) != 0) return;
     DrawBitmap(c, dc, x, y, anchor, bitmap);
 }
 

@@ -159,7 +159,8 @@ TEST(ReedSolomon, CodewordsVanishAtEveryRootOfTheGenerator) {
         for (int i = 0; i < 50; ++i) codewords.push_back((i * 37 + 11) % f.gf.Size());
         const int data = static_cast<int>(codewords.size());
         codewords.resize(codewords.size() + f.checks);
-        ReedSolomonCheck(f.gf, codewords.data(), data, codewords.data() + data, f.checks);
+        ReedSolomonWork work;
+        ReedSolomonCheck(work, f.gf, codewords.data(), data, codewords.data() + data, f.checks);
         for (int i = 1; i <= f.checks; ++i) EXPECT_EQ(Syndrome(f.gf, codewords, i), 0) << "root " << i;
     }
 }
