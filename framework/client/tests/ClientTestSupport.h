@@ -21,11 +21,14 @@ inline constexpr char kComponentName[] = "Skiffpane";
 inline constexpr wchar_t kPropertyFile[] = L"/store/AppPreferences.ini";
 inline constexpr wchar_t kOverrideFile[] = L"/boot/AppPreferencesOverride.ini";
 
-// The response for the key in the message, if it carries one.
+// The last response for the key in the message, if it carries one: what a peer that applies the
+// responses in order ends up with. A publication can carry a property twice, its value drained at an
+// earlier tick of the period and its newer one.
 inline std::optional<PropertyGetResponse> responseFor(const JSONObject& message, const std::string& key) {
+    std::optional<PropertyGetResponse> last;
     for (const auto& r : responsesOf(message))
-        if (makePropertyKey(r.GUID, r.groupGUID) == key) return r;
-    return std::nullopt;
+        if (makePropertyKey(r.GUID, r.groupGUID) == key) last = r;
+    return last;
 }
 
 class ClientTest : public TempPrinterRoot {
