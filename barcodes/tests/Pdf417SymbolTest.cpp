@@ -320,7 +320,7 @@ TEST(MicroPdf417, EverySizeModeMatchesLibzintWithItsColumns) {
         {0, "12345678", 1},  // numeric compaction: four codewords, the smallest symbol's
         {1, "123456789012", 1},
         {22, "abc 12345678 def", 3},
-        {33, "Part 123456789, lot 42", 4},
+        {33, "Item 123456789, lot 42", 4},
         {5, "1 col 28", 1},
         {6, "2 COL", 2},
         {12, "two columns and up to 26 rows", 2},
