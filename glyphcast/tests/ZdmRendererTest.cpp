@@ -145,7 +145,7 @@ TEST_F(ZdmRendererTest, ShapesGetTheirTypeRectanglePenAndRotationArrowsTheOpposi
     } cases[] = {
         {"<rectangle rotation=\"90\"", printing::kRectangleObject, 90, printing::kHatchNone},
         {"<circle", printing::kEllipseObject, 0, printing::kHatchNone},
-        {"<star fill=\"solid\"", printing::kStarObject, 0, printing::kHatchNone},  // shapes don't pass fill
+        {"<star fill=\"solid\"", printing::kStarObject, 0, printing::kHatchSolid},
         {"<seal", printing::kStarObject, 0, printing::kHatchNone},
         {"<triangle rotation=\"180\"", printing::kTriangleObject, 180, printing::kHatchNone},
         {"<diamond", printing::kDiamondObject, 0, printing::kHatchNone},
@@ -179,8 +179,10 @@ TEST_F(ZdmRendererTest, ShapesGetTheirTypeRectanglePenAndRotationArrowsTheOpposi
     }
 }
 
-TEST_F(ZdmRendererTest, OnlyEightRoundedCornersGiveARoundness) {
-    for (const auto& [corners, expected] : {std::pair{8, 2}, std::pair{7, 0}, std::pair{1, 0}}) {
+TEST_F(ZdmRendererTest, RoundedCornersGradeFromSquareToHalfTheShorterSide) {
+    // A 4 x 3 in rectangle: the corner ellipse is (corners - 1) / 7 of the shorter side, 3000 units.
+    for (const auto& [corners, expected] :
+         {std::pair{8, 3000}, std::pair{7, 2571}, std::pair{4, 1286}, std::pair{1, 0}}) {
         drawing_->printed.clear();
         const auto objects = Render(
             "<rectangle position-x=\"0\" position-y=\"0\" width=\"4\" height=\"3\" "
