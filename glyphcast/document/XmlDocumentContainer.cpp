@@ -1,15 +1,20 @@
 #include "glyphcast/document/XmlDocumentContainer.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <new>
 #include <utility>
 
 namespace glyphcast {
 namespace {
 
+// Names and values are read with their sizes: no terminator is written over the text, so that its
+// line breaks stay where they were and a refusal can name its line.
 constexpr int kParseFlags = rapidxml::parse_comment_nodes | rapidxml::parse_declaration_node |
                             rapidxml::parse_doctype_node | rapidxml::parse_pi_nodes |
-                            rapidxml::parse_validate_closing_tags;
+                            rapidxml::parse_validate_closing_tags | rapidxml::parse_no_string_terminators;
 
 // Walks the text the way the XML parser tokenises it (with the parser's own character classes) and
 // reports whether element nesting stays within `limit`. Where the parser would stop with an error the
@@ -17,6 +22,10 @@ constexpr int kParseFlags = rapidxml::parse_comment_nodes | rapidxml::parse_decl
 class NestingCheck {
 public:
     explicit NestingCheck(const char* text) : p_(text) {}
+
+    // Where the walk stopped: the end, the element nested too deep or where the text is no XML.
+    const char* Stop() const { return p_; }
+    bool TooDeep() const { return tooDeep_; }
 
     bool Within(std::size_t limit) {
         std::size_t depth = 0;
@@ -38,9 +47,14 @@ public:
             } else if (*p_ == '!') {
                 if (!SkipMarkupDeclaration()) return false;
             } else {
+                const char* start = p_;
                 bool selfClosing = false;
                 if (!SkipStartTag(selfClosing)) return false;
-                if (!selfClosing && ++depth > limit) return false;
+                if (!selfClosing && ++depth > limit) {
+                    p_ = start;
+                    tooDeep_ = true;
+                    return false;
+                }
             }
         }
         return true;
@@ -156,9 +170,15 @@ private:
     }
 
     const char* p_;
+    bool tooDeep_ = false;
 };
 
 }  // namespace
+
+void XmlTree::NoteFault(const char* at, std::string element, std::string reason) {
+    if (fault_.at != nullptr) return;
+    fault_ = {at, std::move(element), std::move(reason)};
+}
 
 XmlDocumentContainer::XmlDocumentContainer(std::string_view text) {
     text_.reserve(text.size() + 1);
@@ -174,13 +194,24 @@ XmlDocumentContainer::~XmlDocumentContainer() = default;
 
 bool XmlDocumentContainer::Parse() {
     root_ = nullptr;
-    if (!NestingCheck(text_.data()).Within(kMaxElementDepth)) return false;
+    document_ = std::make_unique<XmlTree>();
+    NestingCheck nesting(text_.data());
+    if (!nesting.Within(kMaxElementDepth)) {
+        if (nesting.TooDeep()) {
+            document_->NoteFault(nesting.Stop(), "", "elements nested deeper than " + std::to_string(kMaxElementDepth));
+            return false;
+        }
+        // The XML parser stops at the same place with its own reason; it never sees the text beyond.
+        const std::size_t stop = static_cast<std::size_t>(nesting.Stop() - text_.data());
+        if (stop + 1 < text_.size()) text_[stop + 1] = '\0';
+    }
     try {
-        document_ = std::make_unique<rapidxml::xml_document<char>>();
         document_->parse<kParseFlags>(text_.data());
-    } catch (const rapidxml::parse_error&) {
+    } catch (const rapidxml::parse_error& error) {
+        document_->NoteFault(error.where<char>(), "", std::string("XML syntax error: ") + error.what());
         return false;
     } catch (const std::bad_alloc&) {
+        document_->NoteFault(text_.data(), "", "too large to be read");
         return false;
     }
     for (const XmlNode* node = document_->first_node(); node; node = node->next_sibling()) {
@@ -189,7 +220,84 @@ bool XmlDocumentContainer::Parse() {
             return true;
         }
     }
+    document_->NoteFault(text_.data(), "", "no element");
     return false;
+}
+
+std::size_t XmlDocumentContainer::LineOf(const char* at) const {
+    const char* begin = text_.data();
+    if (at < begin || at > begin + text_.size()) return 1;
+    return 1 + static_cast<std::size_t>(std::count(begin, at, '\n'));
+}
+
+namespace {
+
+std::string ElementName(const XmlNode& node) {
+    return "<" + std::string(NodeName(node)) + ">";
+}
+
+void NoteFault(const XmlNode& node, const char* at, std::string reason) {
+    if (auto* tree = static_cast<XmlTree*>(node.document())) tree->NoteFault(at, ElementName(node), std::move(reason));
+}
+
+}  // namespace
+
+bool Refuse(const XmlNode& node, std::string reason) {
+    NoteFault(node, node.name(), std::move(reason));
+    return false;
+}
+
+bool Refuse(const XmlNode& node, const XmlAttribute& attribute, std::string reason) {
+    NoteFault(node, attribute.name(), std::move(reason));
+    return false;
+}
+
+bool RefuseUnknownChild(const XmlNode& parent, const XmlNode& child) {
+    return Refuse(child, "unknown element in " + ElementName(parent));
+}
+
+bool RefuseContent(const XmlNode& parent, const XmlNode& child) {
+    switch (child.type()) {
+        case rapidxml::node_data: {
+            std::string_view text(child.value(), child.value_size());
+            const std::size_t first = text.find_first_not_of(" \t\r\n");
+            const std::size_t last = text.find_last_not_of(" \t\r\n");
+            text = first == std::string_view::npos ? text : text.substr(first, last - first + 1);
+            NoteFault(parent, text.data(), "text " + Quoted(text) + " is not allowed here");
+            return false;
+        }
+        case rapidxml::node_cdata:
+            NoteFault(parent, child.value(), "character data is not allowed here");
+            return false;
+        case rapidxml::node_pi:
+            NoteFault(parent, child.name(), "a processing instruction is not allowed here");
+            return false;
+        default:
+            NoteFault(parent, child.value(), "a declaration is not allowed here");
+            return false;
+    }
+}
+
+std::string Quoted(std::string_view value) {
+    constexpr std::size_t kLongest = 60;
+    std::string text = "\"";
+    for (std::size_t i = 0; i < value.size() && i < kLongest; ++i) {
+        const unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += static_cast<char>(c);
+        } else if (c == '\n') {
+            text += "\\n";
+        } else if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            text += escaped;
+        } else {
+            text += static_cast<char>(c);
+        }
+    }
+    if (value.size() > kLongest) text += "...";
+    return text + "\"";
 }
 
 const XmlNode* FirstChildElement(const XmlNode& node, std::string_view name) {
