@@ -158,6 +158,20 @@ TEST_F(LabelPages, RotateMirrorAndNegativeChangeThePageAndOffsetsMoveEveryObject
     }
 }
 
+TEST_F(LabelPages, ALabelTurnedByOtherThanAQuarterGetsTheBoxItCoversAndOnlyTheLabelIsInverted) {
+    const Page page =
+        print("turned.xml", Document(R"(width="300" height="200" label-rotate="45" label-negative="true")", kMarks));
+    ASSERT_EQ(page.run.exitCode, 0) << page.run.errors;
+    ASSERT_TRUE(page.png.ok);
+    // (300 + 200) / sqrt(2) either way.
+    EXPECT_NEAR(page.png.width, 354, 1);
+    EXPECT_NEAR(page.png.height, 354, 1);
+    // The label's paper, now ink, fills the middle; the corners beyond the turned label stay paper.
+    EXPECT_EQ(page.png.countInk(170, 170, 180, 180), 100);
+    for (const auto& [x, y] : {std::pair{2, 2}, {page.png.width - 3, 2}, {2, page.png.height - 3}})
+        EXPECT_FALSE(page.png.inked(x, y)) << x << "," << y;
+}
+
 TEST_F(LabelPages, CopiesOrientationAndThePrinterSettingsTravelInTheJobFiles) {
     env_["GLYPHCAST_FORMAT"] = "png,pdf";
     const Page page = print("settings.xml", Document(R"(width="300" height="200" copies="3" orientation="portrait" )"

@@ -389,11 +389,9 @@ void LabelPainter::paint(cairo_t* cr, const YLabel& label, bool raster, int widt
     rotateDegrees(cr, -job.pageRotation);
     cairo_translate(cr, -width / 2.0, -height / 2.0);
     for (const auto& o : label.objects) paintObject(cr, label, *o, raster);
-    cairo_restore(cr);
     if (job.pageNegative) {
-        // Ink becomes paper and paper ink: on the 1-bit page an exclusive or of full ink, on the
-        // white PDF page the difference from white.
-        cairo_save(cr);
+        // Ink becomes paper and paper ink over the whole label: on the 1-bit page an exclusive or of
+        // full ink, on the white PDF page the difference from white.
         if (raster) {
             cairo_set_operator(cr, CAIRO_OPERATOR_XOR);
             cairo_set_source_rgba(cr, 0, 0, 0, 1);
@@ -401,10 +399,10 @@ void LabelPainter::paint(cairo_t* cr, const YLabel& label, bool raster, int widt
             cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
             cairo_set_source_rgb(cr, 1, 1, 1);
         }
-        cairo_rectangle(cr, 0, 0, turnedWidth, turnedHeight);
+        cairo_rectangle(cr, 0, 0, width, height);
         cairo_fill(cr);
-        cairo_restore(cr);
     }
+    cairo_restore(cr);
 }
 
 void LabelPainter::paintObject(cairo_t* cr, const YLabel& label, const YDrawObject& object, bool raster) {
