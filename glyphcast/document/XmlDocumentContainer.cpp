@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <new>
 #include <utility>
@@ -226,7 +227,8 @@ bool XmlDocumentContainer::Parse() {
 
 std::size_t XmlDocumentContainer::LineOf(const char* at) const {
     const char* begin = text_.data();
-    if (at < begin || at > begin + text_.size()) return 1;
+    // A place outside the text (a name the XML parser keeps elsewhere) is its first line.
+    if (std::less<const char*>()(at, begin) || std::less<const char*>()(begin + text_.size(), at)) return 1;
     return 1 + static_cast<std::size_t>(std::count(begin, at, '\n'));
 }
 
