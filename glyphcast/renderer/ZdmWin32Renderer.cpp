@@ -1,6 +1,7 @@
 #include "glyphcast/renderer/ZdmWin32Renderer.h"
 
 #include "barcodes/BarcodeError.h"
+#include "glyphcast/document/XmlDocumentContainer.h"
 #include "glyphcast/document/ZdmModel.h"
 #include "platform/printing/Saturate.h"
 #include "platform/printing/SystemFonts.h"
@@ -310,8 +311,9 @@ void ZdmWin32Renderer::DrawGraphic(const ZdmGraphic& graphic) {
     YDrawObject* object =
         drawing_->CreateNewGraphic({left, top}, {right, bottom}, path, printing::kGraphicObject, id, false, false);
     if (object == nullptr) {
-        graphicFailures_.push_back("graphic \"" + printing::toUtf8(graphic.GetFileName()) +
-                                   "\" not printed: " + drawing_->lastGraphicError());
+        // The name is quoted as a refusal quotes it: whatever it holds, the notice stays one line.
+        graphicFailures_.push_back("graphic " + Quoted(printing::toUtf8(graphic.GetFileName())) +
+                                   " not printed: " + drawing_->lastGraphicError());
         return;
     }
     object->keepAspect = 0;

@@ -329,10 +329,12 @@ TEST_F(LabelPages, AGraphicThatCannotBeReadIsNamedAndTheRestOfTheLabelPrints) {
     std::ofstream(folder / "notes.png") << "not a picture";
     struct Case {
         const char* file;
+        const char* named;  // as the notice names it
         const char* reason;
     } cases[] = {
-        {"missing.png", "no such file"},
-        {"notes.png", "not a PNG image"},
+        {"missing.png", "missing.png", "no such file"},
+        {"notes.png", "notes.png", "not a PNG image"},
+        {"two&#10;lines.png", "two\\nlines.png", "no such file"},  // the notice stays one line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -342,7 +344,7 @@ TEST_F(LabelPages, AGraphicThatCannotBeReadIsNamedAndTheRestOfTheLabelPrints) {
                                                             c.file + "\"/>" + kMarks));
         EXPECT_EQ(page.run.exitCode, 3);
         EXPECT_EQ(page.run.errors,
-                  std::string("glyphcast: label 1: graphic \"") + c.file + "\" not printed: " + c.reason + "\n");
+                  std::string("glyphcast: label 1: graphic \"") + c.named + "\" not printed: " + c.reason + "\n");
         ASSERT_TRUE(page.png.ok);
         EXPECT_TRUE(page.png.inked(15, 100));
     }
