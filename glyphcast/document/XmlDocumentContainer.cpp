@@ -22,7 +22,14 @@ constexpr int kParseFlags = rapidxml::parse_comment_nodes | rapidxml::parse_decl
 // walk gives up too: the parser never recurses past that point, and the text is refused either way.
 class NestingCheck {
 public:
-    explicit NestingCheck(const char* text) : p_(text) {}
+    // Values that hold references and line breaks are noted in `translated` (see
+    // XmlDocumentContainer::TranslatedValue).
+    NestingCheck(const char* text, std::size_t size, std::vector<XmlDocumentContainer::TranslatedValue>& translated)
+        : text_(text),
+          end_(text + size),
+          p_(text),
+          nextReference_(static_cast<const char*>(std::memchr(text, '&', size))),
+          translated_(translated) {}
 
     // Where the walk stopped: the end, the element nested too deep or where the text is no XML.
     const char* Stop() const { return p_; }
@@ -95,6 +102,7 @@ private:
             if (quote != '\'' && quote != '"') return false;
             const char* close = std::strchr(p_ + 1, quote);
             if (!close) return false;
+            NoteValue(p_ + 1, close);
             p_ = close + 1;
             SkipSpace();
         }
@@ -170,8 +178,24 @@ private:
         return true;
     }
 
+    // The XML parser decodes a value's references in place, which leaves bytes of the value (line
+    // breaks among them) behind its shortened text: such a value's own line breaks are noted.
+    void NoteValue(const char* begin, const char* end) {
+        // The next "&" of the text is looked for once per "&", not once per value.
+        if (nextReference_ != nullptr && nextReference_ < begin)
+            nextReference_ = static_cast<const char*>(std::memchr(begin, '&', static_cast<std::size_t>(end_ - begin)));
+        if (nextReference_ == nullptr || nextReference_ >= end) return;
+        if (!std::memchr(begin, '\n', static_cast<std::size_t>(end - begin))) return;
+        translated_.push_back({static_cast<std::size_t>(begin - text_), static_cast<std::size_t>(end - text_),
+                               static_cast<std::size_t>(std::count(begin, end, '\n'))});
+    }
+
+    const char* text_;
+    const char* end_;
     const char* p_;
     bool tooDeep_ = false;
+    const char* nextReference_;  // the first "&" at or after the last value noted, or null
+    std::vector<XmlDocumentContainer::TranslatedValue>& translated_;
 };
 
 }  // namespace
@@ -196,7 +220,8 @@ XmlDocumentContainer::~XmlDocumentContainer() = default;
 bool XmlDocumentContainer::Parse() {
     root_ = nullptr;
     document_ = std::make_unique<XmlTree>();
-    NestingCheck nesting(text_.data());
+    translated_.clear();
+    NestingCheck nesting(text_.data(), text_.size(), translated_);
     if (!nesting.Within(kMaxElementDepth)) {
         if (nesting.TooDeep()) {
             document_->NoteFault(nesting.Stop(), "", "elements nested deeper than " + std::to_string(kMaxElementDepth));
@@ -229,7 +254,12 @@ std::size_t XmlDocumentContainer::LineOf(const char* at) const {
     const char* begin = text_.data();
     // A place outside the text (a name the XML parser keeps elsewhere) is its first line.
     if (std::less<const char*>()(at, begin) || std::less<const char*>()(begin + text_.size(), at)) return 1;
-    return 1 + static_cast<std::size_t>(std::count(begin, at, '\n'));
+    std::size_t breaks = static_cast<std::size_t>(std::count(begin, at, '\n'));
+    for (const TranslatedValue& value : translated_) {
+        if (begin + value.end > at) break;
+        breaks -= static_cast<std::size_t>(std::count(begin + value.begin, begin + value.end, '\n')) - value.lines;
+    }
+    return 1 + breaks;
 }
 
 namespace {

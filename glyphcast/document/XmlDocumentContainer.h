@@ -62,8 +62,16 @@ public:
     // The line (from 1) of a place in the text.
     std::size_t LineOf(const char* at) const;
 
+    // An attribute value that holds references and line breaks: its span in the text and how many
+    // line breaks it held before the XML parser decoded it in place.
+    struct TranslatedValue {
+        std::size_t begin, end;
+        std::size_t lines;
+    };
+
 private:
     std::vector<char> text_;
+    std::vector<TranslatedValue> translated_;  // in text order
     std::unique_ptr<XmlTree> document_;
     const XmlNode* root_ = nullptr;
 };

@@ -73,6 +73,10 @@ TEST_F(RefusalTest, ARefusedDocumentSaysWhereAndWhyOnOneLine) {
          R"(6: <rectangle>: position-y "zero": not a number)"},
         {Label(box + " font-name=\"a\nb\"/>"), R"(4: <rectangle>: unknown attribute "font-name")"},
         {Label(box + R"( line-thickness="a&#10;b"/>)"), R"(4: <rectangle>: line-thickness "a\nb": not a number)"},
+        // Line breaks inside a value that holds references still count as the lines they are.
+        {"<doc>\n<labels>\n<label font-name=\"A &amp; B\nC &#233;\nD\">\n<not " + std::string(kBox) +
+             "/>\n<rectangle " + kBox + " widht=\"1\"/>\n</label></labels></doc>",
+         R"(7: <rectangle>: unknown attribute "widht")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
