@@ -29,6 +29,8 @@ struct PrintedLabel {
     int fontSize = 0;
     bool unlimited = false;
     std::vector<YDrawObject> objects;
+    int landscape = 0;
+    printing::JobSettings job;
 };
 
 // Keeps a copy of the current label each time the renderer is about to print it.
@@ -43,7 +45,7 @@ public:
         // Set-up and printing each notify once; the second is the label as printed.
         if (++notifications % 2 != 0) return;
         const printing::YLabel& l = *currentLabel();
-        PrintedLabel p{l.data, l.fontName, l.fontSize, l.pageSizeUnlimited, {}};
+        PrintedLabel p{l.data, l.fontName, l.fontSize, l.pageSizeUnlimited, {}, l.landscape, l.job};
         for (const auto& o : l.objects) p.objects.push_back(*o);
         printed.push_back(std::move(p));
     }
@@ -134,6 +136,39 @@ TEST_F(ZdmRendererTest, EveryLabelIsSetUpAndPrintedAsAJobOfItsOwnEvenWithoutObje
     EXPECT_EQ(drawing_->printed[0].fontSize, 11);
     EXPECT_EQ(drawing_->printed[1].fontSize, 14);
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "job-0002.png"));
+}
+
+TEST_F(ZdmRendererTest, ALabelsSizeAndPrintSettingsReachTheDrawingLibraryInInches) {
+    const std::string notElement = "<not position-x=\"0\" position-y=\"0\" width=\"1\" height=\"1\"/>";
+    Renderer(
+        "<doc><defaults><document units=\"mm\"/><printer heat=\"3\" speed=\"4\" tear-or-cut-between=\"after-job\" "
+        "match-media=\"M\" match-ribbon=\"R\"/></defaults><labels><label width=\"50.8\" height=\"25.4\" "
+        "orientation=\"portrait\" label-rotate=\"90\" label-mirror=\"true\" label-negative=\"true\" "
+        "tear-bar-adjustment=\"2.54\">" +
+        notElement + "</label><label>" + notElement + "</label></labels></doc>")
+        ->Execute();
+    ASSERT_EQ(drawing_->printed.size(), 2u);
+    const PrintedLabel& sized = drawing_->printed[0];
+    EXPECT_FALSE(sized.unlimited);
+    EXPECT_FLOAT_EQ(sized.data.widthInches, 2.0f);
+    EXPECT_FLOAT_EQ(sized.data.lengthInches, 1.0f);
+    EXPECT_EQ(sized.landscape, 0);
+    EXPECT_EQ(sized.job.pageRotation, 90);
+    EXPECT_TRUE(sized.job.pageMirror);
+    EXPECT_TRUE(sized.job.pageNegative);
+    EXPECT_DOUBLE_EQ(sized.job.tearBarAdjustmentInches, 0.1);
+    EXPECT_EQ(sized.job.heat, 3);
+    EXPECT_DOUBLE_EQ(sized.job.speed, 4.0);
+    EXPECT_EQ(sized.job.tearOrCut, printing::TearOrCut::AfterJob);
+    EXPECT_EQ(sized.job.matchMedia, "M");
+    EXPECT_EQ(sized.job.matchRibbon, "R");
+    // A label without a size keeps the page that grows to its objects, and the defaults.
+    const PrintedLabel& plain = drawing_->printed[1];
+    EXPECT_TRUE(plain.unlimited);
+    EXPECT_FLOAT_EQ(plain.data.lengthInches, 2.0f);
+    EXPECT_EQ(plain.landscape, 1);
+    EXPECT_EQ(plain.job.pageRotation, 0);
+    EXPECT_FALSE(plain.job.pageMirror || plain.job.pageNegative);
 }
 
 TEST_F(ZdmRendererTest, ShapesGetTheirTypeRectanglePenAndRotationArrowsTheOppositeTurn) {
