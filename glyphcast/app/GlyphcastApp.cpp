@@ -3,9 +3,17 @@
 #include "framework/streams/FileStream.h"
 #include "glyphcast/document/ZdmObjectParser.h"
 #include "glyphcast/renderer/ZdmWin32Renderer.h"
+#include "platform/fs/PrinterFileSystem.h"
 #include "platform/printing/CEPrinter.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -24,6 +32,19 @@ int AnswerZero(int) {
 }
 int AnswerArgument(int value) {
     return value;
+}
+
+// Why a document file gave no text: missing, not a file, not readable, or empty.
+std::string UnreadableReason(const std::wstring& path) {
+    const std::string host = platform::fs::hostPath(path);
+    struct stat entry {};
+    if (::stat(host.c_str(), &entry) != 0) return std::string("cannot be read: ") + std::strerror(errno);
+    if (S_ISDIR(entry.st_mode)) return std::string("cannot be read: ") + std::strerror(EISDIR);
+    if (!S_ISREG(entry.st_mode)) return "cannot be read: not a regular file";
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::string("cannot be read: ") + std::strerror(errno);
+    ::close(fd);
+    return "the file is empty";
 }
 
 }  // namespace
@@ -93,11 +114,19 @@ void CGlyphcastApp::NotePrintFailure(const std::string& reason) {
     std::fprintf(stderr, "glyphcast: a print job could not be written: %s\n", reason.c_str());
 }
 
+void CGlyphcastApp::RefuseDocument(const std::string& where, const std::string& reason) {
+    documentError_ = kDocumentError;
+    std::fprintf(stderr, "glyphcast: %s%s: %s\n", platform::fs::toUtf8(CommandLine()).c_str(), where.c_str(),
+                 reason.c_str());
+}
+
 void CGlyphcastApp::RenderDocument(std::vector<char>&& text) {
     auto parser = std::make_unique<ZdmObjectParser>();
     // The parser takes the text over and frees it once the labels are built.
     if (!parser->ParseTaking(std::move(text))) {
-        documentError_ = kDocumentError;
+        const ZdmObjectParser::Refusal& refusal = parser->GetRefusal();
+        RefuseDocument(":" + std::to_string(refusal.line),
+                       (refusal.element.empty() ? "" : refusal.element + ": ") + refusal.reason);
         return;
     }
     auto renderer = std::make_unique<ZdmWin32Renderer>(parser);
@@ -125,15 +154,18 @@ bool CGlyphcastApp::InitInstance() {
     FileStream file(path, FileStream::Read);
     // The length is taken as a signed number: a file that did not open measures -1.
     const int length = static_cast<int>(file.size());
-    if (length < 1) {
+    if (path.empty()) {
         documentError_ = kDocumentError;
+        std::fprintf(stderr, "usage: glyphcast DOCUMENT.xml | TestRender\n");
+    } else if (length < 1) {
+        RefuseDocument("", UnreadableReason(path));
     } else {
         std::vector<char> buffer;
         buffer.reserve(static_cast<std::size_t>(length) + 1);  // room for the parser's closing NUL
         buffer.resize(static_cast<std::size_t>(length));
         // The document is what was read: a file that shrank while it was read is not a document.
         if (file.read(buffer.data(), length) != length) {
-            documentError_ = kDocumentError;
+            RefuseDocument("", "the file changed while it was read");
         } else if (path == L"TestRender") {
             RenderTestLabel();
         } else {

@@ -55,6 +55,8 @@ public:
 
 private:
     void RenderDocument(std::vector<char>&& text);
+    // Names the document (and where in it, ":LINE" or empty) and why it is refused on stderr; exit code 1.
+    void RefuseDocument(const std::string& where, const std::string& reason);
     void NotePrintFailure(const std::string& reason);
 
     int documentError_ = 0;

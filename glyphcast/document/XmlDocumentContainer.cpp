@@ -1,22 +1,39 @@
 #include "glyphcast/document/XmlDocumentContainer.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <new>
 #include <utility>
 
 namespace glyphcast {
 namespace {
 
+// Names and values are read with their sizes: no terminator is written over the text, so that its
+// line breaks stay where they were and a refusal can name its line.
 constexpr int kParseFlags = rapidxml::parse_comment_nodes | rapidxml::parse_declaration_node |
                             rapidxml::parse_doctype_node | rapidxml::parse_pi_nodes |
-                            rapidxml::parse_validate_closing_tags;
+                            rapidxml::parse_validate_closing_tags | rapidxml::parse_no_string_terminators;
 
 // Walks the text the way the XML parser tokenises it (with the parser's own character classes) and
 // reports whether element nesting stays within `limit`. Where the parser would stop with an error the
 // walk gives up too: the parser never recurses past that point, and the text is refused either way.
 class NestingCheck {
 public:
-    explicit NestingCheck(const char* text) : p_(text) {}
+    // Values that hold references and line breaks are noted in `translated` (see
+    // XmlDocumentContainer::TranslatedValue).
+    NestingCheck(const char* text, std::size_t size, std::vector<XmlDocumentContainer::TranslatedValue>& translated)
+        : text_(text),
+          end_(text + size),
+          p_(text),
+          nextReference_(static_cast<const char*>(std::memchr(text, '&', size))),
+          translated_(translated) {}
+
+    // Where the walk stopped: the end, the element nested too deep or where the text is no XML.
+    const char* Stop() const { return p_; }
+    bool TooDeep() const { return tooDeep_; }
 
     bool Within(std::size_t limit) {
         std::size_t depth = 0;
@@ -38,9 +55,14 @@ public:
             } else if (*p_ == '!') {
                 if (!SkipMarkupDeclaration()) return false;
             } else {
+                const char* start = p_;
                 bool selfClosing = false;
                 if (!SkipStartTag(selfClosing)) return false;
-                if (!selfClosing && ++depth > limit) return false;
+                if (!selfClosing && ++depth > limit) {
+                    p_ = start;
+                    tooDeep_ = true;
+                    return false;
+                }
             }
         }
         return true;
@@ -80,6 +102,7 @@ private:
             if (quote != '\'' && quote != '"') return false;
             const char* close = std::strchr(p_ + 1, quote);
             if (!close) return false;
+            NoteValue(p_ + 1, close);
             p_ = close + 1;
             SkipSpace();
         }
@@ -155,10 +178,32 @@ private:
         return true;
     }
 
+    // The XML parser decodes a value's references in place, which leaves bytes of the value (line
+    // breaks among them) behind its shortened text: such a value's own line breaks are noted.
+    void NoteValue(const char* begin, const char* end) {
+        // The next "&" of the text is looked for once per "&", not once per value.
+        if (nextReference_ != nullptr && nextReference_ < begin)
+            nextReference_ = static_cast<const char*>(std::memchr(begin, '&', static_cast<std::size_t>(end_ - begin)));
+        if (nextReference_ == nullptr || nextReference_ >= end) return;
+        if (!std::memchr(begin, '\n', static_cast<std::size_t>(end - begin))) return;
+        translated_.push_back({static_cast<std::size_t>(begin - text_), static_cast<std::size_t>(end - text_),
+                               static_cast<std::size_t>(std::count(begin, end, '\n'))});
+    }
+
+    const char* text_;
+    const char* end_;
     const char* p_;
+    bool tooDeep_ = false;
+    const char* nextReference_;  // the first "&" at or after the last value noted, or null
+    std::vector<XmlDocumentContainer::TranslatedValue>& translated_;
 };
 
 }  // namespace
+
+void XmlTree::NoteFault(const char* at, std::string element, std::string reason) {
+    if (fault_.at != nullptr) return;
+    fault_ = {at, std::move(element), std::move(reason)};
+}
 
 XmlDocumentContainer::XmlDocumentContainer(std::string_view text) {
     text_.reserve(text.size() + 1);
@@ -174,13 +219,25 @@ XmlDocumentContainer::~XmlDocumentContainer() = default;
 
 bool XmlDocumentContainer::Parse() {
     root_ = nullptr;
-    if (!NestingCheck(text_.data()).Within(kMaxElementDepth)) return false;
+    document_ = std::make_unique<XmlTree>();
+    translated_.clear();
+    NestingCheck nesting(text_.data(), text_.size(), translated_);
+    if (!nesting.Within(kMaxElementDepth)) {
+        if (nesting.TooDeep()) {
+            document_->NoteFault(nesting.Stop(), "", "elements nested deeper than " + std::to_string(kMaxElementDepth));
+            return false;
+        }
+        // The XML parser stops at the same place with its own reason; it never sees the text beyond.
+        const std::size_t stop = static_cast<std::size_t>(nesting.Stop() - text_.data());
+        if (stop + 1 < text_.size()) text_[stop + 1] = '\0';
+    }
     try {
-        document_ = std::make_unique<rapidxml::xml_document<char>>();
         document_->parse<kParseFlags>(text_.data());
-    } catch (const rapidxml::parse_error&) {
+    } catch (const rapidxml::parse_error& error) {
+        document_->NoteFault(error.where<char>(), "", std::string("XML syntax error: ") + error.what());
         return false;
     } catch (const std::bad_alloc&) {
+        document_->NoteFault(text_.data(), "", "too large to be read");
         return false;
     }
     for (const XmlNode* node = document_->first_node(); node; node = node->next_sibling()) {
@@ -189,7 +246,90 @@ bool XmlDocumentContainer::Parse() {
             return true;
         }
     }
+    document_->NoteFault(text_.data(), "", "no element");
     return false;
+}
+
+std::size_t XmlDocumentContainer::LineOf(const char* at) const {
+    const char* begin = text_.data();
+    // A place outside the text (a name the XML parser keeps elsewhere) is its first line.
+    if (std::less<const char*>()(at, begin) || std::less<const char*>()(begin + text_.size(), at)) return 1;
+    std::size_t breaks = static_cast<std::size_t>(std::count(begin, at, '\n'));
+    for (const TranslatedValue& value : translated_) {
+        if (begin + value.end > at) break;
+        breaks -= static_cast<std::size_t>(std::count(begin + value.begin, begin + value.end, '\n')) - value.lines;
+    }
+    return 1 + breaks;
+}
+
+namespace {
+
+std::string ElementName(const XmlNode& node) {
+    return "<" + std::string(NodeName(node)) + ">";
+}
+
+void NoteFault(const XmlNode& node, const char* at, std::string reason) {
+    if (auto* tree = static_cast<XmlTree*>(node.document())) tree->NoteFault(at, ElementName(node), std::move(reason));
+}
+
+}  // namespace
+
+bool Refuse(const XmlNode& node, std::string reason) {
+    NoteFault(node, node.name(), std::move(reason));
+    return false;
+}
+
+bool Refuse(const XmlNode& node, const XmlAttribute& attribute, std::string reason) {
+    NoteFault(node, attribute.name(), std::move(reason));
+    return false;
+}
+
+bool RefuseUnknownChild(const XmlNode& parent, const XmlNode& child) {
+    return Refuse(child, "unknown element in " + ElementName(parent));
+}
+
+bool RefuseContent(const XmlNode& parent, const XmlNode& child) {
+    switch (child.type()) {
+        case rapidxml::node_data: {
+            std::string_view text(child.value(), child.value_size());
+            const std::size_t first = text.find_first_not_of(" \t\r\n");
+            const std::size_t last = text.find_last_not_of(" \t\r\n");
+            text = first == std::string_view::npos ? text : text.substr(first, last - first + 1);
+            NoteFault(parent, text.data(), "text " + Quoted(text) + " is not allowed here");
+            return false;
+        }
+        case rapidxml::node_cdata:
+            NoteFault(parent, child.value(), "character data is not allowed here");
+            return false;
+        case rapidxml::node_pi:
+            NoteFault(parent, child.name(), "a processing instruction is not allowed here");
+            return false;
+        default:
+            NoteFault(parent, child.value(), "a declaration is not allowed here");
+            return false;
+    }
+}
+
+std::string Quoted(std::string_view value) {
+    constexpr std::size_t kLongest = 60;
+    std::string text = "\"";
+    for (std::size_t i = 0; i < value.size() && i < kLongest; ++i) {
+        const unsigned char c = static_cast<unsigned char>(value[i]);
+        if (c == '"' || c == '\\') {
+            text += '\\';
+            text += static_cast<char>(c);
+        } else if (c == '\n') {
+            text += "\\n";
+        } else if (c < 0x20 || c == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            text += escaped;
+        } else {
+            text += static_cast<char>(c);
+        }
+    }
+    if (value.size() > kLongest) text += "...";
+    return text + "\"";
 }
 
 const XmlNode* FirstChildElement(const XmlNode& node, std::string_view name) {

@@ -8,10 +8,31 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace glyphcast {
+
+// Why a document is refused: where in its text, the element (empty for an XML syntax error) and the
+// reason.
+struct XmlFault {
+    const char* at = nullptr;
+    std::string element;
+    std::string reason;
+};
+
+// The XML tree of a document with the first fault found in it, so that whatever reads a node can
+// say why it refuses it.
+class XmlTree : public rapidxml::xml_document<char> {
+public:
+    const XmlFault* Fault() const { return fault_.at != nullptr ? &fault_ : nullptr; }
+    // Keeps the first fault only: the one that refused the document.
+    void NoteFault(const char* at, std::string element, std::string reason);
+
+private:
+    XmlFault fault_;
+};
 
 class XmlDocumentContainer {
 public:
@@ -36,11 +57,36 @@ public:
     // The document's first element, or null before a successful Parse.
     const XmlNode* Root() const { return root_; }
 
+    // Why the document was refused, once the parse or a reader of the tree refused it; null before.
+    const XmlFault* Fault() const { return document_ ? document_->Fault() : nullptr; }
+    // The line (from 1) of a place in the text.
+    std::size_t LineOf(const char* at) const;
+
+    // An attribute value that holds references and line breaks: its span in the text and how many
+    // line breaks it held before the XML parser decoded it in place.
+    struct TranslatedValue {
+        std::size_t begin, end;
+        std::size_t lines;
+    };
+
 private:
     std::vector<char> text_;
-    std::unique_ptr<rapidxml::xml_document<char>> document_;
+    std::vector<TranslatedValue> translated_;  // in text order
+    std::unique_ptr<XmlTree> document_;
     const XmlNode* root_ = nullptr;
 };
+
+// Refusals of a node, or of one of its attributes: the fault is noted in the node's tree (the first
+// one wins) and the result is false, for the caller to return.
+bool Refuse(const XmlNode& node, std::string reason);
+bool Refuse(const XmlNode& node, const XmlAttribute& attribute, std::string reason);
+// The common refusals of a child node: an element `parent` does not take, and any node other than an
+// element or a comment (text, character data, a processing instruction).
+bool RefuseUnknownChild(const XmlNode& parent, const XmlNode& child);
+bool RefuseContent(const XmlNode& parent, const XmlNode& child);
+// A value as a refusal quotes it: in double quotes, control characters and quotes escaped, a long
+// value shortened, so that the reason stays one readable line.
+std::string Quoted(std::string_view value);
 
 // Small readers over the XML tree shared by the elements and the parser.
 inline std::string_view NodeName(const XmlNode& node) {

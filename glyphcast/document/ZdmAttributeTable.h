@@ -1,8 +1,8 @@
 #pragma once
 
 // The attribute table of one element during its attribute pass: attribute name -> decider bound to the
-// element's field. Deciders live only as long as the pass, in storage inside the table, so that an
-// element holds nothing but its values once parsed.
+// element's field. Deciders live only as long as the pass, in storage inside the table (on the heap
+// beyond its room for 16), so that an element holds nothing but its values once parsed.
 
 #include "glyphcast/document/XmlTypes.h"
 #include "glyphcast/document/ZdmValue.h"
@@ -13,6 +13,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace glyphcast {
 
@@ -30,7 +31,9 @@ public:
         using Decider = FunctionDecider<Policy, T>;
         static_assert(sizeof(Decider) <= kSlotSize && alignof(Decider) <= alignof(std::max_align_t));
         if (count_ == kCapacity) {
-            overflowed_ = true;
+            // Beyond the room inside the table, a decider lives on the heap: none is ever dropped.
+            more_.push_back(std::make_unique<Decider>(target, std::move(low), std::move(high), required));
+            moreEntries_.push_back({name, more_.back().get()});
             return;
         }
         void* slot = slots_[count_].bytes;
@@ -60,10 +63,14 @@ private:
 
     ZdmValue* Find(std::string_view name) const;
 
+    // The first required decider still unset, or null.
+    const Entry* FirstMissing() const;
+
     std::array<Entry, kCapacity> entries_{};
     std::array<Slot, kCapacity> slots_;
     std::size_t count_ = 0;
-    bool overflowed_ = false;
+    std::vector<std::unique_ptr<ZdmValue>> more_;
+    std::vector<Entry> moreEntries_;
 };
 
 }  // namespace glyphcast

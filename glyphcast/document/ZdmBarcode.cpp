@@ -63,24 +63,48 @@ void ZdmBarcode::RegisterAttributes(ZdmAttributeTable& table) {
 
 bool ZdmBarcode::ParseAttributes(const XmlNode& node) {
     if (!ZdmObjectBase::ParseAttributes(node)) return false;
-    if (const XmlAttribute* type = node.first_attribute("type")) {
+    const XmlAttribute* type = node.first_attribute("type");
+    if (type) {
         const std::string_view written = AttributeText(*type);
         for (const auto& entry : ZdmKeywordTable<ZdmBarcodes>::entries)
             if (entry.keyword == written) typeKeyword_ = entry.keyword;
     }
+    const ZdmBarcodeTypeInfo& info = BarcodeTypeInfo(type_);
+    if (info.rule == Rule::Rejected) return Refuse(node, *type, "type " + Quoted(typeKeyword_) + " is not supported");
+    const std::string written = data_;
     const bool valid = ValidateData(type_);
     ResolveDrawingType(type_);
-    return valid;
+    if (!valid)
+        return Refuse(node, "data " + Quoted(written) + ": type " + Quoted(typeKeyword_) +
+                                " takes only the characters " + Quoted(DataCharacters(info.rule)));
+    return true;
 }
 
 bool ZdmBarcode::ParseChildren(const XmlNode& node) {
     const XmlNode* datasource = FirstChildElement(node, "datasource");
-    if (!datasource) return false;
+    if (!datasource) return Refuse(node, "missing <datasource>");
     for (const XmlNode* child = node.first_node(); child; child = child->next_sibling()) {
-        if (!IsComment(*child) && child != datasource) return false;
+        if (IsComment(*child) || child == datasource) continue;
+        if (!IsElement(*child)) return RefuseContent(node, *child);
+        if (NodeName(*child) == "datasource") return Refuse(*child, "given twice in <barcode>");
+        return RefuseUnknownChild(node, *child);
     }
-    const XmlNode* staticText = FirstChildElement(*datasource, "static-text");
-    return staticText && ReadChildValue(data_, *staticText, "value");
+    return ReadStaticText(data_, *datasource);
+}
+
+std::string_view ZdmBarcode::DataCharacters(ZdmBarcodeDataRule rule) {
+    switch (rule) {
+        case Rule::Code39:
+            return kCode39Characters;
+        case Rule::Codabar:
+            return kCodabarCharacters;
+        case Rule::Digits:
+            return kDigitCharacters;
+        case Rule::Any:
+        case Rule::Rejected:
+            break;
+    }
+    return {};
 }
 
 bool ZdmBarcode::ValidateData(ZdmBarcodes type) {

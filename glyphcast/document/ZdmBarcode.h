@@ -50,6 +50,8 @@ public:
     // True when every character of `data` is in `characters`, ASCII letters upper-cased first unless
     // `keepCase`; true for empty data.
     static bool CheckCharacters(std::string_view data, std::string_view characters, bool keepCase);
+    // The characters a data rule takes (empty for any).
+    static std::string_view DataCharacters(ZdmBarcodeDataRule rule);
     // Sets the drawing type name and number of `type`; a rejected type sets nothing.
     void ResolveDrawingType(ZdmBarcodes type);
 

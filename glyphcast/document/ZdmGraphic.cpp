@@ -1,5 +1,6 @@
 #include "glyphcast/document/ZdmGraphic.h"
 
+#include "glyphcast/document/XmlDocumentContainer.h"
 #include "glyphcast/document/ZdmAttributeTable.h"
 
 namespace glyphcast {
@@ -14,7 +15,11 @@ void ZdmGraphic::RegisterAttributes(ZdmAttributeTable& table) {
 }
 
 bool ZdmGraphic::ParseAttributes(const XmlNode& node) {
-    return ZdmObjectBase::ParseAttributes(node) && IsGraphicFileNameSafe(fileName_);
+    if (!ZdmObjectBase::ParseAttributes(node)) return false;
+    if (IsGraphicFileNameSafe(fileName_)) return true;
+    const XmlAttribute& name = *node.first_attribute("file-name");
+    return Refuse(node, name,
+                  "file-name " + Quoted(AttributeText(name)) + ": must name a file inside the graphics folder");
 }
 
 bool IsGraphicFileNameSafe(const std::wstring& fileName) {

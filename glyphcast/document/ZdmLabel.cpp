@@ -1,5 +1,6 @@
 #include "glyphcast/document/ZdmLabel.h"
 
+#include "glyphcast/document/XmlDocumentContainer.h"
 #include "glyphcast/document/ZdmAttributeTable.h"
 
 namespace glyphcast {
@@ -40,7 +41,8 @@ bool ZdmLabel::ParseWithDefaults(const XmlNode& node, const ZdmLabel& defaultLab
     labelNegative_ = defaultLabel.labelNegative_;
     labelMirror_ = defaultLabel.labelMirror_;
     labelRotate_ = defaultLabel.labelRotate_;
-    return ParseAttributes(node) && !GetChildren().empty();
+    if (!ParseAttributes(node)) return false;
+    return !GetChildren().empty() || Refuse(node, "holds no drawable element");
 }
 
 }  // namespace glyphcast

@@ -38,15 +38,18 @@ bool ZdmObjectBase::ParseChildren(const XmlNode& node) {
 
     for (const XmlNode* child = node.first_node(); child; child = child->next_sibling()) {
         if (IsComment(*child)) continue;
-        if (!IsElement(*child)) return false;
+        if (!IsElement(*child)) return RefuseContent(node, *child);
         const std::string_view name = NodeName(*child);
         std::size_t kind = 0;
         while (kind < allowed.size() && allowed[kind].name != name) ++kind;
-        if (kind == allowed.size()) return false;
+        if (kind == allowed.size()) return RefuseUnknownChild(node, *child);
         ++counts[kind];
-        if (allowed[kind].maxCount != 0 && counts[kind] > allowed[kind].maxCount) return false;
+        if (allowed[kind].maxCount != 0 && counts[kind] > allowed[kind].maxCount)
+            return Refuse(*child, "more than " + std::to_string(allowed[kind].maxCount) + " in <" +
+                                      std::string(NodeName(node)) + ">");
         std::unique_ptr<ZdmObjectBase> element = CreateZdmObject(name);
-        if (!element || !element->ParseAttributes(*child)) return false;
+        if (!element) return RefuseUnknownChild(node, *child);
+        if (!element->ParseAttributes(*child)) return false;
         children_.push_back(std::move(element));
     }
     return true;

@@ -39,8 +39,20 @@ bool ZdmObjectParser::ParseContainer() {
         container_.reset();
         return true;
     }
+    KeepRefusal();
     Reset();
     return false;
+}
+
+void ZdmObjectParser::KeepRefusal() {
+    refusal_ = {};
+    if (const XmlFault* fault = container_->Fault()) {
+        refusal_.line = container_->LineOf(fault->at);
+        refusal_.element = fault->element;
+        refusal_.reason = fault->reason;
+    } else {
+        refusal_.reason = "the document is refused";
+    }
 }
 
 bool ZdmObjectParser::ParseBody() {
@@ -48,24 +60,25 @@ bool ZdmObjectParser::ParseBody() {
 }
 
 bool ZdmObjectParser::ParseSections() {
+    const XmlNode& root = *container_->Root();
     bool defaultsSeen = false;
     bool labelsSeen = false;
-    for (const XmlNode* child = container_->Root()->first_node(); child; child = child->next_sibling()) {
+    for (const XmlNode* child = root.first_node(); child; child = child->next_sibling()) {
         if (IsComment(*child)) continue;
-        if (!IsElement(*child)) return false;
+        if (!IsElement(*child)) return RefuseContent(root, *child);
         const std::string_view name = NodeName(*child);
-        if (name == "defaults") {
-            if (defaultsSeen || HasAttributes(*child)) return false;
-            defaultsSeen = true;
-            if (!ParseDefaults(*child)) return false;
-        } else if (name == "labels") {
-            if (labelsSeen || HasAttributes(*child)) return false;
-            labelsSeen = true;  // read once every default is known
+        if (name == "defaults" || name == "labels") {
+            bool& seen = name == "defaults" ? defaultsSeen : labelsSeen;
+            if (seen) return Refuse(*child, "given twice");
+            if (HasAttributes(*child)) return Refuse(*child, *child->first_attribute(), "takes no attributes");
+            seen = true;
+            // The labels are read once every default is known.
+            if (name == "defaults" && !ParseDefaults(*child)) return false;
         } else {
-            return false;
+            return RefuseUnknownChild(root, *child);
         }
     }
-    return labelsSeen;
+    return labelsSeen || Refuse(root, "missing <labels>");
 }
 
 bool ZdmObjectParser::ParseDefaults(const XmlNode& defaults) {
@@ -81,13 +94,15 @@ bool ZdmObjectParser::ParseDefaults(const XmlNode& defaults) {
     };
     for (const XmlNode* child = defaults.first_node(); child; child = child->next_sibling()) {
         if (IsComment(*child)) continue;
-        if (!IsElement(*child)) return false;
+        if (!IsElement(*child)) return RefuseContent(defaults, *child);
         Section* section = nullptr;
         for (Section& candidate : sections) {
             if (candidate.name == NodeName(*child)) section = &candidate;
         }
+        if (!section) return RefuseUnknownChild(defaults, *child);
+        if (section->met) return Refuse(*child, "given twice in <defaults>");
         // These sections hold attributes only: not even a comment inside.
-        if (!section || section->met || child->first_node()) return false;
+        if (child->first_node()) return Refuse(*child, "must be empty");
         section->met = true;
         if (!section->object->ParseAttributes(*child)) return false;
     }
@@ -96,15 +111,16 @@ bool ZdmObjectParser::ParseDefaults(const XmlNode& defaults) {
 
 bool ZdmObjectParser::ParseLabels() {
     const XmlNode* labels = FirstChildElement(*container_->Root(), "labels");
-    if (!labels) return false;
+    if (!labels) return Refuse(*container_->Root(), "missing <labels>");
     for (const XmlNode* child = labels->first_node(); child; child = child->next_sibling()) {
         if (IsComment(*child)) continue;
-        if (!IsElement(*child) || NodeName(*child) != "label") return false;
+        if (!IsElement(*child)) return RefuseContent(*labels, *child);
+        if (NodeName(*child) != "label") return RefuseUnknownChild(*labels, *child);
         auto label = std::make_unique<ZdmLabel>();
         if (!label->ParseWithDefaults(*child, *defaultLabel_)) return false;
         labels_.push_back(std::move(label));
     }
-    return !labels_.empty();
+    return !labels_.empty() || Refuse(*labels, "holds no <label>");
 }
 
 }  // namespace glyphcast

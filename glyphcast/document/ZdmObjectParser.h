@@ -7,7 +7,9 @@
 #include "glyphcast/document/ZdmLabel.h"
 #include "glyphcast/document/ZdmPrinter.h"
 
+#include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -40,6 +42,15 @@ public:
     const ZdmPrinter& GetPrinter() const { return *printer_; }
     const ZdmLabel& GetDefaultLabel() const { return *defaultLabel_; }
 
+    // Why the last parse refused the document: the line (from 1) and element (e.g. "<rectangle>",
+    // empty for an XML syntax error) where it was refused, and the reason.
+    struct Refusal {
+        std::size_t line = 1;
+        std::string element;
+        std::string reason;
+    };
+    const Refusal& GetRefusal() const { return refusal_; }
+
 protected:
     virtual bool ParseBody();
     bool ParseSections();
@@ -49,12 +60,14 @@ protected:
 private:
     void Reset();
     bool ParseContainer();
+    void KeepRefusal();
 
     Labels labels_;
     std::shared_ptr<XmlDocumentContainer> container_;
     std::unique_ptr<ZdmDocument> document_;
     std::unique_ptr<ZdmPrinter> printer_;
     std::unique_ptr<ZdmLabel> defaultLabel_;
+    Refusal refusal_;
 };
 
 }  // namespace glyphcast

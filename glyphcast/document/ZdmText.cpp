@@ -9,7 +9,11 @@ namespace {
 // A size attribute of a sizing child: present and a double >= 0.
 bool ReadSize(double& target, const XmlNode& node, std::string_view name) {
     std::string text;
-    return ReadChildValue(text, node, name) && FunctionDeciderValue::Parse(target, text, 0.0, kZdmMaxDouble);
+    if (!ReadChildValue(text, node, name)) return Refuse(node, "missing attribute " + Quoted(name));
+    if (FunctionDeciderValue::Parse(target, text, 0.0, kZdmMaxDouble)) return true;
+    return Refuse(
+        node, *node.first_attribute(name.data(), name.size()),
+        std::string(name) + " " + Quoted(text) + ": " + FunctionDeciderValue::Refusal(text, 0.0, kZdmMaxDouble));
 }
 
 }  // namespace
@@ -28,7 +32,7 @@ bool ZdmTextSizing::ParseChildren(const XmlNode& node) {
         return ReadSize(width_, *manual, "width") && ReadSize(height_, *manual, "height") &&
                ReadSize(fontSize_, *manual, "font-size");
     }
-    return false;
+    return Refuse(node, "missing <autosize>, <freeform> or <manual>");
 }
 
 void ZdmText::RegisterAttributes(ZdmAttributeTable& table) {
@@ -51,13 +55,16 @@ void ZdmText::RegisterAttributes(ZdmAttributeTable& table) {
 bool ZdmText::ParseChildren(const XmlNode& node) {
     const XmlNode* sizing = FirstChildElement(node, "text-sizing");
     const XmlNode* datasource = FirstChildElement(node, "datasource");
-    if (!sizing || !datasource) return false;
+    if (!sizing) return Refuse(node, "missing <text-sizing>");
+    if (!datasource) return Refuse(node, "missing <datasource>");
     for (const XmlNode* child = node.first_node(); child; child = child->next_sibling()) {
-        if (!IsComment(*child) && child != sizing && child != datasource) return false;
+        if (IsComment(*child) || child == sizing || child == datasource) continue;
+        if (!IsElement(*child)) return RefuseContent(node, *child);
+        if (NodeName(*child) == "text-sizing" || NodeName(*child) == "datasource")
+            return Refuse(*child, "given twice in <text>");
+        return RefuseUnknownChild(node, *child);
     }
-    if (!sizing_.ParseAttributes(*sizing)) return false;
-    const XmlNode* staticText = FirstChildElement(*datasource, "static-text");
-    if (!staticText || !ReadChildValue(value_, *staticText, "value")) return false;
+    if (!sizing_.ParseAttributes(*sizing) || !ReadStaticText(value_, *datasource)) return false;
     value_ = Utf8Text(std::move(value_));
     return true;
 }

@@ -1,10 +1,14 @@
 #include "glyphcast/document/ZdmValue.h"
 
+#include "glyphcast/document/XmlDocumentContainer.h"
 #include "platform/text/Utf8.h"
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <type_traits>
 #include <cmath>
 #include <cstdlib>
 
@@ -135,6 +139,65 @@ bool FunctionDeciderValue::Parse(std::int8_t& target, std::string_view text, std
     return true;
 }
 
+namespace {
+
+std::string NumberText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// What a number outside the attribute's bounds (or its type's range, without bounds) must be.
+template <class T>
+std::string BoundsText(T low, T high) {
+    if (low == high) {
+        low = std::numeric_limits<T>::lowest();
+        high = std::numeric_limits<T>::max();
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        if (high == std::numeric_limits<T>::max()) return "must be " + NumberText(low) + " or more";
+        return "must be " + NumberText(low) + " to " + NumberText(high);
+    } else {
+        return "must be " + std::to_string(+low) + " to " + std::to_string(+high);
+    }
+}
+
+template <class T>
+std::string WholeNumberRefusal(std::string_view text, T low, T high) {
+    std::int64_t value = 0;
+    constexpr std::int64_t kLowest = -(std::int64_t{1} << 62);
+    if (!ParseWholeNumber(text, true, kLowest, std::numeric_limits<std::uint64_t>::max(), value)) {
+        // Digits too many for any number are still a whole number out of range.
+        const std::string_view digits = SkipLeadingSpace(text);
+        const bool allDigits = !digits.empty() && std::all_of(digits.begin() + (digits[0] == '+' || digits[0] == '-'),
+                                                              digits.end(), IsDigit);
+        double number = 0.0;
+        if (!allDigits || digits.size() < 2)
+            return ParseDoubleText(text, number) ? "not a whole number" : "not a number";
+    }
+    return BoundsText(low, high);
+}
+
+}  // namespace
+
+std::string FunctionDeciderValue::Refusal(std::string_view text, double low, double high) {
+    double value = 0.0;
+    if (!ParseDoubleText(text, value)) return "not a number";
+    return BoundsText(low, high);
+}
+
+std::string FunctionDeciderValue::Refusal(std::string_view text, std::uint16_t low, std::uint16_t high) {
+    return WholeNumberRefusal(text, low, high);
+}
+
+std::string FunctionDeciderValue::Refusal(std::string_view text, std::uint32_t low, std::uint32_t high) {
+    return WholeNumberRefusal(text, low, high);
+}
+
+std::string FunctionDeciderValue::Refusal(std::string_view text, std::int8_t low, std::int8_t high) {
+    return WholeNumberRefusal(text, low, high);
+}
+
 bool FunctionDeciderBool::Parse(bool& target, std::string_view text, bool, bool) {
     if (text == "true") {
         target = true;
@@ -224,6 +287,13 @@ bool ReadChildValue(std::wstring& target, const XmlNode& node, std::string_view 
     const XmlAttribute* attribute = FindAttribute(node, name);
     if (!attribute) return false;
     return WidenAttributeValue(target, *attribute);
+}
+
+bool ReadStaticText(std::string& target, const XmlNode& datasource) {
+    const XmlNode* staticText = FirstChildElement(datasource, "static-text");
+    if (!staticText) return Refuse(datasource, "missing <static-text>");
+    if (!ReadChildValue(target, *staticText, "value")) return Refuse(*staticText, "missing attribute \"value\"");
+    return true;
 }
 
 }  // namespace glyphcast

@@ -26,10 +26,13 @@ public:
     // True while no attribute has been parsed successfully.
     virtual bool IsUnset() const = 0;
     virtual bool IsRequired() const = 0;
+    // Why Parse refuses the text: what the attribute accepts instead.
+    virtual std::string Refusal(std::string_view text) const = 0;
 };
 
 // Policies: Parse(target, text, low, high) -> bool. Bounds apply only when low and high differ and are
-// inclusive; keyword and string policies take bounds but ignore them.
+// inclusive; keyword and string policies take bounds but ignore them. Refusal(text, low, high) says
+// why Parse refuses a text.
 
 struct FunctionDeciderValue {
     // Leading white space is skipped, nothing may follow the number.
@@ -38,17 +41,26 @@ struct FunctionDeciderValue {
     static bool Parse(std::uint16_t& target, std::string_view text, std::uint16_t low, std::uint16_t high);
     static bool Parse(std::uint32_t& target, std::string_view text, std::uint32_t low, std::uint32_t high);
     static bool Parse(std::int8_t& target, std::string_view text, std::int8_t low, std::int8_t high);
+    static std::string Refusal(std::string_view text, double low, double high);
+    static std::string Refusal(std::string_view text, std::uint16_t low, std::uint16_t high);
+    static std::string Refusal(std::string_view text, std::uint32_t low, std::uint32_t high);
+    static std::string Refusal(std::string_view text, std::int8_t low, std::int8_t high);
 };
 
 struct FunctionDeciderBool {
     // Exactly "true" or "false".
     static bool Parse(bool& target, std::string_view text, bool low, bool high);
+    static std::string Refusal(std::string_view, bool, bool) { return "must be \"true\" or \"false\""; }
 };
 
 struct FunctionDeciderString {
     // The 8-bit kind keeps the bytes; the wide kind decodes them (WidenText). Always succeeds.
     static bool Parse(std::string& target, std::string_view text, const std::string& low, const std::string& high);
     static bool Parse(std::wstring& target, std::string_view text, const std::wstring& low, const std::wstring& high);
+    template <class S>
+    static std::string Refusal(std::string_view, const S&, const S&) {
+        return {};  // every text is a string
+    }
 };
 
 template <class E>
@@ -61,6 +73,14 @@ struct FunctionDeciderKeyword {
             }
         }
         return false;
+    }
+    static std::string Refusal(std::string_view, E, E) {
+        std::string accepted = "must be one of ";
+        for (const auto& entry : ZdmKeywordTable<E>::entries) {
+            if (accepted.back() == '"') accepted += ", ";
+            accepted += "\"" + std::string(entry.keyword) + "\"";
+        }
+        return accepted;
     }
 };
 
@@ -88,6 +108,7 @@ public:
     }
     bool IsUnset() const override { return !set_; }
     bool IsRequired() const override { return required_; }
+    std::string Refusal(std::string_view text) const override { return Policy::Refusal(text, low_, high_); }
 
 private:
     T* target_;
@@ -114,5 +135,7 @@ bool WidenAttributeValue(std::wstring& target, const XmlAttribute& attribute);
 // the node lacks it.
 bool ReadChildValue(std::string& target, const XmlNode& node, std::string_view name);
 bool ReadChildValue(std::wstring& target, const XmlNode& node, std::string_view name);
+// The value of the first "static-text" inside a "datasource" node; refused when either is missing.
+bool ReadStaticText(std::string& target, const XmlNode& datasource);
 
 }  // namespace glyphcast

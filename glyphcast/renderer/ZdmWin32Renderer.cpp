@@ -1,6 +1,7 @@
 #include "glyphcast/renderer/ZdmWin32Renderer.h"
 
 #include "barcodes/BarcodeError.h"
+#include "glyphcast/document/XmlDocumentContainer.h"
 #include "glyphcast/document/ZdmModel.h"
 #include "platform/printing/Saturate.h"
 #include "platform/printing/SystemFonts.h"
@@ -98,27 +99,58 @@ void ZdmWin32Renderer::DrawLabel(const ZdmLabel& label) {
 void ZdmWin32Renderer::SetupLabel(const ZdmLabel& label) {
     currentLabel_ = &label;
     barcodeTypes_.clear();
+    graphicFailures_.clear();
     drawing_->SetMaxDrawObjectValues(2.0, 1.625);
     drawing_->CreateLabel(L"", 0, 0, 0, 0, 1);
     drawing_->SetLabelFontName(label.GetFontName());
     drawing_->SetLabelFontSize(static_cast<int>(std::clamp(std::trunc(label.GetFontSize()), 0.0, double(INT_MAX))));
     drawing_->SetAppType(L"CUSTOM");
     drawing_->SetViewZoomFactor(1.0, 1);
-    if (drawing_->IsLabelPrinterPortrait(0, nullptr) == 0) drawing_->SetLabelOrientation(1, 0, nullptr);
-    drawing_->SetPageSizeUnlimited(1, nullptr);
+    if (drawing_->IsLabelPrinterPortrait(0, nullptr) == 0)
+        drawing_->SetLabelOrientation(label.GetOrientation() == ZdmOrientation::Landscape ? 1 : 0, 0, nullptr);
+    // A label with a size is a page of exactly that size; without one the page grows to its objects.
+    const bool sized = label.GetWidth() > 0 && label.GetHeight() > 0;
+    drawing_->SetPageSizeUnlimited(sized ? 0 : 1, nullptr);
     float width = 0, margin = 0, length = 0;
     unsigned long media = 0;
     int across = 0, gap = 0, down = 0;
     drawing_->GetLabelData(width, margin, length, media, across, gap, down, 0, nullptr);
-    drawing_->SetLabelData(width, 0.0f, 2.0f, media, 1, 0, 1, 1);
+    if (sized) {
+        width = static_cast<float>(ToInches(label.GetWidth()));
+        length = static_cast<float>(ToInches(label.GetHeight()));
+    } else {
+        length = 2.0f;
+    }
+    drawing_->SetLabelData(width, 0.0f, length, media, 1, 0, 1, 1);
+    drawing_->SetLabelJobSettings(JobSettingsOf(label));
     drawing_->NotifyLabelChanged(0, 0);
+}
+
+double ZdmWin32Renderer::ToInches(double value) const {
+    return static_cast<double>(ToDeviceUnits(value)) / drawing_->GetUnitsPerInch();
+}
+
+printing::JobSettings ZdmWin32Renderer::JobSettingsOf(const ZdmLabel& label) const {
+    const ZdmPrinter& printer = Parser().GetPrinter();
+    printing::JobSettings job;
+    job.pageRotation = label.GetLabelRotate();
+    job.pageMirror = label.GetLabelMirror();
+    job.pageNegative = label.GetLabelNegative();
+    job.tearBarAdjustmentInches = ToInches(label.GetTearBarAdjustment());
+    job.heat = printer.GetHeat();
+    job.speed = printer.GetSpeed();
+    job.tearOrCut = static_cast<printing::TearOrCut>(printer.GetTearOrCutBetween());
+    job.matchMedia = printer.GetMatchMedia();
+    job.matchRibbon = printer.GetMatchRibbon();
+    return job;
 }
 
 bool ZdmWin32Renderer::PrintCurrentLabel() {
     drawing_->NotifyLabelChanged(0, 0);
-    drawing_->SetLabelOffsets(nullptr, 0.0, 0.0);
+    drawing_->SetLabelOffsets(nullptr, ToInches(currentLabel_->GetOffsetX()), ToInches(currentLabel_->GetOffsetY()));
     drawing_->InitPrintData();
-    drawing_->AddPrintData(kCurrentLabel, 1, 1, 1, 0);
+    const auto copies = std::min<std::uint32_t>(currentLabel_->GetCopies(), INT_MAX);
+    drawing_->AddPrintData(kCurrentLabel, static_cast<int>(copies), 1, 1, 0);
     if (!drawing_->StartPrint(3, 0, 1, 1)) {
         // The job that failed may be an earlier label's, written behind: the labels from it on were not printed.
         KeepPendingNotices(drawing_->lastPrintFailedJob());
@@ -128,6 +160,7 @@ bool ZdmWin32Renderer::PrintCurrentLabel() {
     }
     ++labelsPrinted_;
     const std::string label = "label " + std::to_string(labelsPrinted_) + ": ";
+    for (const std::string& graphic : graphicFailures_) pendingNotices_.emplace_back(labelsPrinted_, label + graphic);
     // A barcode that can't be made prints as a box standing in for it; the rest of the label prints.
     for (const auto& failure : drawing_->lastPrintBarcodeFailures()) {
         std::string_view type;
@@ -167,6 +200,7 @@ YDrawObject* ZdmWin32Renderer::CreateShapeObject(const ZdmShape& shape, int type
     YDrawObject* object = drawing_->CreateNewObject(type, rect, drawing_->GetNextFreeObjectId(), 0);
     drawing_->SetSelectByObject(object, 0);
     object->PrepareObject(0);
+    drawing_->SetHatchPattern(shape.GetFill() == ZdmFillType::Solid ? printing::kHatchSolid : printing::kHatchNone, 1);
     drawing_->RotateSelectedObject(0);
     drawing_->SetPenWidth(pen);
     drawing_->RotateSelectedObject(shape.GetRotation());
@@ -201,17 +235,18 @@ void ZdmWin32Renderer::DrawCircle(const ZdmCircle& circle) {
 
 void ZdmWin32Renderer::DrawRectangle(const ZdmRectangle& rectangle) {
     YDrawObject* object = CreateShapeObject(rectangle, printing::kRectangleObject);
-    // Only 8 rounded corners give a roundness; the drawing library takes it as it comes.
-    const double half = std::trunc(std::min(rectangle.GetWidth(), rectangle.GetHeight()) / 2);
-    const double quotient = rectangle.GetRoundedCorners() / 8;
-    const double corner = 2 * std::trunc(half * quotient);
-    const int r = static_cast<int>(std::clamp(corner, 0.0, static_cast<double>(INT_MAX)));
+    // Corners grade in seven even steps from square (1) to a radius of half the shorter side (8); the
+    // library takes the corner ellipse's width, twice the radius.
+    const double shorter = std::min(ToDeviceUnits(rectangle.GetWidth()), ToDeviceUnits(rectangle.GetHeight()));
+    const double corner = shorter * (rectangle.GetRoundedCorners() - 1) / 7;
+    const int r = printing::saturatedInt(std::round(std::max(corner, 0.0)));
     drawing_->SetRectangleRoundness(object, {r, r});
 }
 
 void ZdmWin32Renderer::DrawArrow(const ZdmArrow& arrow) {
     const float pen = static_cast<float>(arrow.GetLineThickness()) / 100.0f;
     int type = printing::kArrowObject;
+    int heads = 0;
     int angle = arrow.GetRotation();
     switch (arrow.GetType()) {
         case ZdmArrowType::Right:
@@ -226,16 +261,22 @@ void ZdmWin32Renderer::DrawArrow(const ZdmArrow& arrow) {
             angle += 270;
             break;
         case ZdmArrowType::RotationalClockwise:
+            heads = printing::kRotationalClockwise;
+            break;
         case ZdmArrowType::RotationalCounterClockwise:
+            heads = printing::kRotationalCounterClockwise;
+            break;
         case ZdmArrowType::RotationalBothDirections:
-            type = printing::kRotationalArrowObject;
+            heads = printing::kRotationalBothDirections;
             break;
     }
+    if (heads != 0) type = printing::kRotationalArrowObject;
     const int left = ToDeviceUnits(arrow.GetPositionX());
     const int top = ToDeviceUnits(arrow.GetPositionY());
     const DrawRect rect = Placement(left, top, ToDeviceUnits(arrow.GetWidth()), ToDeviceUnits(arrow.GetHeight()));
     YDrawObject* object = drawing_->CreateNewObject(type, rect, drawing_->GetNextFreeObjectId(), 0);
     drawing_->SetSelectByObject(object, 0);
+    if (heads != 0) drawing_->SetRotationalArrowHeads(object, heads);
     if (arrow.GetFill() == ZdmFillType::Solid)
         drawing_->SetHatchPattern(printing::kHatchSolid, 1);
     else
@@ -269,10 +310,16 @@ void ZdmWin32Renderer::DrawGraphic(const ZdmGraphic& graphic) {
     const int id = drawing_->GetNextFreeObjectId();
     YDrawObject* object =
         drawing_->CreateNewGraphic({left, top}, {right, bottom}, path, printing::kGraphicObject, id, false, false);
-    if (object == nullptr) return;
+    if (object == nullptr) {
+        // The name is quoted as a refusal quotes it: whatever it holds, the notice stays one line.
+        graphicFailures_.push_back("graphic " + Quoted(printing::toUtf8(graphic.GetFileName())) +
+                                   " not printed: " + drawing_->lastGraphicError());
+        return;
+    }
     object->keepAspect = 0;
     drawing_->SetSelectByID(id, 0);
     if (drawing_->GetSelectedObjectType() != printing::kGraphicObject) return;
+    drawing_->RotateSelectedObject(graphic.GetRotation());
     const auto savedRequest = drawing_->FileRequestCallback;
     const int savedState = drawing_->OpenState;
     drawing_->FileRequestCallback = &ZdmWin32Renderer::OpenGraphicFile;
@@ -335,6 +382,7 @@ void ZdmWin32Renderer::DrawText(const ZdmText& text) {
     properties->SetTextFontBold(kTextScope, 0, text.GetBold() ? 1 : 0, 0);
     properties->SetTextFontItalic(kTextScope, 0, text.GetItalic() ? 1 : 0, 0);
     properties->SetTextFontUnderline(kTextScope, 0, text.GetUnderline() ? 1 : 0, 0);
+    properties->SetTextMirror(kTextScope, 0, text.GetMirrorText() ? 1 : 0, 0);
     if (mode != ZdmTextSizingMode::Autosize) {
         const double size = std::clamp(std::trunc(sizing.GetFontSize()), 0.0, static_cast<double>(INT_MAX));
         properties->SetTextFontSize(kTextScope, 0, static_cast<int>(size), 0, 0.0, true);

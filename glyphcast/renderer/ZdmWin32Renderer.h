@@ -43,6 +43,8 @@ public:
     // A value in the document's units in drawing units, truncated toward zero; values beyond the int
     // range saturate.
     int ToDeviceUnits(double value) const;
+    // The same in inches, as the drawing library's label and print settings take them.
+    double ToInches(double value) const;
     void FinishDocument() override;
     // Keeps the pending notices of the labels before `failedJob` (all of them for 0).
     void KeepPendingNotices(int failedJob);
@@ -58,6 +60,8 @@ public:
     const std::vector<std::string>& PrintNotices() const { return printNotices_; }
 
 private:
+    printing::JobSettings JobSettingsOf(const ZdmLabel& label) const;
+
     printing::YInterface* drawing_ = nullptr;
     const ZdmLabel* currentLabel_ = nullptr;
     bool printFailed_ = false;
@@ -67,6 +71,8 @@ private:
     std::vector<std::pair<int, std::string>> pendingNotices_;
     // The current label's barcode objects (by object id) with the type keyword their document gave.
     std::vector<std::pair<int, std::string_view>> barcodeTypes_;
+    // The current label's graphics that could not be opened, each as its notice says it.
+    std::vector<std::string> graphicFailures_;
     int labelsPrinted_ = 0;
 };
 

@@ -29,6 +29,8 @@ struct PrintedLabel {
     int fontSize = 0;
     bool unlimited = false;
     std::vector<YDrawObject> objects;
+    int landscape = 0;
+    printing::JobSettings job;
 };
 
 // Keeps a copy of the current label each time the renderer is about to print it.
@@ -43,7 +45,7 @@ public:
         // Set-up and printing each notify once; the second is the label as printed.
         if (++notifications % 2 != 0) return;
         const printing::YLabel& l = *currentLabel();
-        PrintedLabel p{l.data, l.fontName, l.fontSize, l.pageSizeUnlimited, {}};
+        PrintedLabel p{l.data, l.fontName, l.fontSize, l.pageSizeUnlimited, {}, l.landscape, l.job};
         for (const auto& o : l.objects) p.objects.push_back(*o);
         printed.push_back(std::move(p));
     }
@@ -136,6 +138,39 @@ TEST_F(ZdmRendererTest, EveryLabelIsSetUpAndPrintedAsAJobOfItsOwnEvenWithoutObje
     EXPECT_TRUE(std::filesystem::exists(dir_ / "out" / "job-0002.png"));
 }
 
+TEST_F(ZdmRendererTest, ALabelsSizeAndPrintSettingsReachTheDrawingLibraryInInches) {
+    const std::string notElement = "<not position-x=\"0\" position-y=\"0\" width=\"1\" height=\"1\"/>";
+    Renderer(
+        "<doc><defaults><document units=\"mm\"/><printer heat=\"3\" speed=\"4\" tear-or-cut-between=\"after-job\" "
+        "match-media=\"M\" match-ribbon=\"R\"/></defaults><labels><label width=\"50.8\" height=\"25.4\" "
+        "orientation=\"portrait\" label-rotate=\"90\" label-mirror=\"true\" label-negative=\"true\" "
+        "tear-bar-adjustment=\"2.54\">" +
+        notElement + "</label><label>" + notElement + "</label></labels></doc>")
+        ->Execute();
+    ASSERT_EQ(drawing_->printed.size(), 2u);
+    const PrintedLabel& sized = drawing_->printed[0];
+    EXPECT_FALSE(sized.unlimited);
+    EXPECT_FLOAT_EQ(sized.data.widthInches, 2.0f);
+    EXPECT_FLOAT_EQ(sized.data.lengthInches, 1.0f);
+    EXPECT_EQ(sized.landscape, 0);
+    EXPECT_EQ(sized.job.pageRotation, 90);
+    EXPECT_TRUE(sized.job.pageMirror);
+    EXPECT_TRUE(sized.job.pageNegative);
+    EXPECT_DOUBLE_EQ(sized.job.tearBarAdjustmentInches, 0.1);
+    EXPECT_EQ(sized.job.heat, 3);
+    EXPECT_DOUBLE_EQ(sized.job.speed, 4.0);
+    EXPECT_EQ(sized.job.tearOrCut, printing::TearOrCut::AfterJob);
+    EXPECT_EQ(sized.job.matchMedia, "M");
+    EXPECT_EQ(sized.job.matchRibbon, "R");
+    // A label without a size keeps the page that grows to its objects, and the defaults.
+    const PrintedLabel& plain = drawing_->printed[1];
+    EXPECT_TRUE(plain.unlimited);
+    EXPECT_FLOAT_EQ(plain.data.lengthInches, 2.0f);
+    EXPECT_EQ(plain.landscape, 1);
+    EXPECT_EQ(plain.job.pageRotation, 0);
+    EXPECT_FALSE(plain.job.pageMirror || plain.job.pageNegative);
+}
+
 TEST_F(ZdmRendererTest, ShapesGetTheirTypeRectanglePenAndRotationArrowsTheOppositeTurn) {
     struct Case {
         std::string element;
@@ -145,7 +180,7 @@ TEST_F(ZdmRendererTest, ShapesGetTheirTypeRectanglePenAndRotationArrowsTheOpposi
     } cases[] = {
         {"<rectangle rotation=\"90\"", printing::kRectangleObject, 90, printing::kHatchNone},
         {"<circle", printing::kEllipseObject, 0, printing::kHatchNone},
-        {"<star fill=\"solid\"", printing::kStarObject, 0, printing::kHatchNone},  // shapes don't pass fill
+        {"<star fill=\"solid\"", printing::kStarObject, 0, printing::kHatchSolid},
         {"<seal", printing::kStarObject, 0, printing::kHatchNone},
         {"<triangle rotation=\"180\"", printing::kTriangleObject, 180, printing::kHatchNone},
         {"<diamond", printing::kDiamondObject, 0, printing::kHatchNone},
@@ -179,8 +214,10 @@ TEST_F(ZdmRendererTest, ShapesGetTheirTypeRectanglePenAndRotationArrowsTheOpposi
     }
 }
 
-TEST_F(ZdmRendererTest, OnlyEightRoundedCornersGiveARoundness) {
-    for (const auto& [corners, expected] : {std::pair{8, 2}, std::pair{7, 0}, std::pair{1, 0}}) {
+TEST_F(ZdmRendererTest, RoundedCornersGradeFromSquareToHalfTheShorterSide) {
+    // A 4 x 3 in rectangle: the corner ellipse is (corners - 1) / 7 of the shorter side, 3000 units.
+    for (const auto& [corners, expected] :
+         {std::pair{8, 3000}, std::pair{7, 2571}, std::pair{4, 1286}, std::pair{1, 0}}) {
         drawing_->printed.clear();
         const auto objects = Render(
             "<rectangle position-x=\"0\" position-y=\"0\" width=\"4\" height=\"3\" "

@@ -1,13 +1,16 @@
 // Attribute text -> value: the number, boolean, keyword and string policies, and the deciders.
 
 #include "glyphcast/document/XmlDocumentContainer.h"
+#include "glyphcast/document/ZdmAttributeTable.h"
 #include "glyphcast/document/ZdmValue.h"
 
 #include "platform/text/Utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <optional>
+#include <string>
 
 namespace glyphcast {
 namespace {
@@ -212,6 +215,33 @@ TEST(ReadChildValueTest, ReadsANamedAttributeOrLeavesTheTarget) {
     EXPECT_TRUE(ReadChildValue(wide, node, "value"));
     EXPECT_EQ(wide, L"caf\u00E9");
     EXPECT_FALSE(ReadChildValue(wide, node, "missing"));
+}
+
+TEST(ZdmAttributeTableTest, HoldsEveryDeciderRegisteredHoweverMany) {
+    // More attributes than any element has today: none may be dropped, the last required one included.
+    static const std::array<std::string, 40> names = [] {
+        std::array<std::string, 40> n;
+        for (std::size_t i = 0; i < n.size(); ++i) n[i] = "a" + std::to_string(i);
+        return n;
+    }();
+    std::string element = "<e";
+    for (std::size_t i = 0; i < names.size(); ++i) element += " " + names[i] + "=\"" + std::to_string(i) + "\"";
+    element += "/>";
+    XmlDocumentContainer xml(element);
+    ASSERT_TRUE(xml.Parse());
+
+    std::array<double, 40> values{};
+    ZdmAttributeTable table;
+    for (std::size_t i = 0; i < names.size(); ++i) table.Add<FunctionDeciderValue>(names[i], &values[i], true);
+    EXPECT_TRUE(table.ParseAttributes(*xml.Root()));
+    for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(values[i], static_cast<double>(i));
+
+    // Without its last attribute the element is refused.
+    XmlDocumentContainer missing(element.substr(0, element.rfind(" a39=")) + "/>");
+    ASSERT_TRUE(missing.Parse());
+    ZdmAttributeTable again;
+    for (std::size_t i = 0; i < names.size(); ++i) again.Add<FunctionDeciderValue>(names[i], &values[i], true);
+    EXPECT_FALSE(again.ParseAttributes(*missing.Root()));
 }
 
 }  // namespace

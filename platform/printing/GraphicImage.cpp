@@ -2,16 +2,40 @@
 
 #include <cairo.h>
 
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <system_error>
 
 namespace printing {
 
-std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::path& file) {
+namespace {
+
+// Why a file can't be opened for reading, or empty when it can.
+std::string unreadable(const std::filesystem::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) return "no such file";
+    if (!std::filesystem::is_regular_file(status)) return "not a file";
+    std::FILE* fp = std::fopen(file.c_str(), "rb");
+    if (fp == nullptr) return std::string("cannot be read: ") + std::strerror(errno);
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    unsigned char head[8] = {};
+    const bool png = std::fread(head, 1, sizeof head, fp) == sizeof head && std::memcmp(head, kSignature, 8) == 0;
+    std::fclose(fp);
+    return png ? std::string() : "not a PNG image";
+}
+
+}  // namespace
+
+std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::path& file, std::string& reason) {
+    reason = unreadable(file);
+    if (!reason.empty()) return nullptr;
     cairo_surface_t* picture = cairo_image_surface_create_from_png(file.c_str());
     if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
+        reason =
+            std::string("a PNG image that cannot be read: ") + cairo_status_to_string(cairo_surface_status(picture));
         cairo_surface_destroy(picture);
         return nullptr;
     }
@@ -29,6 +53,7 @@ std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::pa
 
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
     if (cairo_surface_status(argb) != CAIRO_STATUS_SUCCESS || cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+        reason = "too large to be read";
         cairo_surface_destroy(argb);
         cairo_surface_destroy(mask);
         return nullptr;

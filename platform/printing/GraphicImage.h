@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -11,8 +12,8 @@ namespace printing {
 
 class GraphicImage {
 public:
-    // Null when the file is missing or is not a PNG picture.
-    static std::shared_ptr<const GraphicImage> load(const std::filesystem::path& file);
+    // Null when the file is missing, can't be read or is not a PNG picture; `reason` then says which.
+    static std::shared_ptr<const GraphicImage> load(const std::filesystem::path& file, std::string& reason);
 
     ~GraphicImage();
     GraphicImage(const GraphicImage&) = delete;

@@ -134,26 +134,58 @@ void arrowPath(cairo_t* cr, const PixelRect& r) {
                  {x0, cy + shaft}});
 }
 
-void rotationalArrow(cairo_t* cr, const PixelRect& r, int pen) {
+// Turns by a whole number of degrees; quarter turns exactly, so that the page's dots stay dots.
+void rotateDegrees(cairo_t* cr, int degrees) {
+    static constexpr int kCos[] = {1, 0, -1, 0}, kSin[] = {0, 1, 0, -1};
+    if (degrees % 90 != 0) {
+        cairo_rotate(cr, degrees * std::numbers::pi / 180);
+        return;
+    }
+    const int q = ((degrees / 90) % 4 + 4) % 4;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, kCos[q], kSin[q], -kSin[q], kCos[q], 0, 0);
+    cairo_transform(cr, &m);
+}
+
+// Mirrors left to right about the vertical line at x.
+void mirrorAbout(cairo_t* cr, double x) {
+    cairo_translate(cr, x, 0);
+    cairo_scale(cr, -1, 1);
+    cairo_translate(cr, -x, 0);
+}
+
+// A head at the end of a ring arc at angle `at`, pointing along the tangent `direction` (1 clockwise,
+// -1 counter-clockwise).
+void arrowHead(cairo_t* cr, double cx, double cy, double ring, double head, double at, double direction) {
+    const double px = cx + ring * std::cos(at), py = cy + ring * std::sin(at);
+    const double tx = -std::sin(at) * direction, ty = std::cos(at) * direction;
+    const double nx = std::cos(at), ny = std::sin(at);
+    polygon(cr, {{px + tx * head, py + ty * head},
+                 {px + nx * head * 0.6, py + ny * head * 0.6},
+                 {px - nx * head * 0.6, py - ny * head * 0.6}});
+    cairo_fill(cr);
+}
+
+void rotationalArrow(cairo_t* cr, const PixelRect& r, int pen, int heads) {
     const double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0;
     const double radius = std::min(r.w, r.h) / 2.0;
     const double head = std::max(3.0 * pen, radius * 0.4);
     const double ring = radius - head * 0.6;
     if (ring <= 0) return;
+    cairo_save(cr);
+    if (heads == kRotationalCounterClockwise) {
+        // The clockwise arrow seen in a mirror.
+        mirrorAbout(cr, cx);
+    }
     const double from = -std::numbers::pi / 3, to = from + 5 * std::numbers::pi / 3;
     cairo_new_sub_path(cr);
     cairo_arc(cr, cx, cy, ring, from, to);
     cairo_set_line_width(cr, pen);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_stroke(cr);
-    // The head points along the clockwise tangent at the end of the ring.
-    const double px = cx + ring * std::cos(to), py = cy + ring * std::sin(to);
-    const double tx = -std::sin(to), ty = std::cos(to);
-    const double nx = std::cos(to), ny = std::sin(to);
-    polygon(cr, {{px + tx * head, py + ty * head},
-                 {px + nx * head * 0.6, py + ny * head * 0.6},
-                 {px - nx * head * 0.6, py - ny * head * 0.6}});
-    cairo_fill(cr);
+    arrowHead(cr, cx, cy, ring, head, to, 1);
+    if (heads == kRotationalBothDirections) arrowHead(cr, cx, cy, ring, head, from, -1);
+    cairo_restore(cr);
 }
 
 // A whole-dot centre keeps quarter turns on the dot grid, so turned barcodes keep their modules.
@@ -325,21 +357,52 @@ PageFit LabelPainter::pageSize(const YLabel& label, int& width, int& height) con
     width = static_cast<int>(std::clamp<long long>(w, 1, limit));
     height = static_cast<int>(std::clamp<long long>(h, 1, limit));
     PageFit fit;
+    fit.labelEdge = !label.pageSizeUnlimited;
     for (const PixelRect& b : boxes) {
         const long long right = static_cast<long long>(b.x) + b.w;
         const long long bottom = static_cast<long long>(b.y) + b.h;
         // Edges count as on the page, so that an object of no size at the page's edge is.
         if (right < 0 || bottom < 0 || b.x > width || b.y > height)
             ++fit.outside;
-        else if (label.pageSizeUnlimited && (right > limit || bottom > limit))
+        else if (label.pageSizeUnlimited ? right > limit || bottom > limit
+                                         : b.x < 0 || b.y < 0 || right > width || bottom > height)
             ++fit.beyond;
     }
     return fit;
 }
 
-void LabelPainter::paint(cairo_t* cr, const YLabel& label, bool raster) {
+void LabelPainter::turnedPageSize(const YLabel& label, int width, int height, int& turnedWidth, int& turnedHeight) {
+    const PixelRect t = turned({0, 0, width, height}, label.job.pageRotation);
+    turnedWidth = std::clamp(t.w, 1, kMaxPagePixels);
+    turnedHeight = std::clamp(t.h, 1, kMaxPagePixels);
+}
+
+void LabelPainter::paint(cairo_t* cr, const YLabel& label, bool raster, int width, int height) {
+    const JobSettings& job = label.job;
+    int turnedWidth = width, turnedHeight = height;
+    turnedPageSize(label, width, height, turnedWidth, turnedHeight);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_save(cr);
+    // The label is painted upright, then turned about the page's centre and mirrored on the page.
+    cairo_translate(cr, turnedWidth / 2.0, turnedHeight / 2.0);
+    if (job.pageMirror) cairo_scale(cr, -1, 1);
+    rotateDegrees(cr, -job.pageRotation);
+    cairo_translate(cr, -width / 2.0, -height / 2.0);
     for (const auto& o : label.objects) paintObject(cr, label, *o, raster);
+    if (job.pageNegative) {
+        // Ink becomes paper and paper ink over the whole label: on the 1-bit page an exclusive or of
+        // full ink, on the white PDF page the difference from white.
+        if (raster) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_XOR);
+            cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        } else {
+            cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+            cairo_set_source_rgb(cr, 1, 1, 1);
+        }
+        cairo_rectangle(cr, 0, 0, width, height);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
 }
 
 void LabelPainter::paintObject(cairo_t* cr, const YLabel& label, const YDrawObject& object, bool raster) {
@@ -423,7 +486,7 @@ void LabelPainter::paintShape(cairo_t* cr, const YDrawObject& object, const Pixe
             arrowPath(cr, r);
             break;
         case kRotationalArrowObject:
-            rotationalArrow(cr, r, pen);
+            rotationalArrow(cr, r, pen, object.arrowHeads);
             return;
         default:
             cairo_rectangle(cr, r.x, r.y, r.w, r.h);
@@ -463,6 +526,8 @@ void LabelPainter::paintText(cairo_t* cr, const YDrawObject& object, const Pixel
     bool whole = false;
     PangoLayout* layout = layoutShown(object, plan, a, whole);
     const TextExtent e = TextEngine::extent(layout);
+    // A mirrored text reads from right to left within its box.
+    if (t.mirror) mirrorAbout(cr, r.x + r.w / 2.0);
     if (t.reverse) {
         cairo_rectangle(cr, r.x, r.y, r.w, r.h);
         cairo_fill(cr);

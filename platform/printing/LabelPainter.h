@@ -21,6 +21,7 @@ struct PixelRect {
 struct PageFit {
     int beyond = 0;
     int outside = 0;
+    bool labelEdge = false;  // the page is the label's own size: "beyond" is beyond its edge
 };
 
 struct TextLimits {
@@ -51,10 +52,14 @@ public:
     void setTextLimits(const TextLimits& limits) { limits_ = limits; }
     // Brings freeform text and auto-sized barcodes to the size of what they show.
     void fitObject(const YLabel& label, YDrawObject& object);
-    // Page size in dots: the label, grown to hold every object when the page size is unlimited, up
-    // to the largest page.
+    // Page size in dots before the page is turned: the label, grown to hold every object when the page
+    // size is unlimited, up to the largest page; otherwise exactly the label.
     PageFit pageSize(const YLabel& label, int& width, int& height) const;
-    void paint(cairo_t* cr, const YLabel& label, bool raster);
+    // The size of a page of width x height dots once the label's page rotation turned it.
+    static void turnedPageSize(const YLabel& label, int width, int height, int& turnedWidth, int& turnedHeight);
+    // Paints the label onto a page of width x height dots (the size pageSize gave), turned, mirrored
+    // and inverted as the label's job settings ask.
+    void paint(cairo_t* cr, const YLabel& label, bool raster, int width, int height);
 
 private:
     struct TextPlan;

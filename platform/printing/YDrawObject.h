@@ -14,6 +14,13 @@ class GraphicImage;
 // Hatch styles of SetHatchPattern's first value.
 enum HatchStyle : int { kHatchSolid = 0, kHatchNone = 1 };
 
+// Heads of a rotational arrow (SetRotationalArrowHeads).
+enum RotationalArrowHeads : int {
+    kRotationalClockwise = 1,
+    kRotationalCounterClockwise = 2,
+    kRotationalBothDirections = 3,
+};
+
 struct LineRecord {
     // Start and end point in drawing units. A new line runs from the top-left to the bottom-right
     // corner of its rectangle.
@@ -37,13 +44,14 @@ struct TextRecord {
     int fontSize = 9;  // points
     bool bold = false, italic = false, underline = false;
     // SetTextFormat, in its order.
-    int fixedFrame = 1;  // 1: the text keeps its rectangle; 0: the rectangle follows the text
-    int align = 1;       // 0 left, 1 centre, 2 right
-    int multiline = 1;   // line breaks in the text start new lines; freeform text wraps at its limit
-    int reverse = 0;     // paper-coloured text on an inked rectangle
-    int fitFont = 1;     // the font size is chosen so that the text fills the rectangle
-    int vertical = 0;    // characters stacked top to bottom
-    int clip = 1;        // nothing of the text prints outside the rectangle
+    int fixedFrame = 1;   // 1: the text keeps its rectangle; 0: the rectangle follows the text
+    int align = 1;        // 0 left, 1 centre, 2 right
+    int multiline = 1;    // line breaks in the text start new lines; freeform text wraps at its limit
+    int reverse = 0;      // paper-coloured text on an inked rectangle
+    int fitFont = 1;      // the font size is chosen so that the text fills the rectangle
+    int vertical = 0;     // characters stacked top to bottom
+    int clip = 1;         // nothing of the text prints outside the rectangle
+    bool mirror = false;  // mirrored left to right within its rectangle
 };
 
 struct BarcodeRecord {
@@ -85,7 +93,8 @@ public:
     float penWidth = 0.25f;  // millimetres
     int hatchStyle = kHatchNone;
     int hatchIndex = 1;
-    DrawPoint roundness;  // corner ellipse width and height in drawing units
+    DrawPoint roundness;                    // corner ellipse width and height in drawing units
+    int arrowHeads = kRotationalClockwise;  // rotational arrows only
     LineRecord line;
     FrameRecord frame;
     TextRecord text;

@@ -23,8 +23,8 @@ int normalisedDegrees(int degrees) {
 std::string describe(const PageFit& fit, int width, int height) {
     std::string text;
     if (fit.beyond > 0)
-        text = "objects cut off at the largest page (" + std::to_string(width) + " x " + std::to_string(height) +
-               " dots): " + std::to_string(fit.beyond);
+        text = std::string("objects cut off at ") + (fit.labelEdge ? "the label's edge (" : "the largest page (") +
+               std::to_string(width) + " x " + std::to_string(height) + " dots): " + std::to_string(fit.beyond);
     if (fit.outside > 0)
         text += (text.empty() ? "" : "; ") + std::string("objects wholly outside the page, not printed: ") +
                 std::to_string(fit.outside);
@@ -202,14 +202,20 @@ BOOL YInterface::StartPrint(int, int, int copies, int) {
     PrintPage page;
     page.jobName = printData_.front().name;
     page.copies = printData_.front().quantity * std::max(1, copies);
-    const PageFit fit = painter_.pageSize(*label_, page.width, page.height);
-    page.paint = [this](cairo_t* cr, bool raster) { painter_.paint(cr, *label_, raster); };
+    int width = 0, height = 0;
+    const PageFit fit = painter_.pageSize(*label_, width, height);
+    LabelPainter::turnedPageSize(*label_, width, height, page.width, page.height);
+    page.landscape = label_->landscape != 0;
+    page.job = label_->job;
+    page.paint = [this, width, height](cairo_t* cr, bool raster) {
+        painter_.paint(cr, *label_, raster, width, height);
+    };
     if (!printer_->Print(page, printError_)) {
         message(2, printError_);
         return 0;
     }
     if (fit.beyond > 0 || fit.outside > 0) {
-        printNotice_ = describe(fit, page.width, page.height);
+        printNotice_ = describe(fit, width, height);
         message(1, printNotice_);
     }
     for (const auto& o : label_->objects)
@@ -268,9 +274,10 @@ YDrawObject* YInterface::CreateNewObject(int type, const DrawRect& rect, int id,
 YDrawObject* YInterface::CreateNewGraphic(DrawPoint topLeft, DrawPoint bottomRight, const std::wstring& path, int type,
                                           int id, bool, bool) {
     const auto file = std::filesystem::path(platform::fs::hostPath(path));
-    auto image = GraphicImage::load(file);
+    graphicError_.clear();
+    auto image = GraphicImage::load(file, graphicError_);
     if (!image) {
-        message(1, "graphic " + toUtf8(path) + " can't be opened");
+        message(1, "graphic " + toUtf8(path) + " can't be opened: " + graphicError_);
         return nullptr;
     }
     YDrawObject* object = addObject(
@@ -324,6 +331,18 @@ void YInterface::SetRectangleRoundness(YDrawObject* object, DrawPoint corner) {
     if (object) object->roundness = {std::max(0, corner.x), std::max(0, corner.y)};
 }
 
+void YInterface::SetRotationalArrowHeads(YDrawObject* object, int heads) {
+    if (object && heads >= kRotationalClockwise && heads <= kRotationalBothDirections) object->arrowHeads = heads;
+}
+
+void YInterface::SetLabelJobSettings(const JobSettings& settings) {
+    label_->job = settings;
+    label_->job.pageRotation = normalisedDegrees(settings.pageRotation);
+    if (!std::isfinite(label_->job.tearBarAdjustmentInches)) label_->job.tearBarAdjustmentInches = 0;
+    if (!std::isfinite(label_->job.speed) || label_->job.speed < 0) label_->job.speed = 0;
+    label_->job.heat = std::clamp(settings.heat, -10, 10);
+}
+
 void YInterface::SetObjectAutoSize(YDrawObject* object, int mode) {
     if (object) object->barcode.autoSize = mode;
 }
@@ -343,11 +362,12 @@ void YInterface::OpenSelected() {
     int flag = 0;
     if (FileRequestCallback && FileRequestCallback(path, flag) && flag == 1) {
         const auto file = std::filesystem::path(platform::fs::hostPath(path));
-        if (auto image = GraphicImage::load(file)) {
+        std::string reason;
+        if (auto image = GraphicImage::load(file, reason)) {
             selected_->graphicPath = path;
             selected_->image = std::move(image);
         } else {
-            message(1, "graphic " + toUtf8(path) + " can't be opened");
+            message(1, "graphic " + toUtf8(path) + " can't be opened: " + reason);
         }
     }
 }

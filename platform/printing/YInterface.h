@@ -93,6 +93,9 @@ public:
                       int sequence);
     virtual void NotifyLabelChanged(int what, int redraw);
     void SetLabelOffsets(LabelPosition position, double x, double y);
+    // How the current label's page is printed (turned, mirrored, inverted) and what travels with its
+    // job for the printer to apply (tear-bar adjustment, heat, speed, tear or cut, media and ribbon).
+    void SetLabelJobSettings(const JobSettings& settings);
     void InitPrintData();
     // `name` is "*CurrentLabel*" for the current label.
     void AddPrintData(const std::wstring& name, int quantity, int copies, int collate, int flags);
@@ -110,7 +113,7 @@ public:
     // Objects.
     int GetNextFreeObjectId();
     YDrawObject* CreateNewObject(int type, const DrawRect& rect, int id, int flags);
-    // Null when the file (a printer path) is not a picture that can be opened.
+    // Null when the file (a printer path) is not a picture that can be opened; lastGraphicError() says why.
     YDrawObject* CreateNewGraphic(DrawPoint topLeft, DrawPoint bottomRight, const std::wstring& path, int type, int id,
                                   bool link, bool select);
     void SetSelectByObject(YDrawObject* object, int addToSelection);
@@ -122,6 +125,8 @@ public:
     void SetHatchPattern(int style, int index);
     void SetRectangleRoundness(YDrawObject* object, DrawPoint corner);
     void SetObjectAutoSize(YDrawObject* object, int mode);
+    // Which way a rotational arrow turns (RotationalArrowHeads); others are ignored.
+    void SetRotationalArrowHeads(YDrawObject* object, int heads);
     void SetTextFromObject(YDrawObject* object, const std::wstring& text, BOOL relayout);
     // The same with the text in UTF-8, as the library keeps it.
     void SetTextFromObject(YDrawObject* object, const std::string& text, BOOL relayout);
@@ -160,6 +165,8 @@ public:
     const YLabel* currentLabel() const { return label_.get(); }
     YDrawObject* selectedObject() const { return selected_; }
     const std::string& lastPrintError() const { return printError_; }
+    // Why the last CreateNewGraphic gave no object ("no such file", "not a PNG image", ...).
+    const std::string& lastGraphicError() const { return graphicError_; }
     // After a job that was printed: what of the label could not be printed (an object beyond the
     // largest page or wholly outside the page), or empty when all of it was.
     const std::string& lastPrintNotice() const { return printNotice_; }
@@ -200,6 +207,7 @@ private:
     std::vector<PrintEntry> printData_;
     std::string printError_;
     std::string printNotice_;
+    std::string graphicError_;
     std::vector<BarcodeFailure> barcodeFailures_;
 };
 

@@ -32,6 +32,10 @@ void YInterfaceTextProperties::SetTextFontUnderline(int which, int, int on, int)
     if (TextRecord* t = target(which)) t->underline = on != 0;
 }
 
+void YInterfaceTextProperties::SetTextMirror(int which, int, int on, int) {
+    if (TextRecord* t = target(which)) t->mirror = on != 0;
+}
+
 void YInterfaceTextProperties::SetTextFontSize(int which, int, int points, int, double, bool) {
     if (TextRecord* t = target(which); t && points > 0) t->fontSize = points;
 }

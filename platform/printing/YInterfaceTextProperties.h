@@ -20,6 +20,8 @@ public:
     void SetTextFontBold(int target, int part, int on, int redraw);
     void SetTextFontItalic(int target, int part, int on, int redraw);
     void SetTextFontUnderline(int target, int part, int on, int redraw);
+    // The text mirrored left to right within its rectangle.
+    void SetTextMirror(int target, int part, int on, int redraw);
     // `points` is the size; the scale (0.0 keeps the object's) and `whole` are kept for others.
     void SetTextFontSize(int target, int part, int points, int redraw, double scale, bool whole);
 

@@ -1,6 +1,7 @@
 #pragma once
 // The drawing library's current label: its settings and its drawing objects in drawing order.
 
+#include "platform/printing/JobSettings.h"
 #include "platform/printing/YDrawObject.h"
 
 #include <memory>
@@ -28,6 +29,7 @@ struct YLabel {
     int landscape = 0;
     bool pageSizeUnlimited = false;  // the page grows to hold every object right of and below it
     double offsetXInches = 0, offsetYInches = 0;
+    JobSettings job;
     std::vector<std::unique_ptr<YDrawObject>> objects;
     int nextId = 1;
 

@@ -18,8 +18,6 @@ namespace printing {
 
 namespace {
 
-constexpr int kHeat = 0;
-
 std::string jobFileName(int number, const std::string& extension) {
     char name[32];
     std::snprintf(name, sizeof name, "job-%04d.%s", number, extension.c_str());
@@ -43,7 +41,56 @@ cairo_status_t writePdfChunk(void* closure, const unsigned char* data, unsigned 
                                                                                : CAIRO_STATUS_WRITE_ERROR;
 }
 
-bool writePdf(const std::filesystem::path& file, const PrintPage& page, int dpi, std::string& error) {
+using JobText = std::vector<std::pair<std::string, std::string>>;
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+const char* tearOrCutName(TearOrCut mode) {
+    switch (mode) {
+        case TearOrCut::AfterJob:
+            return "after-job";
+        case TearOrCut::BetweenLabels:
+            return "between-labels";
+        case TearOrCut::None:
+            break;
+    }
+    return "none";
+}
+
+// What travels with a job for the device printing it: its name, then the label's and the printer's
+// settings, in the document language's own words.
+JobText jobText(const PrintPage& page, int copies, int heat) {
+    const JobSettings& s = page.job;
+    return {{"Title", toUtf8(page.jobName)},
+            {"Copies", std::to_string(copies)},
+            {"Orientation", page.landscape ? "landscape" : "portrait"},
+            {"TearBarAdjustment", number(s.tearBarAdjustmentInches)},
+            {"Heat", std::to_string(heat)},
+            {"Speed", number(s.speed)},
+            {"TearOrCutBetween", tearOrCutName(s.tearOrCut)},
+            {"MatchMedia", s.matchMedia},
+            {"MatchRibbon", s.matchRibbon}};
+}
+
+// The PDF's title is the job's; its keywords are the other settings, "Key=value; Key=value".
+void setPdfMetadata(cairo_surface_t* surface, const JobText& text) {
+    std::string keywords;
+    for (const auto& [key, value] : text) {
+        if (key == "Title") {
+            cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, value.c_str());
+            continue;
+        }
+        keywords += (keywords.empty() ? "" : "; ") + key + "=" + value;
+    }
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_KEYWORDS, keywords.c_str());
+}
+
+bool writePdf(const std::filesystem::path& file, const PrintPage& page, const JobText& text, int dpi,
+              std::string& error) {
     FILE* fp = std::fopen(file.c_str(), "wb");
     if (!fp) {
         error = "cannot create " + file.string() + ": " + std::strerror(errno);
@@ -52,6 +99,7 @@ bool writePdf(const std::filesystem::path& file, const PrintPage& page, int dpi,
     const double points = 72.0 / dpi;
     cairo_surface_t* surface =
         cairo_pdf_surface_create_for_stream(writePdfChunk, fp, page.width * points, page.height * points);
+    setPdfMetadata(surface, text);
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, points, points);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
@@ -140,10 +188,6 @@ bool YPrintInterface::FinishJobs(std::string& error) {
     return settle(error);
 }
 
-std::vector<std::pair<std::string, std::string>> YPrintInterface::textOf(const Job& job) const {
-    return {{"Title", job.title}, {"Copies", std::to_string(job.copies)}, {"Heat", std::to_string(job.heat)}};
-}
-
 int YPrintInterface::nextJobNumber() {
     if (nextNumber_ == 0) {
         nextNumber_ = 1;
@@ -178,7 +222,7 @@ bool YPrintInterface::Print(const PrintPage& page, std::string& error) {
     const int copies = AdjustCopies ? AdjustCopies(page.copies) : page.copies;
     if (CheckMedia && CheckMedia(job) != 0) return refuse("the printer has no media");
     if (CheckRibbon && CheckRibbon(job) != 0) return refuse("the printer has no ribbon");
-    const int heat = AdjustHeat ? AdjustHeat(kHeat) : kHeat;
+    const int heat = AdjustHeat ? AdjustHeat(page.job.heat) : page.job.heat;
     if (page.width <= 0 || page.height <= 0 || !page.paint) return refuse("the page is empty");
 
     std::error_code ec;
@@ -229,8 +273,7 @@ bool YPrintInterface::Print(const PrintPage& page, std::string& error) {
 void YPrintInterface::takePage(Job& job, const PrintPage& page, int stride, int copies, int heat) {
     job.raster.swap(raster_);
     job.width = page.width, job.height = page.height, job.stride = stride;
-    job.title = toUtf8(page.jobName);
-    job.copies = copies, job.heat = heat;
+    job.text = jobText(page, copies, heat);
     job.number = jobsStarted_;
     job.error.clear();
 }
@@ -252,7 +295,7 @@ void YPrintInterface::handOver(std::unique_ptr<Job> job) {
     Job* encoding = job.get();
     std::packaged_task<bool()> encode([this, encoding] {
         return png_.encode(encoding->raster.data(), encoding->width, encoding->height, encoding->stride, settings_.dpi,
-                           textOf(*encoding), encoding->png, encoding->error);
+                           encoding->text, encoding->png, encoding->error);
     });
     {
         std::lock_guard lock(mutex_);
@@ -270,11 +313,11 @@ bool YPrintInterface::writeJob(Job& job, const MonochromePng::Encoded* encoded, 
     if (temp.empty()) return false;
     bool ok = encoded != nullptr ? MonochromePng::writeFile(temp, *encoded, error)
                                  : png_.write(temp, job.raster.data(), job.width, job.height, job.stride, settings_.dpi,
-                                              textOf(job), error);
+                                              job.text, error);
     std::filesystem::path pdfTemp;
     if (ok && settings_.writePdf && job.page != nullptr) {
         pdfTemp = makeTemp(settings_.outputDir, error);
-        ok = !pdfTemp.empty() && writePdf(pdfTemp, *job.page, settings_.dpi, error);
+        ok = !pdfTemp.empty() && writePdf(pdfTemp, *job.page, job.text, settings_.dpi, error);
     }
     // Both files of a job carry one number; a number taken meanwhile by another writer is skipped.
     std::filesystem::path png, pdf;

@@ -8,6 +8,7 @@
 // encoder threads of the printer's own, and one committer thread writes their files one job after the
 // other in the order printed.
 
+#include "platform/printing/JobSettings.h"
 #include "platform/printing/MonochromePng.h"
 #include "platform/printing/PrinterSettings.h"
 
@@ -32,6 +33,8 @@ struct PrintPage {
     int width = 0;   // pixels
     int height = 0;  // pixels
     int copies = 1;
+    bool landscape = true;
+    JobSettings job;  // the settings written into the job's files; heat through AdjustHeat
     // Paints the page; `raster` is true on the 1-bit surface (paper is drawn by clearing) and
     // false on the PDF page (paper is drawn in white).
     std::function<void(cairo_t*, bool raster)> paint;
@@ -84,12 +87,11 @@ private:
     struct Job {
         std::vector<unsigned char> raster;
         int width = 0, height = 0, stride = 0;
-        std::string title;
-        int copies = 1, heat = 0;
-        const PrintPage* page = nullptr;  // for the PDF, written at once only
-        int number = 0;                   // of the Print() call
-        MonochromePng::Encoded png;       // written behind: the PNG, once encoded
-        std::string error;                // written behind: why it could not be encoded
+        std::vector<std::pair<std::string, std::string>> text;  // the settings the job's files carry
+        const PrintPage* page = nullptr;                        // for the PDF, written at once only
+        int number = 0;                                         // of the Print() call
+        MonochromePng::Encoded png;                             // written behind: the PNG, once encoded
+        std::string error;                                      // written behind: why it could not be encoded
     };
     // A job handed over to be written behind, in the committer's queue; `encoded` is its encoder's answer.
     struct Handed {
@@ -105,7 +107,6 @@ private:
     // Jobs handed over and not yet written: one for each encoder and the one whose files are written.
     static constexpr int kJobsBehind = kEncodersAtMost + 1;
 
-    std::vector<std::pair<std::string, std::string>> textOf(const Job& job) const;
     // Writes the job's files, its PNG from `encoded` when given; false with the reason.
     bool writeJob(Job& job, const MonochromePng::Encoded* encoded, std::string& error);
     // The job of the page painted into raster_, whose buffer it takes in exchange for its own.

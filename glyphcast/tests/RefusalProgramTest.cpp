@@ -1,0 +1,114 @@
+// A document the program refuses: one stderr line naming the file, the line, the element and the
+// reason, exit code 1 and nothing printed.
+
+#include "ProgramFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace glyphcast {
+namespace {
+
+using namespace program_test;
+using RefusalTest = GlyphcastProgramTest;
+
+// A label document whose fourth line holds the objects given.
+std::string Label(const std::string& objects) {
+    return "<doc>\n<defaults><document units=\"dots\"/></defaults>\n<labels>\n<label>" + objects +
+           "</label>\n</labels>\n</doc>\n";
+}
+
+constexpr const char* kBox = R"(position-x="0" position-y="0" width="10" height="10")";
+
+TEST_F(RefusalTest, ARefusedDocumentSaysWhereAndWhyOnOneLine) {
+    const std::string box = std::string("<rectangle ") + kBox;
+    struct Case {
+        std::string document;
+        std::string line;  // after "glyphcast: doc.xml:"
+    } cases[] = {
+        {Label(box + R"( widht="2"/>)"), R"(4: <rectangle>: unknown attribute "widht")"},
+        {Label(box + R"( rotation="90" rotation="90"/>)"), R"(4: <rectangle>: attribute "rotation" given twice)"},
+        {Label(R"(<rectangle position-x="0" width="10" height="10"/>)"),
+         R"(4: <rectangle>: missing attribute "position-y")"},
+        {Label(box + R"( line-thickness="101"/>)"), R"(4: <rectangle>: line-thickness "101": must be 1 to 100)"},
+        {Label(box + R"( fill="full"/>)"), R"(4: <rectangle>: fill "full": must be one of "none", "solid")"},
+        {Label(box + R"( rotation="-5"/>)"), R"(4: <rectangle>: rotation "-5": must be 0 to 359)"},
+        {Label(box + R"( rotation="1.5"/>)"), R"(4: <rectangle>: rotation "1.5": not a whole number)"},
+        {Label(R"(<circle position-x="0" position-y="0" width="-1" height="10"/>)"),
+         R"(4: <circle>: width "-1": must be 0 or more)"},
+        {Label(R"(<barcode position-x="0" position-y="0" height="10" type="code 128 auto" density="85x">)"
+               R"(<datasource><static-text value="1"/></datasource></barcode>)"),
+         R"(4: <barcode>: density "85x": not a number)"},
+        {Label(R"(<barcode position-x="0" position-y="0" height="10" type="ean 13">)"
+               R"(<datasource><static-text value="12ab"/></datasource></barcode>)"),
+         R"(4: <barcode>: data "12ab": type "ean 13" takes only the characters "0123456789")"},
+        {Label(R"(<barcode position-x="0" position-y="0" height="10" type="fim">)"
+               R"(<datasource><static-text value="A"/></datasource></barcode>)"),
+         R"(4: <barcode>: type "fim" is not supported)"},
+        {Label(std::string("<rectangel ") + kBox + "/>"), R"(4: <rectangel>: unknown element in <label>)"},
+        {Label("<not " + std::string(kBox) + "/>hello"), R"(4: <label>: text "hello" is not allowed here)"},
+        {Label(R"(<text position-x="0" position-y="0"><text-sizing><autosize width="5" height="5"/>)"
+               R"(</text-sizing></text>)"),
+         R"(4: <text>: missing <datasource>)"},
+        {Label(R"(<text position-x="0" position-y="0"><text-sizing><autosize width="5"/></text-sizing>)"
+               R"(<datasource><static-text value="a"/></datasource></text>)"),
+         R"(4: <autosize>: missing attribute "height")"},
+        {Label(R"(<graphic position-x="0" position-y="0" width="1" height="1" file-name="../x.png"/>)"),
+         R"(4: <graphic>: file-name "../x.png": must name a file inside the graphics folder)"},
+        {Label("<!-- nothing -->"), R"(4: <label>: holds no drawable element)"},
+        {"<doc>\n<defaults>\n<printer heat=\"11\"/>\n</defaults><labels><label><not " + std::string(kBox) +
+             "/></label></labels></doc>",
+         R"(3: <printer>: heat "11": must be -10 to 10)"},
+        {"<doc>\n<defaults>\n<default-label label-mirror=\"yes\"/>\n</defaults><labels><label><not " +
+             std::string(kBox) + "/></label></labels></doc>",
+         R"(3: <default-label>: label-mirror "yes": must be "true" or "false")"},
+        {"<doc>\n<defaults/>\n</doc>\n", R"(1: <doc>: missing <labels>)"},
+        {"<doc>\n<labels>\n<diagnostic-label/>\n</labels>\n</doc>\n",
+         R"(3: <diagnostic-label>: unknown element in <labels>)"},
+        {"<doc>\n<labels>\n<label>\n<not " + std::string(kBox) + "/>\n</lable>\n</labels>\n</doc>\n",
+         R"(5: XML syntax error: invalid closing tag name)"},
+        {"<doc>\n<labels>\n<label>\n<rectangle\n position-x=\"0\"\n position-y=\"zero\"/>\n</label></labels></doc>",
+         R"(6: <rectangle>: position-y "zero": not a number)"},
+        {Label(box + " font-name=\"a\nb\"/>"), R"(4: <rectangle>: unknown attribute "font-name")"},
+        {Label(box + R"( line-thickness="a&#10;b"/>)"), R"(4: <rectangle>: line-thickness "a\nb": not a number)"},
+        // Line breaks inside a value that holds references still count as the lines they are.
+        {"<doc>\n<labels>\n<label font-name=\"A &amp; B\nC &#233;\nD\">\n<not " + std::string(kBox) +
+             "/>\n<rectangle " + kBox + " widht=\"1\"/>\n</label></labels></doc>",
+         R"(7: <rectangle>: unknown attribute "widht")"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.document);
+        fs::remove_all(out());
+        write("doc.xml", c.document);
+        const ProgramRun r = run({"doc.xml"});
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.errors, "glyphcast: doc.xml:" + c.line + "\n");
+        EXPECT_TRUE(jobs().empty());
+    }
+}
+
+TEST_F(RefusalTest, AFileThatCannotBeReadIsNamedWithTheReasonAndNoArgumentGivesTheUsage) {
+    write("empty.xml", "");
+    fs::create_directories(work() / "folder.xml");
+    struct Case {
+        std::vector<std::string> args;
+        std::string errors;
+    } cases[] = {
+        {{"missing.xml"}, "glyphcast: missing.xml: cannot be read: No such file or directory\n"},
+        {{"empty.xml"}, "glyphcast: empty.xml: the file is empty\n"},
+        {{"folder.xml"}, "glyphcast: folder.xml: cannot be read: Is a directory\n"},
+        {{}, "usage: glyphcast DOCUMENT.xml | TestRender\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.errors);
+        const ProgramRun r = run(c.args);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.errors, c.errors);
+        EXPECT_TRUE(jobs().empty());
+    }
+}
+
+}  // namespace
+}  // namespace glyphcast
