@@ -69,7 +69,7 @@ bool PrepareAndEncode(BarcodeContext& c, int& unit) {
             break;
         case kHibc:
             work.insert(work.begin(), u'+');
-            ok = EncodeCode39(c, work, check);
+            ok = EncodeCode39(c, work, 1);  // HIBC's mod-43 check character is mandatory
             break;
         case kInterleaved2of5:
             ok = EncodeInterleaved2of5(c, work, check);

@@ -83,11 +83,15 @@ TEST(LinearDecode, Code39FullAscii) {
                   });
 }
 
-TEST(LinearDecode, HibcIsCode39WithALeadingPlus) {
+TEST(LinearDecode, HibcIsCode39WithALeadingPlusAndItsCheckCharacter) {
+    // The HIBC standard makes the mod-43 check character mandatory: every check-digit mode writes it.
     ExpectDecodes(15, Family::Code39,
                   {
                       {u"A123", 1, 0, "+A123E", "+A123E"},
-                      {u"a123", 0, 20, "+A123", "+A123"},
+                      {u"a123", 0, 20, "+A123E", "+A123E"},
+                      // the values of "+A123BJC5D6E71" sum to 145; 145 mod 43 = 16, which is G
+                      {u"A123BJC5D6E71", 0, 0, "+A123BJC5D6E71G", "+A123BJC5D6E71G"},
+                      {u"A123BJC5D6E71", 2, 25, "+A123BJC5D6E71G", "+A123BJC5D6E71G"},
                   });
 }
 
