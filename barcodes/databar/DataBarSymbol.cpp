@@ -357,7 +357,7 @@ int DataBarStackedOmni(BarcodeContext& c, bool composite, DataBarLayout& layout)
     DataBarRow top, bottom;
     StackedRows(omni, top, bottom);
     DataBarRow topSeparator = SeparatorOf(Separators(c), top, OmniFinders(top));
-    DataBarRow bottomSeparator = SeparatorOf(Separators(c), bottom, OmniFinders(bottom));
+    DataBarRow bottomSeparator = StackedOmniBottomSeparatorOf(Separators(c), bottom);
     const int modules = top.Modules();
     AddRow(layout, std::move(top), 0, kOmniHeight);
     AddRow(layout, std::move(topSeparator), 0, kSeparatorHeight);
