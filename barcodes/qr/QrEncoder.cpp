@@ -352,11 +352,16 @@ int QrBlockCount(const std::uint8_t* g, int n) {
     return blocks;
 }
 
-// Long runs and finder-like runs of one line (which may be read 8 bytes past its end).
+// Whether the modules of the line from `from` to `to` are light; outside the symbol is light.
+bool Light(const std::uint8_t* line, int n, int from, int to) {
+    for (int i = std::max(from, 0); i < std::min(to, n); ++i)
+        if (line[i] != 0) return false;
+    return true;
+}
+
+// Long runs and finder-like patterns of one line (which may be read 8 bytes past its end).
 int LinePenalty(const std::uint8_t* line, int n) {
     int penalty = 0;
-    int runs[kQrMaxModules + 1];
-    int count = 0;
     // Bit i of the ends: module i is the last of its run. Found 8 modules at a time, one run a step.
     std::uint64_t ends[(kQrMaxModules + 63) / 64] = {};
     for (int i = 0; i < n - 1; i += 8) {
@@ -370,18 +375,14 @@ int LinePenalty(const std::uint8_t* line, int n) {
         for (std::uint64_t bits = ends[w]; bits != 0; bits &= bits - 1) {
             const int end = 64 * w + __builtin_ctzll(bits), length = end - last;
             last = end;
-            runs[count++] = length;
             if (length >= 5) penalty += length - 2;
         }
-    // Runs 1:1:3:1:1 from a dark one, with four units of light before them or after them; the end of a
-    // line counts as light, its start does not.
-    for (int i = line[0] != 0 ? 0 : 1; i + 4 < count; i += 2) {
-        const int u = runs[i];
-        if (runs[i + 1] != u || runs[i + 2] != 3 * u || runs[i + 3] != u || runs[i + 4] != u) continue;
-        const bool lightBefore = i >= 1 && runs[i - 1] >= 4 * u;
-        const bool lightAfter = i + 5 >= count || runs[i + 5] >= 4 * u;
-        if (lightBefore || lightAfter) penalty += 40;
-    }
+    // Dark, light, three dark, light, dark, with four light modules before or after it.
+    static constexpr std::uint8_t kFinderLike[7] = {1, 0, 1, 1, 1, 0, 1};
+    for (int x = 0; x + 7 <= n; ++x)
+        if (line[x] != 0 && std::memcmp(line + x, kFinderLike, 7) == 0 &&
+            (Light(line, n, x - 4, x) || Light(line, n, x + 7, x + 11)))
+            penalty += 40;
     return penalty;
 }
 
@@ -398,31 +399,27 @@ int QrMaskPenalty(const std::uint8_t* g, int n) {
                    LinePenalty(transposed + static_cast<std::size_t>(line) * n, n);
     long long dark = 0;
     for (std::size_t i = 0, end = static_cast<std::size_t>(n) * n; i < end; ++i) dark += g[i];
-    const long long percent = dark / (static_cast<long long>(n) * n / 100);
-    penalty += static_cast<int>(10 * std::llabs((percent - 50) / 5));
+    // 10 for each whole 5 % by which the dark modules' share differs from half.
+    const long long all = static_cast<long long>(n) * n;
+    penalty += static_cast<int>(10 * (std::llabs(2 * dark - all) * 10 / all));
     return penalty;
 }
 
+// ISO/IEC 18004 7.8.3: every mask is scored by the four penalty rules (3 for each 2 x 2 block of one
+// colour among them) and the lowest score wins, the lower mask among equals.
 int QrChooseMask(QrWork& s) {
     const int n = s.matrix.size;
     const std::size_t area = static_cast<std::size_t>(n) * n;
-    // Every masked symbol kept (three of them are weighed again, one is drawn), and 8 bytes to read past.
+    // Every masked symbol kept (one of them is drawn), and 8 bytes to read past.
     s.grid.resize(8 * area + 8);
-    struct Ranked {
-        int mask, score;
-    };
-    Ranked ranked[8];
+    int best = 0, bestPenalty = 0;
     for (int mask = 0; mask < 8; ++mask) {
+        const std::uint8_t* grid = s.grid.data() + mask * area;
         Masked(s, mask, s.grid.data() + mask * area);
-        ranked[mask] = {mask, 20888 - 3 * QrBlockCount(s.grid.data() + mask * area, n)};
-    }
-    std::stable_sort(ranked, ranked + 8, [](const Ranked& a, const Ranked& b) { return a.score > b.score; });
-    int best = 0, bestScore = 0;
-    for (int i = 0; i < 3; ++i) {
-        const int score = ranked[i].score - QrMaskPenalty(s.grid.data() + ranked[i].mask * area, n);
-        if (i == 0 || score > bestScore) {
-            best = ranked[i].mask;
-            bestScore = score;
+        const int penalty = 3 * QrBlockCount(grid, n) + QrMaskPenalty(grid, n);
+        if (mask == 0 || penalty < bestPenalty) {
+            best = mask;
+            bestPenalty = penalty;
         }
     }
     return best;

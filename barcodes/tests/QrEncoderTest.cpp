@@ -1,9 +1,10 @@
 // The QR Code encoder below the interface: the segmentation's choices, the version each amount of data
-// takes (against the standard's published capacities), the limits, and model 1 symbols read back by a
-// reader of our own that walks them as zxing-cpp's model 1 reader does, corrects nothing and checks
-// every error-correction syndrome.
+// takes (against the standard's published capacities), the limits, the mask against libzint's symbols,
+// and model 1 symbols read back by a reader of our own that walks them as zxing-cpp's model 1 reader
+// does, corrects nothing and checks every error-correction syndrome.
 
 #include <gtest/gtest.h>
+#include <zint.h>
 
 #include <string>
 #include <vector>
@@ -383,4 +384,63 @@ TEST(QrModel1, KanjiNumericAndAlphanumericSegmentsReadBack) {
     ASSERT_GT(QrEncode("Q," + data, 1), 0);
     Model1Reader reader(QrSymbolMatrix());
     EXPECT_EQ(reader.Read(), data);
+}
+
+namespace {
+
+// libzint's model 2 symbol of the data at the level and version, one string of "1" (dark) and "0" a row.
+std::vector<std::string> ZintQrRows(const std::string& data, int level, int version) {
+    zint_symbol* z = ZBarcode_Create();
+    z->symbology = BARCODE_QRCODE;
+    z->input_mode = DATA_MODE;
+    z->option_1 = level + 1;  // 1 L, 2 M, 3 Q, 4 H
+    z->option_2 = version;
+    std::vector<std::string> rows;
+    if (ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size())) < 5)
+        for (int r = 0; r < z->rows; ++r) {
+            std::string row;
+            for (int c = 0; c < z->width; ++c) row += (z->encoded_data[r][c >> 3] >> (c & 7)) & 1 ? '1' : '0';
+            rows.push_back(row);
+        }
+    ZBarcode_Delete(z);
+    return rows;
+}
+
+std::vector<std::string> OurRows() {
+    const QrMatrix& m = QrSymbolMatrix();
+    std::vector<std::string> rows;
+    for (int r = 0; r < m.size; ++r) {
+        std::string row;
+        for (int c = 0; c < m.size; ++c) row += m.Dark(r, c) ? '1' : '0';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+// ISO/IEC 18004 7.8.3 scores every mask by the four penalty rules and takes the lowest. libzint does so
+// too: with the same segments (one mode throughout) every symbol must equal libzint's module for
+// module, mask included.
+TEST(QrMask, EveryMaskIsWeighedAsLibzintWeighsThem) {
+    const char kLevels[] = "LMQH";
+    const std::string digits = "12345678901234567890123456789012345678901234567890";
+    std::vector<std::string> texts;
+    for (std::size_t n = 1; n <= 40; ++n) texts.push_back(digits.substr(0, n));  // numeric, 160 symbols
+    for (const char* text : {"HELLO WORLD", "QR CODE 2026/12/17", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"})
+        texts.emplace_back(text);                                                                      // alphanumeric
+    for (const char* text : {"label printer", "https://example.com/a?b=c"}) texts.emplace_back(text);  // bytes
+    for (const std::string& text : texts) {
+        for (int level = 0; level < 4; ++level) {
+            SCOPED_TRACE(text + " level " + kLevels[level]);
+            ASSERT_GT(QrEncode(std::string(1, kLevels[level]) + "," + text, 2), 0);
+            EXPECT_EQ(OurRows(), ZintQrRows(text, level, QrLastVersion()));
+        }
+    }
+}
+
+TEST(QrMask, FortyOneDigitsAtLevelLTakeTheLowestPenalty) {
+    // 41 digits at level L: mask 4 scores 986, mask 2 (the earlier choice) 1045.
+    ASSERT_GT(QrEncode("L,12345678901234567890123456789012345678901", 2), 0);
+    EXPECT_EQ(QrLastMask(), 4);
 }
