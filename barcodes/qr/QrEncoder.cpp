@@ -8,6 +8,7 @@
 
 #include "barcodes/core/ReedSolomon.h"
 #include "barcodes/qr/QrSegments.h"
+#include "barcodes/qr/QrText.h"
 
 namespace barcodes {
 
@@ -521,18 +522,19 @@ bool QrParseOptions(std::string_view text, QrLevel& level, std::string_view& dat
     return true;
 }
 
-int QrEncode(QrWork& s, std::string_view text, int model, bool buildSymbol) {
+int QrEncode(QrWork& s, std::u16string_view text, int model, bool buildSymbol) {
     if (model != 1 && model != 2) return kQrBadModel;
-    if (text.size() > kQrMaxText) return kQrTooLong;
+    if (text.size() > kQrMaxText || !QrTextBytes(text, s.bytes, s.kanji)) return kQrTooLong;
     std::string_view data;
-    if (!QrParseOptions(text, s.level, data)) return kQrTooLong;
+    if (!QrParseOptions(s.bytes, s.level, data)) return kQrTooLong;
+    const std::string_view kanji = std::string_view(s.kanji).substr(s.bytes.size() - data.size());
     s.model = model;
     // Segment assuming the smallest count indicators; when the version needs wider ones, segment again
     // with those.
     QrCountGroup assumed = QrCountGroup::Small;
     int version = 0;
     for (int pass = 0; pass < 4; ++pass) {
-        QrSegmentText(data, assumed, s.segments);
+        QrSegmentText(data, assumed, s.segments, kanji);
         version = QrChooseVersion(s.segments, model, s.level);
         if (version == 0 || QrCountGroupOf(version) <= assumed) break;
         assumed = QrCountGroupOf(version);
@@ -557,8 +559,12 @@ QrWork& DiagnosticWork() {
 
 }  // namespace
 
-int QrEncode(std::string_view text, int model, bool buildSymbol) {
+int QrEncode(std::u16string_view text, int model, bool buildSymbol) {
     return QrEncode(DiagnosticWork(), text, model, buildSymbol);
+}
+
+int QrEncode(std::string_view text, int model, bool buildSymbol) {
+    return QrEncode(DiagnosticWork(), std::u16string(text.begin(), text.end()), model, buildSymbol);
 }
 
 const QrMatrix& QrSymbolMatrix() {

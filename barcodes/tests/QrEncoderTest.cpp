@@ -11,6 +11,7 @@
 
 #include "barcodes/qr/QrEncoder.h"
 #include "barcodes/qr/QrSegments.h"
+#include "barcodes/qr/QrText.h"
 
 using namespace barcodes;
 
@@ -21,9 +22,13 @@ struct Cut {
     int length;
 };
 
-std::vector<Cut> Segments(const std::string& text, QrCountGroup group = QrCountGroup::Small) {
+// `kanji` marks with "k" the bytes of kanji characters (as QrTextBytes marks them).
+std::vector<Cut> Segments(const std::string& text, const std::string& kanji = "",
+                          QrCountGroup group = QrCountGroup::Small) {
+    std::string marks;
+    for (char c : kanji) marks += c == 'k' ? kQrKanjiByte : '\0';
     std::vector<QrSegment> segments;
-    QrSegmentText(text, group, segments);
+    QrSegmentText(text, group, segments, marks);
     std::vector<Cut> cuts;
     int next = 0;
     for (const QrSegment& s : segments) {
@@ -65,6 +70,7 @@ TEST(QrSegmentation, EachRunGetsTheModeThatCostsLeast) {
         const char* what;
         std::string text;
         std::vector<Cut> cuts;
+        std::string kanji = "";
     };
     const Case cases[] = {
         {"ten digits: one numeric segment", "0123456789", {{N, 10}}},
@@ -73,17 +79,29 @@ TEST(QrSegmentation, EachRunGetsTheModeThatCostsLeast) {
         {"letters around a few digits stay alphanumeric", "AB12CD", {{A, 6}}},
         {"a long number inside text is numeric", "Order 12345678901234567890 sent", {{B, 6}, {N, 20}, {B, 5}}},
         {"capitals after lower case, the space with them", "hello WORLD AND MORE CAPITALS", {{B, 5}, {A, 24}}},
-        {"kanji pairs", "\x93\xfa\x96\x7b", {{K, 4}}},
-        {"kanji among bytes is byte",
+        {"kanji pairs", "\x93\xfa\x96\x7b", {{K, 4}}, "kkkk"},
+        {"kanji among bytes stay kanji, the bytes around them bytes",
          "a\x93\xfa"
          "b",
-         {{B, 4}}},
-        {"a lead byte without its second byte is a byte", "\x93", {{B, 1}}},
-        {"0xEB leads kanji only below 0xC0", "\xeb\xbf\xeb\xc0", {{B, 4}}},
+         {{B, 1}, {K, 2}, {B, 1}},
+         ".kk."},
+        {"kanji between digits",
+         "1234\x93\xfa"
+         "5678",
+         {{N, 4}, {K, 2}, {N, 4}},
+         "....kk...."},
+        // ISO 8859-1 characters whose bytes fall in the Shift JIS ranges: "\u00e9e", "\u00e0\u00e9"
+        {"Latin-1 text is never kanji",
+         "\xe9"
+         "e",
+         {{B, 2}}},
+        {"Latin-1 text is never kanji, two letters above 0x7F", "\xe0\xe9", {{B, 2}}},
+        {"a lone byte in a lead range is a byte", "\x93", {{B, 1}}},
+        {"0xEB bytes without kanji are bytes", "\xeb\xbf\xeb\xc0", {{B, 4}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        EXPECT_EQ(Segments(k.text), k.cuts);
+        EXPECT_EQ(Segments(k.text, k.kanji), k.cuts);
     }
 }
 
@@ -380,10 +398,10 @@ TEST(QrModel1, EveryVersionAndLevelReadsBack) {
 }
 
 TEST(QrModel1, KanjiNumericAndAlphanumericSegmentsReadBack) {
-    const std::string data = "QR MODEL 1 0123456789 \x93\xfa\x96\x7b text";
-    ASSERT_GT(QrEncode("Q," + data, 1), 0);
+    // The reader gives the stream's bytes: the kanji U+65E5 U+672C as their Shift JIS pairs.
+    ASSERT_GT(QrEncode(u"Q,QR MODEL 1 0123456789 \u65e5\u672c text", 1), 0);
     Model1Reader reader(QrSymbolMatrix());
-    EXPECT_EQ(reader.Read(), data);
+    EXPECT_EQ(reader.Read(), "QR MODEL 1 0123456789 \x93\xfa\x96\x7b text");
 }
 
 namespace {
