@@ -16,6 +16,7 @@ constexpr int kCode128CodeC = 99;
 constexpr int kCode128CodeB = 100;
 constexpr int kCode128CodeA = 101;
 constexpr int kCode128Fnc1 = 102;
+constexpr int kCode128Shift = 98;  // the next character in the other of sets A and B
 
 struct Code128Pattern {
     std::uint16_t modules;  // first module most significant; 1 is a bar

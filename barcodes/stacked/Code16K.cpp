@@ -16,7 +16,7 @@ namespace {
 constexpr int kCharactersPerRow = 5;
 constexpr int kMaxRows = 16;
 constexpr int kPad = 103;
-constexpr int kShiftOne = 98;   // the next character in the other of sets A and B
+constexpr int kShiftOne = kCode128Shift;
 constexpr int kShiftTwo = 104;  // set A and B: the next two characters in the other one
 // Set A and B: the next two or three digit pairs in set C. Set C: the next one, two or three characters
 // in set B (104, 105, 106).
@@ -166,9 +166,8 @@ private:
             return true;
         }
         if (d >= 8) return Change(Set::C);
+        // The set changes only for a character it lacks (ISO/IEC 15417 Annex E, as for Code 128).
         if (v < 0) return ValueIn(other, t_[i]) >= 0 && Change(other);
-        // An explicit value of this set only (U+0086, U+0087) keeps the set.
-        if (const Set wanted = FirstNeeded(i); wanted != set_ && ValueIn(wanted, t_[i]) >= 0) return Change(wanted);
         out_.push_back(v);
         ++i;
         return true;

@@ -139,6 +139,20 @@ TEST(LinearDecode, Code128Automatic) {
                        "\x01"
                        "abc\x1f"
                        "D"},
+                      {u"abc\x01"
+                       u"def",
+                       0, 0,
+                       "abc\x01"
+                       "def",
+                       "abc\x01"
+                       "def"},  // SHIFT to set A
+                      {u"\x01"
+                       u"a\x02",
+                       0, 0,
+                       "\x01"
+                       "a\x02",
+                       "\x01"
+                       "a\x02"},  // SHIFT to set B
                       {printable.c_str(), 0, 0, gdi::ToUtf8(printable), gdi::ToUtf8(printable), 2},
                       {gdi::FromUtf8(long100).c_str(), 0, 0, long100, long100, 2},
                       {gdi::FromUtf8(kDigits100).c_str(), 0, 0, kDigits100, kDigits100},

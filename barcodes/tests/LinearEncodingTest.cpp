@@ -85,6 +85,40 @@ TEST(LinearEncoding, Code128ChoosesItsCodeSetsAsSpecified) {
         {14, u"1234567", 2, {105, 102, 12, 34, 56, 70}},   // with its mod-10 digit 0
         {60, u"1234567890123", 2, {105, 102, 1, 12, 34, 56, 78, 90, 12, 31}},
         {60, u"1234567890123", 0, {105, 102, 1, 12, 34, 56, 78, 90, 12, 100, 19}},
+        // ISO/IEC 15417 Annex E: a set is left only for a character it lacks, SHIFT for a lone one.
+        {8,
+         u"\x01"
+         u"ABC",
+         0,
+         {103, 65, 33, 34, 35}},  // 1c: upper case stays in A
+        {8,
+         u"abc\x01"
+         u"def",
+         0,
+         {104, 65, 66, 67, 98, 65, 68, 69, 70}},  // 4a: SHIFT to A
+        {8,
+         u"\x01"
+         u"a\x02",
+         0,
+         {103, 65, 98, 65, 66}},                         // 5a: SHIFT to B
+        {8, u"abc\x01", 0, {104, 65, 66, 67, 101, 65}},  // 4b: no lower case follows
+        {8,
+         u"\x01"
+         u"abc",
+         0,
+         {103, 65, 100, 65, 66, 67}},                                           // 5b: Code B
+        {8, u"AB1234567", 0, {104, 33, 34, 17, 99, 23, 45, 67}},                // 3b: C after an odd run's first
+        {8, u"ABC1234def", 0, {104, 33, 34, 35, 99, 12, 34, 100, 68, 69, 70}},  // 3a: C for an even run
+        {8,
+         u"1234\x01"
+         u"ab",
+         0,
+         {105, 12, 34, 101, 65, 100, 65, 66}},  // 6: from C by 1c
+        {14,
+         u"10AB\x01"
+         u"CD",
+         0,
+         {105, 102, 10, 101, 33, 34, 65, 35, 36}},  // GS1-128 alike
     };
     for (const Case& k : cases) {
         BarcodeContext c;
