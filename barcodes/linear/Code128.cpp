@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "barcodes/BarcodeError.h"
 #include "barcodes/core/CheckDigits.h"
+#include "barcodes/core/Gs1ElementStrings.h"
 #include "barcodes/core/TextUnits.h"
 #include "barcodes/linear/Code128Table.h"
 #include "barcodes/linear/LinearEncoders.h"
@@ -188,13 +190,20 @@ bool EncodeCode128(BarcodeContext& c, std::u16string& text, Code128Mode mode, in
         c.modules.Clear();
 
     if (mode != Code128Mode::Plain) {
-        if (check == 2) {
+        // A GTIN-14 carries its check digit whatever the setting: without it AI 01 is a digit short.
+        if (check == 2 || mode == Code128Mode::Gtin14) {
             const int digit = UpcEanCheckDigit(text);
             if (digit < 0) return false;  // a mod-10 check digit needs digits
             c.checkCharacter = static_cast<char16_t>(u'0' + digit);
             text += c.checkCharacter;
         }
-        text.insert(0, mode == Code128Mode::Gtin14 ? std::u16string{kFnc1, u'0', u'1'} : std::u16string{kFnc1});
+        if (mode == Code128Mode::Gtin14) text.insert(0, u"01");
+        // A symbol a GS1 parser rejects is refused with the fault's own code.
+        if (const int error = VerifyGs1ElementStrings(text, kFnc1); error != kNoError) {
+            c.error = error;
+            return false;
+        }
+        text.insert(0, 1, kFnc1);
     } else if (set == Set::C) {
         text = PadPiecesForSetC(text);
     }

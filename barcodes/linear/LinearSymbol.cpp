@@ -5,6 +5,7 @@
 #include "barcodes/BarcodeError.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/WideNarrowRatio.h"
+#include "barcodes/core/Gs1ElementStrings.h"
 #include "barcodes/core/Placement.h"
 #include "barcodes/core/TextUnits.h"
 #include "barcodes/linear/LinearEncoders.h"
@@ -231,7 +232,7 @@ void EncodeLinear(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
     const bool dataTooLong = c.data.Length() > kMaxLinearCharacters;
     if (textTooLong) c.error = kTextTooLong;
     if (dataTooLong) c.error = kDataTooLong;
-    if (!encoded) c.error = kCannotEncode;
+    if (!encoded && !IsGs1ElementError(c.error)) c.error = kCannotEncode;
     if (textTooLong || dataTooLong || !encoded) return;
 
     if (c.error == kNoError && c.plainText && c.checkCharacter != 0) {

@@ -196,7 +196,8 @@ TEST(DataBarRows, EqualLibzintForEveryKind) {
         {'1', u"019889876543210610ABC", "[01]98898765432106[10]ABC", BARCODE_DBAR_EXP},
         {'M', u"10ABC", "[10]ABC", BARCODE_DBAR_EXP},
         {'M', u"90a12#91a", "[90]a12[91]a", BARCODE_DBAR_EXP},
-        {'M', u"90abc*-XYZ012345#91 !%&()+:;<=>?_", "[90]abc*-XYZ012345[91] !%&()+:;<=>?_", BARCODE_DBAR_EXP},
+        // the GS1 AI character set has no space (a space is refused before encodation)
+        {'M', u"90abc*-XYZ012345#91!%&()+:;<=>?_", "[90]abc*-XYZ012345[91]!%&()+:;<=>?_", BARCODE_DBAR_EXP},
         {'M', Wide("90" + Ai90(30, "0123456789") + "#91" + Ai90(30, "0123456789") + "#9212"),
          "[90]" + Ai90(30, "0123456789") + "[91]" + Ai90(30, "0123456789") + "[92]12", BARCODE_DBAR_EXP},
         // Expanded Stacked: 2, 4 and 6 characters a row
