@@ -2,6 +2,8 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+
 namespace barcodes {
 
 namespace {
@@ -41,6 +43,11 @@ private:
 }  // namespace
 
 bool QrTextBytes(std::u16string_view text, std::string& bytes, std::string& kanji) {
+    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c <= 0xFF; })) {
+        bytes.assign(text.begin(), text.end());
+        kanji.assign(text.size(), '\0');
+        return true;
+    }
     bytes.clear();
     kanji.clear();
     ShiftJis shiftJis;
