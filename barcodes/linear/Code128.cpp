@@ -17,13 +17,6 @@ namespace {
 
 using Set = Code128Set;  // Automatic stands for "none chosen yet" while choosing
 
-bool NeedsA(char16_t c) {
-    return c < 0x20;  // control characters: in set A only
-}
-bool NeedsB(char16_t c) {
-    return c >= 0x60 && c <= 0x7F;  // "`" to DEL: in set B only
-}
-
 // The text with, for each position, how many digits run from there and which set the first remaining
 // character that needs one asks for: the code set choice looks ahead at every position.
 class Lookahead {
@@ -33,7 +26,7 @@ public:
         needed_[t.size()] = Set::B;
         for (std::size_t i = t.size(); i-- > 0;) {
             digits_[i] = IsDigit(t[i]) ? digits_[i + 1] + 1 : 0;
-            needed_[i] = NeedsA(t[i]) ? Set::A : NeedsB(t[i]) ? Set::B : needed_[i + 1];
+            needed_[i] = OnlyInCode128A(t[i]) ? Set::A : OnlyInCode128B(t[i]) ? Set::B : needed_[i + 1];
         }
     }
     static constexpr std::size_t kMaxText = 400;
@@ -66,8 +59,8 @@ Set StartSet(const Lookahead& t) {
 // only one of the sets has is one of the current set again.
 bool ShiftFor(const Lookahead& t, std::size_t i, Set current) {
     for (std::size_t k = i + 1; k < t.size(); ++k) {
-        if (NeedsA(t[k])) return current == Set::A;
-        if (NeedsB(t[k])) return current == Set::B;
+        if (OnlyInCode128A(t[k])) return current == Set::A;
+        if (OnlyInCode128B(t[k])) return current == Set::B;
     }
     return false;
 }
@@ -148,7 +141,7 @@ bool EncodeAutomatic(const Lookahead& t, Values& values, Set& current) {
             if (t[i] != kFnc1 && t.Digits(i) < 2) wanted = t.FirstNeeded(i);
         } else if (t.Digits(i) >= 4 && t.Digits(i) % 2 == 0) {
             wanted = Set::C;  // rule 3: an odd run's first digit stays, and C follows it
-        } else if ((current == Set::A && NeedsB(t[i])) || (current == Set::B && NeedsA(t[i]))) {
+        } else if ((current == Set::A && OnlyInCode128B(t[i])) || (current == Set::B && OnlyInCode128A(t[i]))) {
             const Set other = current == Set::A ? Set::B : Set::A;
             if (ShiftFor(t, i, current)) {
                 const int v = ValueIn(other, t, i);
