@@ -53,6 +53,13 @@ const char* BarcodeErrorMeaning(int code) {
             return "the linear part is too short for a CC-C composite component";
         case kDataBarCannotEncode:
             return "the GS1 DataBar or composite data cannot be encoded";
+        case kGs1BadCharacter:
+            return "a GS1 AI's data has a character outside the GS1 AI character set (in AIs of fixed "
+                   "length a character other than a digit)";
+        case kGs1BadLength:
+            return "a GS1 AI of fixed length (00-04, 11-20, 31-36, 41) has the wrong number of digits";
+        case kGs1BadCheckDigit:
+            return "the check digit of the GTIN in AI 01 or 02 or of the SSCC in AI 00 is wrong";
         default:
             return "unknown error";
     }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace barcodes {
 
@@ -75,8 +76,11 @@ DataBarRow RowOfModules(const RowModuleBytes& modules) {
     return row;
 }
 
-DataBarRow SeparatorOf(SeparatorWork& work, const DataBarRow& row, const std::vector<FinderSpan>& finders,
-                       bool fromRight) {
+namespace {
+
+// The separator's modules, into work.sep.
+void SeparatorModules(SeparatorWork& work, const DataBarRow& row, const std::vector<FinderSpan>& finders,
+                      bool fromRight) {
     RowModuleBytes& modules = work.row;
     RowModules(row, modules);
     const int n = static_cast<int>(modules.size());
@@ -98,7 +102,31 @@ DataBarRow SeparatorOf(SeparatorWork& work, const DataBarRow& row, const std::ve
         }
     }
     LightEnds(sep);
-    return RowOfModules(sep);
+}
+
+}  // namespace
+
+DataBarRow SeparatorOf(SeparatorWork& work, const DataBarRow& row, const std::vector<FinderSpan>& finders,
+                       bool fromRight) {
+    SeparatorModules(work, row, finders, fromRight);
+    return RowOfModules(work.sep);
+}
+
+DataBarRow StackedOmniBottomSeparatorOf(SeparatorWork& work, const DataBarRow& bottom) {
+    const std::vector<FinderSpan> finders = OmniFinders(bottom);
+    SeparatorModules(work, bottom, finders, false);
+    // ISO/IEC 24724:2011 5.3.2.2: over a finder of value 3 (1 1 9 1 3 as the bottom row reads) the single
+    // dark module of the 13 modules over its last three elements moves one module right, over the start
+    // of the three-module bar.
+    constexpr std::uint8_t kValue3[] = {1, 1, 9, 1, 3};
+    constexpr std::size_t kFinderElement = 10;
+    if (finders.size() == 1 &&
+        std::equal(std::begin(kValue3), std::end(kValue3), bottom.widths.begin() + kFinderElement)) {
+        const auto space = static_cast<std::size_t>(finders[0].start + 11);
+        work.sep[space] = 0;
+        work.sep[space + 1] = 1;
+    }
+    return RowOfModules(work.sep);
 }
 
 DataBarRow StackedSeparatorOf(SeparatorWork& work, const DataBarRow& top, const DataBarRow& bottom) {
@@ -153,12 +181,14 @@ barcodes::DataBarRow RowFrom(const unsigned char* widths, int count, bool firstI
 extern "C" int cnvRSSSeparator(int count, const unsigned char* widths, unsigned char* out, int flag) {
     if (count <= 0 || widths == nullptr || out == nullptr) return 0;
     const barcodes::DataBarRow row = RowFrom(widths, count, flag == 0);
+    barcodes::SeparatorWork work;  // a caller of the entry keeps none
+    // A Stacked row that starts dark is the bottom row of a Stacked Omnidirectional symbol.
+    if (count == 25 && flag == 0) return WriteRow(barcodes::StackedOmniBottomSeparatorOf(work, row), out);
     std::vector<barcodes::FinderSpan> finders;
     if (count == 46 || count == 25)
         finders = barcodes::OmniFinders(row);
     else
         barcodes::DataBarExpandedFinders(row, flag == 0, finders);
-    barcodes::SeparatorWork work;  // a caller of the entry keeps none
     return WriteRow(barcodes::SeparatorOf(work, row, finders, flag == 0 && count != 25), out);
 }
 

@@ -24,6 +24,8 @@ struct SeparatorWork {
 // reads right to left.
 DataBarRow SeparatorOf(SeparatorWork& work, const DataBarRow& row, const std::vector<FinderSpan>& finders,
                        bool fromRight = false);
+// The separator above the bottom row of a Stacked Omnidirectional symbol.
+DataBarRow StackedOmniBottomSeparatorOf(SeparatorWork& work, const DataBarRow& bottom);
 // The separator between the two rows of a Stacked symbol: where the rows differ it alternates.
 DataBarRow StackedSeparatorOf(SeparatorWork& work, const DataBarRow& top, const DataBarRow& bottom);
 

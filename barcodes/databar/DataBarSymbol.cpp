@@ -9,6 +9,7 @@
 #include "barcodes/composite/CompositeComponent.h"
 #include "barcodes/composite/CompositeSymbol.h"
 #include "barcodes/core/Placement.h"
+#include "barcodes/core/Gs1ElementStrings.h"
 #include "barcodes/databar/DataBarOmni.h"
 #include "barcodes/databar/DataBarSeparators.h"
 #include "barcodes/databar/Gs1GeneralPurpose.h"
@@ -357,7 +358,7 @@ int DataBarStackedOmni(BarcodeContext& c, bool composite, DataBarLayout& layout)
     DataBarRow top, bottom;
     StackedRows(omni, top, bottom);
     DataBarRow topSeparator = SeparatorOf(Separators(c), top, OmniFinders(top));
-    DataBarRow bottomSeparator = SeparatorOf(Separators(c), bottom, OmniFinders(bottom));
+    DataBarRow bottomSeparator = StackedOmniBottomSeparatorOf(Separators(c), bottom);
     const int modules = top.Modules();
     AddRow(layout, std::move(top), 0, kOmniHeight);
     AddRow(layout, std::move(topSeparator), 0, kSeparatorHeight);
@@ -432,6 +433,23 @@ int DataBarExpanded(BarcodeContext& c, bool composite, DataBarLayout& layout) {
     return kNoError;
 }
 
+namespace {
+
+// The element strings of the data: Expanded's and a GS1-128 composite's linear part, and every
+// composite component; the GTIN kinds and EAN/UPC carry digits of their own.
+int VerifyElementStrings(const BarcodeContext& c, DataBarVariant variant) {
+    const bool gs1128 = variant.kind == DataBarKind::kOtherComposite &&
+                        (c.variant == '!' || c.variant == 'C' || c.variant == '"' || c.variant == 'D');
+    if (variant.kind == DataBarKind::kExpanded || gs1128)
+        if (const int error = VerifyGs1ElementStrings(LinearPart(c), kGs1Fnc1); error != kNoError) return error;
+    const std::u16string_view data = c.data.view();
+    const std::size_t bar = data.find(u'|');
+    if (!variant.composite || bar == std::u16string_view::npos) return kNoError;
+    return VerifyGs1ElementStrings(data.substr(bar + 1), kGs1Fnc1);
+}
+
+}  // namespace
+
 void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_t* data, const char16_t* text) {
     c.error = kNoError;
     c.settings = s;
@@ -462,6 +480,10 @@ void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_
     c.data.Assign(data);
     c.text.Assign(text != nullptr ? text : u"");
     const DataBarVariant variant = DataBarVariantOf(s.variant);
+    if (const int error = VerifyElementStrings(c, variant); error != kNoError) {
+        c.error = error;
+        return;
+    }
     DataBarLayout layout;
     constexpr std::size_t kUsualRows = 8;  // the stacked kinds' rows with their separators, grown once
     if (c.drawing) layout.rows.reserve(kUsualRows);

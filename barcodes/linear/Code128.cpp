@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "barcodes/BarcodeError.h"
 #include "barcodes/core/CheckDigits.h"
+#include "barcodes/core/Gs1ElementStrings.h"
 #include "barcodes/core/TextUnits.h"
 #include "barcodes/linear/Code128Table.h"
 #include "barcodes/linear/LinearEncoders.h"
@@ -15,8 +17,8 @@ namespace {
 
 using Set = Code128Set;  // Automatic stands for "none chosen yet" while choosing
 
-// The text with, for each position, how many digits run from there: the code set choice looks ahead
-// at digit runs at every position.
+// The text with, for each position, how many digits run from there and which set the first remaining
+// character that needs one asks for: the code set choice looks ahead at every position.
 class Lookahead {
 public:
     explicit Lookahead(std::u16string_view t) : text_(t) {
@@ -24,23 +26,21 @@ public:
         needed_[t.size()] = Set::B;
         for (std::size_t i = t.size(); i-- > 0;) {
             digits_[i] = IsDigit(t[i]) ? digits_[i + 1] + 1 : 0;
-            needed_[i] = t[i] < 0x20 ? Set::A : (t[i] >= 0x60 && t[i] <= 0x7F) ? Set::B : needed_[i + 1];
+            needed_[i] = OnlyInCode128A(t[i]) ? Set::A : OnlyInCode128B(t[i]) ? Set::B : needed_[i + 1];
         }
     }
     static constexpr std::size_t kMaxText = 400;
     std::size_t size() const { return text_.size(); }
     char16_t operator[](std::size_t i) const { return text_[i]; }
-    bool DigitsAt(std::size_t i, std::size_t n) const { return digits_[i] >= n; }
-    bool DigitsToEnd(std::size_t i) const { return digits_[i] == text_.size() - i; }
+    std::size_t Digits(std::size_t i) const { return digits_[i]; }
 
-    // The set that the first remaining character needing one asks for: control characters need A,
-    // lower-case letters and the marks from ` to DEL need B; B when none does.
+    // Control characters need A, lower-case letters and the marks from ` to DEL need B; B when none does.
     Set FirstNeeded(std::size_t i) const { return needed_[i]; }
 
     bool StartsWithFnc1AndTwoDigits() const {
         std::size_t i = 0;
         while (i < text_.size() && text_[i] == kFnc1) ++i;
-        return i > 0 && DigitsAt(i, 2);
+        return i > 0 && Digits(i) >= 2;
     }
 
 private:
@@ -49,16 +49,20 @@ private:
     Set needed_[kMaxText + 1];
 };
 
-Set Propose(const Lookahead& t, std::size_t i, Set current) {
-    Set proposal = Set::Automatic;
-    if ((current == Set::C && t[i] == kFnc1) || (current == Set::C && t.DigitsAt(i, 2)) || t.DigitsAt(i, 4) ||
-        (i == 0 && t.StartsWithFnc1AndTwoDigits()))
-        proposal = Set::C;
-    if ((current == Set::A || current == Set::B) && t.DigitsToEnd(i)) {
-        const std::size_t count = t.size() - i;
-        proposal = count > 3 && count % 2 == 0 ? Set::C : current;
+// ISO/IEC 15417 Annex E, rule 1 (and FNC1 with two digits, as GS1-128 begins).
+Set StartSet(const Lookahead& t) {
+    if ((t.size() == 2 && t.Digits(0) == 2) || t.Digits(0) >= 4 || t.StartsWithFnc1AndTwoDigits()) return Set::C;
+    return t.FirstNeeded(0);
+}
+
+// Rules 4a and 5a: the character at i, which set A or B lacks, is shifted when the next character that
+// only one of the sets has is one of the current set again.
+bool ShiftFor(const Lookahead& t, std::size_t i, Set current) {
+    for (std::size_t k = i + 1; k < t.size(); ++k) {
+        if (OnlyInCode128A(t[k])) return current == Set::A;
+        if (OnlyInCode128B(t[k])) return current == Set::B;
     }
-    return proposal == Set::Automatic ? t.FirstNeeded(i) : proposal;
+    return false;
 }
 
 // A forced code set C takes digits in pairs: each piece between FNC1s of odd length gets a leading 0.
@@ -105,43 +109,61 @@ int SwitchValue(Set set) {
     return set == Set::A ? kCode128CodeA : set == Set::C ? kCode128CodeC : kCode128CodeB;
 }
 
+int ValueIn(Set set, const Lookahead& t, std::size_t& i) {
+    if (set != Set::C) return set == Set::A ? Code128ValueInA(t[i++]) : Code128ValueInB(t[i++]);
+    if (t[i] == kFnc1) {
+        i += 1;
+        return kCode128Fnc1;
+    }
+    if (t.Digits(i) < 2) return -1;
+    i += 2;
+    return (t[i - 2] - u'0') * 10 + (t[i - 1] - u'0');
+}
+
+// Every character in the one set.
+bool EncodeInSet(const Lookahead& t, Set set, Values& values) {
+    if (!values.Push(StartValue(set))) return false;
+    for (std::size_t i = 0; i < t.size();) {
+        const int v = ValueIn(set, t, i);
+        if (v < 0 || !values.Push(v)) return false;
+    }
+    return true;
+}
+
+// The sets as ISO/IEC 15417 Annex E chooses them, for the shortest symbol.
+bool EncodeAutomatic(const Lookahead& t, Values& values, Set& current) {
+    current = StartSet(t);
+    if (!values.Push(StartValue(current))) return false;
+    for (std::size_t i = 0; i < t.size();) {
+        Set wanted = current;
+        if (current == Set::C) {
+            // Rules 2 and 6: out of C for anything but FNC1 and digit pairs.
+            if (t[i] != kFnc1 && t.Digits(i) < 2) wanted = t.FirstNeeded(i);
+        } else if (t.Digits(i) >= 4 && t.Digits(i) % 2 == 0) {
+            wanted = Set::C;  // rule 3: an odd run's first digit stays, and C follows it
+        } else if ((current == Set::A && OnlyInCode128B(t[i])) || (current == Set::B && OnlyInCode128A(t[i]))) {
+            const Set other = current == Set::A ? Set::B : Set::A;
+            if (ShiftFor(t, i, current)) {
+                const int v = ValueIn(other, t, i);
+                if (v < 0 || !values.Push(kCode128Shift) || !values.Push(v)) return false;
+                continue;
+            }
+            wanted = other;
+        }
+        if (wanted != current && !values.Push(SwitchValue(wanted))) return false;
+        current = wanted;
+        const int v = ValueIn(current, t, i);
+        if (v < 0 || !values.Push(v)) return false;
+    }
+    return true;
+}
+
 bool EncodeValues(std::u16string_view text, Set forced, Values& values, Set& last) {
     if (text.size() > Lookahead::kMaxText) return false;
     const Lookahead t(text);
-    Set current = t.size() == 2 ? Set::C : Set::Automatic;  // a text of two characters starts as if in C
-    bool started = false;
-    std::size_t i = 0;
-    while (i < t.size()) {
-        const Set wanted = forced != Set::Automatic ? forced : Propose(t, i, current);
-        if (!started) {
-            if (!values.Push(StartValue(wanted))) return false;
-            started = true;
-        } else if (wanted != current && !values.Push(SwitchValue(wanted))) {
-            return false;
-        }
-        current = wanted;
-        int v;
-        if (current == Set::C) {
-            if (t[i] == kFnc1) {
-                v = kCode128Fnc1;
-                i += 1;
-            } else if (t.DigitsAt(i, 2)) {
-                v = (t[i] - u'0') * 10 + (t[i + 1] - u'0');
-                i += 2;
-            } else {
-                return false;
-            }
-        } else {
-            v = current == Set::A ? Code128ValueInA(t[i]) : Code128ValueInB(t[i]);
-            if (v < 0) return false;
-            i += 1;
-        }
-        if (!values.Push(v)) return false;
-    }
-    last = current;
-    if (started) return true;
-    last = forced == Set::Automatic ? Set::B : forced;
-    return values.Push(StartValue(last));
+    if (forced == Set::Automatic) return EncodeAutomatic(t, values, last);
+    last = forced;
+    return EncodeInSet(t, forced, values);
 }
 
 // The linkage flag: for CC-A/CC-B the set after the last one in the cycle A, B, C; for CC-C the one before.
@@ -161,13 +183,20 @@ bool EncodeCode128(BarcodeContext& c, std::u16string& text, Code128Mode mode, in
         c.modules.Clear();
 
     if (mode != Code128Mode::Plain) {
-        if (check == 2) {
+        // A GTIN-14 carries its check digit whatever the setting: without it AI 01 is a digit short.
+        if (check == 2 || mode == Code128Mode::Gtin14) {
             const int digit = UpcEanCheckDigit(text);
             if (digit < 0) return false;  // a mod-10 check digit needs digits
             c.checkCharacter = static_cast<char16_t>(u'0' + digit);
             text += c.checkCharacter;
         }
-        text.insert(0, mode == Code128Mode::Gtin14 ? std::u16string{kFnc1, u'0', u'1'} : std::u16string{kFnc1});
+        if (mode == Code128Mode::Gtin14) text.insert(0, u"01");
+        // A symbol a GS1 parser rejects is refused with the fault's own code.
+        if (const int error = VerifyGs1ElementStrings(text, kFnc1); error != kNoError) {
+            c.error = error;
+            return false;
+        }
+        text.insert(0, 1, kFnc1);
     } else if (set == Set::C) {
         text = PadPiecesForSetC(text);
     }

@@ -16,6 +16,15 @@ constexpr int kCode128CodeC = 99;
 constexpr int kCode128CodeB = 100;
 constexpr int kCode128CodeA = 101;
 constexpr int kCode128Fnc1 = 102;
+constexpr int kCode128Shift = 98;  // the next character in the other of sets A and B
+
+// The characters that only one of code sets A and B has: control characters only A, "`" to DEL only B.
+inline bool OnlyInCode128A(char16_t c) {
+    return c < 0x20;
+}
+inline bool OnlyInCode128B(char16_t c) {
+    return c >= 0x60 && c <= 0x7F;
+}
 
 struct Code128Pattern {
     std::uint16_t modules;  // first module most significant; 1 is a bar

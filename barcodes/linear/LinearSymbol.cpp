@@ -5,6 +5,7 @@
 #include "barcodes/BarcodeError.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/WideNarrowRatio.h"
+#include "barcodes/core/Gs1ElementStrings.h"
 #include "barcodes/core/Placement.h"
 #include "barcodes/core/TextUnits.h"
 #include "barcodes/linear/LinearEncoders.h"
@@ -69,7 +70,7 @@ bool PrepareAndEncode(BarcodeContext& c, int& unit) {
             break;
         case kHibc:
             work.insert(work.begin(), u'+');
-            ok = EncodeCode39(c, work, check);
+            ok = EncodeCode39(c, work, 1);  // HIBC's mod-43 check character is mandatory
             break;
         case kInterleaved2of5:
             ok = EncodeInterleaved2of5(c, work, check);
@@ -231,7 +232,7 @@ void EncodeLinear(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
     const bool dataTooLong = c.data.Length() > kMaxLinearCharacters;
     if (textTooLong) c.error = kTextTooLong;
     if (dataTooLong) c.error = kDataTooLong;
-    if (!encoded) c.error = kCannotEncode;
+    if (!encoded && !IsGs1ElementError(c.error)) c.error = kCannotEncode;
     if (textTooLong || dataTooLong || !encoded) return;
 
     if (c.error == kNoError && c.plainText && c.checkCharacter != 0) {

@@ -14,7 +14,9 @@ namespace barcodes {
 
 namespace {
 
-// Sizes in mils as the postal services give them, or in device units once measured.
+// Sizes in mils as the postal services give them, or in device units once measured. POSTNET, PLANET
+// and RM4SCC share one bar: 20 mils wide at a pitch of 48 mils (20.8 bars an inch), within both USPS's
+// 22 +- 2 and Royal Mail's 20-24 bars an inch.
 struct PostalSizes {
     long long module = 0;
     long long barHeight = 0;
@@ -33,11 +35,10 @@ PostalSizes MilsOf(const BarcodeContext& c) {
     const long long n = static_cast<long long>(c.data.Length());
     switch (CanonicalSymbology(c.symbology)) {
         case kPlanet:
-            return {20, 125, 240 * n + 308, 0};
         case kPostnet:
-            return {40, 250, 2 * (240 * n + 308), 0};
+            return {20, 125, 240 * n + 308, 0};
         case kRm4scc:
-            return {40, 400, 2 * (192 * n + 260), 50};
+            return {20, 200, 192 * n + 260, 50};  // full bars 5.08 mm, the tracker 1.27 mm
         default:
             return {20, std::clamp(c.settings.barHeight, kMinMailHeightMils, kMaxMailHeightMils), 3092, 0};
     }
@@ -184,7 +185,8 @@ void EncodePostnet(BarcodeContext& c, const BarcodeSettings& s, const char16_t* 
 }
 
 void EncodePlanet(BarcodeContext& c, const BarcodeSettings& s, const char16_t* data) {
-    EncodePostal(c, s, data, MakePlanet, 11);
+    // Eleven digits or thirteen; twelve are padded rather than cut, so that no digit is lost.
+    EncodePostal(c, s, data, MakePlanet, CountChars(data) < 12 ? 11 : 13);
 }
 
 void EncodeRm4scc(BarcodeContext& c, const BarcodeSettings& s, const char16_t* data) {

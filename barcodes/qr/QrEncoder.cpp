@@ -8,6 +8,7 @@
 
 #include "barcodes/core/ReedSolomon.h"
 #include "barcodes/qr/QrSegments.h"
+#include "barcodes/qr/QrText.h"
 
 namespace barcodes {
 
@@ -334,95 +335,103 @@ void Masked(const QrWork& s, int mask, std::uint8_t* grid) {
     });
 }
 
-// 2 x 2 blocks of one colour, 8 at a time.
-int QrBlockCount(const std::uint8_t* g, int n) {
-    int blocks = 0;
-    for (int r = 0; r + 1 < n; ++r) {
-        const std::uint8_t* a = g + static_cast<std::size_t>(r) * n;
-        const std::uint8_t* b = a + n;
-        int c = 0;
-        for (; c + 8 < n; c += 8) {
-            const std::uint64_t here = Bytes8(a + c);
-            const std::uint64_t differs =
-                (here ^ Bytes8(a + c + 1)) | (here ^ Bytes8(b + c)) | (here ^ Bytes8(b + c + 1));
-            blocks += 8 - __builtin_popcountll(differs);  // each byte 0 or 1
-        }
-        for (; c + 1 < n; ++c) blocks += ((a[c] ^ a[c + 1]) | (a[c] ^ b[c]) | (a[c] ^ b[c + 1])) == 0;
+// A row or a column of a masked symbol, module i in bit i % 64 of word i / 64; past its end light.
+struct Line {
+    std::uint64_t w[3];
+};
+static_assert(kQrMaxModules <= 3 * 64);
+
+// Bit i of the result is bit i + k of the line (k from 1 to 63): the module k further on.
+Line Ahead(const Line& a, int k) {
+    return {{a.w[0] >> k | a.w[1] << (64 - k), a.w[1] >> k | a.w[2] << (64 - k), a.w[2] >> k}};
+}
+// Bit i of the result is bit i - k of the line: the module k before, light before the first.
+Line Behind(const Line& a, int k) {
+    return {{a.w[0] << k, a.w[1] << k | a.w[0] >> (64 - k), a.w[2] << k | a.w[1] >> (64 - k)}};
+}
+Line operator&(const Line& a, const Line& b) {
+    return {{a.w[0] & b.w[0], a.w[1] & b.w[1], a.w[2] & b.w[2]}};
+}
+Line operator|(const Line& a, const Line& b) {
+    return {{a.w[0] | b.w[0], a.w[1] | b.w[1], a.w[2] | b.w[2]}};
+}
+Line operator^(const Line& a, const Line& b) {
+    return {{a.w[0] ^ b.w[0], a.w[1] ^ b.w[1], a.w[2] ^ b.w[2]}};
+}
+Line operator~(const Line& a) {
+    return {{~a.w[0], ~a.w[1], ~a.w[2]}};
+}
+// The first `count` bits.
+Line First(int count) {
+    Line l{};
+    for (int k = 0; k < 3; ++k) {
+        const int bits = std::clamp(count - 64 * k, 0, 64);
+        l.w[k] = bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
     }
-    return blocks;
+    return l;
+}
+int Count(const Line& a) {
+    return __builtin_popcountll(a.w[0]) + __builtin_popcountll(a.w[1]) + __builtin_popcountll(a.w[2]);
 }
 
-// Long runs and finder-like runs of one line (which may be read 8 bytes past its end).
-int LinePenalty(const std::uint8_t* line, int n) {
-    int penalty = 0;
-    int runs[kQrMaxModules + 1];
-    int count = 0;
-    // Bit i of the ends: module i is the last of its run. Found 8 modules at a time, one run a step.
-    std::uint64_t ends[(kQrMaxModules + 63) / 64] = {};
-    for (int i = 0; i < n - 1; i += 8) {
-        const std::uint64_t changed = Bytes8(line + i) ^ Bytes8(line + i + 1);
-        ends[i / 64] |= ByteBits(changed) << (i % 64);
-    }
-    const int words = (n + 63) / 64;
-    ends[(n - 1) / 64] &= ~std::uint64_t{0} >> (63 - (n - 1) % 64) >> 1;
-    ends[(n - 1) / 64] |= std::uint64_t{1} << ((n - 1) % 64);
-    for (int w = 0, last = -1; w < words; ++w)
-        for (std::uint64_t bits = ends[w]; bits != 0; bits &= bits - 1) {
-            const int end = 64 * w + __builtin_ctzll(bits), length = end - last;
-            last = end;
-            runs[count++] = length;
-            if (length >= 5) penalty += length - 2;
-        }
-    // Runs 1:1:3:1:1 from a dark one, with four units of light before them or after them; the end of a
-    // line counts as light, its start does not.
-    for (int i = line[0] != 0 ? 0 : 1; i + 4 < count; i += 2) {
-        const int u = runs[i];
-        if (runs[i + 1] != u || runs[i + 2] != 3 * u || runs[i + 3] != u || runs[i + 4] != u) continue;
-        const bool lightBefore = i >= 1 && runs[i - 1] >= 4 * u;
-        const bool lightAfter = i + 5 >= count || runs[i + 5] >= 4 * u;
-        if (lightBefore || lightAfter) penalty += 40;
-    }
-    return penalty;
+// Bit i: module i and the one after it have one colour.
+Line SameAsNext(const Line& a) {
+    return ~(a ^ Ahead(a, 1));
 }
 
-// Long runs, finder-like runs and the balance of dark and light; columns are read as the rows of the
-// transposed symbol.
+// Rules 1 and 3 along one line: 3 for five modules of one colour and 1 for each one more; 40 for each
+// dark, light, three dark, light, dark with four light modules before or after it.
+int LinePenalty(const Line& b, int n) {
+    const Line same = SameAsNext(b);
+    // Each run of five or more counts once from its first module and once for each five it holds.
+    const Line fives = same & Ahead(same, 1) & Ahead(same, 2) & Ahead(same, 3) & First(n - 4);
+    const Line runStarts = ~Behind(same, 1);
+    const Line finder =
+        b & ~Ahead(b, 1) & Ahead(b, 2) & Ahead(b, 3) & Ahead(b, 4) & ~Ahead(b, 5) & Ahead(b, 6) & First(n - 6);
+    const Line lightBefore = ~(Behind(b, 1) | Behind(b, 2) | Behind(b, 3) | Behind(b, 4));
+    const Line lightAfter = ~(Ahead(b, 7) | Ahead(b, 8) | Ahead(b, 9) | Ahead(b, 10));
+    return Count(fives) + 2 * Count(fives & runStarts) + 40 * Count(finder & (lightBefore | lightAfter));
+}
+
+// The four penalty rules of ISO/IEC 18004 7.8.3 over a masked symbol, one byte a module (which may be
+// read 8 bytes past its end): long runs and finder-like patterns along rows and columns, 2 x 2 blocks
+// of one colour, and 10 for each whole 5 % by which the dark modules' share differs from half.
 int QrMaskPenalty(const std::uint8_t* g, int n) {
-    std::uint8_t transposed[kQrMaxModules * kQrMaxModules + 8];
-    for (int r = 0; r < n; ++r)
-        for (int c = 0; c < n; ++c)
-            transposed[static_cast<std::size_t>(c) * n + r] = g[static_cast<std::size_t>(r) * n + c];
-    int penalty = 0;
-    for (int line = 0; line < n; ++line)
-        penalty += LinePenalty(g + static_cast<std::size_t>(line) * n, n) +
-                   LinePenalty(transposed + static_cast<std::size_t>(line) * n, n);
-    long long dark = 0;
-    for (std::size_t i = 0, end = static_cast<std::size_t>(n) * n; i < end; ++i) dark += g[i];
-    const long long percent = dark / (static_cast<long long>(n) * n / 100);
-    penalty += static_cast<int>(10 * std::llabs((percent - 50) / 5));
-    return penalty;
+    Line rows[kQrMaxModules], columns[kQrMaxModules];  // the first n of them cleared: a small symbol's
+    std::fill(rows, rows + n, Line{});                 // masks cost little more than its modules
+    std::fill(columns, columns + n, Line{});
+    for (int r = 0; r < n; ++r) {
+        const std::uint8_t* row = g + static_cast<std::size_t>(r) * n;
+        for (int c = 0; c < n; c += 8) rows[r].w[c / 64] |= ByteBits(Bytes8(row + c)) << (c % 64);
+        rows[r] = rows[r] & First(n);
+        for (int c = 0; c < n; ++c) columns[c].w[r / 64] |= static_cast<std::uint64_t>(row[c] & 1) << (r % 64);
+    }
+    int penalty = 0, blocks = 0, dark = 0;
+    for (int k = 0; k < n; ++k) {
+        penalty += LinePenalty(rows[k], n) + LinePenalty(columns[k], n);
+        dark += Count(rows[k]);
+        if (k + 1 < n)
+            blocks += Count(SameAsNext(rows[k]) & SameAsNext(rows[k + 1]) & ~(rows[k] ^ rows[k + 1]) & First(n - 1));
+    }
+    const int all = n * n;
+    return penalty + 3 * blocks + 10 * (std::abs(2 * dark - all) * 10 / all);
 }
 
+// ISO/IEC 18004 7.8.3: every mask is scored by the four penalty rules and the lowest score wins, the
+// lower mask among equals.
 int QrChooseMask(QrWork& s) {
     const int n = s.matrix.size;
     const std::size_t area = static_cast<std::size_t>(n) * n;
-    // Every masked symbol kept (three of them are weighed again, one is drawn), and 8 bytes to read past.
+    // Every masked symbol kept (one of them is drawn), and 8 bytes to read past.
     s.grid.resize(8 * area + 8);
-    struct Ranked {
-        int mask, score;
-    };
-    Ranked ranked[8];
+    int best = 0, bestPenalty = 0;
     for (int mask = 0; mask < 8; ++mask) {
+        const std::uint8_t* grid = s.grid.data() + mask * area;
         Masked(s, mask, s.grid.data() + mask * area);
-        ranked[mask] = {mask, 20888 - 3 * QrBlockCount(s.grid.data() + mask * area, n)};
-    }
-    std::stable_sort(ranked, ranked + 8, [](const Ranked& a, const Ranked& b) { return a.score > b.score; });
-    int best = 0, bestScore = 0;
-    for (int i = 0; i < 3; ++i) {
-        const int score = ranked[i].score - QrMaskPenalty(s.grid.data() + ranked[i].mask * area, n);
-        if (i == 0 || score > bestScore) {
-            best = ranked[i].mask;
-            bestScore = score;
+        const int penalty = QrMaskPenalty(grid, n);
+        if (mask == 0 || penalty < bestPenalty) {
+            best = mask;
+            bestPenalty = penalty;
         }
     }
     return best;
@@ -524,18 +533,19 @@ bool QrParseOptions(std::string_view text, QrLevel& level, std::string_view& dat
     return true;
 }
 
-int QrEncode(QrWork& s, std::string_view text, int model, bool buildSymbol) {
+int QrEncode(QrWork& s, std::u16string_view text, int model, bool buildSymbol) {
     if (model != 1 && model != 2) return kQrBadModel;
-    if (text.size() > kQrMaxText) return kQrTooLong;
+    if (text.size() > kQrMaxText || !QrTextBytes(text, s.bytes, s.kanji)) return kQrTooLong;
     std::string_view data;
-    if (!QrParseOptions(text, s.level, data)) return kQrTooLong;
+    if (!QrParseOptions(s.bytes, s.level, data)) return kQrTooLong;
+    const std::string_view kanji = std::string_view(s.kanji).substr(s.bytes.size() - data.size());
     s.model = model;
     // Segment assuming the smallest count indicators; when the version needs wider ones, segment again
     // with those.
     QrCountGroup assumed = QrCountGroup::Small;
     int version = 0;
     for (int pass = 0; pass < 4; ++pass) {
-        QrSegmentText(data, assumed, s.segments);
+        QrSegmentText(data, assumed, s.segments, kanji);
         version = QrChooseVersion(s.segments, model, s.level);
         if (version == 0 || QrCountGroupOf(version) <= assumed) break;
         assumed = QrCountGroupOf(version);
@@ -560,8 +570,12 @@ QrWork& DiagnosticWork() {
 
 }  // namespace
 
-int QrEncode(std::string_view text, int model, bool buildSymbol) {
+int QrEncode(std::u16string_view text, int model, bool buildSymbol) {
     return QrEncode(DiagnosticWork(), text, model, buildSymbol);
+}
+
+int QrEncode(std::string_view text, int model, bool buildSymbol) {
+    return QrEncode(DiagnosticWork(), std::u16string(text.begin(), text.end()), model, buildSymbol);
 }
 
 const QrMatrix& QrSymbolMatrix() {

@@ -33,7 +33,8 @@ struct QrMatrix {
 // The working storage of QR encodings, a handle's QR part of its scratch memory.
 struct QrWork {
     std::u16string text;  // the level prefix and the data, as the front end hands them over
-    std::string bytes;    // the same as the 8-bit text the encoder takes
+    std::string bytes;    // the same as the 8-bit text the encoder takes (QrTextBytes)
+    std::string kanji;    // which of those bytes belong to kanji
     QrMatrix matrix;      // the symbol being built, and after a success the symbol drawn
     QrMatrix function;    // 1 for modules of the function patterns (and fixed modules of model 1)
     std::vector<QrSegment> segments;
@@ -63,13 +64,15 @@ struct QrWork {
 // The level from the text's options ("Q,", "H,", "M," or "L," before the data); false without them.
 bool QrParseOptions(std::string_view text, QrLevel& level, std::string_view& data);
 
-// Encodes the options and data of the 8-bit text as a symbol of the model into work.matrix: the module
-// count, or one of the negative results above. Without buildSymbol only the version is chosen (and the
-// data stream checked): the size of the symbol, not its modules. work.mask and work.version tell the
-// mask and version of the symbol.
-int QrEncode(QrWork& work, std::string_view text, int model, bool buildSymbol = true);
+// Encodes the options and data of the text as a symbol of the model into work.matrix: the module count,
+// or one of the negative results above (kQrTooLong also for a character that no mode carries). Without
+// buildSymbol only the version is chosen (and the data stream checked): the size of the symbol, not its
+// modules. work.mask and work.version tell the mask and version of the symbol.
+int QrEncode(QrWork& work, std::u16string_view text, int model, bool buildSymbol = true);
 
-// For tests and diagnostics: the same in a work of their own, its last symbol, mask and version.
+// For tests and diagnostics: the same in a work of their own, its last symbol, mask and version; the
+// 8-bit text is ISO 8859-1.
+int QrEncode(std::u16string_view text, int model, bool buildSymbol = true);
 int QrEncode(std::string_view text, int model, bool buildSymbol = true);
 const QrMatrix& QrSymbolMatrix();
 int QrLastMask();

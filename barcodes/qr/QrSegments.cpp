@@ -2,17 +2,13 @@
 
 #include <algorithm>
 
+#include "barcodes/qr/QrText.h"
+
 namespace barcodes {
 
 namespace {
 
 constexpr std::string_view kAlphanumeric = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
-
-bool IsKanjiPair(unsigned char first, unsigned char second) {
-    const bool lead =
-        (first >= 0x81 && first <= 0x9F) || (first >= 0xE0 && first <= 0xEA) || (first == 0xEB && second < 0xC0);
-    return lead && second >= 0x40 && second <= 0xFC && second != 0x7F;
-}
 
 // The pending segments of the scan: up to three closed ones and the open one.
 class Segmenter {
@@ -90,15 +86,15 @@ int QrCountWidth(QrMode mode, QrCountGroup group) {
     return kWidths[static_cast<int>(mode)][static_cast<int>(group)];
 }
 
-QrMode QrCharacterClass(std::string_view text, std::size_t at, int& length) {
+QrMode QrCharacterClass(std::string_view text, std::string_view kanji, std::size_t at, int& length) {
     const auto c = static_cast<unsigned char>(text[at]);
     length = 1;
-    if (c >= '0' && c <= '9') return QrMode::Numeric;
-    if (kAlphanumeric.find(static_cast<char>(c)) != std::string_view::npos) return QrMode::Alphanumeric;
-    if (at + 1 < text.size() && IsKanjiPair(c, static_cast<unsigned char>(text[at + 1]))) {
+    if (at + 1 < kanji.size() && kanji[at] == kQrKanjiByte) {
         length = 2;
         return QrMode::Kanji;
     }
+    if (c >= '0' && c <= '9') return QrMode::Numeric;
+    if (kAlphanumeric.find(static_cast<char>(c)) != std::string_view::npos) return QrMode::Alphanumeric;
     return QrMode::Byte;
 }
 
@@ -126,13 +122,25 @@ QrMode QrMergedMode(QrMode a, QrMode b) {
     return std::max(a, b);
 }
 
-void QrSegmentText(std::string_view text, QrCountGroup group, std::vector<QrSegment>& segments) {
+void QrSegmentText(std::string_view text, QrCountGroup group, std::vector<QrSegment>& segments,
+                   std::string_view kanji) {
     segments.clear();
     Segmenter segmenter(group, segments);
     for (std::size_t at = 0; at < text.size();) {
         int length = 1;
-        const QrMode mode = QrCharacterClass(text, at, length);
-        segmenter.Add(mode, length, static_cast<int>(at));
+        const QrMode mode = QrCharacterClass(text, kanji, at, length);
+        if (mode == QrMode::Kanji) {
+            // A kanji's bytes in a byte segment would read as two ISO 8859-1 characters: kanji runs
+            // are segments of their own, and the text on either side is weighed without them.
+            segmenter.Finish();
+            if (!segments.empty() && segments.back().mode == QrMode::Kanji &&
+                segments.back().start + segments.back().length == static_cast<int>(at))
+                segments.back().length += length;
+            else
+                segments.push_back({mode, length, static_cast<int>(at)});
+        } else {
+            segmenter.Add(mode, length, static_cast<int>(at));
+        }
         at += static_cast<std::size_t>(length);
     }
     segmenter.Finish();

@@ -22,15 +22,18 @@ enum class QrCountGroup { Small = 0, Medium = 1, Large = 2 };
 QrCountGroup QrCountGroupOf(int version);
 int QrCountWidth(QrMode mode, QrCountGroup group);
 
-// The class of the byte at `at` and how many bytes it takes (2 for a Shift JIS kanji pair).
-QrMode QrCharacterClass(std::string_view text, std::size_t at, int& length);
+// The class of the byte at `at` and how many bytes it takes (2 for a kanji's Shift JIS pair, whose bytes
+// `kanji` marks as QrTextBytes does; every other byte is one ISO 8859-1 character).
+QrMode QrCharacterClass(std::string_view text, std::string_view kanji, std::size_t at, int& length);
 
 // Bits of one segment: mode indicator, count indicator and data.
 int QrSegmentCost(QrMode mode, int length, QrCountGroup group);
 QrMode QrMergedMode(QrMode a, QrMode b);
 
-// Cuts the text into segments, weighing the cost of each against merging it with its neighbours.
-void QrSegmentText(std::string_view text, QrCountGroup group, std::vector<QrSegment>& segments);
+// Cuts the text into segments, weighing the cost of each against merging it with its neighbours; kanji
+// (marked in `kanji`) are never merged with other characters.
+void QrSegmentText(std::string_view text, QrCountGroup group, std::vector<QrSegment>& segments,
+                   std::string_view kanji = {});
 
 // The smallest version of the model whose data codewords at the level hold the segments; 0 when none.
 int QrChooseVersion(const std::vector<QrSegment>& segments, int model, QrLevel level);

@@ -39,7 +39,7 @@ void EncodeQrCode(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
     work.text.assign({kLevels[s.qrLevel], u','});
     work.text += c.data.view();
     // Measuring needs the symbol's size only: the version, not the modules.
-    const int modules = ToBytes(work.text, work.bytes) ? QrEncode(work, work.bytes, s.qrModel, c.drawing) : kQrTooLong;
+    const int modules = QrEncode(work, work.text, s.qrModel, c.drawing);
     if (modules <= 0) {
         c.error = kCannotEncode;
         return;

@@ -16,7 +16,7 @@ namespace {
 constexpr int kCharactersPerRow = 5;
 constexpr int kMaxRows = 16;
 constexpr int kPad = 103;
-constexpr int kShiftOne = 98;   // the next character in the other of sets A and B
+constexpr int kShiftOne = kCode128Shift;
 constexpr int kShiftTwo = 104;  // set A and B: the next two characters in the other one
 // Set A and B: the next two or three digit pairs in set C. Set C: the next one, two or three characters
 // in set B (104, 105, 106).
@@ -53,13 +53,6 @@ int ValueIn(Set set, char16_t c) {
     return set == Set::A ? Code128ValueInA(c) : Code128ValueInB(c);
 }
 
-bool IsControl(char16_t c) {
-    return c < 0x20;
-}
-bool IsLowerMark(char16_t c) {
-    return c >= 0x60 && c <= 0x7F;
-}  // "`" to DEL: set B only
-
 class Encoder {
 public:
     Encoder(std::u16string_view text, std::vector<int>& out) : t_(text), out_(out) {}
@@ -93,8 +86,8 @@ private:
     // Control characters ask for set A, "`" to DEL for set B; B when nothing asks.
     Set FirstNeeded(std::size_t i) const {
         for (; i < t_.size(); ++i) {
-            if (IsControl(t_[i])) return Set::A;
-            if (IsLowerMark(t_[i])) return Set::B;
+            if (OnlyInCode128A(t_[i])) return Set::A;
+            if (OnlyInCode128B(t_[i])) return Set::B;
         }
         return Set::B;
     }
@@ -151,7 +144,7 @@ private:
         }
         const Set other = set_ == Set::A ? Set::B : Set::A;
         // One or two characters of the other set are shifted to it.
-        const std::size_t others = set_ == Set::A ? RunLength(t_, IsLowerMark, i) : RunLength(t_, IsControl, i);
+        const std::size_t others = set_ == Set::A ? RunLength(t_, OnlyInCode128B, i) : RunLength(t_, OnlyInCode128A, i);
         if (others == 1 || others == 2) {
             out_.push_back(others == 1 ? kShiftOne : kShiftTwo);
             for (std::size_t k = 0; k < others; ++k) PutIn(other, i + k);
@@ -166,9 +159,8 @@ private:
             return true;
         }
         if (d >= 8) return Change(Set::C);
+        // The set changes only for a character it lacks (ISO/IEC 15417 Annex E, as for Code 128).
         if (v < 0) return ValueIn(other, t_[i]) >= 0 && Change(other);
-        // An explicit value of this set only (U+0086, U+0087) keeps the set.
-        if (const Set wanted = FirstNeeded(i); wanted != set_ && ValueIn(wanted, t_[i]) >= 0) return Change(wanted);
         out_.push_back(v);
         ++i;
         return true;

@@ -375,9 +375,10 @@ TEST(CompositeGs1128Errors, BadInputGetsItsCode) {
         {"2360 characters over the longest GS1-128", 'D',
          Wide(Repeat("1", 48)) + u"|90" + Wide(Repeat("1234567890", 2358)), -62},
         {"too much for CC-C over this GS1-128", '"', u"1012|90" + Wide(Repeat("Ab", 400)), -62},
-        {"composite character outside the set", '!', gtin + u"|21A\u00e9", -62},
-        {"composite control character", '!', gtin + u"|21A\x01", -62},
-        {"linear character outside the set", '!', u"10\u00e9|21X", -62},
+        // outside the GS1 AI character set
+        {"composite character outside the set", '!', gtin + u"|21A\u00e9", -63},
+        {"composite control character", '!', gtin + u"|21A\x01", -63},
+        {"linear character outside the set", '!', u"10\u00e9|21X", -63},
         {"EAN-8 of 8 digits", '#', u"12345670|21X", -60},
         {"EAN-13 of 13 digits", '$', u"1234567890128|21X", -60},
         {"UPC-A of 12 digits", '%', u"012345678905|21X", -60},

@@ -116,7 +116,7 @@ TEST(DataBarErrors, BadInputGetsItsCodeAndNothingIsDrawn) {
          -62},
         {"Expanded option 23", [](BarcodeSettings& s) { s.variant = 'M', s.stackedOption = 23; }, u"0198898765432106",
          -62},
-        {"Expanded character", [](BarcodeSettings& s) { s.variant = 'M'; }, u"10AB~", -62},
+        {"Expanded character outside the GS1 AI set", [](BarcodeSettings& s) { s.variant = 'M'; }, u"10AB~", -63},
         // no element string: nothing a reader would get
         {"Expanded empty", [](BarcodeSettings& s) { s.variant = 'M'; }, u"", -62},
         {"Expanded AI alone", [](BarcodeSettings& s) { s.variant = 'M'; }, u"99", -62},
@@ -126,7 +126,8 @@ TEST(DataBarErrors, BadInputGetsItsCodeAndNothingIsDrawn) {
         {"Expanded composite without linear data", [](BarcodeSettings& s) { s.variant = 'N'; }, u"|10ABC", -62},
         {"Expanded too long", [](BarcodeSettings& s) { s.variant = 'M'; },
          u"900123456789012345678901234567890123456789#9101234567890123456789012345678901234567890123", -60},
-        {"composite character", [](BarcodeSettings& s) { s.variant = 'F'; }, u"12345|10AB~", -62},
+        {"composite character outside the GS1 AI set", [](BarcodeSettings& s) { s.variant = 'F'; }, u"12345|10AB~",
+         -63},
         {"composite no CC-A or CC-B holds", [](BarcodeSettings& s) { s.variant = 'P'; }, kLongComposite.c_str(), -62},
         {"symbol past 16 bits", [](BarcodeSettings& s) { s.moduleWidth = 700; }, u"12345", -9},
     };

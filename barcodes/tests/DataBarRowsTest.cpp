@@ -162,15 +162,10 @@ TEST(DataBarRows, EqualLibzintForEveryKind) {
         {'K', u"12345", "0000000012345", BARCODE_DBAR_OMNSTK},
         {'8', u"2001234567890", "2001234567890", BARCODE_DBAR_OMNSTK},
         {'K', u"9999999999999", "9999999999999", BARCODE_DBAR_OMNSTK},
-        {'K',
-         u"12380000000008",
-         "1238000000000",
-         BARCODE_DBAR_OMNSTK,
-         22,
-         "ISO/IEC 24724 5.3.2.2: the separator over a finder is light under its bars and alternates from "
-         "dark under its spaces; libzint 2.11 darkens module 29, under the last bar of the bottom row's "
-         "finder of value 3, and leaves module 28, over its one-module space, light",
-         {{3, 28, '1'}, {3, 29, '0'}}},
+        {'K', u"12380000000008", "1238000000000", BARCODE_DBAR_OMNSTK, 22,
+         "ISO/IEC 24724:2011 5.3.2.2: the single dark module in the 13 modules over finder value 3 is "
+         "shifted one module to the right, over the start of the three-module finder bar (modules 28-29 "
+         "of the separator above the bottom row)"},
         // Limited: the value range ends at 1999999999999
         {'O', u"12345", "0000000012345", BARCODE_DBAR_LTD},
         {'3', u"1501234567890", "1501234567890", BARCODE_DBAR_LTD, 22,
@@ -201,7 +196,8 @@ TEST(DataBarRows, EqualLibzintForEveryKind) {
         {'1', u"019889876543210610ABC", "[01]98898765432106[10]ABC", BARCODE_DBAR_EXP},
         {'M', u"10ABC", "[10]ABC", BARCODE_DBAR_EXP},
         {'M', u"90a12#91a", "[90]a12[91]a", BARCODE_DBAR_EXP},
-        {'M', u"90abc*-XYZ012345#91 !%&()+:;<=>?_", "[90]abc*-XYZ012345[91] !%&()+:;<=>?_", BARCODE_DBAR_EXP},
+        // the GS1 AI character set has no space (a space is refused before encodation)
+        {'M', u"90abc*-XYZ012345#91!%&()+:;<=>?_", "[90]abc*-XYZ012345[91]!%&()+:;<=>?_", BARCODE_DBAR_EXP},
         {'M', Wide("90" + Ai90(30, "0123456789") + "#91" + Ai90(30, "0123456789") + "#9212"),
          "[90]" + Ai90(30, "0123456789") + "[91]" + Ai90(30, "0123456789") + "[92]12", BARCODE_DBAR_EXP},
         // Expanded Stacked: 2, 4 and 6 characters a row
@@ -320,7 +316,8 @@ TEST(DataBarRows, SizesOfEveryKind) {
 
 // The separator rows of the symbols above, made again by the exported builders from the rows' elements.
 TEST(DataBarSeparators, ExportedBuildersMakeTheSymbolsSeparators) {
-    for (const char16_t* data : {u"12345", u"2001234567890", u"9999999999999"}) {
+    // 1238000000000 puts a finder of value 3 in the bottom row.
+    for (const char16_t* data : {u"12345", u"2001234567890", u"9999999999999", u"1238000000000"}) {
         const Encoded stacked = Encode('I', data);
         ASSERT_EQ(stacked.layout.rows.size(), 3u);
         std::vector<unsigned char> in;
@@ -397,6 +394,8 @@ TEST(DataBarRows, WithACompositeComponentEqualLibzint) {
         {'\'', u"2001234567890|10ABC123#21XYZ", "2001234567890", "[10]ABC123[21]XYZ", BARCODE_DBAR_OMN_CC, 22, 1},
         {'J', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_STK_CC},
         {'L', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_OMNSTK_CC},
+        // ISO/IEC 24724:2011 5.3.2.2's shifted module over a bottom finder of value 3, under a component
+        {'L', u"39595|10ABC", "0000000039595", "[10]ABC", BARCODE_DBAR_OMNSTK_CC},
         {'P', u"12345|10ABC", "0000000012345", "[10]ABC", BARCODE_DBAR_LTD_CC},
         // a CC-B of 45-element rows moves the Limited row 10 modules in
         {'P', u"12345|10ABCDEFGHIJKLMNOPQRST#21ABCDEFGHIJKLMNOPQRST#22ABCDEFGHIJ", "0000000012345",

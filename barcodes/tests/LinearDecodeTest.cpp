@@ -83,11 +83,15 @@ TEST(LinearDecode, Code39FullAscii) {
                   });
 }
 
-TEST(LinearDecode, HibcIsCode39WithALeadingPlus) {
+TEST(LinearDecode, HibcIsCode39WithALeadingPlusAndItsCheckCharacter) {
+    // The HIBC standard makes the mod-43 check character mandatory: every check-digit mode writes it.
     ExpectDecodes(15, Family::Code39,
                   {
                       {u"A123", 1, 0, "+A123E", "+A123E"},
-                      {u"a123", 0, 20, "+A123", "+A123"},
+                      {u"a123", 0, 20, "+A123E", "+A123E"},
+                      // the values of "+A123BJC5D6E71" sum to 145; 145 mod 43 = 16, which is G
+                      {u"A123BJC5D6E71", 0, 0, "+A123BJC5D6E71G", "+A123BJC5D6E71G"},
+                      {u"A123BJC5D6E71", 2, 25, "+A123BJC5D6E71G", "+A123BJC5D6E71G"},
                   });
 }
 
@@ -135,6 +139,20 @@ TEST(LinearDecode, Code128Automatic) {
                        "\x01"
                        "abc\x1f"
                        "D"},
+                      {u"abc\x01"
+                       u"def",
+                       0, 0,
+                       "abc\x01"
+                       "def",
+                       "abc\x01"
+                       "def"},  // SHIFT to set A
+                      {u"\x01"
+                       u"a\x02",
+                       0, 0,
+                       "\x01"
+                       "a\x02",
+                       "\x01"
+                       "a\x02"},  // SHIFT to set B
                       {printable.c_str(), 0, 0, gdi::ToUtf8(printable), gdi::ToUtf8(printable), 2},
                       {gdi::FromUtf8(long100).c_str(), 0, 0, long100, long100, 2},
                       {gdi::FromUtf8(kDigits100).c_str(), 0, 0, kDigits100, kDigits100},
@@ -157,15 +175,17 @@ TEST(LinearDecode, Gs1128AndGtin14) {
         ExpectDecodes(id, Family::Code128,
                       {
                           {u"0112345678901231", 0, 0, "0112345678901231", "0112345678901231"},
-                          {u"011234567890123", 2, 0, "0112345678901230", "0112345678901230"},  // mod-10 digit added
+                          // the mod-10 digit of the data added: an SSCC's, whose AI 00 weighs nothing
+                          {u"0010614141123456789", 2, 0, "00106141411234567897", "00106141411234567897"},
                           {u"0112345678901231", 1, 0, "0112345678901231", "0112345678901231"},
                       });
     }
     ExpectDecodes(60, Family::Code128,
                   {
                       {u"1234567890123", 2, 0, "0112345678901231", "0112345678901231"},
-                      {u"1234567890123", 0, 0, "011234567890123", "011234567890123"},
-                      {u"00012345678905", 1, 0, "010001234567890", "010001234567890"},  // the first 13 of 14 digits
+                      // a GTIN-14 carries its check digit whatever the setting
+                      {u"1234567890123", 0, 0, "0112345678901231", "0112345678901231"},
+                      {u"00012345678905", 1, 0, "0100012345678905", "0100012345678905"},  // made again from 13
                   });
 }
 

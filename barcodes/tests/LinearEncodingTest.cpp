@@ -84,7 +84,37 @@ TEST(LinearEncoding, Code128ChoosesItsCodeSetsAsSpecified) {
         {14, u"12345678", 0, {105, 102, 12, 34, 56, 78}},  // GS1: Start C, FNC1
         {14, u"1234567", 2, {105, 102, 12, 34, 56, 70}},   // with its mod-10 digit 0
         {60, u"1234567890123", 2, {105, 102, 1, 12, 34, 56, 78, 90, 12, 31}},
-        {60, u"1234567890123", 0, {105, 102, 1, 12, 34, 56, 78, 90, 12, 100, 19}},
+        {60, u"1234567890123", 0, {105, 102, 1, 12, 34, 56, 78, 90, 12, 31}},  // a GTIN always has its check
+        // ISO/IEC 15417 Annex E: a set is left only for a character it lacks, SHIFT for a lone one.
+        {8,
+         u"\x01"
+         u"ABC",
+         0,
+         {103, 65, 33, 34, 35}},  // 1c: upper case stays in A
+        {8,
+         u"abc\x01"
+         u"def",
+         0,
+         {104, 65, 66, 67, 98, 65, 68, 69, 70}},  // 4a: SHIFT to A
+        {8,
+         u"\x01"
+         u"a\x02",
+         0,
+         {103, 65, 98, 65, 66}},                         // 5a: SHIFT to B
+        {8, u"abc\x01", 0, {104, 65, 66, 67, 101, 65}},  // 4b: no lower case follows
+        {8,
+         u"\x01"
+         u"abc",
+         0,
+         {103, 65, 100, 65, 66, 67}},                                           // 5b: Code B
+        {8, u"AB1234567", 0, {104, 33, 34, 17, 99, 23, 45, 67}},                // 3b: C after an odd run's first
+        {8, u"ABC1234def", 0, {104, 33, 34, 35, 99, 12, 34, 100, 68, 69, 70}},  // 3a: C for an even run
+        {8,
+         u"1234\x01"
+         u"ab",
+         0,
+         {105, 12, 34, 101, 65, 100, 65, 66}},                                     // 6: from C by 1c
+        {14, u"10AB1234567", 0, {105, 102, 10, 100, 33, 34, 17, 99, 23, 45, 67}},  // GS1-128 alike, 3b
     };
     for (const Case& k : cases) {
         BarcodeContext c;
@@ -101,12 +131,12 @@ TEST(LinearEncoding, Code128ChoosesItsCodeSetsAsSpecified) {
 TEST(LinearEncoding, Code128CouponPartFollowsTheSymbolAlreadyInTheBuffer) {
     BarcodeContext c;
     c.modules.AppendModules(0b101, 3);
-    std::u16string text = u"1234";
+    std::u16string text = u"8012";  // AI 8012, variable length
     ASSERT_TRUE(EncodeCode128(c, text, Code128Mode::Coupon, 0, Code128Set::Automatic));
     EXPECT_EQ(c.modules.ToString().substr(0, 14), "10100000000000");
     const std::vector<int> values = Code128Values(c.modules, 14);
     ASSERT_EQ(values.size(), 6u);
-    EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + 4), (std::vector<int>{105, 102, 12, 34}));
+    EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + 4), (std::vector<int>{105, 102, 80, 12}));
 }
 
 TEST(LinearEncoding, WorkTextAndCheckCharacters) {

@@ -137,7 +137,9 @@ TEST(PostalAgainstZint, BarStatesMatchInEveryOrientation) {
         {kPostnet, "1234567890", BARCODE_POSTNET, "12345678900"},  // to eleven
         {kPostnet, "123456789012", BARCODE_POSTNET, "12345678901"},
         {kPlanet, "40123456789", BARCODE_PLANET, "40123456789"},
-        {kPlanet, "401234567890", BARCODE_PLANET, "40123456789"},  // twelve digits keep the first eleven
+        {kPlanet, "4012345235636", BARCODE_PLANET, "4012345235636"},  // zint's test_postal.c: thirteen kept
+        {kPlanet, "401234567890", BARCODE_PLANET, "4012345678900"},   // twelve brought to thirteen, none lost
+        {kPlanet, "40123456789012345", BARCODE_PLANET, "4012345678901"},
         {kPlanet, "4012", BARCODE_PLANET, "40120000000"},
         {kRm4scc, "AB12", BARCODE_RM4SCC, "AB12"},
         {kRm4scc, "ab12", BARCODE_RM4SCC, "AB12"},  // lower case is upper case
@@ -183,9 +185,10 @@ TEST(PostalGeometry, SizesComeFromMilsAtTheDevicesResolution) {
     const Case cases[] = {
         // (300 x mils + 500) / 1000.
         {"PLANET: 20 by 125 mils", kPlanet, u"40123456789", 150, 0, 300, 300, 884, 38, 6},
-        {"POSTNET of five digits", kPostnet, u"12345", 150, 0, 300, 300, 905, 75, 12},
-        {"POSTNET of eleven digits", kPostnet, u"12345678901", 150, 0, 300, 300, 1769, 75, 12},
-        {"RM4SCC", kRm4scc, u"AB12", 150, 0, 300, 300, 617, 120, 12},
+        {"PLANET of thirteen digits", kPlanet, u"4012345235636", 150, 0, 300, 300, 1028, 38, 6},
+        {"POSTNET of five digits: PLANET's sizes", kPostnet, u"12345", 150, 0, 300, 300, 452, 38, 6},
+        {"POSTNET of eleven digits", kPostnet, u"12345678901", 150, 0, 300, 300, 884, 38, 6},
+        {"RM4SCC: 20 by 200 mils", kRm4scc, u"AB12", 150, 0, 300, 300, 308, 60, 6},
         {"Intelligent Mail below the smallest height", kMail, u"01234567094987654321", 100, 0, 300, 300, 928, 40, 6},
         {"Intelligent Mail above the largest height", kMail, u"01234567094987654321", 500, 0, 300, 300, 928, 69, 6},
         {"Intelligent Mail within the heights", kMail, u"01234567094987654321", 200, 0, 300, 300, 928, 60, 6},
@@ -205,6 +208,65 @@ TEST(PostalGeometry, SizesComeFromMilsAtTheDevicesResolution) {
     }
 }
 
+TEST(PostalGeometry, SymbolsPrintWithinThePostalServicesTolerances) {
+    // Inches: bar width, bars per inch, full bar and half bar heights (0 where the symbol has none).
+    struct Range {
+        double low, high;
+    };
+    struct Case {
+        const char* source;
+        int symbology;
+        const char16_t* data;
+        Range barWidth, pitch, full, half;
+    };
+    constexpr double kMm = 1 / 25.4;
+    const Case cases[] = {
+        {"USPS POSTNET: 0.015-0.025 in, 22 +- 2 per inch, 0.125 +- 0.010 in, 0.050 +- 0.010 in",
+         kPostnet,
+         u"12345678901",
+         {0.015, 0.025},
+         {20, 24},
+         {0.115, 0.135},
+         {0.040, 0.060}},
+        {"USPS PLANET: as POSTNET",
+         kPlanet,
+         u"4012345235636",
+         {0.015, 0.025},
+         {20, 24},
+         {0.115, 0.135},
+         {0.040, 0.060}},
+        {"Royal Mail RM4SCC: 0.38-0.63 mm, 20-24 per inch, 4.22-5.84 mm",
+         kRm4scc,
+         u"SN34RD1A",
+         {0.38 * kMm, 0.63 * kMm},
+         {20, 24},
+         {4.22 * kMm, 5.84 * kMm},
+         {0, 0}},
+    };
+    for (const Case& k : cases) {
+        for (const int dpi : {203, 300, 600}) {
+            SCOPED_TRACE(std::string(k.source) + " at " + std::to_string(dpi) + " dpi");
+            const Drawing d = Draw(k.symbology, k.data, 0, 150, dpi, dpi);
+            ASSERT_EQ(d.result, 0);
+            auto within = [&](Range r, double dots) {
+                EXPECT_GE(dots / dpi, r.low);
+                EXPECT_LE(dots / dpi, r.high);
+            };
+            const double span = d.bars.back().along - d.bars.front().along;
+            const double pitch = dpi * static_cast<double>(d.bars.size() - 1) / span;
+            EXPECT_GE(pitch, k.pitch.low);
+            EXPECT_LE(pitch, k.pitch.high);
+            for (const Bar& b : d.bars) {
+                within(k.barWidth, b.length);
+                if (b.height == Height(d.size))
+                    within(k.full, b.height);
+                else if (k.half.high > 0)
+                    within(k.half, b.height);
+            }
+        }
+    }
+}
+
 TEST(PostalGeometry, BarHeightsByState) {
     struct Case {
         int symbology;
@@ -214,15 +276,15 @@ TEST(PostalGeometry, BarHeightsByState) {
         int across, height;
     };
     const Case cases[] = {
-        // 300 dpi; POSTNET bars 75 high, half bars two fifths of it, on the bottom line.
-        {kPostnet, u"12345", 150, 'F', 0, 75},
-        {kPostnet, u"12345", 150, 'H', 45, 30},
+        // 300 dpi; POSTNET and PLANET bars 38 high, half bars two fifths of it, on the bottom line.
+        {kPostnet, u"12345", 150, 'F', 0, 38},
+        {kPostnet, u"12345", 150, 'H', 23, 15},
         {kPlanet, u"40123456789", 150, 'H', 23, 15},
-        // RM4SCC: 120 high, a tracker of 15 in the middle; ascenders and descenders reach it.
-        {kRm4scc, u"AB12", 150, 'T', 52, 15},
-        {kRm4scc, u"AB12", 150, 'A', 0, 67},
-        {kRm4scc, u"AB12", 150, 'D', 52, 67},
-        {kRm4scc, u"AB12", 150, 'F', 0, 120},
+        // RM4SCC: 60 high, a tracker of 15 in the middle; ascenders and descenders reach it.
+        {kRm4scc, u"AB12", 150, 'T', 22, 15},
+        {kRm4scc, u"AB12", 150, 'A', 0, 37},
+        {kRm4scc, u"AB12", 150, 'D', 22, 37},
+        {kRm4scc, u"AB12", 150, 'F', 0, 60},
         // Intelligent Mail 40 high (134 mils): ascenders and descenders 0.68 of it, the tracker 0.35.
         {kMail, u"01234567094987654321", 100, 'A', 0, 27},
         {kMail, u"01234567094987654321", 100, 'D', 13, 27},
@@ -262,7 +324,7 @@ TEST(PostalErrors, BadInputGetsThePartsCodes) {
         {"Intelligent Mail takes digits", kMail, u"0123456709498765432A", 0, -9},
         {"Intelligent Mail has 31 digits at most", kMail, std::u16string(32, u'1'), 0, -9},
         {"the barcode identifier's second digit is 0 to 4", kMail, u"05234567094987654321", 0, -9},
-        {"too wide to report", kRm4scc, std::u16string(1000, u'A'), 0, -9},
+        {"too wide to report at 300 dpi", kRm4scc, std::u16string(2000, u'A'), 0, -9},
     };
     YBarcodeInterface api;
     for (const Case& k : cases) {

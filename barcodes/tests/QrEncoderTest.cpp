@@ -1,15 +1,17 @@
 // The QR Code encoder below the interface: the segmentation's choices, the version each amount of data
-// takes (against the standard's published capacities), the limits, and model 1 symbols read back by a
-// reader of our own that walks them as zxing-cpp's model 1 reader does, corrects nothing and checks
-// every error-correction syndrome.
+// takes (against the standard's published capacities), the limits, the mask against libzint's symbols,
+// and model 1 symbols read back by a reader of our own that walks them as zxing-cpp's model 1 reader
+// does, corrects nothing and checks every error-correction syndrome.
 
 #include <gtest/gtest.h>
+#include <zint.h>
 
 #include <string>
 #include <vector>
 
 #include "barcodes/qr/QrEncoder.h"
 #include "barcodes/qr/QrSegments.h"
+#include "barcodes/qr/QrText.h"
 
 using namespace barcodes;
 
@@ -20,9 +22,13 @@ struct Cut {
     int length;
 };
 
-std::vector<Cut> Segments(const std::string& text, QrCountGroup group = QrCountGroup::Small) {
+// `kanji` marks with "k" the bytes of kanji characters (as QrTextBytes marks them).
+std::vector<Cut> Segments(const std::string& text, const std::string& kanji = "",
+                          QrCountGroup group = QrCountGroup::Small) {
+    std::string marks;
+    for (char c : kanji) marks += c == 'k' ? kQrKanjiByte : '\0';
     std::vector<QrSegment> segments;
-    QrSegmentText(text, group, segments);
+    QrSegmentText(text, group, segments, marks);
     std::vector<Cut> cuts;
     int next = 0;
     for (const QrSegment& s : segments) {
@@ -64,6 +70,7 @@ TEST(QrSegmentation, EachRunGetsTheModeThatCostsLeast) {
         const char* what;
         std::string text;
         std::vector<Cut> cuts;
+        std::string kanji = "";
     };
     const Case cases[] = {
         {"ten digits: one numeric segment", "0123456789", {{N, 10}}},
@@ -72,17 +79,29 @@ TEST(QrSegmentation, EachRunGetsTheModeThatCostsLeast) {
         {"letters around a few digits stay alphanumeric", "AB12CD", {{A, 6}}},
         {"a long number inside text is numeric", "Order 12345678901234567890 sent", {{B, 6}, {N, 20}, {B, 5}}},
         {"capitals after lower case, the space with them", "hello WORLD AND MORE CAPITALS", {{B, 5}, {A, 24}}},
-        {"kanji pairs", "\x93\xfa\x96\x7b", {{K, 4}}},
-        {"kanji among bytes is byte",
+        {"kanji pairs", "\x93\xfa\x96\x7b", {{K, 4}}, "kkkk"},
+        {"kanji among bytes stay kanji, the bytes around them bytes",
          "a\x93\xfa"
          "b",
-         {{B, 4}}},
-        {"a lead byte without its second byte is a byte", "\x93", {{B, 1}}},
-        {"0xEB leads kanji only below 0xC0", "\xeb\xbf\xeb\xc0", {{B, 4}}},
+         {{B, 1}, {K, 2}, {B, 1}},
+         ".kk."},
+        {"kanji between digits",
+         "1234\x93\xfa"
+         "5678",
+         {{N, 4}, {K, 2}, {N, 4}},
+         "....kk...."},
+        // ISO 8859-1 characters whose bytes fall in the Shift JIS ranges: "\u00e9e", "\u00e0\u00e9"
+        {"Latin-1 text is never kanji",
+         "\xe9"
+         "e",
+         {{B, 2}}},
+        {"Latin-1 text is never kanji, two letters above 0x7F", "\xe0\xe9", {{B, 2}}},
+        {"a lone byte in a lead range is a byte", "\x93", {{B, 1}}},
+        {"0xEB bytes without kanji are bytes", "\xeb\xbf\xeb\xc0", {{B, 4}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        EXPECT_EQ(Segments(k.text), k.cuts);
+        EXPECT_EQ(Segments(k.text, k.kanji), k.cuts);
     }
 }
 
@@ -379,8 +398,67 @@ TEST(QrModel1, EveryVersionAndLevelReadsBack) {
 }
 
 TEST(QrModel1, KanjiNumericAndAlphanumericSegmentsReadBack) {
-    const std::string data = "QR MODEL 1 0123456789 \x93\xfa\x96\x7b text";
-    ASSERT_GT(QrEncode("Q," + data, 1), 0);
+    // The reader gives the stream's bytes: the kanji U+65E5 U+672C as their Shift JIS pairs.
+    ASSERT_GT(QrEncode(u"Q,QR MODEL 1 0123456789 \u65e5\u672c text", 1), 0);
     Model1Reader reader(QrSymbolMatrix());
-    EXPECT_EQ(reader.Read(), data);
+    EXPECT_EQ(reader.Read(), "QR MODEL 1 0123456789 \x93\xfa\x96\x7b text");
+}
+
+namespace {
+
+// libzint's model 2 symbol of the data at the level and version, one string of "1" (dark) and "0" a row.
+std::vector<std::string> ZintQrRows(const std::string& data, int level, int version) {
+    zint_symbol* z = ZBarcode_Create();
+    z->symbology = BARCODE_QRCODE;
+    z->input_mode = DATA_MODE;
+    z->option_1 = level + 1;  // 1 L, 2 M, 3 Q, 4 H
+    z->option_2 = version;
+    std::vector<std::string> rows;
+    if (ZBarcode_Encode(z, reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size())) < 5)
+        for (int r = 0; r < z->rows; ++r) {
+            std::string row;
+            for (int c = 0; c < z->width; ++c) row += (z->encoded_data[r][c >> 3] >> (c & 7)) & 1 ? '1' : '0';
+            rows.push_back(row);
+        }
+    ZBarcode_Delete(z);
+    return rows;
+}
+
+std::vector<std::string> OurRows() {
+    const QrMatrix& m = QrSymbolMatrix();
+    std::vector<std::string> rows;
+    for (int r = 0; r < m.size; ++r) {
+        std::string row;
+        for (int c = 0; c < m.size; ++c) row += m.Dark(r, c) ? '1' : '0';
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+// ISO/IEC 18004 7.8.3 scores every mask by the four penalty rules and takes the lowest. libzint does so
+// too: with the same segments (one mode throughout) every symbol must equal libzint's module for
+// module, mask included.
+TEST(QrMask, EveryMaskIsWeighedAsLibzintWeighsThem) {
+    const char kLevels[] = "LMQH";
+    const std::string digits = "12345678901234567890123456789012345678901234567890";
+    std::vector<std::string> texts;
+    for (std::size_t n = 1; n <= 40; ++n) texts.push_back(digits.substr(0, n));  // numeric, 160 symbols
+    for (const char* text : {"HELLO WORLD", "QR CODE 2026/12/17", "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"})
+        texts.emplace_back(text);                                                                      // alphanumeric
+    for (const char* text : {"label printer", "https://example.com/a?b=c"}) texts.emplace_back(text);  // bytes
+    for (const std::string& text : texts) {
+        for (int level = 0; level < 4; ++level) {
+            SCOPED_TRACE(text + " level " + kLevels[level]);
+            ASSERT_GT(QrEncode(std::string(1, kLevels[level]) + "," + text, 2), 0);
+            EXPECT_EQ(OurRows(), ZintQrRows(text, level, QrLastVersion()));
+        }
+    }
+}
+
+TEST(QrMask, FortyOneDigitsAtLevelLTakeTheLowestPenalty) {
+    // 41 digits at level L: mask 4 scores 986, mask 2 (the earlier choice) 1045.
+    ASSERT_GT(QrEncode("L,12345678901234567890123456789012345678901", 2), 0);
+    EXPECT_EQ(QrLastMask(), 4);
 }

@@ -41,7 +41,7 @@ TEST(QrCode, DecodesInEveryOrientation) {
         {u"0123456789", 2, "0123456789", true},
         {u"HELLO WORLD", 0, "HELLO WORLD", true},
         {u"Order 12345678901234567890 sent", 1, "Order 12345678901234567890 sent", true},
-        {Latin1Units("\x93\xfa\x96\x7b\x8c\xea"), 2, "\u65e5\u672c\u8a9e", true},  // Shift JIS kanji
+        {u"\u65e5\u672c\u8a9e", 2, "\u65e5\u672c\u8a9e", true},  // kanji, in kanji mode
         {Latin1Units("Gr\xfc\xdf"
                      "e \xbd"),
          3, "Gr\u00fc\u00dfe \u00bd", false},
@@ -55,6 +55,38 @@ TEST(QrCode, DecodesInEveryOrientation) {
         o.qrModel = 2;
         o.qrLevel = k.level;
         ExpectReadInEveryOrientation(o, k.data, Family::QrCode, k.decoded, k.zbar);
+    }
+}
+
+// Characters up to U+00FF are byte mode's ISO 8859-1 (ISO/IEC 18004's default character set), even
+// where two of them look like a Shift JIS pair; kanji mode carries kanji only.
+TEST(QrCode, TextReadsBackAsWritten) {
+    struct Case {
+        std::u16string data;
+        std::string decoded;
+    };
+    const Case cases[] = {
+        {u"\u00e9e", "\u00e9e"},  // 0xE9 0x65 is a Shift JIS pair
+        {u"\u00e9a", "\u00e9a"},
+        {u"\u00e0\u00e9", "\u00e0\u00e9"},
+        {u"\u00e1A", "\u00e1A"},
+        {u"\u00e9\u00e0\u00e9\u00e0\u00e9\u00e0\u00e9\u00e0", "\u00e9\u00e0\u00e9\u00e0\u00e9\u00e0\u00e9\u00e0"},
+        {u"Caf\u00e9 \u65e5\u672c 12345678", "Caf\u00e9 \u65e5\u672c 12345678"},  // bytes, kanji, digits
+        {u"\u3042\u30a2\u6f22\u5b57", "\u3042\u30a2\u6f22\u5b57"},                // kana and kanji
+    };
+    for (const Case& k : cases) {
+        SymbolOptions o;
+        o.symbology = 54;
+        o.moduleWidth = 3;
+        o.qrModel = 2;
+        o.qrLevel = 2;
+        ExpectReadInEveryOrientation(o, k.data, Family::QrCode, k.decoded);
+    }
+    // Characters that neither byte mode nor kanji mode carries are refused.
+    for (const std::u16string& data :
+         {std::u16string(u"\u20ac"), std::u16string(u"A\uac00"), std::u16string{0xD83D, 0xDE00}}) {
+        Handle h(2, 2);
+        h.ExpectResult(data, -9);
     }
 }
 

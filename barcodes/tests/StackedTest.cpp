@@ -232,6 +232,13 @@ TEST(StackedValues, Code16KChoicesOfItsOwn) {
          u"ab\x01\x02"
          u"c",
          {1, 65, 66, 104, 65, 66, 67}},
+        // ISO/IEC 15417 Annex E, which Code 16K's code sets follow: upper case stays in set A, so two
+        // rows hold it.
+        {"a control character then upper case stays in set A",
+         kCode16K,
+         u"\x01"
+         u"ABCDEF",
+         {0, 65, 33, 34, 35, 36, 37, 38}},
         {"one letter before an even digit run in set C", kCode16K, u"12345678A12", {2, 12, 34, 56, 78, 104, 33, 12}},
         {"one letter before an odd run in set C takes a digit along",
          kCode16K,

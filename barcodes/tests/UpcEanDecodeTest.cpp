@@ -101,7 +101,7 @@ TEST(UpcEanDecode, CouponSymbolsAreTheMainSymbolAndAGs1128Part) {
         {81, u"0360002914581001", 0, Family::UpcA, "036000291452", "81001"},
         {64, u"40063813339381001234", 0, Family::Ean13, "4006381333931", "81001234"},
         // The GS1-128 part's own mod-10 digit is appended to it; the main check digit stays its own.
-        {82, u"400638133393123", 2, Family::Ean13, "4006381333931", "1236"},
+        {82, u"4006381333938100123", 2, Family::Ean13, "4006381333931", "81001231"},
     };
     for (const Case& k : cases) {
         for (int orientation = 0; orientation < 4; ++orientation) {

@@ -380,7 +380,7 @@ TEST(UpcEanErrors, BadInputGetsThePartsCodesInOrder) {
         {"a failing encoder replaces the add-on error", {1, 3}, u"A", u"", -9},
         {"data too long before anything is padded", {1}, long101, u"", -2},
         {"coupon text too long", {63}, u"03600029145", long101, -3},
-        {"a coupon's GS1-128 part that Code 128 cannot carry", {63}, u"03600029145\u00e9", u"", -9},
+        {"a coupon's GS1-128 part outside the GS1 AI character set", {63}, u"03600029145\u00e9", u"", -63},
         {"a coupon's mod-10 digit needs digits", {64, 0, 0, 0, 2, 0, 2}, u"4006381333938A", u"", -9},
         {"an empty coupon", {64}, u"", u"", -16},
         {"an orientation outside 0..3", {3, 0, 0, 0, 2, 4}, u"400638133393", u"", -11},

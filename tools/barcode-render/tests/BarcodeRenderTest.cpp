@@ -180,7 +180,7 @@ std::optional<Reading> ExpectedReading(int id) {
         case 14:
             return Reading{F::Code128, "0112345678901231"};
         case 15:
-            return Reading{F::Code39, "+CODE 39"};
+            return Reading{F::Code39, "+CODE 39P"};  // HIBC's check character
         case 16:
             return Reading{F::PDF417, "PDF417 symbol"};
         case 17:
@@ -198,7 +198,7 @@ std::optional<Reading> ExpectedReading(int id) {
         case 54:
             return Reading{F::QRCode, "QR Code"};
         case 60:
-            return Reading{F::Code128, "011234567890123"};
+            return Reading{F::Code128, "0112345678901231"};  // with the GTIN's check digit
         case 62:
             return Reading{F::ITF, "12345678901231"};
         case 63:

@@ -1,0 +1,112 @@
+// GS1 element strings through the exported interface: GS1-128, GS1 DataBar Expanded and the composite
+// symbols refuse a string that a GS1 parser rejects, each fault with its own code and nothing drawn,
+// and draw the sound strings, which zxing-cpp reads back as given.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "barcodes/BarcodeError.h"
+#include "barcodes/tests/MatrixTesting.h"
+#include "platform/gdi/Utf16.h"
+
+using namespace barcodes::testing;
+using barcodes::kGs1BadCharacter, barcodes::kGs1BadCheckDigit, barcodes::kGs1BadLength;
+
+namespace {
+
+constexpr int kGs1128 = 14, kGs1128Alias = 65, kDataBar = 43, kComposite = 66;
+constexpr char16_t kFnc1 = 0x81;  // FNC1 in GS1-128 data; DataBar and composite data write "#"
+
+struct Handle : RecordHandle {
+    Handle(int symbology, int variant, int checkDigitMode = 0) {
+        value = api.CreateBarCode(symbology, variant, 0, 0, 2, 100, 0, u"", 0, 0, 0, 0, checkDigitMode, 0, 0, 0, 0, 0,
+                                  0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 22, 0, 0, 0, 0);
+    }
+};
+
+// zxing-cpp brackets the AIs of what it reads and may end a variable-length field with GS.
+std::string Plain(const std::string& s) {
+    std::string out;
+    for (char ch : s)
+        if (ch != '(' && ch != ')' && ch != '\x1d') out += ch;
+    return out;
+}
+
+}  // namespace
+
+TEST(Gs1ElementStrings, AStringAGs1ParserRejectsIsRefusedWithItsOwnCode) {
+    struct Case {
+        const char* source;
+        int symbology, variant;
+        std::u16string data;
+        long expected;
+        int checkDigitMode = 0;
+    };
+    const Case cases[] = {
+        // GS1 General Specifications: the AI character set 82 has no space.
+        {"a space in AI 10", kGs1128, 0, u"010950110153000310LOT 7", kGs1BadCharacter},
+        {"a space in AI 10, the alias", kGs1128Alias, 0, u"010950110153000310LOT 7", kGs1BadCharacter},
+        {"a control character in AI 21", kGs1128, 0,
+         u"21AB\x01"
+         u"C",
+         kGs1BadCharacter},
+        {"a letter in AI 17, a date of six digits", kGs1128, 0, u"17AB0101", kGs1BadCharacter},
+        // The AIs of predefined length: 01 has 14 digits, 11 six.
+        {"AI 01 two digits short", kGs1128, 0, u"01095011015300", kGs1BadLength},
+        {"AI 11 cut short by FNC1", kGs1128, 0, u"1121010" + std::u16string(1, kFnc1) + u"10ABC", kGs1BadLength},
+        // The GS1 mod-10 check digit: GTIN 0950110153000 has 3, SSCC 10614141123456789 has 7.
+        {"GTIN check digit 4 where 3 is right", kGs1128, 0, u"010950110153000410LOT7", kGs1BadCheckDigit},
+        {"SSCC check digit 8 where 7 is right", kGs1128, 0, u"00106141411234567898", kGs1BadCheckDigit},
+        {"AI 02 check digit", kGs1128, 0, u"0209501101530004", kGs1BadCheckDigit},
+        // Check-digit mode 2 adds the mod-10 digit of the whole data, AI included: not AI 01's.
+        {"AI 01 with the data's mod-10 digit", kGs1128, 0, u"011234567890123", kGs1BadCheckDigit, 2},
+        // DataBar Expanded and the composite components carry the same element strings.
+        {"DataBar Expanded, a space in AI 10", kDataBar, 'M', u"0109501101530003#10LOT 7", kGs1BadCharacter},
+        {"DataBar Expanded, GTIN check digit", kDataBar, 'M', u"0198898765432107", kGs1BadCheckDigit},
+        {"DataBar Expanded, AI 17 short", kDataBar, 'M', u"019889876543210617010", kGs1BadLength},
+        {"a GS1-128 composite's linear part", kComposite, '!', u"0103312345678904|10ABC", kGs1BadCheckDigit},
+        {"a GS1-128 composite's component", kComposite, '!', u"0103312345678903|10A C", kGs1BadCharacter},
+        {"a UPC-A composite's component", kComposite, '%', u"01234567890|1112345", kGs1BadLength},
+        {"a DataBar Expanded composite's component", kDataBar, 'N', u"0198898765432106|0112345678901232",
+         kGs1BadCheckDigit},
+        {"a Stacked Omnidirectional composite's component", kDataBar, 'L', u"12345|17AB0101", kGs1BadCharacter},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.source);
+        Handle h(k.symbology, k.variant, k.checkDigitMode);
+        h.ExpectResult(k.data, k.expected);
+    }
+}
+
+TEST(Gs1ElementStrings, SoundStringsAreDrawnAndReadBackAsGiven) {
+    struct Case {
+        int symbology, variant;
+        std::u16string data;
+        Family family;
+        std::string read;
+    };
+    const Case cases[] = {
+        {kGs1128, 0, u"010950110153000310LOT7", Family::Code128, "010950110153000310LOT7"},
+        {kGs1128, 0, u"00106141411234567897", Family::Code128, "00106141411234567897"},
+        {kGs1128, 0, u"112101013103001234" + std::u16string(1, kFnc1) + u"21A-b/9%", Family::Code128,
+         "11210101310300123421A-b/9%"},
+        {kDataBar, 'M', u"0109501101530003#10LOT7", Family::DataBarExpanded, "010950110153000310LOT7"},
+        {kDataBar, 'M', u"0198898765432106#21A-b/9%_z", Family::DataBarExpanded, "019889876543210621A-b/9%_z"},
+        // the set's marks (brackets aside: the reader brackets the AIs)
+        {kGs1128, 0, u"21!\"%&'*+,-./:;<=>?_z", Family::Code128, "21!\"%&'*+,-./:;<=>?_z"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.read);
+        SymbolOptions o;
+        o.symbology = k.symbology;
+        o.variant = k.variant;
+        o.stackedOption = 22;
+        const DrawnSymbol drawn = DrawSymbol(o, k.data);
+        ASSERT_EQ(drawn.error, 0);
+        const std::optional<std::string> read = DecodeWithZxing(drawn.image, k.family);
+        ASSERT_TRUE(read.has_value());
+        EXPECT_EQ(Plain(*read), k.read);
+    }
+}
