@@ -3,7 +3,7 @@ JOBS      ?= $(shell nproc)
 BUILD     ?= build
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps configure build test run asan tsan fuzz clean screenshots format format-check
+.PHONY: all deps configure build test run translations asan tsan fuzz clean screenshots format format-check
 
 all: build
 
@@ -21,6 +21,10 @@ test: build
 
 run: build
 	@bash scripts/run-main
+
+# Skiffpane's .ts files brought in step with the texts of its screens and C++ by Qt's lupdate.
+translations: configure
+	@cmake --build $(BUILD) --target skiffpane_lupdate
 
 # A PNG of every upgrade screen in every shipped language at both display sizes, made by the screen
 # tests as the upgrader simulator walks through an upgrade: $(BUILD)/screenshots/SIZE/LANGUAGE/.
