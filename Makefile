@@ -1,9 +1,10 @@
 # Conveniences over CMake; a plain `cmake -S . -B build && cmake --build build` builds everything too.
 JOBS      ?= $(shell nproc)
 BUILD     ?= build
+PREFIX    ?= /usr/local
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps configure build test run asan tsan fuzz clean screenshots format format-check
+.PHONY: all deps configure build test run install translations asan tsan fuzz clean screenshots format format-check
 
 all: build
 
@@ -21,6 +22,15 @@ test: build
 
 run: build
 	@bash scripts/run-main
+
+# The programs, the barcode library with its headers and pkg-config file, Skiffpane's translations and
+# the documentation, below PREFIX (bin/, lib/, include/, share/).
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Skiffpane's .ts files brought in step with the texts of its screens and C++ by Qt's lupdate.
+translations: configure
+	@cmake --build $(BUILD) --target skiffpane_lupdate
 
 # A PNG of every upgrade screen in every shipped language at both display sizes, made by the screen
 # tests as the upgrader simulator walks through an upgrade: $(BUILD)/screenshots/SIZE/LANGUAGE/.

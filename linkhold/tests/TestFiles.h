@@ -7,27 +7,11 @@
 #include <sstream>
 #include <string>
 
-#include <stdlib.h>
+#include "platform/fs/tests/TempFolder.h"
 
 namespace linkhold::testing {
 
-class ScratchFolder {
-public:
-    explicit ScratchFolder(const std::string& name) {
-        std::string pattern = (std::filesystem::temp_directory_path() / (name + ".XXXXXX")).string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using ScratchFolder = platform::fs::testing::TempFolder;
 
 inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

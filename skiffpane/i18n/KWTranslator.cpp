@@ -48,9 +48,10 @@ KWTranslator::~KWTranslator() {
 }
 
 QString KWTranslator::appTranslationsFolder() {
-    const std::wstring folder =
-        absolutePath(L"./") + L"translations/" + platform::fs::fromUtf8(PICLIFConfig::instance().componentName());
-    return fileExists(folder) ? fromWide(folder) : QString();
+    const std::wstring own = L"translations/" + platform::fs::fromUtf8(PICLIFConfig::instance().componentName());
+    for (const std::wstring& base : {absolutePath(L"./"), absolutePath(L"" SKIFFPANE_INSTALLED_DATA)})
+        if (fileExists(base + own)) return fromWide(base + own);
+    return {};
 }
 
 QStringList KWTranslator::translationRoots() {

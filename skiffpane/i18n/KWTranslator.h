@@ -40,8 +40,8 @@ public:
     // Host paths of the folders searched, in order.
     const QStringList& translationFolders() const { return folders_; }
 
-    // The program's own translations folder, "<program folder>/translations/<component name>",
-    // when it exists; empty otherwise.
+    // The program's own translations folder, "<program folder>/translations/<component name>", or
+    // for an installed program the same folder in its prefix's data folder; empty when neither exists.
     static QString appTranslationsFolder();
     // The printer's folders whose sub-folders may hold translations, as the printer names them.
     static QStringList translationRoots();

@@ -5,7 +5,7 @@
     <name>NextBootSafe</name>
     <message>
         <source>An error has occurred during upgrade and the printer needs to reboot in recovery mode.</source>
-        <translation>Une erreur s'est produite pendant la mise à niveau et l'imprimante doit redémarrer en mode de récupération.</translation>
+        <translation>Une erreur s&apos;est produite pendant la mise à niveau et l&apos;imprimante doit redémarrer en mode de récupération.</translation>
     </message>
     <message>
         <source>Reboot Now</source>
@@ -16,7 +16,7 @@
     <name>SystemIntegrityFailed</name>
     <message>
         <source>Printer unable to boot due to corrupted system files. Please insert a USB flash drive with valid upgrade file to start repair.</source>
-        <translation>L'imprimante ne peut pas démarrer car des fichiers système sont endommagés. Insérez une clé USB contenant un fichier de mise à niveau valide pour lancer la réparation.</translation>
+        <translation>L&apos;imprimante ne peut pas démarrer car des fichiers système sont endommagés. Insérez une clé USB contenant un fichier de mise à niveau valide pour lancer la réparation.</translation>
     </message>
     <message>
         <source>Repair</source>
@@ -31,7 +31,7 @@
     </message>
     <message>
         <source>Printer will reboot in %1 seconds...</source>
-        <translation>L'imprimante redémarrera dans %1 secondes...</translation>
+        <translation>L&apos;imprimante redémarrera dans %1 secondes...</translation>
     </message>
     <message>
         <source>Reboot Now</source>
@@ -53,7 +53,7 @@
     <name>UpgradeFailed</name>
     <message>
         <source>An error has occurred during upgrade. Re-insert USB flash drive to try again.</source>
-        <translation>Une erreur s'est produite pendant la mise à niveau. Réinsérez la clé USB pour réessayer.</translation>
+        <translation>Une erreur s&apos;est produite pendant la mise à niveau. Réinsérez la clé USB pour réessayer.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -79,7 +79,7 @@
 Note: All current and queued print jobs will be cancelled once upgrade starts. This may take a few minutes. Please do not power off your printer.</source>
         <translation>Fichier de mise à niveau trouvé. Mettre à niveau maintenant ?
 
-Remarque : tous les travaux d'impression en cours et en attente seront annulés au début de la mise à niveau. Cela peut prendre quelques minutes. N'éteignez pas l'imprimante.</translation>
+Remarque : tous les travaux d&apos;impression en cours et en attente seront annulés au début de la mise à niveau. Cela peut prendre quelques minutes. N&apos;éteignez pas l&apos;imprimante.</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -94,7 +94,7 @@ Remarque : tous les travaux d'impression en cours et en attente seront annulés 
     <name>UpgradeFileIncompatible</name>
     <message>
         <source>Upgrade file is not compatible with device. Please check that you have a newer version and the correct region. Re-insert USB flash drive to try again.</source>
-        <translation>Le fichier de mise à niveau n'est pas compatible avec l'appareil. Vérifiez que vous disposez d'une version plus récente pour la bonne région. Réinsérez la clé USB pour réessayer.</translation>
+        <translation>Le fichier de mise à niveau n&apos;est pas compatible avec l&apos;appareil. Vérifiez que vous disposez d&apos;une version plus récente pour la bonne région. Réinsérez la clé USB pour réessayer.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -105,7 +105,7 @@ Remarque : tous les travaux d'impression en cours et en attente seront annulés 
     <name>UpgradeFileNotFound</name>
     <message>
         <source>Unable to find upgrade file. Please check that a USB flash drive with valid upgrade file is inserted and try again.</source>
-        <translation>Fichier de mise à niveau introuvable. Vérifiez qu'une clé USB contenant un fichier de mise à niveau valide est insérée, puis réessayez.</translation>
+        <translation>Fichier de mise à niveau introuvable. Vérifiez qu&apos;une clé USB contenant un fichier de mise à niveau valide est insérée, puis réessayez.</translation>
     </message>
     <message>
         <source>OK</source>
@@ -120,7 +120,7 @@ Remarque : tous les travaux d'impression en cours et en attente seront annulés 
     </message>
     <message>
         <source>Note: This may take a few minutes. Please do not power off your printer.</source>
-        <translation>Remarque : cela peut prendre quelques minutes. N'éteignez pas l'imprimante.</translation>
+        <translation>Remarque : cela peut prendre quelques minutes. N&apos;éteignez pas l&apos;imprimante.</translation>
     </message>
 </context>
 <context>
@@ -187,7 +187,7 @@ Remarque : tous les travaux d'impression en cours et en attente seront annulés 
     </message>
     <message>
         <source>Error Occurred</source>
-        <translation>Une erreur s'est produite</translation>
+        <translation>Une erreur s&apos;est produite</translation>
     </message>
 </context>
 </TS>

@@ -3,6 +3,7 @@
 #include "framework/json/JSONWriter.h"
 #include "framework/picl/tests/MemoryStream.h"
 #include "framework/streams/FileStream.h"
+#include "platform/fs/tests/TempFolder.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -190,9 +191,8 @@ TEST(JSONPICL, LenientTextsOfPeersAreRead) {
 
 TEST(JSONPICL, ExportedFramesAreStrictJson) {
     namespace fs = std::filesystem;
-    char folder[] = "/tmp/picl-frames-XXXXXX";
-    ASSERT_NE(::mkdtemp(folder), nullptr);
-    std::string path = std::string(folder) + "/frames";
+    const platform::fs::testing::TempFolder folder("picl-frames");
+    std::string path = folder.string() + "/frames";
 
     std::string expected;
     {
@@ -217,7 +217,6 @@ TEST(JSONPICL, ExportedFramesAreStrictJson) {
     char buffer[4096];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
     int status = ::pclose(pipe);
-    fs::remove_all(folder);
     ASSERT_EQ(status, 0) << output;
 
     // What the strict parser read is what was written: every text came through once escaped.

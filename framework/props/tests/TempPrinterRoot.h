@@ -7,24 +7,26 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
 
 #include "platform/fs/PrinterFileSystem.h"
+#include "platform/fs/tests/TempFolder.h"
 
 class TempPrinterRoot : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root_ = std::filesystem::temp_directory_path() / ("printer-" + std::to_string(::getpid()) + "-" + info->name());
-        std::filesystem::remove_all(root_);
-        std::filesystem::create_directories(root_);
+        // Not named after the test: a long name would leave no room for the sockets' paths below the
+        // root, and a parameterised test's name holds a "/".
+        folder_.emplace("printer");
+        root_ = folder_->path();
         setenv("PRINTER_ROOT", root_.c_str(), 1);
     }
     void TearDown() override {
         unsetenv("PRINTER_ROOT");
-        std::filesystem::remove_all(root_);
+        folder_.reset();
     }
 
     static std::string readBytes(const std::wstring& printerPath) {
@@ -41,4 +43,7 @@ protected:
     }
 
     std::filesystem::path root_;
+
+private:
+    std::optional<platform::fs::testing::TempFolder> folder_;
 };

@@ -13,18 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fs/tests/TempFolder.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
 class FileStreamTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/filestream-XXXXXX";
-        folder_ = ::mkdtemp(pattern);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     std::wstring path(const std::string& name) const { return (folder_ / name).wstring(); }
     void put(const std::string& name, const std::string& text) const {
         std::ofstream(folder_ / name, std::ios::binary) << text;
@@ -34,7 +30,8 @@ protected:
         return {std::istreambuf_iterator<char>(in), {}};
     }
 
-    fs::path folder_;
+    const platform::fs::testing::TempFolder temp_{"filestream"};
+    const fs::path folder_ = temp_.path();
 };
 
 }  // namespace

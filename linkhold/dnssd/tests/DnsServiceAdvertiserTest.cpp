@@ -10,6 +10,7 @@
 #include "linkhold/dnssd/tests/FakeDnssd.h"
 #include "linkhold/dnssd/tests/FakeDnssdModule.h"
 #include "platform/fs/PrinterFileSystem.h"
+#include "platform/fs/tests/TempFolder.h"
 #include "platform/hostname/DeviceHostName.h"
 #include "platform/ndis/ServiceControl.h"
 #include "platform/ndis/Win32Error.h"
@@ -28,15 +29,10 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(fakeLibrary().loaded());
         fakeState().reset();
-        char pattern[] = "/tmp/dnssd-test-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-        registry_ = registry::Database::open(dir_ / "registry.db");
+        registry_ = registry::Database::open(dir_.path() / "registry.db");
         setHostName(L"P123");
     }
-    void TearDown() override {
-        registry_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { registry_.reset(); }
     void setHostName(const std::wstring& name) {
         registry::Key key;
         ASSERT_EQ(registry::Key::create(registry_, registry::Hive::LocalMachine, L"Ident", key), registry::Status::Ok);
@@ -45,7 +41,7 @@ protected:
     }
     fake_dnssd::State& fake() { return fakeState(); }
 
-    std::filesystem::path dir_;
+    platform::fs::testing::TempFolder dir_{"dnssd-test"};
     std::shared_ptr<registry::Database> registry_;
 };
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "linkhold/wireless/GS2KWirelessRadio.h"
+#include "platform/fs/tests/TempFolder.h"
 #include "tools/gs2k-sim/testing/ModuleQuery.h"
 #include "tools/gs2k-sim/testing/SimulatorProcess.h"
 
@@ -96,8 +97,8 @@ TEST_F(RadioTest, OnlyTheDomainsTheModuleKnowsAreSent) {
 
 TEST(RadioWithoutModule, EveryOperationFails) {
     // A printer root with neither the service nor the module's driver.
-    char pattern[] = "/tmp/wireless-radio-XXXXXX";
-    const std::filesystem::path folder = ::mkdtemp(pattern);
+    const platform::fs::testing::TempFolder temp("wireless-radio");
+    const std::filesystem::path& folder = temp.path();
     ::setenv("PRINTER_ROOT", folder.c_str(), 1);
     ::setenv("PRINTER_DEVICE_DIR", (folder / "dev").c_str(), 1);
     {
@@ -113,5 +114,4 @@ TEST(RadioWithoutModule, EveryOperationFails) {
     }
     ::unsetenv("PRINTER_ROOT");
     ::unsetenv("PRINTER_DEVICE_DIR");
-    std::filesystem::remove_all(folder);
 }

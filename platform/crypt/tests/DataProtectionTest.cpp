@@ -11,27 +11,15 @@
 
 #include <sys/stat.h>
 
+#include "platform/fs/tests/TempFolder.h"
+
 namespace fs = std::filesystem;
 using platform::crypt::Bytes;
 using platform::crypt::DataProtector;
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "crypt-test.XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using platform::fs::testing::TempFolder;
 
 Bytes bytesOf(const std::string& text) {
     return Bytes(text.begin(), text.end());
@@ -45,7 +33,7 @@ Bytes protectOrFail(const DataProtector& protector, const Bytes& plain) {
 
 class DataProtectionTest : public ::testing::Test {
 protected:
-    TempFolder folder;
+    TempFolder folder{"crypt-test"};
     fs::path keyFile = folder.path() / "keys" / "machine.key";
     DataProtector protector{keyFile};
 };

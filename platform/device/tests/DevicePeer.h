@@ -11,13 +11,13 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fs/tests/TempFolder.h"
+
 namespace platform::device::testing {
 
 class DevicePeer {
 public:
     explicit DevicePeer(const std::string& socketName = "PRN0") {
-        char pattern[] = "/tmp/printer-dev-XXXXXX";
-        folder_ = ::mkdtemp(pattern);
         ::setenv("PRINTER_DEVICE_DIR", folder_.c_str(), 1);
         listener_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_un address{};
@@ -31,7 +31,6 @@ public:
         closeConnection();
         ::close(listener_);
         ::unsetenv("PRINTER_DEVICE_DIR");
-        std::filesystem::remove_all(folder_);
     }
     DevicePeer(const DevicePeer&) = delete;
     DevicePeer& operator=(const DevicePeer&) = delete;
@@ -64,7 +63,8 @@ public:
     const std::string& folder() const { return folder_; }
 
 private:
-    std::string folder_;
+    platform::fs::testing::TempFolder temp_{"printer-dev"};
+    std::string folder_ = temp_.string();
     int listener_ = -1;
     int connection_ = -1;
 };

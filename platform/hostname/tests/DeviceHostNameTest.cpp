@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <unistd.h>
 
+#include "platform/fs/tests/TempFolder.h"
+
 namespace {
 
 using platform::hostname::deviceHostName;
@@ -17,15 +19,10 @@ using registry::Status;
 class DeviceHostNameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/hostname-test-XXXXXX";
-        dir_ = ::mkdtemp(pattern);
-        db_ = registry::Database::open(dir_ / "registry.db");
+        db_ = registry::Database::open(dir_.path() / "registry.db");
         ASSERT_TRUE(db_);
     }
-    void TearDown() override {
-        db_.reset();
-        std::filesystem::remove_all(dir_);
-    }
+    void TearDown() override { db_.reset(); }
     void setName(const std::wstring& name) {
         Key key;
         ASSERT_EQ(Key::create(db_, Hive::LocalMachine, L"Ident", key), Status::Ok);
@@ -33,7 +30,7 @@ protected:
         ASSERT_EQ(key.flush(), Status::Ok);
     }
 
-    std::filesystem::path dir_;
+    platform::fs::testing::TempFolder dir_{"hostname-test"};
     std::shared_ptr<registry::Database> db_;
 };
 

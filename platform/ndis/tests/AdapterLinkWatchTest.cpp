@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/fs/tests/TempFolder.h"
 #include "platform/ndis/Win32Error.h"
 #include "platform/ndis/peer/ControlServer.h"
 
@@ -84,8 +85,8 @@ private:
 }  // namespace
 
 TEST(AdapterLinkWatch, FollowsTheDriverThroughItsRestartsAndLosesTheLinkWithIt) {
-    char pattern[] = "/tmp/printer-ndis-XXXXXX";
-    const std::string folder = ::mkdtemp(pattern);
+    const platform::fs::testing::TempFolder temp("printer-ndis");
+    const std::string folder = temp.string();
     ::setenv("PRINTER_DEVICE_DIR", folder.c_str(), 1);
     const std::string socket = folder + "/UIO1";
     {
@@ -115,5 +116,4 @@ TEST(AdapterLinkWatch, FollowsTheDriverThroughItsRestartsAndLosesTheLinkWithIt) 
         EXPECT_FALSE(found->lease);
     }
     ::unsetenv("PRINTER_DEVICE_DIR");
-    std::filesystem::remove_all(folder);
 }

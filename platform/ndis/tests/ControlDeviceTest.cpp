@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/fs/tests/TempFolder.h"
 #include "platform/ndis/ControlDevice.h"
 #include "platform/ndis/DevicePower.h"
 #include "platform/ndis/NdisUio.h"
@@ -98,8 +99,8 @@ TEST(ControlDevice, ABrokenOrOutOfStepAnswerDropsTheConnectionAndTheNextRequestG
 }
 
 TEST(ControlDevice, FindsItsDriverWhenItComesLaterAndAgainAfterItRestarts) {
-    char pattern[] = "/tmp/printer-ndis-XXXXXX";
-    const std::string folder = ::mkdtemp(pattern);
+    const platform::fs::testing::TempFolder temp("printer-ndis");
+    const std::string folder = temp.string();
     ::setenv("PRINTER_DEVICE_DIR", folder.c_str(), 1);
     auto answer = [](int, ControlRequest&) { return ControlAnswer{0, bytes("ok"), true}; };
     std::vector<std::uint8_t> output(4);
@@ -128,7 +129,6 @@ TEST(ControlDevice, FindsItsDriverWhenItComesLaterAndAgainAfterItRestarts) {
         EXPECT_EQ(device.control(7, {}, output).error, win32::InvalidHandle);
     }
     ::unsetenv("PRINTER_DEVICE_DIR");
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ControlDevice, NotificationRequestHandsTheQueueToTheDriver) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/fs/tests/TempFolder.h"
 #include "platform/ndis/peer/ControlServer.h"
 
 namespace platform::ndis::testing {
@@ -23,21 +24,19 @@ public:
                       [handler = std::move(handler)](int, ControlRequest& request) { return handler(request); }) {}
     // The handler also learns the connection a request came on (numbered from 1).
     ControlPeer(const std::string& socketName, peer::ControlServer::Handler handler) : server_(std::move(handler)) {
-        char pattern[] = "/tmp/printer-ndis-XXXXXX";
-        folder_ = ::mkdtemp(pattern);
         ::setenv("PRINTER_DEVICE_DIR", folder_.c_str(), 1);
         EXPECT_TRUE(server_.listen(folder_ + "/" + socketName));
     }
     ~ControlPeer() {
         server_.stop();
         ::unsetenv("PRINTER_DEVICE_DIR");
-        std::filesystem::remove_all(folder_);
     }
     ControlPeer(const ControlPeer&) = delete;
     ControlPeer& operator=(const ControlPeer&) = delete;
 
 private:
-    std::string folder_;
+    platform::fs::testing::TempFolder temp_{"printer-ndis"};
+    std::string folder_ = temp_.string();
     peer::ControlServer server_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // For tests: a program run as a child process with the test's environment, its output appended
-// to a file; killed (and waited for) when the object goes unless it has ended.
+// to a file; asked to end (SIGTERM), and killed when it does not, once the object goes unless it
+// has ended. TestTempFolder gives a test's programs a temporary folder that goes with the test.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -9,9 +10,13 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/fs/tests/TempFolder.h"
 
 extern char** environ;
 
@@ -34,8 +39,12 @@ public:
     }
     ~ChildProcess() {
         if (pid_ <= 0) return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
+        // A program that is asked removes what it made (a display server its socket and lock).
+        ::kill(pid_, SIGTERM);
+        if (wait(std::chrono::seconds(10)) == -1 && pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
     }
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
@@ -59,6 +68,30 @@ public:
 
 private:
     pid_t pid_ = -1;
+};
+
+// $TMPDIR while it lives: a folder of the test's own, removed with whatever its programs leave
+// there (the lock and socket of a Skiffpane that was killed, Qt's runtime folder).
+class TestTempFolder {
+public:
+    TestTempFolder() {
+        if (const char* old = std::getenv("TMPDIR")) old_ = old;
+        folder_.emplace("skiffpane-test");
+        ::setenv("TMPDIR", folder_->string().c_str(), 1);
+    }
+    ~TestTempFolder() {
+        if (old_) {
+            ::setenv("TMPDIR", old_->c_str(), 1);
+        } else {
+            ::unsetenv("TMPDIR");
+        }
+    }
+    TestTempFolder(const TestTempFolder&) = delete;
+    TestTempFolder& operator=(const TestTempFolder&) = delete;
+
+private:
+    std::optional<std::string> old_;
+    std::optional<platform::fs::testing::TempFolder> folder_;
 };
 
 // The program itself, bin/skiffpane of the build.

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -51,6 +52,7 @@ class InNamespaceTest : public TempPrinterRoot {
 protected:
     void SetUp() override {
         TempPrinterRoot::SetUp();
+        temp_.emplace();  // after the root, whose sockets' paths must stay short
         testing::guiApplication();
         setupConfiguration(kComponentName, kComponentGUID, kComponentDisplayName);
         ns_ = std::make_unique<TestNetworkNamespace>();
@@ -76,6 +78,7 @@ protected:
     std::string outputText() const { return readBytes(platform::fs::fromUtf8(output())); }
 
     platform::ipc::testing::ScopedIpcPrefix prefix_;
+    std::optional<testing::TestTempFolder> temp_;
     std::unique_ptr<TestNetworkNamespace> ns_;
     std::unique_ptr<EnterNetworkNamespace> inside_;
 };

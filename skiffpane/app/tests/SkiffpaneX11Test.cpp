@@ -10,6 +10,7 @@
 #include <fstream>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -34,6 +35,7 @@ class SkiffpaneX11Test : public TempPrinterRoot {
 protected:
     void SetUp() override {
         TempPrinterRoot::SetUp();
+        temp_.emplace();  // after the root, whose sockets' paths must stay short
         for (const char* tool : {"Xvfb", "xdotool"})
             if (!onPath(tool)) GTEST_SKIP() << tool << " is not installed (scripts/install-deps)";
         // The server picks a free display and writes its number into the pipe.
@@ -87,6 +89,7 @@ protected:
         return false;
     }
 
+    std::optional<testing::TestTempFolder> temp_;
     platform::ipc::testing::ScopedIpcPrefix prefix_;
     std::unique_ptr<ChildProcess> server_;
     std::string display_;

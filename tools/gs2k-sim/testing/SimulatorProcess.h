@@ -17,6 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/fs/tests/TempFolder.h"
+
 extern char** environ;
 
 namespace gs2ksim::testing {
@@ -24,8 +26,6 @@ namespace gs2ksim::testing {
 class SimulatorProcess {
 public:
     explicit SimulatorProcess(const std::vector<std::string>& arguments = {}) {
-        char pattern[] = "/tmp/gs2k-sim-XXXXXX";
-        folder_ = ::mkdtemp(pattern);
         ::setenv("PRINTER_ROOT", (folder_ / "root").c_str(), 1);
         ::setenv("PRINTER_DEVICE_DIR", (folder_ / "dev").c_str(), 1);
         start(arguments);
@@ -34,8 +34,6 @@ public:
         stop();
         ::unsetenv("PRINTER_ROOT");
         ::unsetenv("PRINTER_DEVICE_DIR");
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
     }
     SimulatorProcess(const SimulatorProcess&) = delete;
     SimulatorProcess& operator=(const SimulatorProcess&) = delete;
@@ -133,7 +131,8 @@ private:
         fd = -1;
     }
 
-    std::filesystem::path folder_;
+    platform::fs::testing::TempFolder temp_{"gs2k-sim"};
+    std::filesystem::path folder_ = temp_.path();
     pid_t pid_ = -1;
     int output_ = -1;
     int input_ = -1;
