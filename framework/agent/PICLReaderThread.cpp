@@ -26,6 +26,31 @@ std::shared_ptr<Stream> PICLReaderThread::stream() {
     return stream_;
 }
 
+void PICLReaderThread::stopDispatching() {
+    if (!started_) return;
+    std::unique_lock lock(dispatchMutex_);
+    running_ = false;
+    if (dispatchEnded_.wait_for(lock, kDispatchGrace, [this] { return !dispatching_; })) return;
+    lock.unlock();
+    if (const auto s = stream()) s->close();
+    lock.lock();
+    dispatchEnded_.wait(lock, [this] { return !dispatching_; });
+}
+
+bool PICLReaderThread::beginDispatch() {
+    std::lock_guard lock(dispatchMutex_);
+    dispatching_ = running_;
+    return dispatching_;
+}
+
+void PICLReaderThread::endDispatch() {
+    {
+        std::lock_guard lock(dispatchMutex_);
+        dispatching_ = false;
+    }
+    dispatchEnded_.notify_all();
+}
+
 void PICLReaderThread::stop() {
     if (!started_) return;
     running_ = false;
@@ -51,9 +76,15 @@ std::uint32_t PICLReaderThread::readerLoop(void* argument) {
     while (reader->running_) {
         auto received = makeJSONPICL();
         if (!received->importFrame(frames)) break;
-        const auto agent = weakAgent.lock();
-        if (!agent || !reader->running_) break;
-        if (!agent->dispatchMessage(stream, std::move(received), makeJSONPICL())) break;
+        if (!reader->beginDispatch()) break;
+        bool dispatched = false;
+        {
+            // Released before the dispatch ends: after stopDispatching the owner's is the last.
+            const auto agent = weakAgent.lock();
+            dispatched = agent && agent->dispatchMessage(stream, std::move(received), makeJSONPICL());
+        }
+        reader->endDispatch();
+        if (!dispatched) break;
     }
     reader->running_ = false;
     ended->set();
