@@ -1,6 +1,8 @@
 #pragma once
 // The reader thread of a connection: reads one frame after another from the stream and hands each
-// to the agent, until a read or a reply fails, the agent is gone, or the owner stops it.
+// to the agent, until a read or a reply fails, the agent is gone, or the owner stops it. When the
+// stream ends, fails or carries a frame that is refused, the reader closes it (the server then
+// sees the component go) and says so once on stderr; the "PICL" debug zone gets the reason.
 //
 // The agent is held weakly and only while a frame is dispatched, never across the blocking read.
 // An owner that ends the connection calls stopDispatching first: its reference is then the
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "framework/agent/PICLServerAgent.h"
 #include "framework/core/SimpleEvent.h"
@@ -43,6 +46,9 @@ private:
     // False once the owner has stopped the dispatching.
     bool beginDispatch();
     void endDispatch();
+    // The stream ended, failed or carried a frame that is refused: writes the reason through the
+    // "PICL" debug zone, closes the stream and says so on stderr.
+    static void endForGood(Stream& stream, const std::string& why);
     std::shared_ptr<Stream> stream();
 
     static constexpr std::chrono::milliseconds kDispatchGrace{2000};

@@ -1,4 +1,5 @@
-"""How linkhold ends: asked by "Exit" while the server floods it with sets."""
+"""How linkhold ends: asked by "Exit" while the server floods it with sets; what it does when its
+connection can no longer be read; what it finds of a write that a kill cut short."""
 
 import os
 import threading
@@ -8,6 +9,9 @@ from harness import EXIT, RAMP_ZONE, TIMEOUT, LinkholdCase, adapter_key, wait_un
 
 FAKE = {"PRINTER_NET_FAKE_ADAPTERS": "eth0"}
 DISCONNECT = {"Disconnect": "True"}
+PICL_ZONE = "E96B0063-C2EF-4545-92E1-AC4990BA1B37:E61A6BE6-42F5-4EF9-84F0-3030263CCE3F"
+HEADER = bytes.fromhex("b3ec099a229248fa83d006840bc99102")
+CLOSED = "the connection to the property server can no longer be read; closed it"
 # A persistent text that nothing else changes: the requested DNS server of eth0.
 STORED = adapter_key("eth0", "64DA8D11-9927-4D7D-849A-AECE533C90DC")
 
@@ -77,6 +81,35 @@ class EndingTest(LinkholdCase):
 
     def test_exit_under_a_flood_of_sets_says_disconnect_every_time(self):
         self.run_flooded(lambda run: self.set(EXIT, "True"), 20)
+
+    def test_a_connection_it_can_no_longer_read_is_closed_and_said_once(self):
+        cases = (("a length above the limit", HEADER + (4194305).to_bytes(4, "little"),
+                  "length 4194305 is outside 1 to 4194304"),
+                 ("a text that is not an object", HEADER + (6).to_bytes(4, "little") + b"[1, 2]",
+                  "the text is an array, not an object"))
+        for what, data, reason in cases:
+            with self.subTest(what):
+                run = self.start(**FAKE)
+                self.set(PICL_ZONE, "True")  # kept in the property file for the next run
+                self.round_trip()
+                connection = self.server.wait_connection("Linkhold", TIMEOUT)
+                self.assertEqual(self.server.send_bytes(connection, data), 1)
+                # The server sees the end of the stream: it knows it lost the component.
+                self.assertTrue(self.server.wait_closed(connection, TIMEOUT))
+                self.assertTrue(wait_until(lambda: CLOSED in run.output()), run.output())
+                self.assertTrue(run.running())
+                output = run.output()
+                self.assertEqual(output.count(CLOSED), 1, output)
+                self.assertIn("Debug Zone PICL: reading ends: " + reason + "\n", output)
+                run.stop()
+
+    def test_a_temporary_left_by_a_killed_write_is_removed_at_start(self):
+        os.makedirs(os.path.dirname(self.property_file()))
+        temporary = self.property_file() + ".tmp"
+        with open(temporary, "wb") as f:
+            f.write(b"a rewrite cut short")
+        self.start(**FAKE)
+        self.assertFalse(os.path.exists(temporary))
 
 
 def crc16_maxim(data: bytes) -> int:
