@@ -1,7 +1,9 @@
-"""How linkhold ends: asked by "Exit" while the server floods it with sets; what it does when its
-connection can no longer be read; what it finds of a write that a kill cut short."""
+"""How linkhold ends: asked by "Exit", or stopped by SIGTERM or SIGINT, while the server floods it
+with sets; what it does when its connection can no longer be read; what it finds of a write that a
+kill cut short."""
 
 import os
+import signal
 import threading
 import unittest
 
@@ -81,6 +83,11 @@ class EndingTest(LinkholdCase):
 
     def test_exit_under_a_flood_of_sets_says_disconnect_every_time(self):
         self.run_flooded(lambda run: self.set(EXIT, "True"), 20)
+
+    def test_sigterm_and_sigint_end_it_as_exit_does(self):
+        for stop_signal, runs in ((signal.SIGTERM, 20), (signal.SIGINT, 5)):
+            with self.subTest(signal=stop_signal.name):
+                self.run_flooded(lambda run: run.process.send_signal(stop_signal), runs)
 
     def test_a_connection_it_can_no_longer_read_is_closed_and_said_once(self):
         cases = (("a length above the limit", HEADER + (4194305).to_bytes(4, "little"),
