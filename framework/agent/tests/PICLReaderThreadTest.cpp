@@ -5,8 +5,12 @@
 #include <sys/socket.h>
 #include <sys/time.h>
 
+#include <future>
+#include <thread>
+
 #include "AgentTestSupport.h"
 #include "framework/agent/PICLReaderThread.h"
+#include "framework/props/BoolProperty.h"
 #include "framework/props/DebugZones.h"
 #include "framework/streams/OMTAStreamDriverInterface.h"
 #include "platform/device/tests/DevicePeer.h"
@@ -97,6 +101,48 @@ TEST_F(PICLReaderThreadTest, AConnectionTheOwnerEndsIsClosedWithoutAWord) {
     EXPECT_TRUE(reader.waitForEnd(0));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(server.receive(1), "");
+}
+
+TEST_F(PICLReaderThreadTest, TheOwnerEndingDuringADispatchStillSaysDisconnectLast) {
+    DevicePeer server;
+    auto device = std::make_shared<OMTAStreamDriverInterface>(L"PRN0:");
+    const int connection = server.accept();
+    ASSERT_GE(connection, 0);
+    const timeval patience{30, 0};
+    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    auto flag = makeBoolProperty(false, "B", "Flag", "G", "Group");
+    std::promise<void> entered;
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    flag->addSubscriber([&entered, released](std::shared_ptr<Property>) {
+        entered.set_value();
+        released.wait();
+    });
+    manager->addProperty(flag);
+    makeAgent();
+    agent->attachStream(device);
+    PICLReaderThread reader(factory, 251);
+    ASSERT_TRUE(reader.start(agent, device));
+
+    const std::string set = R"({"PropertySetRequests": [{"Component": "x", "GUID": "G:B", "Value": "True"}]})";
+    const std::string frame = prefix(static_cast<std::uint32_t>(set.size())) + set;
+    ASSERT_TRUE(server.sendAll(frame.data(), frame.size()));
+    entered.get_future().wait();
+    // The owner ends the connection while the reader is inside the dispatch, in the owner's order.
+    std::thread owner([&] {
+        reader.stopDispatching();
+        agent.reset();
+        reader.stop();
+    });
+    release.set_value();
+    owner.join();
+
+    std::string received;
+    char chunk[4096];
+    for (ssize_t n; (n = ::recv(connection, chunk, sizeof chunk, 0)) > 0;) received.append(chunk, n);
+    const std::string farewell = R"({"Disconnect": "True"})";
+    ASSERT_GE(received.size(), farewell.size());
+    EXPECT_EQ(received.substr(received.size() - farewell.size()), farewell);
 }
 
 }  // namespace
