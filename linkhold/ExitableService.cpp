@@ -23,6 +23,10 @@ void ExitableService::run() {
     exitEvent->wait();
 }
 
+void ExitableService::requestExit() {
+    exitEvent->set();
+}
+
 void ExitableService::onExit(const std::weak_ptr<SimpleEvent>& exitEvent, const std::shared_ptr<Property>& exit) {
     const auto flag = std::dynamic_pointer_cast<BoolProperty>(exit);
     if (!flag || !flag->getValue()) return;

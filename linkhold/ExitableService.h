@@ -20,8 +20,10 @@ public:
                     const std::wstring& logFile, std::shared_ptr<ThreadFactory> threadFactory);
     ~ExitableService() override;
 
-    // Blocks the calling thread until "Exit" becomes true.
+    // Blocks the calling thread until "Exit" becomes true or requestExit is called.
     void run();
+    // Ends run as "Exit" does; from any thread.
+    void requestExit();
 
 private:
     static void onExit(const std::weak_ptr<SimpleEvent>& exitEvent, const std::shared_ptr<Property>& exit);

@@ -32,8 +32,9 @@ ServiceBase::ServiceBase(const std::string& displayName, const std::string& comp
 }
 
 ServiceBase::~ServiceBase() {
-    // The agent goes before the receive thread, which does not hold it across its blocked read:
-    // its "Disconnect" then still reaches the open device, which stopping the thread closes.
+    // The receive thread first gives the agent up, so that releasing the agent writes its
+    // "Disconnect" while the device is open; then the thread ends, and the device goes last.
+    receiveThread->stopDispatching();
     errorLog.reset();
     agent.reset();
     receiveThread.reset();

@@ -1,5 +1,10 @@
 #include "framework/agent/PICLReaderThread.h"
 
+#include <cstdio>
+#include <string>
+
+#include "framework/props/DebugZones.h"
+
 PICLReaderThread::PICLReaderThread(std::shared_ptr<ThreadFactory> factory, int priority)
     : thread_(factory->createThread(readerLoop, priority, 0)) {}
 
@@ -26,6 +31,31 @@ std::shared_ptr<Stream> PICLReaderThread::stream() {
     return stream_;
 }
 
+void PICLReaderThread::stopDispatching() {
+    if (!started_) return;
+    std::unique_lock lock(dispatchMutex_);
+    running_ = false;
+    if (dispatchEnded_.wait_for(lock, kDispatchGrace, [this] { return !dispatching_; })) return;
+    lock.unlock();
+    if (const auto s = stream()) s->close();
+    lock.lock();
+    dispatchEnded_.wait(lock, [this] { return !dispatching_; });
+}
+
+bool PICLReaderThread::beginDispatch() {
+    std::lock_guard lock(dispatchMutex_);
+    dispatching_ = running_;
+    return dispatching_;
+}
+
+void PICLReaderThread::endDispatch() {
+    {
+        std::lock_guard lock(dispatchMutex_);
+        dispatching_ = false;
+    }
+    dispatchEnded_.notify_all();
+}
+
 void PICLReaderThread::stop() {
     if (!started_) return;
     running_ = false;
@@ -48,14 +78,38 @@ std::uint32_t PICLReaderThread::readerLoop(void* argument) {
         weakAgent = reader->agent_;
     }
     FrameReader frames(*stream);
+    std::string ending;  // why the connection can no longer be read; empty when the owner ends it
     while (reader->running_) {
         auto received = makeJSONPICL();
-        if (!received->importFrame(frames)) break;
-        const auto agent = weakAgent.lock();
-        if (!agent || !reader->running_) break;
-        if (!agent->dispatchMessage(stream, std::move(received), makeJSONPICL())) break;
+        if (const FrameImport frame = received->importFrame(frames); !frame) {
+            ending = frame.refusal();
+            break;
+        }
+        if (!reader->beginDispatch()) break;
+        bool agentGone = false;
+        bool replied = true;
+        {
+            // Released before the dispatch ends: after stopDispatching the owner's is the last.
+            const auto agent = weakAgent.lock();
+            agentGone = !agent;
+            if (agent) replied = agent->dispatchMessage(stream, std::move(received), makeJSONPICL());
+        }
+        reader->endDispatch();
+        if (agentGone) break;
+        if (!replied) {
+            ending = "a reply could not be written whole";
+            break;
+        }
     }
-    reader->running_ = false;
+    if (reader->running_.exchange(false) && !ending.empty()) endForGood(*stream, ending);
     ended->set();
     return 0;
+}
+
+void PICLReaderThread::endForGood(Stream& stream, const std::string& why) {
+    // There is no reconnection: closing tells the server that it lost this component, rather than
+    // leaving it to talk to a program that no longer listens.
+    writeDebugZone(DebugZone::Picl, "reading ends: " + why);
+    stream.close();
+    std::fprintf(stderr, "picl: the connection to the property server can no longer be read; closed it\n");
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/json/JSONWriter.h"
+#include "framework/props/DebugZones.h"
 
 namespace {
 
@@ -40,6 +41,19 @@ void splitIntoFrames(PropertyGetResponseList responses, std::vector<PropertyGetR
     responses.erase(middle, responses.end());
     splitIntoFrames(std::move(responses), parts);
     splitIntoFrames(std::move(later), parts);
+}
+
+// A frame holding none of the messages of the protocol is ignored, and the connection goes on; the
+// "PICL" zone names what it held.
+void noteUnknownMessage(const JSONObject& document) {
+    if (!debugZoneEnabled(DebugZone::Picl)) return;
+    for (const char* key :
+         {keyPropertySetRequests, keyPropertyGetResponses, keyPropertyGetRequests, keyGetAllProperties,
+          keyPropertySubscribeRequests, keySubscribeAllCurrentAndNewProperties, keyDisconnect})
+        if (findMember(document, key).first) return;
+    std::string keys;
+    for (const auto& member : document) keys += (keys.empty() ? "" : ", ") + member.first;
+    writeDebugZone(DebugZone::Picl, "ignored a frame with no known message: " + (keys.empty() ? "{}" : keys));
 }
 
 }  // namespace
@@ -92,6 +106,7 @@ bool PICLServerAgent::dispatchMessage(std::shared_ptr<Stream> requester, std::un
     if (!received) return true;
     const JSONObject& document = received->document();
     const auto present = [&document](const char* key) { return findMember(document, key).first; };
+    noteUnknownMessage(document);
 
     if (present(keyPropertySetRequests)) {
         PropertySetRequestList requests;

@@ -68,8 +68,9 @@ std::shared_ptr<PICLServerAgent> PICLIF::createAgent(const std::shared_ptr<Publi
 
 void PICLIF::disconnect() {
     running_ = false;
-    // The reader holds the agent only while it dispatches, so this is normally the last reference:
-    // the farewell goes out on the stream, which is still open.
+    // With the reader out of every dispatch this is the agent's last reference: the farewell goes
+    // out on the stream, which is still open.
+    reader_.stopDispatching();
     agent_.reset();
     socket_.reset();
     device_.reset();

@@ -24,7 +24,7 @@ FrameReader::FrameReader(Stream& stream, std::size_t bufferBytes)
       capacity_(std::clamp<std::size_t>(bufferBytes, prefixSize, piclFrameMaxLength)),
       buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
-bool FrameReader::fill(std::size_t bytes) {
+bool FrameReader::fill(std::size_t bytes, int& result) {
     std::size_t have = end_ - begin_;
     if (have >= bytes) return true;
     if (have == 0) {
@@ -36,19 +36,50 @@ bool FrameReader::fill(std::size_t bytes) {
     }
     // Every read is a system call on a connection: take what has come, up to the buffer's end.
     const int wanted = static_cast<int>(bytes - have);
-    const int n = stream_.readAtLeast(buffer_.get() + end_, wanted, static_cast<int>(capacity_ - end_));
-    if (n < wanted) return false;
-    end_ += static_cast<std::size_t>(n);
+    result = stream_.readAtLeast(buffer_.get() + end_, wanted, static_cast<int>(capacity_ - end_));
+    if (result < wanted) return false;
+    end_ += static_cast<std::size_t>(result);
     return true;
 }
 
-bool FrameReader::next(std::unique_ptr<char[]>& text, std::uint32_t& length) {
-    if (!fill(prefixSize)) return false;
+namespace {
+
+// Why a read of `wanted` bytes, of which `before` had come already, gave `result`.
+std::string shortRead(const char* part, std::size_t before, int result, std::size_t wanted) {
+    if (result < 0) return "the stream failed (" + std::to_string(result) + ") in a frame's " + part;
+    const std::size_t got = before + static_cast<std::size_t>(result);
+    if (got == 0) return "the stream ended";
+    return "the stream ended in a frame's " + std::string(part) + " after " + std::to_string(got) + " of " +
+           std::to_string(wanted) + " bytes";
+}
+
+const char* typeName(JSONValueType type) {
+    switch (type) {
+        case JSONValueType::Integer:
+        case JSONValueType::Float:
+            return "a number";
+        case JSONValueType::Bool:
+            return "a bool";
+        case JSONValueType::String:
+            return "a string";
+        default:
+            return "an array";
+    }
+}
+
+}  // namespace
+
+FrameImport FrameReader::next(std::unique_ptr<char[]>& text, std::uint32_t& length) {
+    const std::size_t had = end_ - begin_;
+    int result = 0;
+    if (!fill(prefixSize, result)) return FrameImport::refused(shortRead("prefix", had, result, prefixSize));
     const auto* lengthBytes = reinterpret_cast<const std::uint8_t*>(buffer_.get() + begin_ + headerSize);
     length = static_cast<std::uint32_t>(lengthBytes[0]) | static_cast<std::uint32_t>(lengthBytes[1]) << 8 |
              static_cast<std::uint32_t>(lengthBytes[2]) << 16 | static_cast<std::uint32_t>(lengthBytes[3]) << 24;
     begin_ += prefixSize;
-    if (length == 0 || length > piclFrameMaxLength) return false;
+    if (length == 0 || length > piclFrameMaxLength)
+        return FrameImport::refused("length " + std::to_string(length) + " is outside 1 to " +
+                                    std::to_string(piclFrameMaxLength));
 
     // Two zero bytes after the text let the parser scan it where it lies.
     text = std::make_unique_for_overwrite<char[]>(length + 2);
@@ -57,27 +88,34 @@ bool FrameReader::next(std::unique_ptr<char[]>& text, std::uint32_t& length) {
     std::memcpy(text.get(), buffer_.get() + begin_, buffered);
     begin_ += buffered;
     const int rest = static_cast<int>(length - buffered);
-    return rest == 0 || stream_.read(text.get() + buffered, rest) == rest;
+    if (rest == 0) return {};
+    result = stream_.read(text.get() + buffered, rest);
+    if (result == rest) return {};
+    return FrameImport::refused(shortRead("text", buffered, result, length));
 }
 
 bool JSONImporterExporter::importFrame(Stream& stream) {
     FrameReader unbuffered(stream, 0);
-    return importFrame(unbuffered);
+    return static_cast<bool>(importFrame(unbuffered));
 }
 
-bool JSONImporterExporter::importFrame(FrameReader& frames) {
+FrameImport JSONImporterExporter::importFrame(FrameReader& frames) {
     std::unique_ptr<char[]> text;
     std::uint32_t length = 0;
-    if (!frames.next(text, length)) return false;
+    if (FrameImport frame = frames.next(text, length); !frame) return frame;
 
     JSONValue value;
     {
         std::lock_guard<VorneMutex> guard(jsonLock);
         value = parseJSONInPlace(text.get(), length);
     }
-    if (!value.isObject()) return false;
+    // A text that does not parse gives null too, and the parser says why on stderr.
+    if (value.isNull())
+        return FrameImport::refused("the text (" + std::to_string(length) + " bytes) is not JSON, or is null");
+    if (!value.isObject())
+        return FrameImport::refused(std::string("the text is ") + typeName(value.type) + ", not an object");
     document_ = std::move(value.objectValue);
-    return true;
+    return {};
 }
 
 bool JSONImporterExporter::exportFrame(Stream& stream) {

@@ -16,12 +16,31 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 extern VorneMutex& jsonLock;
 
 inline constexpr std::array<std::uint8_t, 16> piclFrameHeader = {0xb3, 0xec, 0x09, 0x9a, 0x22, 0x92, 0x48, 0xfa,
                                                                  0x83, 0xd0, 0x06, 0x84, 0x0b, 0xc9, 0x91, 0x02};
 inline constexpr std::uint32_t piclFrameMaxLength = 4u << 20;
+
+// What taking one frame in came to: true when it was taken in; otherwise false, with the reason
+// (a stream that ended or failed, a length out of bounds, a text that is not a JSON object).
+class FrameImport {
+public:
+    FrameImport() = default;
+    static FrameImport refused(std::string reason) { return FrameImport(std::move(reason)); }
+
+    explicit operator bool() const { return taken_; }
+    // Empty when the frame was taken in.
+    const std::string& refusal() const { return refusal_; }
+
+private:
+    explicit FrameImport(std::string reason) : taken_(false), refusal_(std::move(reason)) {}
+
+    bool taken_ = true;
+    std::string refusal_;
+};
 
 // Takes the frames of one stream in, each with as few reads as the stream allows: a buffered
 // reader reads what has arrived, so a frame that came whole takes one read, and keeps the bytes
@@ -35,14 +54,14 @@ public:
 
     explicit FrameReader(Stream& stream, std::size_t bufferBytes = kBuffered);
 
-    // The next frame's text with two zero bytes after it. False when the stream ended or failed
+    // The next frame's text with two zero bytes after it. Refused when the stream ended or failed
     // before a whole frame came, or when its length is 0 or above the limit (with the prefix
     // taken in).
-    bool next(std::unique_ptr<char[]>& text, std::uint32_t& length);
+    FrameImport next(std::unique_ptr<char[]>& text, std::uint32_t& length);
 
 private:
-    // True once `bytes` unread bytes are in the buffer.
-    bool fill(std::size_t bytes);
+    // True once `bytes` unread bytes are in the buffer; otherwise the read's result.
+    bool fill(std::size_t bytes, int& result);
 
     Stream& stream_;
     const std::size_t capacity_;
@@ -60,8 +79,8 @@ public:
     // then; otherwise the document stays as it was. The header is not checked. A zero byte inside
     // the text ends it there.
     virtual bool importFrame(Stream& stream);
-    // The same for the next frame of a reader.
-    bool importFrame(FrameReader& frames);
+    // The same for the next frame of a reader, saying why when the frame is not taken in.
+    FrameImport importFrame(FrameReader& frames);
     // Writes the document as one frame with one write. True only when every byte was written.
     // A document whose text exceeds the frame limit is not written at all.
     virtual bool exportFrame(Stream& stream);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdio>
 
 #include "framework/props/BoolProperty.h"
 #include "framework/props/PropertyManager.h"
@@ -50,6 +51,12 @@ std::array<std::atomic<bool>, kZones.size()>& zoneFlags() {
 
 bool debugZoneEnabled(DebugZone zone) {
     return zoneFlags()[static_cast<std::size_t>(zone)].load();
+}
+
+void writeDebugZone(DebugZone zone, std::string_view text) {
+    if (!debugZoneEnabled(zone)) return;
+    std::fprintf(stderr, "%s: %.*s\n", kZones[static_cast<std::size_t>(zone)].name, static_cast<int>(text.size()),
+                 text.data());
 }
 
 void registerDebugZones(const std::shared_ptr<PropertyManager>& manager) {

@@ -5,6 +5,7 @@
 // A flag is one atomic byte: readers on any thread may see a change late, never a torn value.
 
 #include <memory>
+#include <string_view>
 
 class PropertyManager;
 
@@ -25,6 +26,8 @@ enum class DebugZone {
 };
 
 bool debugZoneEnabled(DebugZone zone);
+// Writes the text as one line on stderr, after the zone's name, when the zone is on.
+void writeDebugZone(DebugZone zone, std::string_view text);
 
 // Creates the zone properties with the flags' current values, makes them persistent (a stored value
 // wins) and keeps each flag in step with its property.

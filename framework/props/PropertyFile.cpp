@@ -126,8 +126,16 @@ std::string applyPropertyLine(std::string_view lines, const std::string& keyPart
     return result;
 }
 
+namespace {
+
+std::wstring temporaryOf(const std::wstring& path) {
+    return path + L".tmp";
+}
+
+}  // namespace
+
 bool writePropertyFile(const std::wstring& path, std::string_view lines) {
-    const std::wstring temporaryPath = path + L".tmp";
+    const std::wstring temporaryPath = temporaryOf(path);
     const std::string host = fs::hostPath(path);
     const std::string temporary = fs::hostPath(temporaryPath);
     if (!fs::ensureParentFolder(host)) return false;
@@ -152,4 +160,9 @@ bool writePropertyFile(const std::wstring& path, std::string_view lines) {
 
 bool removePropertyFile(const std::wstring& path) {
     return fs::removeFile(fs::hostPath(path));
+}
+
+bool removeStaleTemporary(const std::wstring& path) {
+    const std::string temporary = fs::hostPath(temporaryOf(path));
+    return fs::entryKind(temporary) == fs::EntryKind::Missing || fs::removeFile(temporary);
 }

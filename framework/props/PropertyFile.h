@@ -57,3 +57,6 @@ std::string applyPropertyLine(std::string_view lines, const std::string& keyPart
 // not be replaced, and the old file is then as it was.
 bool writePropertyFile(const std::wstring& path, std::string_view lines);
 bool removePropertyFile(const std::wstring& path);
+// Removes the temporary of a rewrite that a process ended before its rename (killed, power lost);
+// call it only while no rewrite of the file runs. False when one is there and stays.
+bool removeStaleTemporary(const std::wstring& path);

@@ -145,6 +145,8 @@ bool PropertyStore::loadPropertyFiles(const Index& index, const std::wstring& pr
     PropertyFileMap stored;
     {
         std::lock_guard lock(fileLock_);
+        if (!removeStaleTemporary(propertyFile))
+            std::fprintf(stderr, "property store: a stale temporary beside the property file cannot be removed\n");
         PropertyFileText file = readPropertyFile(propertyFile);
         if (file.state != PropertyFileState::Good || !parsePropertyLines(file.lines, stored)) return false;
 

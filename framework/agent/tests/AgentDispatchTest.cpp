@@ -5,6 +5,7 @@
 #include "AgentTestSupport.h"
 #include "framework/picl/tests/MemoryStream.h"
 #include "framework/props/BoolProperty.h"
+#include "framework/props/DebugZones.h"
 
 namespace {
 
@@ -165,6 +166,32 @@ TEST_F(AgentDispatchTest, AReplyNotWrittenWholeFails) {
 TEST_F(AgentDispatchTest, OtherKeysAndDisconnectAreIgnored) {
     EXPECT_TRUE(dispatch(R"({"Disconnect": "True", "Surprise": [1, 2]})").empty());
     EXPECT_EQ(own->writeCalls(), 1);
+}
+
+TEST_F(AgentDispatchTest, AFrameWithNoKnownMessageIsIgnoredAndThePiclZoneSaysSo) {
+    registerDebugZones(manager);
+    const auto zone =
+        manager->findProperty("E61A6BE6-42F5-4EF9-84F0-3030263CCE3F", "E96B0063-C2EF-4545-92E1-AC4990BA1B37");
+    ASSERT_TRUE(zone);
+    const struct {
+        const char* frame;
+        bool zoneOn;
+        const char* said;
+    } cases[] = {
+        {R"({"Surprise": [1, 2], "Other": 3})", true,
+         "Debug Zone PICL: ignored a frame with no known message: Other, Surprise\n"},
+        {R"({})", true, "Debug Zone PICL: ignored a frame with no known message: {}\n"},
+        {R"({"Surprise": 1})", false, ""},
+        {R"({"Disconnect": "True"})", true, ""},  // known, and ignored without a word
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.frame);
+        zone->setValueString(c.zoneOn ? "True" : "False");
+        ::testing::internal::CaptureStderr();
+        EXPECT_TRUE(dispatch(c.frame).empty());
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
+    }
+    zone->setValueString("False");
 }
 
 TEST_F(AgentDispatchTest, ReadMessageDispatchesOneFrameAndFailsOnABadOne) {

@@ -86,6 +86,42 @@ TEST(JSONImporterExporter, TextThatIsNotAnObjectLeavesTheDocument) {
     }
 }
 
+TEST(JSONImporterExporter, ARefusedFrameSaysWhy) {
+    const std::string header = frameOf("", 0).substr(0, 16);
+    const struct {
+        std::string frame;
+        const char* reason;
+    } cases[] = {
+        {"", "the stream failed (-2) in a frame's prefix"},
+        {header.substr(0, 10), "the stream ended in a frame's prefix after 10 of 20 bytes"},
+        {frameOf("", 0), "length 0 is outside 1 to 4194304"},
+        {frameOf("", 4194305), "length 4194305 is outside 1 to 4194304"},
+        {frameOf("{}", 3), "the stream ended in a frame's text after 2 of 3 bytes"},
+        {frameOf("{\"a\": "), "the text (6 bytes) is not JSON, or is null"},
+        {frameOf("[1, 2]"), "the text is an array, not an object"},
+        {frameOf("\"text\""), "the text is a string, not an object"},
+        {frameOf("4.5"), "the text is a number, not an object"},
+        {frameOf("true"), "the text is a bool, not an object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        MemoryStream stream(c.frame);
+        FrameReader frames(stream);
+        JSONImporterExporter message;
+        ::testing::internal::CaptureStderr();
+        const FrameImport imported = message.importFrame(frames);
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(imported);
+        EXPECT_EQ(imported.refusal(), c.reason);
+    }
+    MemoryStream good(frameOf("{}"));
+    FrameReader frames(good);
+    JSONImporterExporter message;
+    const FrameImport imported = message.importFrame(frames);
+    EXPECT_TRUE(imported);
+    EXPECT_EQ(imported.refusal(), "");
+}
+
 TEST(JSONImporterExporter, HeaderIsNotCheckedButMustArriveWhole) {
     MemoryStream anyHeader(frameOf(R"({"a": 1})", 8, std::string(16, '\x55')));
     JSONImporterExporter message;

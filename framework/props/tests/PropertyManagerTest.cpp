@@ -284,3 +284,20 @@ TEST_F(PropertyManagerTest, QueuedStoresWrittenAtDestructionAndLoadBack) {
         EXPECT_EQ(n->getValue(), 50u) << i;
     }
 }
+
+TEST_F(PropertyManagerTest, ATemporaryLeftByAKilledWriteIsRemovedAtStart) {
+    // A process killed between writing the new file and renaming it over the old one leaves this.
+    const std::wstring temporary = kFile + L".tmp";
+    writeLines(kFile, "G:A|Group:A=1\n");
+    writeBytes(temporary, "G:A|Group:A=2\n");
+    for (const bool fileLoads : {true, false}) {
+        SCOPED_TRACE(fileLoads ? "beside a good file" : "beside a damaged file");
+        if (!fileLoads) writeBytes(kFile, "damaged");
+        writeBytes(temporary, "G:A|Group:A=2\n");
+        auto manager = makeManager();
+        EXPECT_FALSE(exists(temporary));
+        auto a = makeUInt32Property(0u, "A", "A", "G", "Group");
+        manager->addPersistentProperty(a);
+        EXPECT_EQ(a->getValue(), fileLoads ? 1u : 0u);  // the temporary is never read
+    }
+}

@@ -50,6 +50,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // Sends the signal while the program has not been waited for.
+    bool signal(int number) const { return pid_ > 0 && ::kill(pid_, number) == 0; }
     // The exit code once it has ended within the time-out; -1 when it did not (or died of a signal).
     int wait(std::chrono::milliseconds timeout) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;

@@ -204,6 +204,60 @@ TEST_F(ProgramTest, ASecondStartEndsAndLeavesTheFirstRunning) {
     EXPECT_TRUE(server_->waitFrame([&](const JSONObject& m) { return fromComponent(m); }, server_->frameCount(), 30s));
 }
 
+// SIGTERM and SIGINT end the program as its screens do: the server floods it with sets, a stored
+// value is published, then the signal; the program ends with 0, says "Disconnect" and has written
+// the value into its property file, every time.
+TEST_F(ProgramTest, SigtermAndSigintEndItAsItsScreensDo) {
+    const std::string zones = "E96B0063-C2EF-4545-92E1-AC4990BA1B37:";
+    const std::string flooded = zones + "1ACE8409-C525-41D7-89F7-023AD44BBA72";
+    const std::string stored = zones + "8D6BC3E1-3943-4E0D-97E7-601690F93C1E";
+    std::string flood = std::string("send Skiffpane {\"") + keyPropertySetRequests + "\": [";
+    for (int i = 0; i < 50; ++i)
+        flood += std::string(i ? ", " : "") + "{\"Component\": \"" + kComponentGUID + "\", \"GUID\": \"" + flooded +
+                 "\", \"Value\": \"" + (i % 2 ? "True" : "False") + "\"}";
+    flood += "]}";
+    constexpr int kFloodFrames = 100;
+
+    saveAddress("127.0.0.1");
+    UpgraderSimProcess sim;
+    ASSERT_TRUE(sim.ready());
+    int run = 0;
+    for (const auto& [signal, runs] : {std::pair{SIGTERM, 20}, std::pair{SIGINT, 5}}) {
+        for (int n = 0; n < runs; ++n, ++run) {
+            SCOPED_TRACE(std::string(signal == SIGTERM ? "SIGTERM" : "SIGINT") + " run " + std::to_string(n));
+            const std::size_t since = server_->frameCount();
+            Program program(output());
+            const auto attached = server_->waitFrame(fromComponent, since, 30s);
+            ASSERT_TRUE(attached) << outputText();
+            const std::string value = run % 2 ? "False" : "True";  // never the value stored before
+            const std::size_t sent = server_->frameCount("out");
+            for (int i = 0; i < kFloodFrames; ++i) ASSERT_TRUE(server_->step(flood));
+            ASSERT_TRUE(server_->step("set Skiffpane " + stored + " " + value));
+            for (int i = 0; i < kFloodFrames; ++i) ASSERT_TRUE(server_->step(flood));
+            ASSERT_TRUE(
+                server_->waitFrame([](const JSONObject&) { return true; }, sent + 2 * kFloodFrames, 60s, "out"));
+            ASSERT_TRUE(server_->waitFrame(
+                [&](const JSONObject& m) {
+                    const auto r = fromComponent(m) ? responseFor(m, stored) : std::nullopt;
+                    return r && r->value == value;
+                },
+                since, 30s));
+
+            ASSERT_TRUE(program.signal(signal));
+            EXPECT_EQ(program.wait(30s), 0) << outputText();
+            EXPECT_TRUE(server_->waitClosed(attached->connection));
+            int farewells = 0;
+            for (const auto& f : server_->frames())
+                farewells +=
+                    f.connection == attached->connection && f.direction == "in" && f.message.contains(keyDisconnect);
+            EXPECT_EQ(farewells, 1);
+            PropertyFileMap file;
+            EXPECT_TRUE(loadPropertyFile(appPreferencesPath(), file));
+            EXPECT_EQ(file[stored].value, value);
+        }
+    }
+}
+
 // A saved printer address whose listener never answers: its queue is full, so the host drops the
 // connect's every SYN, as for a printer that is switched off.
 class UnansweredPrinterTest : public InNamespaceTest {

@@ -1,0 +1,148 @@
+// The reader thread when its connection can no longer be read: it closes the connection, so the
+// server sees the component go, says so once, and gives the reason through the "PICL" zone.
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/time.h>
+
+#include <future>
+#include <thread>
+
+#include "AgentTestSupport.h"
+#include "framework/agent/PICLReaderThread.h"
+#include "framework/props/BoolProperty.h"
+#include "framework/props/DebugZones.h"
+#include "framework/streams/OMTAStreamDriverInterface.h"
+#include "platform/device/tests/DevicePeer.h"
+
+namespace {
+
+using namespace agenttest;
+using platform::device::testing::DevicePeer;
+
+constexpr char kZoneGroup[] = "E96B0063-C2EF-4545-92E1-AC4990BA1B37";
+constexpr char kPiclZone[] = "E61A6BE6-42F5-4EF9-84F0-3030263CCE3F";
+const std::string kHeader("\xb3\xec\x09\x9a\x22\x92\x48\xfa\x83\xd0\x06\x84\x0b\xc9\x91\x02", 16);
+
+std::string prefix(std::uint32_t length) {
+    std::string bytes = kHeader;
+    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((length >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+std::size_t count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+class PICLReaderThreadTest : public AgentTest {
+protected:
+    void setPiclZone(bool on) {
+        auto zone = manager->findProperty(kPiclZone, kZoneGroup);
+        ASSERT_TRUE(zone);
+        zone->setValueString(on ? "True" : "False");
+    }
+};
+
+TEST_F(PICLReaderThreadTest, AConnectionThatCanNoLongerBeReadIsClosedAndSaysWhy) {
+    registerDebugZones(manager);
+    const struct {
+        const char* what;
+        std::string bytes;  // what the server sends before it ends its sending side
+        const char* reason;
+    } cases[] = {
+        {"a length above the limit", prefix(4194305), "length 4194305 is outside 1 to 4194304"},
+        {"a frame cut short", prefix(10) + "{\"a\"", "the stream ended in a frame's text after 4 of 10 bytes"},
+        {"a text that is not an object", prefix(6) + "[1, 2]", "the text is an array, not an object"},
+        {"the server gone", "", "the stream ended"},
+    };
+    for (const bool zoneOn : {true, false}) {
+        setPiclZone(zoneOn);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (zoneOn ? ", PICL zone on" : ", PICL zone off"));
+            DevicePeer server;
+            auto device = std::make_shared<OMTAStreamDriverInterface>(L"PRN0:");
+            const int connection = server.accept();
+            ASSERT_GE(connection, 0);
+            const timeval patience{30, 0};
+            ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+            makeAgent();
+            PICLReaderThread reader(factory, 251);
+
+            ::testing::internal::CaptureStderr();
+            ASSERT_TRUE(reader.start(agent, device));
+            ASSERT_TRUE(server.sendAll(c.bytes.data(), c.bytes.size()));
+            ::shutdown(connection, SHUT_WR);
+            char byte;
+            // The component's end is closed: the server reads the end of the stream, not a time-out.
+            EXPECT_EQ(::recv(connection, &byte, 1, 0), 0);
+            EXPECT_TRUE(reader.waitForEnd(30000));
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(count(said, "the connection to the property server can no longer be read; closed it"), 1u)
+                << said;
+            EXPECT_EQ(count(said, std::string("Debug Zone PICL: reading ends: ") + c.reason + "\n"), zoneOn ? 1u : 0u)
+                << said;
+        }
+    }
+}
+
+TEST_F(PICLReaderThreadTest, AConnectionTheOwnerEndsIsClosedWithoutAWord) {
+    DevicePeer server;
+    auto device = std::make_shared<OMTAStreamDriverInterface>(L"PRN0:");
+    ASSERT_GE(server.accept(), 0);
+    makeAgent();
+    PICLReaderThread reader(factory, 251);
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(reader.start(agent, device));
+    reader.stopDispatching();
+    agent.reset();
+    reader.stop();
+    EXPECT_TRUE(reader.waitForEnd(0));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(server.receive(1), "");
+}
+
+TEST_F(PICLReaderThreadTest, TheOwnerEndingDuringADispatchStillSaysDisconnectLast) {
+    DevicePeer server;
+    auto device = std::make_shared<OMTAStreamDriverInterface>(L"PRN0:");
+    const int connection = server.accept();
+    ASSERT_GE(connection, 0);
+    const timeval patience{30, 0};
+    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    auto flag = makeBoolProperty(false, "B", "Flag", "G", "Group");
+    std::promise<void> entered;
+    std::promise<void> release;
+    auto released = release.get_future().share();
+    flag->addSubscriber([&entered, released](std::shared_ptr<Property>) {
+        entered.set_value();
+        released.wait();
+    });
+    manager->addProperty(flag);
+    makeAgent();
+    agent->attachStream(device);
+    PICLReaderThread reader(factory, 251);
+    ASSERT_TRUE(reader.start(agent, device));
+
+    const std::string set = R"({"PropertySetRequests": [{"Component": "x", "GUID": "G:B", "Value": "True"}]})";
+    const std::string frame = prefix(static_cast<std::uint32_t>(set.size())) + set;
+    ASSERT_TRUE(server.sendAll(frame.data(), frame.size()));
+    entered.get_future().wait();
+    // The owner ends the connection while the reader is inside the dispatch, in the owner's order.
+    std::thread owner([&] {
+        reader.stopDispatching();
+        agent.reset();
+        reader.stop();
+    });
+    release.set_value();
+    owner.join();
+
+    std::string received;
+    char chunk[4096];
+    for (ssize_t n; (n = ::recv(connection, chunk, sizeof chunk, 0)) > 0;) received.append(chunk, n);
+    const std::string farewell = R"({"Disconnect": "True"})";
+    ASSERT_GE(received.size(), farewell.size());
+    EXPECT_EQ(received.substr(received.size() - farewell.size()), farewell);
+}
+
+}  // namespace
