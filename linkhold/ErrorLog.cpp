@@ -1,7 +1,7 @@
 #include "linkhold/ErrorLog.h"
 
 #include "framework/streams/FileStream.h"
-#include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 namespace linkhold {
 
@@ -16,7 +16,7 @@ constexpr const char* kGeneralGroupName = "General";
 
 ErrorLog::ErrorLog(const std::shared_ptr<PropertyTable>& propertyManager, std::shared_ptr<ThreadFactory> threadFactory,
                    int writerPriority, const std::wstring& logPath) {
-    fileNameProperty_ = makeStringProperty(platform::fs::toUtf8(logPath), kFileNameGuid, kFileNameName,
+    fileNameProperty_ = makeStringProperty(platform::text::toUtf8(logPath), kFileNameGuid, kFileNameName,
                                            kGeneralGroupGuid, kGeneralGroupName);
     propertyManager->addProperty(fileNameProperty_);
 

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ PropertyManager::PropertyManager(std::shared_ptr<ThreadFactory> factory, int wor
     worker_ = factory->createThread(processRemovals, workerPriority, 0);
     store_ = std::make_unique<PropertyStore>(factory, storePriority);
 
-    fileName_ = makeStringProperty(platform::fs::toUtf8(propertyFile_), "CD31503F-4949-40E1-BA2C-B2A88CF420F0",
+    fileName_ = makeStringProperty(platform::text::toUtf8(propertyFile_), "CD31503F-4949-40E1-BA2C-B2A88CF420F0",
                                    "Name of Property File", kGeneralGroup, "General");
-    overrideName_ = makeStringProperty(platform::fs::toUtf8(overrideFile_), "C8B8886D-A101-47A9-BC60-477938C53648",
+    overrideName_ = makeStringProperty(platform::text::toUtf8(overrideFile_), "C8B8886D-A101-47A9-BC60-477938C53648",
                                        "Name of Property Override File", kGeneralGroup, "General");
     loadingError_ =
         makeBoolProperty(true, "A32AFFED-7C37-47FE-80DB-B21875E226BD", "Property Loading Error", kErrorGroup, "Error");

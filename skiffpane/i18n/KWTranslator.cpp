@@ -10,16 +10,17 @@
 #include "framework/client/PICLIFConfig.h"
 #include "framework/util/Paths.h"
 #include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 namespace skiffpane {
 
 namespace {
 
 QString fromWide(const std::wstring& path) {
-    return QString::fromStdString(platform::fs::toUtf8(path));
+    return QString::fromStdString(platform::text::toUtf8(path));
 }
 std::wstring toWide(const QString& path) {
-    return platform::fs::fromUtf8(path.toStdString());
+    return platform::text::toWide(path.toStdString());
 }
 
 // Printer paths ("/Hard Disk/...") as the host holds them; host paths as they are.
@@ -49,7 +50,7 @@ KWTranslator::~KWTranslator() {
 
 QString KWTranslator::appTranslationsFolder() {
     const std::wstring folder =
-        absolutePath(L"./") + L"translations/" + platform::fs::fromUtf8(PICLIFConfig::instance().componentName());
+        absolutePath(L"./") + L"translations/" + platform::text::toWide(PICLIFConfig::instance().componentName());
     return fileExists(folder) ? fromWide(folder) : QString();
 }
 

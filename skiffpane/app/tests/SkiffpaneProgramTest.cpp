@@ -18,6 +18,7 @@
 #include "framework/props/tests/TempPrinterRoot.h"
 #include "platform/ipc/testing/ScopedIpcPrefix.h"
 #include "platform/net/testing/TestNetworkNamespace.h"
+#include "platform/text/Conversions.h"
 #include "skiffpane/app/KWUpgradeApp.h"
 #include "skiffpane/app/Startup.h"
 #include "skiffpane/app/tests/ChildProcess.h"
@@ -73,7 +74,7 @@ protected:
     }
 
     std::string output() const { return (root_ / "skiffpane.out").string(); }
-    std::string outputText() const { return readBytes(platform::fs::fromUtf8(output())); }
+    std::string outputText() const { return readBytes(platform::text::toWide(output())); }
 
     platform::ipc::testing::ScopedIpcPrefix prefix_;
     std::unique_ptr<TestNetworkNamespace> ns_;
