@@ -2,6 +2,7 @@
 // configurations with their outcome, scans, the radio's controls and its shutdown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,8 +12,10 @@
 #include <iterator>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "framework/props/PublishingPropertyManager.h"
+#include "framework/props/UInt32Property.h"
 #include "linkhold/wireless/GS2KWirelessRadio.h"
 #include "linkhold/wireless/WirelessGuids.h"
 #include "linkhold/wireless/WirelessNetworkAdapter.h"
@@ -220,6 +223,64 @@ TEST_F(WirelessAdapterTest, PropertiesStartWithTheirDefaultsAndThePersistentOnes
 
     restart();
     for (const Case& c : cases) EXPECT_EQ(value(c.id), c.persistent ? c.changed : c.initial) << c.id;
+}
+
+// Peers and the property server meet the adapter's properties in the order it registers them, by
+// their names and kinds.
+TEST_F(WirelessAdapterTest, PropertiesAreRegisteredInOneOrderWithTheirNamesAndKinds) {
+    start();
+    const auto kind = [](const std::shared_ptr<Property>& p) -> std::string {
+        if (std::dynamic_pointer_cast<TriggerProperty>(p)) return "trigger";
+        if (std::dynamic_pointer_cast<BoolProperty>(p)) return "flag";
+        if (std::dynamic_pointer_cast<UInt32Property>(p)) return "number";
+        return std::dynamic_pointer_cast<StringProperty>(p) ? "text" : "other";
+    };
+    PropertyList group;
+    manager_->getGroupProperties(group, kGroup);
+    const auto first = std::find_if(group.begin(), group.end(), [](const std::shared_ptr<Property>& p) {
+        return p->getName() == "Connection Mode";
+    });
+    std::vector<std::string> registered;
+    for (auto it = first; it != group.end(); ++it) registered.push_back((*it)->getName() + ": " + kind(*it));
+    const std::vector<std::string> expected{
+        "Connection Mode: number",
+        "SSID: text",
+        "Authentication: text",
+        "Encryption: text",
+        "Encrypted Key: text",
+        "WEP Key Index: number",
+        "Extensible Authentication Protocol: text",
+        "Inner Authentication: number",
+        "EAP User Name: text",
+        "EAP Encrypted Password: text",
+        "Is Enterprise Network: flag",
+        "CA Certificate File Name: text",
+        "Client Certificate File Name: text",
+        "Client Key File Name: text",
+        "AP SSID: text",
+        "AP Authentication: text",
+        "AP Encryption: text",
+        "AP Channel: number",
+        "AP Encrypted Passphrase: text",
+        "AP IpAddress: text",
+        "AP SubnetMask: text",
+        "AP Gateway: text",
+        "Disconnect Wireless Network: trigger",
+        "Submit Wireless Config: trigger",
+        "Submitted Wireless Config Status: flag",
+        "Wireless Connection Status: text",
+        "Submit Scan: trigger",
+        "Scan Complete: flag",
+        "Enable Wireless Network: flag",
+        "Enable Wireless Network Complete: flag",
+        "Calibrate Wireless Radio: trigger",
+        "Wireless Regulatory domain: number",
+    };
+    EXPECT_EQ(registered, expected);
+    const auto store = manager_->findProperty(guid::kCertificateStore, guid::kGeneralGroup);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getName() + ": " + kind(store), "Certificate Store: text");
+    EXPECT_EQ(store->getGroupName(), "General");
 }
 
 TEST_F(WirelessAdapterTest, TheCertificateStoreIsOnTheStorageCardWhenThereIsOne) {
