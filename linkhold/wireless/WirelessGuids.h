@@ -39,7 +39,6 @@ inline constexpr const char* kWirelessRegulatoryDomain = "89256688-57E5-4E9D-A58
 
 inline constexpr const char* kSignalQuality = "1FB0BE36-F792-42D7-A780-E3E81C656CDC";
 
-inline constexpr const char* kGeneralGroup = "99A61D40-20CE-41EA-A579-EB92C6ED94C6";
 inline constexpr const char* kCertificateStore = "6890AE5C-F717-46E5-B0C0-F34E1884FB12";
 
 }  // namespace linkhold::wireless_guid

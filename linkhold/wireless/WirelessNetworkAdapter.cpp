@@ -123,8 +123,8 @@ void WirelessNetworkAdapter::Commands::createProperties(const std::string& group
     clientCertificateFile = text("", guid::kClientCertificateFile, "Client Certificate File Name");
     clientKeyFile = text("", guid::kClientKeyFile, "Client Key File Name");
     const std::string folder = certificateStoreFolder();
-    certificateStore =
-        makeStringProperty(folder, guid::kCertificateStore, "Certificate Store", guid::kGeneralGroup, "General");
+    certificateStore = makeStringProperty(folder, guid::kCertificateStore, "Certificate Store", general_group::kGuid,
+                                          general_group::kName);
     apSsid = text("DIRECT-VORNE", guid::kApSsid, "AP SSID");
     apAuthentication = text("WPA2PSK", guid::kApAuthentication, "AP Authentication");
     apEncryption = text("AES", guid::kApEncryption, "AP Encryption");

@@ -217,7 +217,7 @@ TEST_F(WirelessAdapterTest, PropertiesStartWithTheirDefaultsAndThePersistentOnes
          {guid::kDisconnect, guid::kSubmitWirelessConfig, guid::kSubmitScan, guid::kCalibrateWirelessRadio})
         EXPECT_EQ(value(trigger), "False") << trigger;
     EXPECT_EQ(value(guid::kEnableWirelessNetwork), "True");
-    EXPECT_EQ(value(guid::kCertificateStore, guid::kGeneralGroup), "/Store/CertificateStore");
+    EXPECT_EQ(value(guid::kCertificateStore, general_group::kGuid), "/Store/CertificateStore");
     EXPECT_EQ(platform::fs::entryKind(platform::fs::hostPath("/Store/CertificateStore")),
               platform::fs::EntryKind::Directory);
 
@@ -277,7 +277,7 @@ TEST_F(WirelessAdapterTest, PropertiesAreRegisteredInOneOrderWithTheirNamesAndKi
         "Wireless Regulatory domain: number",
     };
     EXPECT_EQ(registered, expected);
-    const auto store = manager_->findProperty(guid::kCertificateStore, guid::kGeneralGroup);
+    const auto store = manager_->findProperty(guid::kCertificateStore, general_group::kGuid);
     ASSERT_TRUE(store);
     EXPECT_EQ(store->getName() + ": " + kind(store), "Certificate Store: text");
     EXPECT_EQ(store->getGroupName(), "General");
@@ -288,7 +288,7 @@ TEST_F(WirelessAdapterTest, TheCertificateStoreIsOnTheStorageCardWhenThereIsOne)
     ASSERT_TRUE(sim_->ready());
     std::filesystem::create_directories(platform::fs::hostPath("/Storage_Card"));
     makeAdapter(nullptr);
-    EXPECT_EQ(value(guid::kCertificateStore, guid::kGeneralGroup), "/Storage_Card/CertificateStore");
+    EXPECT_EQ(value(guid::kCertificateStore, general_group::kGuid), "/Storage_Card/CertificateStore");
     EXPECT_EQ(platform::fs::entryKind(platform::fs::hostPath("/Storage_Card/CertificateStore")),
               platform::fs::EntryKind::Directory);
 }

@@ -163,8 +163,8 @@ TEST_F(ProgramTest, TheProgramShowsTheUpgradeAndEndsWithIt) {
     const auto first = published(kAddressKey, "127.0.0.1");
     ASSERT_TRUE(first) << outputText();
     EXPECT_TRUE(published(makePropertyKey(displayprefs::kLanguageGUID, displayprefs::kGroupGUID), "english"));
-    EXPECT_TRUE(published(makePropertyKey(piclif::kFirmwareVersionGUID, displayprefs::kGeneralGroupGUID),
-                          piclif::kFirmwareVersion));
+    EXPECT_TRUE(
+        published(makePropertyKey(piclif::kFirmwareVersionGUID, general_group::kGuid), piclif::kFirmwareVersion));
 
     // The completed upgrade's screen counts down and then asks for the reboot.
     ASSERT_TRUE(sim.step("package-info 1.3.0 XY-200 EU"));
