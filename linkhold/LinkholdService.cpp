@@ -5,7 +5,7 @@
 
 #include "framework/client/DisplayPreferences.h"
 #include "linkhold/CredentialProtector.h"
-#include "linkhold/wireless/WirelessGuids.h"
+#include "linkhold/wireless/WirelessProperties.h"
 
 namespace linkhold {
 
@@ -129,11 +129,11 @@ void LinkholdService::addTestProperties(const std::string& group) {
 }
 
 void LinkholdService::onPlainKeyChanged(const std::shared_ptr<Property>& property) {
-    storeProtectedText(*propertyManager, property, wireless_guid::kEncryptedKey);
+    storeProtectedText(*propertyManager, property, wireless_property::kEncryptedKey.guid);
 }
 
 void LinkholdService::onPlainApPassphraseChanged(const std::shared_ptr<Property>& property) {
-    storeProtectedText(*propertyManager, property, wireless_guid::kApEncryptedPassphrase);
+    storeProtectedText(*propertyManager, property, wireless_property::kApEncryptedPassphrase.guid);
 }
 
 void storeProtectedText(PropertyTable& table, const std::shared_ptr<Property>& plainText, const char* targetGuid) {
