@@ -1,7 +1,8 @@
 #include "linkhold/ErrorLog.h"
 
+#include "framework/props/PropertyManager.h"
 #include "framework/streams/FileStream.h"
-#include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 namespace linkhold {
 
@@ -9,15 +10,13 @@ namespace {
 
 constexpr const char* kFileNameGuid = "32244D1F-E72E-4F42-A4DE-CAB2C6AF88A9";
 constexpr const char* kFileNameName = "Error Log File Name";
-constexpr const char* kGeneralGroupGuid = "99A61D40-20CE-41EA-A579-EB92C6ED94C6";
-constexpr const char* kGeneralGroupName = "General";
 
 }  // namespace
 
 ErrorLog::ErrorLog(const std::shared_ptr<PropertyTable>& propertyManager, std::shared_ptr<ThreadFactory> threadFactory,
                    int writerPriority, const std::wstring& logPath) {
-    fileNameProperty_ = makeStringProperty(platform::fs::toUtf8(logPath), kFileNameGuid, kFileNameName,
-                                           kGeneralGroupGuid, kGeneralGroupName);
+    fileNameProperty_ = makeStringProperty(platform::text::toUtf8(logPath), kFileNameGuid, kFileNameName,
+                                           general_group::kGuid, general_group::kName);
     propertyManager->addProperty(fileNameProperty_);
 
     auto stream = std::make_unique<FileStream>(logPath, FileStream::Write | FileStream::Append);

@@ -9,7 +9,7 @@ ExitableService::ExitableService(const std::string& displayName, const std::stri
     : ServiceBase(displayName, componentGuid, componentName, deviceName, propertyFile, overrideFile, logFile,
                   std::move(factory)),
       exitEvent(makeSharedSimpleEvent(true)) {
-    auto exit = makeBoolProperty(false, general_guid::kExit, "Exit", general_guid::kGroup, "General");
+    auto exit = makeBoolProperty(false, general_guid::kExit, "Exit", general_group::kGuid, general_group::kName);
     std::weak_ptr<SimpleEvent> event = exitEvent;
     exit->addSubscriber([event](const std::shared_ptr<Property>& property) { onExit(event, property); });
     propertyManager->addProperty(exit);

@@ -9,7 +9,6 @@
 namespace linkhold {
 
 namespace general_guid {
-inline constexpr const char* kGroup = "99A61D40-20CE-41EA-A579-EB92C6ED94C6";
 inline constexpr const char* kExit = "3C558DC5-7B75-4BA0-9BE1-9E67EAEC351F";
 }  // namespace general_guid
 

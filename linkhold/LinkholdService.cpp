@@ -3,24 +3,23 @@
 #include <cstdio>
 #include <new>
 
+#include "framework/client/DisplayPreferences.h"
 #include "linkhold/CredentialProtector.h"
+#include "linkhold/wireless/WirelessProperties.h"
 
 namespace linkhold {
 
 namespace {
 
-// The firmware-driver component whose product name and host-name source the service reads.
-constexpr const char* kFirmwareComponentGuid = "B80EB2EA-4F49-423A-875C-8ACB1ACB9734";
+// The firmware-driver component's product name and host-name source, which the service reads.
 constexpr const char* kProductNameGuid = "F2EF2A72-D816-4D36-8F0D-905C3528A5D6";
 constexpr const char* kHostNameSourceGuid = "AE2955D7-1AE3-4520-BB1C-1DC0C2B5A58B";
 constexpr int kRemoteTimeoutMs = 1000;
 
 constexpr const char* kPlainKeyGuid = "DCF34F0D-B6E4-4B1A-A313-B1BD19F71590";
 constexpr const char* kPlainKeyName = "Key in Plain Text (only for auto test)";
-constexpr const char* kEncryptedKeyGuid = "8F851886-96F1-4717-8D21-2D1E223D5574";
 constexpr const char* kPlainPassphraseGuid = "B160927F-A8FD-4F13-B14B-94A884369A89";
 constexpr const char* kPlainPassphraseName = "AP Passphrase in Plain Text (only for auto test)";
-constexpr const char* kEncryptedPassphraseGuid = "DE8EB34C-ECE1-4071-80C1-D13CE58A5771";
 
 }  // namespace
 
@@ -62,10 +61,10 @@ LinkholdService::LinkholdService(const std::string& displayName, const std::wstr
     radio = makeWirelessRadio();
     enumerateAdapters();
     createVersionProperties();
-    productNameProperty = agent->getRemoteProperty<StringProperty>(kFirmwareComponentGuid, general_guid::kGroup,
-                                                                   kProductNameGuid, kRemoteTimeoutMs);
-    hostNameSourceProperty = agent->getRemoteProperty<StringProperty>(kFirmwareComponentGuid, general_guid::kGroup,
-                                                                      kHostNameSourceGuid, kRemoteTimeoutMs);
+    productNameProperty = agent->getRemoteProperty<StringProperty>(
+        displayprefs::kPrinterComponentGUID, general_group::kGuid, kProductNameGuid, kRemoteTimeoutMs);
+    hostNameSourceProperty = agent->getRemoteProperty<StringProperty>(
+        displayprefs::kPrinterComponentGUID, general_group::kGuid, kHostNameSourceGuid, kRemoteTimeoutMs);
     createHostNameProperty();
     advertiser = makeDnsServiceAdvertiser();
     updateAdvertisement();
@@ -130,11 +129,11 @@ void LinkholdService::addTestProperties(const std::string& group) {
 }
 
 void LinkholdService::onPlainKeyChanged(const std::shared_ptr<Property>& property) {
-    storeProtectedText(*propertyManager, property, kEncryptedKeyGuid);
+    storeProtectedText(*propertyManager, property, wireless_property::kEncryptedKey.guid);
 }
 
 void LinkholdService::onPlainApPassphraseChanged(const std::shared_ptr<Property>& property) {
-    storeProtectedText(*propertyManager, property, kEncryptedPassphraseGuid);
+    storeProtectedText(*propertyManager, property, wireless_property::kApEncryptedPassphrase.guid);
 }
 
 void storeProtectedText(PropertyTable& table, const std::shared_ptr<Property>& plainText, const char* targetGuid) {

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "linkhold/IPv4Text.h"
-#include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 #include "platform/net/NetworkStack.h"
 #include "platform/net/TcpIpParameters.h"
 #include "platform/registry/Registry.h"
@@ -13,8 +13,8 @@ namespace linkhold {
 
 namespace {
 
-using platform::fs::fromUtf8;
-using platform::fs::toUtf8;
+using platform::text::toUtf8;
+using platform::text::toWide;
 using registry::Access;
 using registry::Hive;
 using registry::Key;
@@ -50,7 +50,7 @@ bool writeTcpIpValue(const std::shared_ptr<registry::Database>& db, const std::s
 }
 
 std::wstring wideText(const IPv4Address& address) {
-    return fromUtf8(toString(address));
+    return toWide(toString(address));
 }
 
 // The text form of a DNS server: none for address 0.
@@ -169,7 +169,7 @@ void WindowsNetworkAdapterSystem::setHostName(const std::string& hostName) {
     if (Key::open(registry_, Hive::LocalMachine, L"Ident", Access::Write, key) != Status::Ok) return;
     std::wstring stored;
     if (key.queryString(L"Name", stored) != Status::Ok || toUtf8(stored) == hostName) return;
-    if (key.setString(L"Name", fromUtf8(hostName)) == Status::Ok) key.flush();
+    if (key.setString(L"Name", toWide(hostName)) == Status::Ok) key.flush();
 }
 
 }  // namespace linkhold

@@ -4,13 +4,6 @@
 
 namespace linkhold {
 
-namespace {
-
-constexpr const char* kComponentsGroupGuid = "ADC1E631-2C12-4267-B128-95830EC9857D";
-constexpr const char* kComponentsGroupName = "Components";
-
-}  // namespace
-
 ServiceBase::ServiceBase(const std::string& displayName, const std::string& componentGuid,
                          const std::string& componentName, const std::wstring& deviceName,
                          const std::wstring& propertyFile, const std::wstring& overrideFile,
@@ -20,7 +13,7 @@ ServiceBase::ServiceBase(const std::string& displayName, const std::string& comp
     propertyManager = std::make_shared<PublishingPropertyManager>(threadFactory, kManagerPriority, kManagerPriority,
                                                                   propertyFile, overrideFile);
     auto component =
-        makeStringProperty(displayName, componentGuid, componentName, kComponentsGroupGuid, kComponentsGroupName);
+        makeStringProperty(displayName, componentGuid, componentName, components_group::kGuid, components_group::kName);
     agent = std::make_shared<PICLServerAgent>(propertyManager, threadFactory, kAgentPriority, component);
     errorLog = std::make_shared<ErrorLog>(propertyManager, threadFactory, kErrorLogPriority, logFile);
     propertyManager->setPublisher(agent);

@@ -12,7 +12,7 @@
 #include "barcodes/YBarcodeInterface.h"
 #include "barcodes/tests/SymbologySamples.h"
 #include "platform/gdi/CairoDeviceContext.h"
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 
 using namespace barcodes;
 using barcodes::testing::SampleFor;

@@ -9,7 +9,7 @@
 
 #include "barcodes/tests/oracle/Decoders.h"
 #include "barcodes/tests/oracle/SymbolImage.h"
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 
 using namespace barcodes::testing;
 
@@ -33,9 +33,9 @@ std::string Repeat(const std::string& s, int n) {
 void ExpectDecodes(int symbology, Family family, const std::vector<DecodeCase>& cases) {
     for (const DecodeCase& k : cases) {
         for (int orientation = 0; orientation < 4; ++orientation) {
-            SCOPED_TRACE("symbology " + std::to_string(symbology) + " data \"" + gdi::ToUtf8(k.data) + "\" check " +
-                         std::to_string(k.checkDigitMode) + " ratio " + std::to_string(k.ratio) + " orientation " +
-                         std::to_string(orientation));
+            SCOPED_TRACE("symbology " + std::to_string(symbology) + " data \"" + platform::text::toUtf8(k.data) +
+                         "\" check " + std::to_string(k.checkDigitMode) + " ratio " + std::to_string(k.ratio) +
+                         " orientation " + std::to_string(orientation));
             SymbolOptions o;
             o.symbology = symbology;
             o.orientation = orientation;
@@ -67,7 +67,7 @@ TEST(LinearDecode, Code39) {
                       {u"HELLO-WORLD. $/+%", 1, 25, "HELLO-WORLD. $/+%E", "HELLO-WORLD. $/+%E"},
                       {u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%", 0, 502, all, all},
                       {u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%", 0, 301, all, all},
-                      {gdi::FromUtf8(kDigits100).c_str(), 0, 0, kDigits100, kDigits100, 2},
+                      {platform::text::toUtf16(kDigits100).c_str(), 0, 0, kDigits100, kDigits100, 2},
                   });
 }
 
@@ -77,9 +77,9 @@ TEST(LinearDecode, Code39FullAscii) {
     ExpectDecodes(6, Family::Code39FullAscii,
                   {
                       {u"Hello, World!", 0, 0, "Hello, World!", "H+E+L+L+O/L W+O+R+L+D/A"},
-                      {marks.c_str(), 0, 25, gdi::ToUtf8(marks), std::nullopt},
+                      {marks.c_str(), 0, 25, platform::text::toUtf8(marks), std::nullopt},
                       {u"ab", 1, 20, "abH", "+A+BH"},
-                      {gdi::FromUtf8(fiftyFour).c_str(), 0, 0, fiftyFour, std::nullopt, 2},
+                      {platform::text::toUtf16(fiftyFour).c_str(), 0, 0, fiftyFour, std::nullopt, 2},
                   });
 }
 
@@ -102,7 +102,7 @@ TEST(LinearDecode, Code93) {
                       {u"CODE93", 0, 0, "CODE93", "CODE93"},
                       {u"abc", 0, 0, "ABC", "ABC"},
                       {u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%", 0, 0, all, all},
-                      {gdi::FromUtf8(kDigits100).c_str(), 2, 0, kDigits100, kDigits100, 2},
+                      {platform::text::toUtf16(kDigits100).c_str(), 2, 0, kDigits100, kDigits100, 2},
                   });
 }
 
@@ -113,8 +113,8 @@ TEST(LinearDecode, Code93FullAscii) {
                   {
                       {u"Hello, World!", 1, 0, "Hello, World!", "Hello, World!"},
                       {u"lower case 93", 0, 0, "lower case 93", "lower case 93"},  // C and K even in mode 0
-                      {marks.c_str(), 2, 0, gdi::ToUtf8(marks), gdi::ToUtf8(marks)},
-                      {gdi::FromUtf8(lower).c_str(), 1, 0, lower, lower, 2},
+                      {marks.c_str(), 2, 0, platform::text::toUtf8(marks), platform::text::toUtf8(marks)},
+                      {platform::text::toUtf16(lower).c_str(), 1, 0, lower, lower, 2},
                   });
 }
 
@@ -153,9 +153,9 @@ TEST(LinearDecode, Code128Automatic) {
                        "a\x02",
                        "\x01"
                        "a\x02"},  // SHIFT to set B
-                      {printable.c_str(), 0, 0, gdi::ToUtf8(printable), gdi::ToUtf8(printable), 2},
-                      {gdi::FromUtf8(long100).c_str(), 0, 0, long100, long100, 2},
-                      {gdi::FromUtf8(kDigits100).c_str(), 0, 0, kDigits100, kDigits100},
+                      {printable.c_str(), 0, 0, platform::text::toUtf8(printable), platform::text::toUtf8(printable), 2},
+                      {platform::text::toUtf16(long100).c_str(), 0, 0, long100, long100, 2},
+                      {platform::text::toUtf16(kDigits100).c_str(), 0, 0, kDigits100, kDigits100},
                   });
 }
 
@@ -198,7 +198,7 @@ TEST(LinearDecode, Codabar) {
                       {u"C-$:/.+0123456789D", 0, 25, "C-$:/.+0123456789D", "C-$:/.+0123456789D"},
                       {u"A123A", 1, 30, "A123-A", "A123-A"},
                       {u"A123A", 2, 502, "A1230A", "A1230A"},
-                      {gdi::FromUtf8(long98).c_str(), 0, 0, long98, long98, 2},
+                      {platform::text::toUtf16(long98).c_str(), 0, 0, long98, long98, 2},
                   });
 }
 
@@ -209,7 +209,7 @@ TEST(LinearDecode, Interleaved2of5AndItf14) {
                       {u"12345", 0, 20, "012345", "012345"},
                       {u"1234567890", 0, 25, "1234567890", "1234567890"},
                       {u"98765", 2, 502, "987653", "987653"},
-                      {gdi::FromUtf8(kDigits100).c_str(), 0, 30, kDigits100, kDigits100, 2},
+                      {platform::text::toUtf16(kDigits100).c_str(), 0, 30, kDigits100, kDigits100, 2},
                   });
     ExpectDecodes(62, Family::Itf,
                   {

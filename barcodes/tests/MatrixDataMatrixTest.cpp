@@ -8,7 +8,7 @@
 #include <string>
 
 #include "barcodes/tests/MatrixTesting.h"
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 
 using namespace barcodes::testing;
 
@@ -45,7 +45,7 @@ TEST(DataMatrix, DecodesInEveryOrientation) {
          0, 0, "Gr\u00FC\u00DFe \u00BD caf\u00E9 \x01\x7F"},
         {28, u"RECTANGLE 16 X 48", 16, 48, "RECTANGLE 16 X 48"},
         {28, u"rows only", 24, 0, "rows only"},
-        {28, gdi::FromUtf8(long500), 0, 0, long500},
+        {28, platform::text::toUtf16(long500), 0, 0, long500},
     };
     for (const Case& k : cases) {
         SymbolOptions o;
@@ -78,9 +78,9 @@ TEST(DataMatrix, EverySizeFilledToCapacityIsRead) {
         o.symbology = 28;
         o.moduleWidth = 3;
         Handle h(28, 3, 0, k.rows, k.columns);
-        const long size = h.Size(gdi::FromUtf8(data));
+        const long size = h.Size(platform::text::toUtf16(data));
         ASSERT_EQ(size, (static_cast<long>(k.rows) * 3 << 16) | (k.columns * 3));
-        const DrawnSymbol drawn = DrawSymbol(o, gdi::FromUtf8(data));
+        const DrawnSymbol drawn = DrawSymbol(o, platform::text::toUtf16(data));
         ASSERT_EQ(drawn.error, 0);
         EXPECT_EQ(DecodeWithZxing(drawn.image, Family::DataMatrix), std::optional<std::string>(data));
     }
@@ -105,7 +105,8 @@ TEST(DataMatrix, TheSymbolIsItsModulesTimesTheModuleWidth) {
         {twenty, 2, 0, 26, 26, 26},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(gdi::ToUtf8(k.data) + " rows " + std::to_string(k.rows) + " columns " + std::to_string(k.columns));
+        SCOPED_TRACE(platform::text::toUtf8(k.data) + " rows " + std::to_string(k.rows) + " columns " +
+                     std::to_string(k.columns));
         Handle h(28, k.moduleWidth, 0, k.rows, k.columns);
         const long size = h.Size(k.data);
         ASSERT_GT(size, 0);

@@ -10,7 +10,7 @@
 
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/RecordingDeviceContext.h"
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::string DrawnModules(const std::string& data, int checkDigitMode, int orient
     const long handle = api.CreateBarCode(11, 0, orientation, 0, module, 90, 0, u"", 0, 0, 0, ratio, checkDigitMode, 0,
                                           0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0, 0, 0);
     gdi::RecordingDeviceContext dc;
-    const std::u16string text = gdi::FromUtf8(data);
+    const std::u16string text = platform::text::toUtf16(data);
     const int drawn = api.DrawBarCodeToHDC(&dc, 2000, 2000, 12, handle, text.c_str(), nullptr);
     api.DeleteBarCode(handle);
     if (drawn != 0) return "error " + std::to_string(drawn);

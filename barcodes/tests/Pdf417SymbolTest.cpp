@@ -14,7 +14,7 @@
 
 #include "barcodes/tests/MatrixTesting.h"
 #include "platform/gdi/RecordingDeviceContext.h"
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 
 using namespace barcodes::testing;
 
@@ -145,7 +145,7 @@ TEST(Pdf417, DecodesInEveryOrientation) {
         {u"columns only", 2, 0, 2, 3, "columns only"},
         {u"rows only", 2, 20, 0, 3, "rows only"},
         {u"tall and narrow", 3, 0, 0, 1, "tall and narrow"},
-        {gdi::FromUtf8(long600), 5, 0, 0, 10, long600},
+        {platform::text::toUtf16(long600), 5, 0, 0, 10, long600},
     };
     for (const Case& k : cases) {
         SymbolOptions o;
@@ -373,7 +373,7 @@ TEST(MicroPdf417, SizeModesOutsideTheirRangeOrTooSmallForTheDataAreRefused) {
         {0, std::u16string(200, u'x'), -9},  // more than one column holds
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE("mode " + std::to_string(k.mode) + " " + gdi::ToUtf8(k.data));
+        SCOPED_TRACE("mode " + std::to_string(k.mode) + " " + platform::text::toUtf8(k.data));
         Settings s;
         s.symbology = 44;
         s.microPdfMode = k.mode;
@@ -427,7 +427,7 @@ TEST(Tlc39, TheTwoDimensionalPartCarriesTheDataAfterTheBar) {
     };
     for (const Case& k : cases) {
         for (int orientation = 0; orientation < 4; ++orientation) {
-            SCOPED_TRACE(gdi::ToUtf8(k.data) + " orientation " + std::to_string(orientation));
+            SCOPED_TRACE(platform::text::toUtf8(k.data) + " orientation " + std::to_string(orientation));
             const Tlc39 t(k.data, 23, orientation);
             ASSERT_GT(t.size, 0);
             EXPECT_EQ(t.h->record().dataMatrixParameter, 0);
@@ -448,7 +448,7 @@ TEST(Tlc39, TheLinearPartIsCode39WithItsLinkFlagAfterTheQuietZone) {
         for (const int mode : {23, 26}) {
             o.microPdfMode = mode;
             for (const std::u16string data : {u"123456ABC|DATA", u"123456|SERIAL 1"}) {
-                SCOPED_TRACE(gdi::ToUtf8(data) + " mode " + std::to_string(mode));
+                SCOPED_TRACE(platform::text::toUtf8(data) + " mode " + std::to_string(mode));
                 const DrawnSymbol drawn = DrawSymbol(o, data);
                 ASSERT_EQ(drawn.error, 0);
                 EXPECT_EQ(DecodeWithZxing(drawn.image, Family::Code39), std::optional<std::string>("123456"));
@@ -503,7 +503,7 @@ TEST(Tlc39, DataWithoutItsFormMakesNoSymbolAndSaysSo) {
         {23, u"123456|\u0141", -9},
     };
     for (const Case& k : cases) {
-        SCOPED_TRACE(gdi::ToUtf8(k.data).substr(0, 20) + " mode " + std::to_string(k.mode));
+        SCOPED_TRACE(platform::text::toUtf8(k.data).substr(0, 20) + " mode " + std::to_string(k.mode));
         const Tlc39 t(k.data, k.mode);
         if (k.expected == 0) {
             EXPECT_GT(t.size, 0);

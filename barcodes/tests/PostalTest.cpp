@@ -12,7 +12,7 @@
 
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/RecordingDeviceContext.h"
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 
 using gdi::RecordedCall;
 
@@ -155,7 +155,7 @@ TEST(PostalAgainstZint, BarStatesMatchInEveryOrientation) {
         const std::string expected = ZintStates(k.zintSymbology, k.zintData);
         ASSERT_FALSE(expected.empty()) << k.zintData;
         for (int orientation = 0; orientation < 4; ++orientation) {
-            const Drawing d = Draw(k.symbology, gdi::FromUtf8(k.data), orientation);
+            const Drawing d = Draw(k.symbology, platform::text::toUtf16(k.data), orientation);
             ASSERT_EQ(d.result, 0) << k.data;
             EXPECT_EQ(States(d, k.symbology == kRm4scc || k.symbology == kMail), expected)
                 << k.data << " orientation " << orientation;

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "barcodes/tests/MatrixTesting.h"
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 
 using namespace barcodes::testing;
 
@@ -45,8 +45,8 @@ TEST(QrCode, DecodesInEveryOrientation) {
         {Latin1Units("Gr\xfc\xdf"
                      "e \xbd"),
          3, "Gr\u00fc\u00dfe \u00bd", false},
-        {gdi::FromUtf8(long1021), 3, long1021, true},
-        {gdi::FromUtf8(digits), 1, digits, true},
+        {platform::text::toUtf16(long1021), 3, long1021, true},
+        {platform::text::toUtf16(digits), 1, digits, true},
     };
     for (const Case& k : cases) {
         SymbolOptions o;

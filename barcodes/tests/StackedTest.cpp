@@ -15,7 +15,7 @@
 #include "barcodes/linear/Code128Table.h"
 #include "barcodes/stacked/Code49Patterns.h"
 #include "platform/gdi/RecordingDeviceContext.h"
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 
 using gdi::RecordedCall;
 
@@ -116,7 +116,7 @@ void ExpectSameAsZint(int symbology, int zintSymbology, const std::string& data)
     ASSERT_FALSE(expected.empty()) << data;
     for (int orientation = 0; orientation < 4; ++orientation) {
         SCOPED_TRACE("\"" + data + "\" orientation " + std::to_string(orientation));
-        const Drawing d = Draw(symbology, gdi::FromUtf8(data), orientation);
+        const Drawing d = Draw(symbology, platform::text::toUtf16(data), orientation);
         ASSERT_EQ(d.result, 0);
         const std::vector<std::string> rows = DataRows(d);
         ASSERT_EQ(rows.size(), expected.size());
@@ -314,7 +314,7 @@ TEST(StackedValues, Code49StartModesWhereOursDifferFromZint) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.data);
-        const std::vector<int> ours = Code49Values(Draw(kCode49, gdi::FromUtf8(k.data)));
+        const std::vector<int> ours = Code49Values(Draw(kCode49, platform::text::toUtf16(k.data)));
         const std::vector<int> zint = Code49Values(ZintRows(BARCODE_CODE49, k.data), 0);
         ASSERT_EQ(ours.size(), 16u);
         ASSERT_EQ(zint.size(), 16u);

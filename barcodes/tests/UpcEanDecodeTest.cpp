@@ -9,7 +9,7 @@
 
 #include "barcodes/tests/oracle/Decoders.h"
 #include "barcodes/tests/oracle/SymbolImage.h"
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 
 using namespace barcodes::testing;
 

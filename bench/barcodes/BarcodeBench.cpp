@@ -21,7 +21,7 @@
 
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/CairoDeviceContext.h"
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 
 namespace {
 
@@ -395,7 +395,7 @@ constexpr int kHeight = 150;  // half an inch
 // One symbol description and one page, made once: a label printer draws many symbols on one page.
 struct Ours {
     Ours(const Case& c, int textPlacement)
-        : data(gdi::FromUtf8(c.data)),
+        : data(platform::text::toUtf16(c.data)),
           surface(cairo_image_surface_create(CAIRO_FORMAT_A1, 1600, 800)),
           page(surface, kDpi, kDpi) {
         // PDF417 at security level 2, QR Code model 2 at level M: what labels commonly use.

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr char kGeneralGroup[] = "99A61D40-20CE-41EA-A579-EB92C6ED94C6";
 constexpr char kPeriodGuid[] = "DA821DC5-948D-4659-9B52-177E4C102129";
 constexpr std::uint32_t kDefaultPeriodMs = 500;
 
@@ -23,10 +22,10 @@ PICLInterface::PICLInterface(std::shared_ptr<PropertyManager> manager, std::shar
     // registered already: a second one could not be registered, and set requests and the
     // stored value would reach only the first.
     if (manager_)
-        period_ = std::dynamic_pointer_cast<UInt32Property>(manager_->findProperty(kPeriodGuid, kGeneralGroup));
+        period_ = std::dynamic_pointer_cast<UInt32Property>(manager_->findProperty(kPeriodGuid, general_group::kGuid));
     if (period_) return;
-    period_ =
-        makeUInt32Property(kDefaultPeriodMs, kPeriodGuid, "Property Publishing Period in ms", kGeneralGroup, "General");
+    period_ = makeUInt32Property(kDefaultPeriodMs, kPeriodGuid, "Property Publishing Period in ms",
+                                 general_group::kGuid, general_group::kName);
     if (manager_) manager_->addPersistentProperty(period_);
 }
 

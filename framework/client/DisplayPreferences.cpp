@@ -37,6 +37,6 @@ std::shared_ptr<DisplayPreferences> makeDisplayPreferences(std::shared_ptr<Prope
     auto model = std::make_shared<DisplayPreferences>(manager);
     model->dotsPerInch_ = std::make_unique<DisplayPreferences::DotsPerInch>(
         kFallbackDotsPerInch, agent, manager, kPrinterComponentGUID, kDotsPerInchGUID, "Dots Per Inch",
-        kGeneralGroupGUID, kGeneralGroupName, PICLIFConfig::instance().remoteRequestTimeout());
+        general_group::kGuid, general_group::kName, PICLIFConfig::instance().remoteRequestTimeout());
     return model;
 }

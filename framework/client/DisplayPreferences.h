@@ -32,8 +32,6 @@ inline constexpr char kLanguageGUID[] = "9F8EE615-2887-4AF9-8A06-37902964D991";
 // "Dots Per Inch" of the printer's firmware component.
 inline constexpr char kPrinterComponentGUID[] = "B80EB2EA-4F49-423A-875C-8ACB1ACB9734";
 inline constexpr char kDotsPerInchGUID[] = "890AF444-4F6B-44E9-B3F6-EA0239DE6317";
-inline constexpr char kGeneralGroupGUID[] = "99A61D40-20CE-41EA-A579-EB92C6ED94C6";
-inline constexpr char kGeneralGroupName[] = "General";
 inline constexpr std::uint32_t kFallbackDotsPerInch = 300;
 }  // namespace displayprefs
 

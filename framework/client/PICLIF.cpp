@@ -13,9 +13,9 @@ PICLIF::PICLIF(std::shared_ptr<ThreadFactory> factory, std::shared_ptr<Publishin
     : factory_(std::move(factory)),
       manager_(std::move(manager)),
       firmwareVersion_(makeStringProperty(kFirmwareVersion, kFirmwareVersionGUID, "Firmware Version",
-                                          displayprefs::kGeneralGroupGUID, displayprefs::kGeneralGroupName)),
+                                          general_group::kGuid, general_group::kName)),
       firmwareBuildNumber_(makeStringProperty(kFirmwareBuildNumber, kFirmwareBuildNumberGUID, "Firmware Build Number",
-                                              displayprefs::kGeneralGroupGUID, displayprefs::kGeneralGroupName)),
+                                              general_group::kGuid, general_group::kName)),
       reader_(factory_, kThreadPriority),
       componentName_(PICLIFConfig::instance().componentName()) {}
 
@@ -47,7 +47,7 @@ bool PICLIF::start(const std::shared_ptr<Stream>& stream) {
     stream_ = stream;
     const PICLIFConfig& config = PICLIFConfig::instance();
     auto component = makeStringProperty(componentName_, config.componentGUID(), config.componentDisplayName(),
-                                        kComponentsGroupGUID, kComponentsGroupName);
+                                        components_group::kGuid, components_group::kName);
     agent_ = createAgent(manager_, factory_, kThreadPriority, std::move(component));
     manager_->setPublisher(agent_);
     agent_->attachStream(stream_);

@@ -31,8 +31,6 @@ inline constexpr std::uint16_t piclTcpPort = 9102;
 
 namespace piclif {
 inline constexpr int kThreadPriority = 251;
-inline constexpr char kComponentsGroupGUID[] = "ADC1E631-2C12-4267-B128-95830EC9857D";
-inline constexpr char kComponentsGroupName[] = "Components";
 inline constexpr char kFirmwareVersionGUID[] = "ACEB1224-1DAF-42A2-BBAA-4678D5D3C8DA";
 inline constexpr char kFirmwareBuildNumberGUID[] = "DFB7462A-E1F1-4156-BCFB-A9B878F7FBFF";
 inline constexpr char kFirmwareVersion[] = "1.1.91188";

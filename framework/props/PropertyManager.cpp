@@ -2,11 +2,10 @@
 
 #include <mutex>
 
-#include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 namespace {
 
-constexpr char kGeneralGroup[] = "99A61D40-20CE-41EA-A579-EB92C6ED94C6";
 constexpr char kErrorGroup[] = "2EBF9DEF-D51C-47FE-935E-5EDCC530B867";
 
 }  // namespace
@@ -19,16 +18,16 @@ PropertyManager::PropertyManager(std::shared_ptr<ThreadFactory> factory, int wor
     worker_ = factory->createThread(processRemovals, workerPriority, 0);
     store_ = std::make_unique<PropertyStore>(factory, storePriority);
 
-    fileName_ = makeStringProperty(platform::fs::toUtf8(propertyFile_), "CD31503F-4949-40E1-BA2C-B2A88CF420F0",
-                                   "Name of Property File", kGeneralGroup, "General");
-    overrideName_ = makeStringProperty(platform::fs::toUtf8(overrideFile_), "C8B8886D-A101-47A9-BC60-477938C53648",
-                                       "Name of Property Override File", kGeneralGroup, "General");
+    fileName_ = makeStringProperty(platform::text::toUtf8(propertyFile_), "CD31503F-4949-40E1-BA2C-B2A88CF420F0",
+                                   "Name of Property File", general_group::kGuid, general_group::kName);
+    overrideName_ = makeStringProperty(platform::text::toUtf8(overrideFile_), "C8B8886D-A101-47A9-BC60-477938C53648",
+                                       "Name of Property Override File", general_group::kGuid, general_group::kName);
     loadingError_ =
         makeBoolProperty(true, "A32AFFED-7C37-47FE-80DB-B21875E226BD", "Property Loading Error", kErrorGroup, "Error");
-    loadTrigger_ =
-        makeTriggerProperty(false, "0D9B0F83-2282-4728-A78E-FE2FF4E3A13C", "Load Properties", kGeneralGroup, "General");
+    loadTrigger_ = makeTriggerProperty(false, "0D9B0F83-2282-4728-A78E-FE2FF4E3A13C", "Load Properties",
+                                       general_group::kGuid, general_group::kName);
     storeTrigger_ = makeTriggerProperty(false, "DDF2926A-0A65-4196-88FE-5858BC957E0B", "Store Properties",
-                                        kGeneralGroup, "General");
+                                        general_group::kGuid, general_group::kName);
 
     loadingError_->setValue(!loadFiles());
 

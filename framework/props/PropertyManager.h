@@ -20,6 +20,18 @@
 #include "framework/props/PropertyTable.h"
 #include "framework/props/StringProperty.h"
 
+// The groups every component's table holds: "General" (the manager's own properties, the agent's
+// publishing period and each program's device-wide facts) and "Components" (each component's name
+// under its component GUID).
+namespace general_group {
+inline constexpr char kGuid[] = "99A61D40-20CE-41EA-A579-EB92C6ED94C6";
+inline constexpr char kName[] = "General";
+}  // namespace general_group
+namespace components_group {
+inline constexpr char kGuid[] = "ADC1E631-2C12-4267-B128-95830EC9857D";
+inline constexpr char kName[] = "Components";
+}  // namespace components_group
+
 struct RemovalRecord {
     std::string propertyKey;
     std::shared_ptr<SimpleEvent> done;

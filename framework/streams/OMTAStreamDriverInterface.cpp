@@ -1,9 +1,9 @@
 #include "framework/streams/OMTAStreamDriverInterface.h"
 
-#include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 OMTAStreamDriverInterface::OMTAStreamDriverInterface(const std::wstring& deviceName)
-    : device_(platform::fs::toUtf8(deviceName)) {}
+    : device_(platform::text::toUtf8(deviceName)) {}
 
 OMTAStreamDriverInterface::~OMTAStreamDriverInterface() {
     device_.close();

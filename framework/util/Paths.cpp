@@ -4,11 +4,12 @@
 #include <fstream>
 
 #include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 namespace fs = platform::fs;
 
 std::wstring programDirectory() {
-    const std::wstring program = fs::fromUtf8(fs::programFile());
+    const std::wstring program = platform::text::toWide(fs::programFile());
     const auto cut = program.find_last_of(L"/\\");
     return cut == std::wstring::npos ? program : program.substr(0, cut);
 }
@@ -69,7 +70,7 @@ std::string narrowBytes(const std::wstring& wide) {
 
 std::string absolutePath(const std::string& path) {
     // Byte for byte, the program's folder included (as its UTF-8 bytes), so no byte is lost.
-    return narrowBytes(absolutePathIn(widenBytes(path), widenBytes(fs::toUtf8(programDirectory()))));
+    return narrowBytes(absolutePathIn(widenBytes(path), widenBytes(platform::text::toUtf8(programDirectory()))));
 }
 
 bool isDirectory(const std::wstring& path) {
@@ -91,6 +92,6 @@ bool isReadableFile(const std::string& path) {
 
 std::vector<std::wstring> listDirectory(const std::wstring& folder) {
     std::vector<std::wstring> names;
-    for (const auto& name : fs::listFolder(fs::hostPath(folder))) names.push_back(fs::fromUtf8(name));
+    for (const auto& name : fs::listFolder(fs::hostPath(folder))) names.push_back(platform::text::toWide(name));
     return names;
 }

@@ -1,6 +1,6 @@
 #include "glyphcast/app/AppShell.h"
 
-#include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 namespace glyphcast {
 
@@ -18,7 +18,7 @@ int ShellApplication::Run(int argc, char** argv) {
         if (i > 1) line += ' ';
         line += argv[i];
     }
-    commandLine_ = platform::fs::fromUtf8(line);
+    commandLine_ = platform::text::toWide(line);
     if (InitInstance()) {
         // No message loop: nothing of this shell waits for events.
     }

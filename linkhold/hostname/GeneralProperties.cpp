@@ -1,5 +1,6 @@
 #include "linkhold/hostname/GeneralProperties.h"
 
+#include "framework/client/PICLIF.h"
 #include "linkhold/ExitableService.h"
 #include "platform/hostname/DeviceHostName.h"
 
@@ -7,10 +8,8 @@ namespace linkhold {
 
 namespace {
 
-constexpr const char* kGroupName = "General";
-
 std::shared_ptr<StringProperty> makeGeneralProperty(const std::string& value, const char* guid, const char* name) {
-    return makeStringProperty(value, guid, name, general_guid::kGroup, kGroupName);
+    return makeStringProperty(value, guid, name, general_group::kGuid, general_group::kName);
 }
 
 }  // namespace
@@ -22,8 +21,8 @@ void addVersionProperties(PropertyTable& table) {
         const char* value;
     };
     for (const Version& v :
-         {Version{"Firmware Version", general_guid::kFirmwareVersion, "1.1.91188"},
-          Version{"Firmware Build Number", general_guid::kFirmwareBuildNumber, "91188"},
+         {Version{"Firmware Version", piclif::kFirmwareVersionGUID, piclif::kFirmwareVersion},
+          Version{"Firmware Build Number", piclif::kFirmwareBuildNumberGUID, piclif::kFirmwareBuildNumber},
           Version{"SDK Version", general_guid::kSdkVersion, "2.7.90503"},
           Version{"SDK OS Version", general_guid::kSdkOsVersion, "Windows Embedded Compact 2013 - 8.3.6250.0"}})
         table.addProperty(makeGeneralProperty(v.value, v.guid, v.name));

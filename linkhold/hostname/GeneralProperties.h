@@ -20,8 +20,6 @@
 namespace linkhold {
 
 namespace general_guid {
-inline constexpr const char* kFirmwareVersion = "ACEB1224-1DAF-42A2-BBAA-4678D5D3C8DA";
-inline constexpr const char* kFirmwareBuildNumber = "DFB7462A-E1F1-4156-BCFB-A9B878F7FBFF";
 inline constexpr const char* kSdkVersion = "593A2CCB-2B05-4F92-B018-0AAEFA6BC74D";
 inline constexpr const char* kSdkOsVersion = "FA426F31-23B3-453B-97B5-DA3089F7FDD4";
 inline constexpr const char* kHostName = "FC10DAB4-EC4E-4F24-93C0-4750C80BB622";

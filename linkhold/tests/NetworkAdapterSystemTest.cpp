@@ -1,7 +1,7 @@
 #include "linkhold/NetworkAdapterSystem.h"
 
 #include "linkhold/IPv4Text.h"
-#include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 #include "platform/net/FakeNetworkStack.h"
 #include "platform/net/TcpIpParameters.h"
 #include "platform/registry/Registry.h"
@@ -232,7 +232,7 @@ TEST_F(NetworkAdapterSystemTest, RebindRefusesMalformedParametersAndChangesNothi
         {L"DNS", L"not a server"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(platform::fs::toUtf8(c.text));
+        SCOPED_TRACE(platform::text::toUtf8(c.text));
         ASSERT_TRUE(system.setStaticAddress("eth0", IPv4Address("203.0.113.7"), IPv4Address("255.255.255.0")));
         ASSERT_TRUE(system.setGateway("eth0", IPv4Address("203.0.113.1")));
         ASSERT_TRUE(system.setPrimaryDns("eth0", IPv4Address("203.0.113.53")));

@@ -1,20 +1,20 @@
 #include "linkhold/wireless/WirelessNetworkAdapter.h"
 
 #include <atomic>
+#include <type_traits>
 
 #include "framework/core/Event.h"
 #include "framework/props/UInt32Property.h"
 #include "linkhold/IpConfigTask.h"
 #include "linkhold/wireless/GS2KWirelessScanner.h"
-#include "linkhold/wireless/WirelessGuids.h"
 #include "linkhold/wireless/WirelessProfile.h"
+#include "linkhold/wireless/WirelessProperties.h"
 #include "platform/fs/PrinterFileSystem.h"
 
 namespace linkhold {
 
 namespace {
 
-namespace guid = wireless_guid;
 namespace command = wireless_command;
 
 constexpr std::uint32_t kCommandMask =
@@ -30,6 +30,22 @@ std::string certificateStoreFolder() {
     const bool card =
         platform::fs::entryKind(platform::fs::hostPath("/Storage_Card")) == platform::fs::EntryKind::Directory;
     return std::string(card ? "/Storage_Card" : "/Store") + "/CertificateStore";
+}
+
+// The group a property is made in.
+struct Group {
+    std::string guid;
+    std::string name;
+};
+
+template <class Value>
+auto makeFromRow(const wireless_property::Row<Value>& row, Value initial, const Group& group) {
+    if constexpr (std::is_same_v<Value, const char*>)
+        return makeStringProperty(initial, row.guid, row.name, group.guid, group.name);
+    else if constexpr (std::is_same_v<Value, bool>)
+        return makeBoolProperty(initial, row.guid, row.name, group.guid, group.name);
+    else
+        return makeUInt32Property(initial, row.guid, row.name, group.guid, group.name);
 }
 
 }  // namespace
@@ -88,6 +104,25 @@ struct WirelessNetworkAdapter::Commands {
     std::shared_ptr<UInt32Property> regulatoryDomain;
 
     void createProperties(const std::string& group, bool connected);
+    // Makes the row's property in the group and registers it, persistent when the row says so.
+    template <class Value>
+    auto add(const wireless_property::Row<Value>& row, const Group& group) {
+        return add(row, group, row.initial);
+    }
+    template <class Value>
+    auto add(const wireless_property::Row<Value>& row, const Group& group, std::type_identity_t<Value> initial) {
+        auto property = makeFromRow(row, initial, group);
+        if (row.persistence == wireless_property::Persistent)
+            manager->addPersistentProperty(property);
+        else
+            manager->addProperty(property);
+        return property;
+    }
+    std::shared_ptr<TriggerProperty> add(const wireless_property::Trigger& row, const Group& group) {
+        auto property = makeTriggerProperty(false, row.guid, row.name, group.guid, group.name);
+        manager->addProperty(property);
+        return property;
+    }
     void commandLoop();
     void submitConfiguration();
     bool applyConfiguration();
@@ -96,84 +131,44 @@ struct WirelessNetworkAdapter::Commands {
     void enableChanged();
 };
 
+// In the order of publication.
 void WirelessNetworkAdapter::Commands::createProperties(const std::string& group, bool connected) {
-    auto text = [&](const char* value, const char* id, const char* name) {
-        return makeStringProperty(value, id, name, group, group);
-    };
-    auto number = [&](std::uint32_t value, const char* id, const char* name) {
-        return makeUInt32Property(value, id, name, group, group);
-    };
-    auto flag = [&](bool value, const char* id, const char* name) {
-        return makeBoolProperty(value, id, name, group, group);
-    };
-    auto trigger = [&](const char* id, const char* name) { return makeTriggerProperty(false, id, name, group, group); };
-
-    connectionMode = number(0, guid::kConnectionMode, "Connection Mode");
-    ssid = text("", guid::kSsid, "SSID");
-    authentication = text("", guid::kAuthentication, "Authentication");
-    encryption = text("", guid::kEncryption, "Encryption");
-    encryptedKey = text("", guid::kEncryptedKey, "Encrypted Key");
-    wepKeyIndex = number(1, guid::kWepKeyIndex, "WEP Key Index");
-    eap = text("", guid::kEap, "Extensible Authentication Protocol");
-    innerAuthentication = number(26, guid::kInnerAuthentication, "Inner Authentication");
-    eapUserName = text("", guid::kEapUserName, "EAP User Name");
-    eapEncryptedPassword = text("", guid::kEapEncryptedPassword, "EAP Encrypted Password");
-    isEnterpriseNetwork = flag(false, guid::kIsEnterpriseNetwork, "Is Enterprise Network");
-    caCertificateFile = text("", guid::kCaCertificateFile, "CA Certificate File Name");
-    clientCertificateFile = text("", guid::kClientCertificateFile, "Client Certificate File Name");
-    clientKeyFile = text("", guid::kClientKeyFile, "Client Key File Name");
+    namespace row = wireless_property;
+    const Group adapter{group, group};
+    connectionMode = add(row::kConnectionMode, adapter);
+    ssid = add(row::kSsid, adapter);
+    authentication = add(row::kAuthentication, adapter);
+    encryption = add(row::kEncryption, adapter);
+    encryptedKey = add(row::kEncryptedKey, adapter);
+    wepKeyIndex = add(row::kWepKeyIndex, adapter);
+    eap = add(row::kEap, adapter);
+    innerAuthentication = add(row::kInnerAuthentication, adapter);
+    eapUserName = add(row::kEapUserName, adapter);
+    eapEncryptedPassword = add(row::kEapEncryptedPassword, adapter);
+    isEnterpriseNetwork = add(row::kIsEnterpriseNetwork, adapter);
+    caCertificateFile = add(row::kCaCertificateFile, adapter);
+    clientCertificateFile = add(row::kClientCertificateFile, adapter);
+    clientKeyFile = add(row::kClientKeyFile, adapter);
     const std::string folder = certificateStoreFolder();
-    certificateStore =
-        makeStringProperty(folder, guid::kCertificateStore, "Certificate Store", guid::kGeneralGroup, "General");
-    apSsid = text("DIRECT-VORNE", guid::kApSsid, "AP SSID");
-    apAuthentication = text("WPA2PSK", guid::kApAuthentication, "AP Authentication");
-    apEncryption = text("AES", guid::kApEncryption, "AP Encryption");
-    apChannel = number(1, guid::kApChannel, "AP Channel");
-    apEncryptedPassphrase = text("", guid::kApEncryptedPassphrase, "AP Encrypted Passphrase");
-    apIpAddress = text("192.168.0.2", guid::kApIpAddress, "AP IpAddress");
-    apSubnetMask = text("255.255.255.0", guid::kApSubnetMask, "AP SubnetMask");
-    apGateway = text("192.168.0.1", guid::kApGateway, "AP Gateway");
-    disconnect = trigger(guid::kDisconnect, "Disconnect Wireless Network");
-    submitConfig = trigger(guid::kSubmitWirelessConfig, "Submit Wireless Config");
-    submittedConfigStatus = flag(true, guid::kSubmittedWirelessConfigStatus, "Submitted Wireless Config Status");
-    connectionStatus =
-        text(connected ? kConnected : kDisconnected, guid::kWirelessConnectionStatus, "Wireless Connection Status");
-    submitScan = trigger(guid::kSubmitScan, "Submit Scan");
-    scanComplete = flag(false, guid::kScanComplete, "Scan Complete");
-    enableWireless = flag(true, guid::kEnableWirelessNetwork, "Enable Wireless Network");
-    enableWirelessComplete = flag(false, guid::kEnableWirelessNetworkComplete, "Enable Wireless Network Complete");
-    calibrate = trigger(guid::kCalibrateWirelessRadio, "Calibrate Wireless Radio");
-    regulatoryDomain = number(0, guid::kWirelessRegulatoryDomain, "Wireless Regulatory domain");
-
-    const std::shared_ptr<Property> persistent[] = {
-        connectionMode,
-        ssid,
-        authentication,
-        encryption,
-        encryptedKey,
-        wepKeyIndex,
-        eap,
-        innerAuthentication,
-        eapUserName,
-        eapEncryptedPassword,
-        isEnterpriseNetwork,
-        caCertificateFile,
-        clientCertificateFile,
-        clientKeyFile,
-    };
-    for (const auto& p : persistent) manager->addPersistentProperty(p);
-    manager->addProperty(certificateStore);
-    const std::shared_ptr<Property> persistentAp[] = {
-        apSsid, apAuthentication, apEncryption, apChannel, apEncryptedPassphrase, apIpAddress, apSubnetMask, apGateway,
-    };
-    for (const auto& p : persistentAp) manager->addPersistentProperty(p);
-    for (const std::shared_ptr<Property>& p : std::initializer_list<std::shared_ptr<Property>>{
-             disconnect, submitConfig, submittedConfigStatus, connectionStatus, submitScan, scanComplete})
-        manager->addProperty(p);
-    manager->addPersistentProperty(enableWireless);
-    for (const std::shared_ptr<Property>& p :
-         std::initializer_list<std::shared_ptr<Property>>{enableWirelessComplete, calibrate, regulatoryDomain})
-        manager->addProperty(p);
+    certificateStore = add(row::kCertificateStore, Group{general_group::kGuid, general_group::kName}, folder.c_str());
+    apSsid = add(row::kApSsid, adapter);
+    apAuthentication = add(row::kApAuthentication, adapter);
+    apEncryption = add(row::kApEncryption, adapter);
+    apChannel = add(row::kApChannel, adapter);
+    apEncryptedPassphrase = add(row::kApEncryptedPassphrase, adapter);
+    apIpAddress = add(row::kApIpAddress, adapter);
+    apSubnetMask = add(row::kApSubnetMask, adapter);
+    apGateway = add(row::kApGateway, adapter);
+    disconnect = add(row::kDisconnect, adapter);
+    submitConfig = add(row::kSubmitWirelessConfig, adapter);
+    submittedConfigStatus = add(row::kSubmittedWirelessConfigStatus, adapter);
+    connectionStatus = add(row::kWirelessConnectionStatus, adapter, connected ? kConnected : kDisconnected);
+    submitScan = add(row::kSubmitScan, adapter);
+    scanComplete = add(row::kScanComplete, adapter);
+    enableWireless = add(row::kEnableWirelessNetwork, adapter);
+    enableWirelessComplete = add(row::kEnableWirelessNetworkComplete, adapter);
+    calibrate = add(row::kCalibrateWirelessRadio, adapter);
+    regulatoryDomain = add(row::kWirelessRegulatoryDomain, adapter);
 
     // A folder that cannot be made leaves the property naming it; the files simply won't be there.
     platform::fs::ensureParentFolder(platform::fs::hostPath(folder + "/"));

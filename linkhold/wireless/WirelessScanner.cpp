@@ -8,17 +8,17 @@
 #include "framework/props/PublishingPropertyManager.h"
 #include "framework/props/StringProperty.h"
 #include "framework/props/UInt32Property.h"
-#include "linkhold/wireless/WirelessGuids.h"
+#include "linkhold/wireless/WirelessProperties.h"
 #include "platform/text/Utf8.h"
 
 namespace linkhold {
 
 namespace {
 
-namespace guid = wireless_guid;
+namespace row = wireless_property;
 
-constexpr const char* kGroupGuids[] = {guid::kAuthentication, guid::kEncryption, guid::kSignalQuality,
-                                       guid::kIsEnterpriseNetwork};
+constexpr const char* kGroupGuids[] = {row::kAuthentication.guid, row::kEncryption.guid, row::kSignalQuality.guid,
+                                       row::kIsEnterpriseNetwork.guid};
 
 bool listable(const std::string& ssid) {
     return !ssid.empty() && platform::text::isUtf8(ssid);
@@ -50,10 +50,13 @@ std::optional<ListedNetwork> findListed(const PropertyTable& table, const std::s
     ListedNetwork listed;
     listed.entry = table.findProperty(group, kAllSsidsGroup);
     if (!listed.entry) return std::nullopt;
-    listed.authentication = std::dynamic_pointer_cast<StringProperty>(table.findProperty(guid::kAuthentication, group));
-    listed.encryption = std::dynamic_pointer_cast<StringProperty>(table.findProperty(guid::kEncryption, group));
-    listed.signalQuality = std::dynamic_pointer_cast<UInt32Property>(table.findProperty(guid::kSignalQuality, group));
-    listed.enterprise = std::dynamic_pointer_cast<BoolProperty>(table.findProperty(guid::kIsEnterpriseNetwork, group));
+    listed.authentication =
+        std::dynamic_pointer_cast<StringProperty>(table.findProperty(row::kAuthentication.guid, group));
+    listed.encryption = std::dynamic_pointer_cast<StringProperty>(table.findProperty(row::kEncryption.guid, group));
+    listed.signalQuality =
+        std::dynamic_pointer_cast<UInt32Property>(table.findProperty(row::kSignalQuality.guid, group));
+    listed.enterprise =
+        std::dynamic_pointer_cast<BoolProperty>(table.findProperty(row::kIsEnterpriseNetwork.guid, group));
     return listed;
 }
 
@@ -124,12 +127,13 @@ void WirelessScanner::publishNew(const std::vector<ScanResult>& added) {
         if (!keysFree(*manager_, group)) continue;
         manager_->addProperty(makeStringProperty(r.ssid, group, r.ssid, kAllSsidsGroup, kAllSsidsGroupName));
         manager_->addProperty(
-            makeStringProperty(r.authentication, guid::kAuthentication, "Authentication", group, r.ssid));
-        manager_->addProperty(makeStringProperty(r.encryption, guid::kEncryption, "Encryption", group, r.ssid));
+            makeStringProperty(r.authentication, row::kAuthentication.guid, row::kAuthentication.name, group, r.ssid));
         manager_->addProperty(
-            makeUInt32Property(r.signalQuality, guid::kSignalQuality, "Signal Quality", group, r.ssid));
+            makeStringProperty(r.encryption, row::kEncryption.guid, row::kEncryption.name, group, r.ssid));
         manager_->addProperty(
-            makeBoolProperty(r.enterprise, guid::kIsEnterpriseNetwork, "Is Enterprise Network", group, r.ssid));
+            makeUInt32Property(r.signalQuality, row::kSignalQuality.guid, row::kSignalQuality.name, group, r.ssid));
+        manager_->addProperty(makeBoolProperty(r.enterprise, row::kIsEnterpriseNetwork.guid,
+                                               row::kIsEnterpriseNetwork.name, group, r.ssid));
     }
 }
 

@@ -1,5 +1,5 @@
 #include "platform/fs/PrinterFileSystem.h"
-#include "platform/text/Utf8.h"
+#include "platform/text/Conversions.h"
 
 #include <algorithm>
 #include <array>
@@ -17,13 +17,6 @@
 namespace platform::fs {
 
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-void appendUtf8(std::string& out, char32_t c) {
-    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = kReplacement;
-    platform::text::appendUtf8(out, c);
-}
 
 char asciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
@@ -43,24 +36,6 @@ bool isPrinterTopFolder(std::string_view lowerTop) {
 }
 
 }  // namespace
-
-std::string toUtf8(std::wstring_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (wchar_t c : text) appendUtf8(out, static_cast<char32_t>(c));
-    return out;
-}
-
-std::wstring fromUtf8(std::string_view text) {
-    std::wstring out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        const platform::text::Utf8Read read = platform::text::readUtf8(text.substr(i));
-        out += static_cast<wchar_t>(read.wellFormed ? read.codePoint : kReplacement);
-        i += read.length;
-    }
-    return out;
-}
 
 std::string programFile() {
     std::error_code ec;
@@ -207,7 +182,7 @@ std::string hostPath(std::string_view printerPath) {
 }
 
 std::string hostPath(std::wstring_view printerPath) {
-    return hostPath(toUtf8(printerPath));
+    return hostPath(platform::text::toUtf8(printerPath));
 }
 
 EntryKind entryKind(const std::string& hostPath) {

@@ -28,9 +28,6 @@
 
 namespace platform::fs {
 
-std::string toUtf8(std::wstring_view text);
-std::wstring fromUtf8(std::string_view text);
-
 // The running program's own file (host path); empty when it cannot be found.
 std::string programFile();
 std::string printerRoot();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gdi/OneBitRows.h"
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 
 namespace gdi {
 
@@ -174,7 +174,7 @@ CairoDeviceContext::ResolvedFont& CairoDeviceContext::resolveDescription(const L
 
     auto font = std::make_unique<ResolvedFont>();
     font->key = lf;
-    const std::string family = lf.lfFaceName[0] != 0 ? ToUtf8(lf.lfFaceName) : kDefaultFamily;
+    const std::string family = lf.lfFaceName[0] != 0 ? platform::text::toUtf8(lf.lfFaceName) : kDefaultFamily;
     font->face = cairo_toy_font_face_create(family.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                                             bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_matrix_t identity;
@@ -210,7 +210,7 @@ const CairoDeviceContext::Glyph& CairoDeviceContext::glyph(ResolvedFont& font, c
     Glyph& g = latin1 ? font.glyphs[ch] : otherGlyph_;
     if (latin1 && g.known) return g;
     const char16_t unit = (ch >= 0xD800 && ch <= 0xDFFF) ? char16_t{0xFFFD} : ch;
-    const std::string utf8 = ToUtf8(std::u16string_view(&unit, 1));
+    const std::string utf8 = platform::text::toUtf8(std::u16string_view(&unit, 1));
     cairo_glyph_t* glyphs = nullptr;
     int count = 0;
     g = Glyph{};
@@ -262,7 +262,7 @@ int CairoDeviceContext::advanceOf(ResolvedFont& font, std::u16string_view text) 
             advance += font.glyphs[ch].advance;
         } else if (ch >= 0xD800 && ch <= 0xDBFF && i + 1 < text.size()) {
             // A character outside the basic plane: measured as a whole text.
-            utf8_ = ToUtf8(text);
+            utf8_ = platform::text::toUtf8(text);
             cairo_text_extents_t e;
             cairo_scaled_font_text_extents(font.upright, utf8_.c_str(), &e);
             return ToInt(e.x_advance);
@@ -650,7 +650,7 @@ bool CairoDeviceContext::paintText(const TextRun& run) {
         cairo_set_font_size(cr_, font.em);
         cairo_set_font_options(cr_, options_);
         cairo_move_to(cr_, run.alongOffset, run.baselineOffset);
-        utf8_ = ToUtf8(run.text);
+        utf8_ = platform::text::toUtf8(run.text);
         cairo_show_text(cr_, utf8_.c_str());
     }
     cairo_restore(cr_);

@@ -1,6 +1,6 @@
 #include "platform/hostname/DeviceHostName.h"
 
-#include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 namespace platform::hostname {
 
@@ -15,7 +15,7 @@ std::string deviceHostName(const std::shared_ptr<registry::Database>& db) {
     if (!db || Key::open(db, Hive::LocalMachine, kIdentKey, Access::Read, key) != Status::Ok ||
         key.queryString(kNameValue, name) != Status::Ok)
         return {};
-    return platform::fs::toUtf8(name);
+    return platform::text::toUtf8(name);
 }
 
 Status provisionHostNameKey(const std::shared_ptr<registry::Database>& db) {

@@ -1,6 +1,6 @@
 #include "platform/net/TcpIpParameters.h"
 
-#include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 #include <arpa/inet.h>
 
@@ -32,7 +32,7 @@ std::optional<std::uint32_t> dottedValue(const Key& key, const wchar_t* name) {
 }  // namespace
 
 std::wstring tcpIpKeyPath(const std::string& adapter) {
-    return L"Comm\\" + platform::fs::fromUtf8(adapter) + L"\\Parms\\TcpIp";
+    return L"Comm\\" + platform::text::toWide(adapter) + L"\\Parms\\TcpIp";
 }
 
 Status provisionTcpIpKey(const std::shared_ptr<registry::Database>& db, const std::string& adapter) {

@@ -4,7 +4,7 @@
 #include "barcodes/MicroPdfSizeMode.h"
 #include "barcodes/SymbologyId.h"
 #include "platform/gdi/CairoDeviceContext.h"
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 #include "platform/printing/OneBitPage.h"
 #include "platform/printing/TextEngine.h"
 
@@ -108,7 +108,7 @@ long BarcodePainter::createHandle(const YDrawObject& object, const std::u16strin
 SymbolSize BarcodePainter::measure(const YDrawObject& object) {
     const int placeholderHeight = std::max(1, static_cast<int>(std::lround(object.barcode.heightInches * dpi_)));
     SymbolSize placeholder{std::max(placeholderHeight * 2, dpi_ / 2), placeholderHeight, barcodes::kUnknownSymbology};
-    const std::u16string data = gdi::FromUtf8(object.barcode.data);
+    const std::u16string data = platform::text::toUtf16(object.barcode.data);
     const long handle = createHandle(object, data);
     if (handle == 0) return placeholder;
     const auto packed = static_cast<long>(library_.GetBarCodeSize(measuringContext(), handle, data.c_str(), nullptr));
@@ -169,7 +169,7 @@ void BarcodePainter::paint(cairo_t* cr, const YDrawObject& object, int x, int y,
     }
     // Most symbols are drawn on the kept scratch surface and ORed onto the page.
     if (gdi::CairoDeviceContext* dc = scratchFor(size.width, size.height)) {
-        const std::u16string data = gdi::FromUtf8(object.barcode.data);
+        const std::u16string data = platform::text::toUtf16(object.barcode.data);
         const long handle = createHandle(object, data);
         const int quiet = object.barcode.quietZone * moduleWidth(object.barcode);
         const int level = dc->save();
@@ -185,7 +185,7 @@ void BarcodePainter::paint(cairo_t* cr, const YDrawObject& object, int x, int y,
     // The symbol is drawn dot for dot on a surface of its own, then laid onto the page in the
     // object's frame (turned, or scaled onto a PDF page).
     cairo_surface_t* symbol = cairo_image_surface_create(CAIRO_FORMAT_A1, size.width, size.height);
-    const std::u16string data = gdi::FromUtf8(object.barcode.data);
+    const std::u16string data = platform::text::toUtf16(object.barcode.data);
     const long handle = createHandle(object, data);
     int drawn = barcodes::kUnknownSymbology;
     {
@@ -221,7 +221,7 @@ void BarcodePainter::paintPlaceholder(cairo_t* cr, const YDrawObject& object, in
     cairo_stroke(cr);
     TextStyle style;
     style.fontName = L"Sans";
-    const std::wstring name = fromUtf8(object.barcode.typeName.empty() ? "barcode" : object.barcode.typeName);
+    const std::wstring name = toWide(object.barcode.typeName.empty() ? "barcode" : object.barcode.typeName);
     style.sizePx =
         std::min<double>(dpi_ / 8.0, text_.fitSize(name, style, size.width - 4 * pen, size.height - 4 * pen));
     PangoLayout* layout = text_.layout(name, style);

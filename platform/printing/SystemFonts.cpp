@@ -1,6 +1,6 @@
 #include "platform/printing/SystemFonts.h"
 
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 #include "platform/printing/TextEngine.h"
 
 #include <fontconfig/fontconfig.h>
@@ -41,7 +41,7 @@ const LOGFONTW* SystemFonts::FindFont(const std::wstring& name) {
     if (name.empty() || !installed(toUtf8(name))) return nullptr;
     LOGFONTW& font = found_.emplace_back();
     font.lfWeight = gdi::FW_NORMAL;
-    const std::u16string face = gdi::FromUtf8(toUtf8(name));
+    const std::u16string face = platform::text::toUtf16(toUtf8(name));
     const std::size_t n = std::min<std::size_t>(face.size(), gdi::LF_FACESIZE - 1);
     std::copy_n(face.begin(), n, font.lfFaceName);
     font.lfFaceName[n] = u'\0';

@@ -59,7 +59,7 @@ PangoLayout* TextEngine::layoutWithin(std::string_view utf8, const TextStyle& st
 PangoLayout* TextEngine::layoutPart(std::string_view utf8, const TextStyle& style, int wrapWidth) {
     std::string stacked;
     if (style.vertical) {
-        const std::wstring text = fromUtf8(utf8);
+        const std::wstring text = toWide(utf8);
         std::wstring shown;
         for (std::size_t i = 0; i < text.size(); ++i) {
             if (i > 0 && text[i] != L'\n' && text[i - 1] != L'\n') shown += L'\n';

@@ -2,7 +2,7 @@
 // Text layout for labels: Pango over fontconfig, sizes in device pixels, no antialiasing (a thermal
 // head prints dots). One engine per drawing interface; not for use from several threads.
 
-#include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 #include "platform/gdi/ScratchSpans.h"
 
 #include <cstdint>
@@ -18,8 +18,8 @@ typedef struct _PangoLayout PangoLayout;
 
 namespace printing {
 
-using platform::fs::fromUtf8;
-using platform::fs::toUtf8;
+using platform::text::toUtf8;
+using platform::text::toWide;
 
 struct TextStyle {
     std::wstring fontName;

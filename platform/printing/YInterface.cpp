@@ -55,7 +55,7 @@ YInterface::YInterface(void*, YPrintInterface* printer, void*)
 YInterface::~YInterface() = default;
 
 void YInterface::message(int severity, const std::string& text) {
-    if (MessageCallback) MessageCallback(severity, fromUtf8(text));
+    if (MessageCallback) MessageCallback(severity, toWide(text));
 }
 
 void YInterface::SetCanResizeFreeformTextObjects(int on) {

@@ -1,6 +1,6 @@
 #include "platform/printing/YInterfaceTextProperties.h"
 
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 #include "platform/printing/TextEngine.h"
 #include "platform/printing/YInterface.h"
 
@@ -16,7 +16,7 @@ TextRecord* YInterfaceTextProperties::target(int which) {
 
 void YInterfaceTextProperties::SetTextFontName(int which, int, const LOGFONTW* font, int) {
     if (TextRecord* t = target(which); t && font)
-        t->fontName = fromUtf8(gdi::ToUtf8(
+        t->fontName = toWide(platform::text::toUtf8(
             std::u16string(font->lfFaceName, std::find(font->lfFaceName, font->lfFaceName + gdi::LF_FACESIZE, u'\0'))));
 }
 

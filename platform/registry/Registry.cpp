@@ -1,6 +1,7 @@
 #include "platform/registry/Registry.h"
 
 #include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 #include <sqlite3.h>
 
@@ -15,8 +16,8 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
 
-using platform::fs::fromUtf8;
-using platform::fs::toUtf8;
+using platform::text::toUtf8;
+using platform::text::toWide;
 
 // Case folding for names: full Unicode lower case, independent of the process's locale.
 std::string folded(std::wstring_view name) {
@@ -234,7 +235,7 @@ Status Database::listNames(std::int64_t key, bool subkeys, std::vector<std::wstr
     q.bind(1, key);
     out.clear();
     int rc;
-    while ((rc = q.step()) == SQLITE_ROW) out.push_back(fromUtf8(q.text(0)));
+    while ((rc = q.step()) == SQLITE_ROW) out.push_back(toWide(q.text(0)));
     return rc == SQLITE_DONE ? Status::Ok : Status::StorageError;
 }
 
@@ -316,7 +317,7 @@ Status Key::queryString(std::wstring_view name, std::wstring& out) const {
     if (v.kind != ValueKind::String) return Status::WrongKind;
     std::string_view text(reinterpret_cast<const char*>(v.bytes.data()), v.bytes.size());
     if (const auto nul = text.find('\0'); nul != std::string_view::npos) text = text.substr(0, nul);
-    out = fromUtf8(text);
+    out = toWide(text);
     return Status::Ok;
 }
 
@@ -329,7 +330,7 @@ Status Key::queryMultiString(std::wstring_view name, std::vector<std::wstring>& 
     // Strings end at the first empty one: the final NUL.
     while (!rest.empty() && rest.front() != '\0') {
         const auto nul = rest.find('\0');
-        out.push_back(fromUtf8(rest.substr(0, nul)));
+        out.push_back(toWide(rest.substr(0, nul)));
         rest = nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1);
     }
     return Status::Ok;

@@ -6,6 +6,7 @@
 #include "framework/client/PICLIFConfig.h"
 #include "framework/util/Paths.h"
 #include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 namespace skiffpane {
 
@@ -44,7 +45,7 @@ QStringList applicationFontFiles(const std::wstring& folder) {
     QStringList files;
     for (const std::wstring& entry : listDirectory(folder)) {
         const std::wstring path = folder + entry;
-        if (!isDirectory(path)) files << QString::fromStdString(platform::fs::toUtf8(path));
+        if (!isDirectory(path)) files << QString::fromStdString(platform::text::toUtf8(path));
     }
     return files;
 }

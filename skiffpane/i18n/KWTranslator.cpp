@@ -10,16 +10,17 @@
 #include "framework/client/PICLIFConfig.h"
 #include "framework/util/Paths.h"
 #include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 namespace skiffpane {
 
 namespace {
 
 QString fromWide(const std::wstring& path) {
-    return QString::fromStdString(platform::fs::toUtf8(path));
+    return QString::fromStdString(platform::text::toUtf8(path));
 }
 std::wstring toWide(const QString& path) {
-    return platform::fs::fromUtf8(path.toStdString());
+    return platform::text::toWide(path.toStdString());
 }
 
 // Printer paths ("/Hard Disk/...") as the host holds them; host paths as they are.
@@ -48,7 +49,7 @@ KWTranslator::~KWTranslator() {
 }
 
 QString KWTranslator::appTranslationsFolder() {
-    const std::wstring own = L"translations/" + platform::fs::fromUtf8(PICLIFConfig::instance().componentName());
+    const std::wstring own = L"translations/" + platform::text::toWide(PICLIFConfig::instance().componentName());
     for (const std::wstring& base : {absolutePath(L"./"), absolutePath(L"" SKIFFPANE_INSTALLED_DATA)})
         if (fileExists(base + own)) return fromWide(base + own);
     return {};

@@ -15,7 +15,7 @@
 #include "barcodes/SymbologyId.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/CairoDeviceContext.h"
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 
 namespace {
 
@@ -244,15 +244,15 @@ public:
     Symbol(const Options& o, int microPdfMode) : options_(o) {
         const int module = o.moduleWidth > 0 ? o.moduleWidth : std::max(1, o.dpi / 100);
         const int height = o.height > 0 ? o.height : o.dpi / 2;
-        const std::u16string font = gdi::FromUtf8(o.font);
+        const std::u16string font = platform::text::toUtf16(o.font);
         handle_ = api_.CreateBarCode(
             o.symbology, o.variant != kUnset ? o.variant : DefaultVariant(o.symbology), o.orientation, 0x000000, module,
             height, o.textPlacement, font.c_str(), o.fontSize, o.fontStyle, o.addOn, o.ratio, o.checkDigit,
             o.encoderOption, o.rightMark, o.leftMark, o.security, o.rows, o.columns, o.truncated, o.aspect,
             microPdfMode, o.microPdfAspect, o.microPdfOption1, o.microPdfOption2, 0, o.dpi, o.dpi, o.mesaOption1,
             o.mesaOption2, o.stackedOption, o.qrModel, o.qrLevel, o.spaceAdjust, o.barAdjust);
-        data_ = gdi::FromUtf8(o.data);
-        if (o.haveText) text_ = gdi::FromUtf8(o.text);
+        data_ = platform::text::toUtf16(o.data);
+        if (o.haveText) text_ = platform::text::toUtf16(o.text);
     }
     ~Symbol() { api_.DeleteBarCode(handle_); }
     Symbol(const Symbol&) = delete;

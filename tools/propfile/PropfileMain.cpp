@@ -12,6 +12,7 @@
 
 #include "framework/props/PropertyFile.h"
 #include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
                      argv[2]);
         return 1;
     }
-    const std::wstring path = platform::fs::fromUtf8(argv[2]);
+    const std::wstring path = platform::text::toWide(argv[2]);
     if (command == "show" && argc == 3) return show(path, argv[2]);
     if (command == "verify" && argc == 3) return verify(path, argv[2]);
     if (command == "set" && argc == 7) return set(path, argv[2], argv[3], argv[4], argv[5], argv[6]);

@@ -103,7 +103,7 @@ TEST_P(PICLIFTransportTest, ConnectsAsTheComponentAndSendsEveryPropertyFirst) {
 
     // What initialise registers afterwards is published at the agent's cadence.
     client->initialise();
-    const std::string firmwareKey = makePropertyKey(piclif::kFirmwareVersionGUID, kGeneralGroupGUID);
+    const std::string firmwareKey = makePropertyKey(piclif::kFirmwareVersionGUID, general_group::kGuid);
     EXPECT_TRUE(waitResponse(firmwareKey, 1, piclif::kFirmwareVersion));
     EXPECT_TRUE(waitResponse(makePropertyKey(kLanguageGUID, kGroupGUID), 1, "english"));
 }
@@ -197,13 +197,13 @@ TEST_F(PICLIFTest, WithoutAServerTheModelFallsBackAndIsPublishedOnceConnected) {
 
     // The fallback is a property of this component, under the owner's GUID joined to its own.
     const std::string fallbackKey =
-        makePropertyKey(std::string(kPrinterComponentGUID) + "-" + kDotsPerInchGUID, kGeneralGroupGUID);
+        makePropertyKey(std::string(kPrinterComponentGUID) + "-" + kDotsPerInchGUID, general_group::kGuid);
     ASSERT_TRUE(connect(Transport::Tcp));
     const auto sent = waitResponse(fallbackKey, 0, "600");
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->name, "Dots Per Inch");
     EXPECT_EQ(sent->componentGUID, kComponentGUID);
-    EXPECT_TRUE(waitResponse(makePropertyKey(piclif::kFirmwareBuildNumberGUID, kGeneralGroupGUID), 0,
+    EXPECT_TRUE(waitResponse(makePropertyKey(piclif::kFirmwareBuildNumberGUID, general_group::kGuid), 0,
                              piclif::kFirmwareBuildNumber));
     for (const auto& f : server->frames()) EXPECT_FALSE(f.message.contains(keyPropertySetRequests));
 }
@@ -211,18 +211,19 @@ TEST_F(PICLIFTest, WithoutAServerTheModelFallsBackAndIsPublishedOnceConnected) {
 TEST_F(PICLIFTest, TheRemoteDotsPerInchIsReadAndSetThroughItsOwner) {
     ASSERT_TRUE(connect(Transport::Tcp));
     ASSERT_TRUE(server->step(std::string(R"(hold {"Component": ")") + kPrinterComponentGUID + R"(", "GUID": ")" +
-                             makePropertyKey(kDotsPerInchGUID, kGeneralGroupGUID) +
+                             makePropertyKey(kDotsPerInchGUID, general_group::kGuid) +
                              R"(", "Value": "203", "NameString": "Dots Per Inch", "GroupString": "General"})"));
     // The hold is taken in some time after the step: fetch until the copy is there.
     ASSERT_TRUE(waitUntil([&] {
         return !client->agent()
-                    ->getRemoteProperty<UInt32Property>(kPrinterComponentGUID, kGeneralGroupGUID, kDotsPerInchGUID,
+                    ->getRemoteProperty<UInt32Property>(kPrinterComponentGUID, general_group::kGuid, kDotsPerInchGUID,
                                                         1000)
                     .expired();
     }));
 
     DisplayPreferences::DotsPerInch dpi(kFallbackDotsPerInch, client->agent(), manager, kPrinterComponentGUID,
-                                        kDotsPerInchGUID, "Dots Per Inch", kGeneralGroupGUID, kGeneralGroupName, 1000);
+                                        kDotsPerInchGUID, "Dots Per Inch", general_group::kGuid, general_group::kName,
+                                        1000);
     EXPECT_FALSE(dpi.usesFallback());
     EXPECT_EQ(dpi.getValue(), 203u);
 
@@ -237,7 +238,7 @@ TEST_F(PICLIFTest, TheRemoteDotsPerInchIsReadAndSetThroughItsOwner) {
     message.document() = request->message;
     message.readSetRequests(requests);
     EXPECT_EQ(requests, (PropertySetRequestList{
-                            PropertySetRequest(kPrinterComponentGUID, kGeneralGroupGUID, kDotsPerInchGUID, "600")}));
+                            PropertySetRequest(kPrinterComponentGUID, general_group::kGuid, kDotsPerInchGUID, "600")}));
 }
 
 TEST(IsIPv4Address, AcceptsOnlyFourDottedNumbersUpTo255) {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 TEST(Paths, AbsolutePathAgainstPrinterProgramFolder) {
     const std::wstring folder = L"\\Program Files\\App";
@@ -37,7 +38,7 @@ TEST(Paths, AbsolutePathAgainstHostProgramFolder) {
     const std::wstring program = programDirectory();
     EXPECT_EQ(std::filesystem::path(program), std::filesystem::path(platform::fs::programFile()).parent_path());
     EXPECT_EQ(absolutePath(std::wstring(L"x.ini")), program + L"/x.ini");
-    EXPECT_EQ(absolutePath(std::string("x.ini")), platform::fs::toUtf8(program) + "/x.ini");
+    EXPECT_EQ(absolutePath(std::string("x.ini")), platform::text::toUtf8(program) + "/x.ini");
 }
 
 TEST(Paths, AppendBackslash) {
@@ -84,7 +85,7 @@ TEST_F(PrinterFolder, FilesAndFoldersThroughPrinterPaths) {
 }
 
 TEST_F(PrinterFolder, HostPathsStayOnTheHost) {
-    const std::wstring host = platform::fs::fromUtf8((root_ / "store").string());
+    const std::wstring host = platform::text::toWide((root_ / "store").string());
     EXPECT_TRUE(isDirectory(host));
     EXPECT_TRUE(fileExists(host + L"/a.ini"));
 }

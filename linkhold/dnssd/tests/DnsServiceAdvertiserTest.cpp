@@ -9,8 +9,8 @@
 #include "linkhold/dnssd/DnssdLibrary.h"
 #include "linkhold/dnssd/tests/FakeDnssd.h"
 #include "linkhold/dnssd/tests/FakeDnssdModule.h"
-#include "platform/fs/PrinterFileSystem.h"
 #include "platform/fs/tests/TempFolder.h"
+#include "platform/text/Conversions.h"
 #include "platform/hostname/DeviceHostName.h"
 #include "platform/ndis/ServiceControl.h"
 #include "platform/ndis/Win32Error.h"
@@ -150,7 +150,7 @@ TEST_F(DnsServiceAdvertiserTest, AHostNameADnsLabelCannotHoldIsAdvertisedUnderIt
                           Case{"three-byte character across the limit", std::string(61, 'h') + "\xe2\x82\xac", 61}}) {
         SCOPED_TRACE(c.what);
         fake().reset();
-        setHostName(platform::fs::fromUtf8(c.hostName));
+        setHostName(platform::text::toWide(c.hostName));
         WindowsDnsServiceAdvertiser advertiser(fakeLibrary(), registry_);
         advertiser.advertise("P");
         ASSERT_EQ(fake().registrations.size(), 1u);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "framework/client/PICLIF.h"
 #include "linkhold/ExitableService.h"
 #include "linkhold/tests/TestFiles.h"
 #include "platform/hostname/DeviceHostName.h"
@@ -32,7 +33,7 @@ protected:
                                                     L"/Store/LinkholdOverrideProperties.ini");
     }
     std::string value(const char* id) {
-        auto p = manager->findProperty(id, guid::kGroup);
+        auto p = manager->findProperty(id, general_group::kGuid);
         return p ? p->getValueString() : "<none>";
     }
 
@@ -45,17 +46,18 @@ protected:
 
 TEST_F(GeneralPropertiesTest, VersionPropertiesCarryTheBuiltInValues) {
     linkhold::addVersionProperties(*manager);
-    EXPECT_EQ(value(guid::kFirmwareVersion), "1.1.91188");
-    EXPECT_EQ(value(guid::kFirmwareBuildNumber), "91188");
+    EXPECT_EQ(value(piclif::kFirmwareVersionGUID), "1.1.91188");
+    EXPECT_EQ(value(piclif::kFirmwareBuildNumberGUID), "91188");
     EXPECT_EQ(value(guid::kSdkVersion), "2.7.90503");
     EXPECT_EQ(value(guid::kSdkOsVersion), "Windows Embedded Compact 2013 - 8.3.6250.0");
-    EXPECT_EQ(manager->findProperty(guid::kSdkVersion, guid::kGroup)->getGroupName(), "General");
+    EXPECT_EQ(manager->findProperty(guid::kSdkVersion, general_group::kGuid)->getGroupName(), "General");
 }
 
 TEST_F(GeneralPropertiesTest, TheHostNameIsTheProductNameFollowedByTheSourceEitherAbsentReadingEmpty) {
-    auto product =
-        makeStringProperty("P", "F2EF2A72-D816-4D36-8F0D-905C3528A5D6", "Product Name", guid::kGroup, "General");
-    auto source = makeStringProperty("123", "AE2955D7-1AE3-4520-BB1C-1DC0C2B5A58B", "Serial", guid::kGroup, "General");
+    auto product = makeStringProperty("P", "F2EF2A72-D816-4D36-8F0D-905C3528A5D6", "Product Name", general_group::kGuid,
+                                      "General");
+    auto source =
+        makeStringProperty("123", "AE2955D7-1AE3-4520-BB1C-1DC0C2B5A58B", "Serial", general_group::kGuid, "General");
     std::weak_ptr<StringProperty> productCopy = product, sourceCopy = source;
     EXPECT_EQ(linkhold::composeHostName(productCopy, sourceCopy), "P123");
     source.reset();

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "framework/props/PropertyTable.h"
-#include "linkhold/wireless/WirelessGuids.h"
+#include "linkhold/wireless/WirelessProperties.h"
 #include "linkhold/wireless/WirelessScanner.h"
 
 namespace linkhold::testing {
@@ -39,10 +39,10 @@ inline std::map<std::string, ListedNetwork> listedNetworks(const PropertyTable& 
             if (p) n.groupName = p->getGroupName();
             return p ? p->getValueString() : std::string("<none>");
         };
-        n.authentication = text(wireless_guid::kAuthentication);
-        n.encryption = text(wireless_guid::kEncryption);
-        n.signalQuality = text(wireless_guid::kSignalQuality);
-        n.enterprise = text(wireless_guid::kIsEnterpriseNetwork);
+        n.authentication = text(wireless_property::kAuthentication.guid);
+        n.encryption = text(wireless_property::kEncryption.guid);
+        n.signalQuality = text(wireless_property::kSignalQuality.guid);
+        n.enterprise = text(wireless_property::kIsEnterpriseNetwork.guid);
         PropertyList group;
         table.getGroupProperties(group, n.group);
         n.groupSize = group.size();

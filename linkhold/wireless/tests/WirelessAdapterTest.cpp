@@ -2,6 +2,7 @@
 // configurations with their outcome, scans, the radio's controls and its shutdown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,10 +12,12 @@
 #include <iterator>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "framework/props/PublishingPropertyManager.h"
+#include "framework/props/UInt32Property.h"
 #include "linkhold/wireless/GS2KWirelessRadio.h"
-#include "linkhold/wireless/WirelessGuids.h"
+#include "linkhold/wireless/WirelessProperties.h"
 #include "linkhold/wireless/WirelessNetworkAdapter.h"
 #include "linkhold/wireless/WirelessProfile.h"
 #include "linkhold/wireless/tests/ListedNetworks.h"
@@ -29,7 +32,7 @@ using namespace linkhold::testing;
 using gs2ksim::testing::moduleReply;
 using gs2ksim::testing::SimulatorProcess;
 using namespace std::chrono_literals;
-namespace guid = wireless_guid;
+namespace row = wireless_property;
 
 namespace {
 
@@ -84,7 +87,7 @@ protected:
                                                                L"\\Store\\LinkholdOverrideProperties.ini");
         adapter_ = WirelessNetworkAdapter::make(kModuleAdapter, manager_, kGroup, system_, std::move(radio), factory_);
         status_ = std::make_unique<ValueLog>();
-        status_->attach(property(guid::kWirelessConnectionStatus));
+        status_->attach(property(row::kWirelessConnectionStatus.guid));
     }
     // What the service does between two runs: the property file written, everything released.
     void restart() {
@@ -127,13 +130,13 @@ protected:
     }
     void set(const char* id, const std::string& text) { property(id)->setValueString(text); }
     void station(const std::string& ssid) {
-        set(guid::kConnectionMode, "2");
-        set(guid::kSsid, ssid);
-        set(guid::kAuthentication, "WPA2PSK");
-        set(guid::kEncryption, "AES");
-        set(guid::kEncryptedKey, "AQIDBA==");
+        set(row::kConnectionMode.guid, "2");
+        set(row::kSsid.guid, ssid);
+        set(row::kAuthentication.guid, "WPA2PSK");
+        set(row::kEncryption.guid, "AES");
+        set(row::kEncryptedKey.guid, "AQIDBA==");
     }
-    void submit() { set(guid::kSubmitWirelessConfig, "True"); }
+    void submit() { set(row::kSubmitWirelessConfig.guid, "True"); }
     // The outcome of a submitted configuration, once there is one.
     std::string outcome() {
         EXPECT_TRUE(waitUntil([&] {
@@ -178,43 +181,43 @@ TEST_F(WirelessAdapterTest, PropertiesStartWithTheirDefaultsAndThePersistentOnes
         bool persistent;
     };
     const Case cases[] = {
-        {guid::kConnectionMode, "0", "2", true},
-        {guid::kSsid, "", "Lab", true},
-        {guid::kAuthentication, "", "WPA2PSK", true},
-        {guid::kEncryption, "", "AES", true},
-        {guid::kEncryptedKey, "", "AQIDBA==", true},
-        {guid::kWepKeyIndex, "1", "3", true},
-        {guid::kEap, "", "peap", true},
-        {guid::kInnerAuthentication, "26", "13", true},
-        {guid::kEapUserName, "", "alice", true},
-        {guid::kEapEncryptedPassword, "", "cGFzcw==", true},
-        {guid::kIsEnterpriseNetwork, "False", "True", true},
-        {guid::kCaCertificateFile, "", "ca.pem", true},
-        {guid::kClientCertificateFile, "", "me.pem", true},
-        {guid::kClientKeyFile, "", "me.key", true},
-        {guid::kApSsid, "DIRECT-VORNE", "DIRECT-LAB", true},
-        {guid::kApAuthentication, "WPA2PSK", "OPEN", true},
-        {guid::kApEncryption, "AES", "NONE", true},
-        {guid::kApChannel, "1", "6", true},
-        {guid::kApEncryptedPassphrase, "", "c2VjcmV0", true},
-        {guid::kApIpAddress, "192.168.0.2", "203.0.113.2", true},
-        {guid::kApSubnetMask, "255.255.255.0", "255.255.0.0", true},
-        {guid::kApGateway, "192.168.0.1", "203.0.113.1", true},
-        {guid::kSubmittedWirelessConfigStatus, "True", "False", false},
-        {guid::kWirelessConnectionStatus, "Disconnected", "Failed", false},
-        {guid::kScanComplete, "False", "True", false},
-        {guid::kEnableWirelessNetworkComplete, "False", "True", false},
-        {guid::kWirelessRegulatoryDomain, "0", "2", false},
+        {row::kConnectionMode.guid, "0", "2", true},
+        {row::kSsid.guid, "", "Lab", true},
+        {row::kAuthentication.guid, "", "WPA2PSK", true},
+        {row::kEncryption.guid, "", "AES", true},
+        {row::kEncryptedKey.guid, "", "AQIDBA==", true},
+        {row::kWepKeyIndex.guid, "1", "3", true},
+        {row::kEap.guid, "", "peap", true},
+        {row::kInnerAuthentication.guid, "26", "13", true},
+        {row::kEapUserName.guid, "", "alice", true},
+        {row::kEapEncryptedPassword.guid, "", "cGFzcw==", true},
+        {row::kIsEnterpriseNetwork.guid, "False", "True", true},
+        {row::kCaCertificateFile.guid, "", "ca.pem", true},
+        {row::kClientCertificateFile.guid, "", "me.pem", true},
+        {row::kClientKeyFile.guid, "", "me.key", true},
+        {row::kApSsid.guid, "DIRECT-VORNE", "DIRECT-LAB", true},
+        {row::kApAuthentication.guid, "WPA2PSK", "OPEN", true},
+        {row::kApEncryption.guid, "AES", "NONE", true},
+        {row::kApChannel.guid, "1", "6", true},
+        {row::kApEncryptedPassphrase.guid, "", "c2VjcmV0", true},
+        {row::kApIpAddress.guid, "192.168.0.2", "203.0.113.2", true},
+        {row::kApSubnetMask.guid, "255.255.255.0", "255.255.0.0", true},
+        {row::kApGateway.guid, "192.168.0.1", "203.0.113.1", true},
+        {row::kSubmittedWirelessConfigStatus.guid, "True", "False", false},
+        {row::kWirelessConnectionStatus.guid, "Disconnected", "Failed", false},
+        {row::kScanComplete.guid, "False", "True", false},
+        {row::kEnableWirelessNetworkComplete.guid, "False", "True", false},
+        {row::kWirelessRegulatoryDomain.guid, "0", "2", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(value(c.id), c.initial) << c.id;
         set(c.id, c.changed);
     }
-    for (const char* trigger :
-         {guid::kDisconnect, guid::kSubmitWirelessConfig, guid::kSubmitScan, guid::kCalibrateWirelessRadio})
+    for (const char* trigger : {row::kDisconnect.guid, row::kSubmitWirelessConfig.guid, row::kSubmitScan.guid,
+                                row::kCalibrateWirelessRadio.guid})
         EXPECT_EQ(value(trigger), "False") << trigger;
-    EXPECT_EQ(value(guid::kEnableWirelessNetwork), "True");
-    EXPECT_EQ(value(guid::kCertificateStore, guid::kGeneralGroup), "/Store/CertificateStore");
+    EXPECT_EQ(value(row::kEnableWirelessNetwork.guid), "True");
+    EXPECT_EQ(value(row::kCertificateStore.guid, general_group::kGuid), "/Store/CertificateStore");
     EXPECT_EQ(platform::fs::entryKind(platform::fs::hostPath("/Store/CertificateStore")),
               platform::fs::EntryKind::Directory);
 
@@ -222,12 +225,70 @@ TEST_F(WirelessAdapterTest, PropertiesStartWithTheirDefaultsAndThePersistentOnes
     for (const Case& c : cases) EXPECT_EQ(value(c.id), c.persistent ? c.changed : c.initial) << c.id;
 }
 
+// Peers and the property server meet the adapter's properties in the order it registers them, by
+// their names and kinds.
+TEST_F(WirelessAdapterTest, PropertiesAreRegisteredInOneOrderWithTheirNamesAndKinds) {
+    start();
+    const auto kind = [](const std::shared_ptr<Property>& p) -> std::string {
+        if (std::dynamic_pointer_cast<TriggerProperty>(p)) return "trigger";
+        if (std::dynamic_pointer_cast<BoolProperty>(p)) return "flag";
+        if (std::dynamic_pointer_cast<UInt32Property>(p)) return "number";
+        return std::dynamic_pointer_cast<StringProperty>(p) ? "text" : "other";
+    };
+    PropertyList group;
+    manager_->getGroupProperties(group, kGroup);
+    const auto first = std::find_if(group.begin(), group.end(), [](const std::shared_ptr<Property>& p) {
+        return p->getName() == "Connection Mode";
+    });
+    std::vector<std::string> registered;
+    for (auto it = first; it != group.end(); ++it) registered.push_back((*it)->getName() + ": " + kind(*it));
+    const std::vector<std::string> expected{
+        "Connection Mode: number",
+        "SSID: text",
+        "Authentication: text",
+        "Encryption: text",
+        "Encrypted Key: text",
+        "WEP Key Index: number",
+        "Extensible Authentication Protocol: text",
+        "Inner Authentication: number",
+        "EAP User Name: text",
+        "EAP Encrypted Password: text",
+        "Is Enterprise Network: flag",
+        "CA Certificate File Name: text",
+        "Client Certificate File Name: text",
+        "Client Key File Name: text",
+        "AP SSID: text",
+        "AP Authentication: text",
+        "AP Encryption: text",
+        "AP Channel: number",
+        "AP Encrypted Passphrase: text",
+        "AP IpAddress: text",
+        "AP SubnetMask: text",
+        "AP Gateway: text",
+        "Disconnect Wireless Network: trigger",
+        "Submit Wireless Config: trigger",
+        "Submitted Wireless Config Status: flag",
+        "Wireless Connection Status: text",
+        "Submit Scan: trigger",
+        "Scan Complete: flag",
+        "Enable Wireless Network: flag",
+        "Enable Wireless Network Complete: flag",
+        "Calibrate Wireless Radio: trigger",
+        "Wireless Regulatory domain: number",
+    };
+    EXPECT_EQ(registered, expected);
+    const auto store = manager_->findProperty(row::kCertificateStore.guid, general_group::kGuid);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->getName() + ": " + kind(store), "Certificate Store: text");
+    EXPECT_EQ(store->getGroupName(), "General");
+}
+
 TEST_F(WirelessAdapterTest, TheCertificateStoreIsOnTheStorageCardWhenThereIsOne) {
     sim_ = std::make_unique<SimulatorProcess>();
     ASSERT_TRUE(sim_->ready());
     std::filesystem::create_directories(platform::fs::hostPath("/Storage_Card"));
     makeAdapter(nullptr);
-    EXPECT_EQ(value(guid::kCertificateStore, guid::kGeneralGroup), "/Storage_Card/CertificateStore");
+    EXPECT_EQ(value(row::kCertificateStore.guid, general_group::kGuid), "/Storage_Card/CertificateStore");
     EXPECT_EQ(platform::fs::entryKind(platform::fs::hostPath("/Storage_Card/CertificateStore")),
               platform::fs::EntryKind::Directory);
 }
@@ -242,7 +303,7 @@ TEST_F(WirelessAdapterTest, AStationConfigurationReportsConnectingThenConnected)
     ASSERT_FALSE(statuses.empty());
     EXPECT_EQ(statuses.front(), "Connecting");
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "Disconnected"), 0);
-    EXPECT_EQ(value(guid::kSubmittedWirelessConfigStatus), "True");
+    EXPECT_EQ(value(row::kSubmittedWirelessConfigStatus.guid), "True");
     EXPECT_EQ(value(adapter_guid::kIsDhcpEnable), "True");
     EXPECT_EQ(system_->calls().front(), "enableDhcp GS2K_SD1");
     EXPECT_EQ(
@@ -289,7 +350,7 @@ TEST_F(WirelessAdapterTest, AConnectionSeenBeforeTheConfigurationCallReturnsEnds
     submit();
     EXPECT_EQ(outcome(), "Connected");
     EXPECT_EQ(status_->values(), (std::vector<std::string>{"Connecting", "Connected"}));
-    EXPECT_EQ(value(guid::kWirelessConnectionStatus), "Connected");
+    EXPECT_EQ(value(row::kWirelessConnectionStatus.guid), "Connected");
 }
 
 TEST_F(WirelessAdapterTest, AConnectionThatNeverComesReportsFailedAfterTheWait) {
@@ -301,16 +362,16 @@ TEST_F(WirelessAdapterTest, AConnectionThatNeverComesReportsFailedAfterTheWait) 
     EXPECT_EQ(outcome(), "Failed");
     EXPECT_EQ(status_->values().front(), "Connecting");
     // The configuration itself was applied.
-    EXPECT_EQ(value(guid::kSubmittedWirelessConfigStatus), "True");
+    EXPECT_EQ(value(row::kSubmittedWirelessConfigStatus.guid), "True");
     EXPECT_NE(profileText().find("VORNE-LAB"), std::string::npos);
 }
 
 TEST_F(WirelessAdapterTest, TheAccessPointTakesItsOwnAddresses) {
     start();
     startMonitor();
-    set(guid::kConnectionMode, "1");
-    set(guid::kApChannel, "6");
-    set(guid::kApEncryptedPassphrase, "c2VjcmV0");
+    set(row::kConnectionMode.guid, "1");
+    set(row::kApChannel.guid, "6");
+    set(row::kApEncryptedPassphrase.guid, "c2VjcmV0");
     submit();
     EXPECT_EQ(outcome(), "Connected");
     EXPECT_EQ(status_->values().front(), "Connecting");
@@ -337,10 +398,10 @@ TEST_F(WirelessAdapterTest, TheEnterpriseMethodChoosesTheProfile) {
     for (const Case& c : {Case{"peap", "\"UserName\": \"alice\""}, Case{"tls", "\"ClientKey\": \"me.key\""}}) {
         SCOPED_TRACE(c.method);
         station("Warehouse");
-        set(guid::kIsEnterpriseNetwork, "True");
-        set(guid::kEap, c.method);
-        set(guid::kEapUserName, "alice");
-        set(guid::kClientKeyFile, "me.key");
+        set(row::kIsEnterpriseNetwork.guid, "True");
+        set(row::kEap.guid, c.method);
+        set(row::kEapUserName.guid, "alice");
+        set(row::kClientKeyFile.guid, "me.key");
         status_->clear();
         submit();
         EXPECT_EQ(outcome(), "Failed");
@@ -358,19 +419,19 @@ TEST_F(WirelessAdapterTest, ConfigurationsThatCannotBeAppliedFailAndChangeNothin
         std::vector<std::pair<const char*, const char*>> settings;
     };
     const Case cases[] = {
-        {"no mode", {{guid::kConnectionMode, "0"}}},
-        {"unknown mode", {{guid::kConnectionMode, "3"}}},
+        {"no mode", {{row::kConnectionMode.guid, "0"}}},
+        {"unknown mode", {{row::kConnectionMode.guid, "3"}}},
         {"unknown enterprise method",
-         {{guid::kConnectionMode, "2"}, {guid::kIsEnterpriseNetwork, "True"}, {guid::kEap, "PEAP"}}},
+         {{row::kConnectionMode.guid, "2"}, {row::kIsEnterpriseNetwork.guid, "True"}, {row::kEap.guid, "PEAP"}}},
         {"access point address that does not parse",
-         {{guid::kConnectionMode, "1"}, {guid::kApIpAddress, "192.168.0.300"}}},
+         {{row::kConnectionMode.guid, "1"}, {row::kApIpAddress.guid, "192.168.0.300"}}},
         {"access point mask that does not parse",
-         {{guid::kConnectionMode, "1"}, {guid::kApIpAddress, "192.168.0.2"}, {guid::kApSubnetMask, ""}}},
+         {{row::kConnectionMode.guid, "1"}, {row::kApIpAddress.guid, "192.168.0.2"}, {row::kApSubnetMask.guid, ""}}},
         {"access point gateway that does not parse",
-         {{guid::kConnectionMode, "1"},
-          {guid::kApIpAddress, "192.168.0.2"},
-          {guid::kApSubnetMask, "255.255.255.0"},
-          {guid::kApGateway, "192.168.0.x"}}},
+         {{row::kConnectionMode.guid, "1"},
+          {row::kApIpAddress.guid, "192.168.0.2"},
+          {row::kApSubnetMask.guid, "255.255.255.0"},
+          {row::kApGateway.guid, "192.168.0.x"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -378,7 +439,7 @@ TEST_F(WirelessAdapterTest, ConfigurationsThatCannotBeAppliedFailAndChangeNothin
         status_->clear();
         submit();
         EXPECT_EQ(outcome(), "Failed");
-        EXPECT_EQ(value(guid::kSubmittedWirelessConfigStatus), "False");
+        EXPECT_EQ(value(row::kSubmittedWirelessConfigStatus.guid), "False");
         EXPECT_EQ(platform::fs::entryKind(platform::fs::hostPath(kWirelessProfilePath)),
                   platform::fs::EntryKind::Missing);
         EXPECT_TRUE(system_->calls().empty());
@@ -388,10 +449,10 @@ TEST_F(WirelessAdapterTest, ConfigurationsThatCannotBeAppliedFailAndChangeNothin
 
 TEST_F(WirelessAdapterTest, AProfileThatCannotBeSavedFailsAndTheIpSettingsStay) {
     start({"--refuse-service=stop"});
-    set(guid::kConnectionMode, "1");
+    set(row::kConnectionMode.guid, "1");
     submit();
     EXPECT_EQ(outcome(), "Failed");
-    EXPECT_EQ(value(guid::kSubmittedWirelessConfigStatus), "False");
+    EXPECT_EQ(value(row::kSubmittedWirelessConfigStatus.guid), "False");
     EXPECT_EQ(value(adapter_guid::kIpAddress), "192.168.0.2");
     EXPECT_EQ(platform::fs::entryKind(platform::fs::hostPath(kWirelessProfilePath)), platform::fs::EntryKind::Missing);
 }
@@ -402,21 +463,21 @@ TEST_F(WirelessAdapterTest, AnIpSettingThatFailsCountsInTheStatus) {
     station("VORNE-LAB");
     submit();
     EXPECT_EQ(outcome(), "Failed");
-    EXPECT_EQ(value(guid::kSubmittedWirelessConfigStatus), "False");
+    EXPECT_EQ(value(row::kSubmittedWirelessConfigStatus.guid), "False");
 }
 
 TEST_F(WirelessAdapterTest, TwoScansInARowNotifyTheirCompletionOnce) {
     start();
     ValueLog complete;
-    complete.attach(property(guid::kScanComplete));
-    set(guid::kSubmitScan, "True");
+    complete.attach(property(row::kScanComplete.guid));
+    set(row::kSubmitScan.guid, "True");
     ASSERT_TRUE(complete.waitFor("True"));
     EXPECT_EQ(listedNetworks(*manager_).size(), 5u);
     // The second scan finds no module, so its end shows in the emptied list.
     sim_->kill();
-    set(guid::kSubmitScan, "True");
+    set(row::kSubmitScan.guid, "True");
     EXPECT_TRUE(waitUntil([&] { return listedNetworks(*manager_).empty(); }));
-    EXPECT_EQ(value(guid::kScanComplete), "True");
+    EXPECT_EQ(value(row::kScanComplete.guid), "True");
     EXPECT_EQ(complete.values(), std::vector<std::string>{"True"});
 }
 
@@ -427,41 +488,41 @@ TEST_F(WirelessAdapterTest, DisablingStopsTheRadioAndDropsCommandsUntilEnabledAg
     submit();
     ASSERT_EQ(outcome(), "Connected");
     ValueLog complete;
-    complete.attach(property(guid::kEnableWirelessNetworkComplete));
+    complete.attach(property(row::kEnableWirelessNetworkComplete.guid));
 
-    set(guid::kEnableWirelessNetwork, "False");
+    set(row::kEnableWirelessNetwork.guid, "False");
     ASSERT_TRUE(complete.waitFor("True"));
     EXPECT_EQ(moduleReply("AT+WREGDOMAIN=?\r\n"), "error 21");  // the radio is off
     EXPECT_TRUE(status_->waitFor("Disconnected"));
     // Dropped while disabled.
     status_->clear();
-    set(guid::kSubmitScan, "True");
-    set(guid::kCalibrateWirelessRadio, "True");
-    set(guid::kWirelessRegulatoryDomain, "2");
+    set(row::kSubmitScan.guid, "True");
+    set(row::kCalibrateWirelessRadio.guid, "True");
+    set(row::kWirelessRegulatoryDomain.guid, "2");
     submit();
 
-    property(guid::kEnableWirelessNetworkComplete)->setValueString("False");
-    set(guid::kEnableWirelessNetwork, "True");
-    ASSERT_TRUE(waitUntil([&] { return value(guid::kEnableWirelessNetworkComplete) == "True"; }));
-    EXPECT_EQ(value(guid::kScanComplete), "False");
+    property(row::kEnableWirelessNetworkComplete.guid)->setValueString("False");
+    set(row::kEnableWirelessNetwork.guid, "True");
+    ASSERT_TRUE(waitUntil([&] { return value(row::kEnableWirelessNetworkComplete.guid) == "True"; }));
+    EXPECT_EQ(value(row::kScanComplete.guid), "False");
     const auto statuses = status_->values();
     EXPECT_EQ(std::count(statuses.begin(), statuses.end(), "Connecting"), 0);
     EXPECT_NE(moduleReply("AT+WREGDOMAIN=?\r\n").find("REG_DOMAIN=0"), std::string::npos);
     EXPECT_NE(moduleReply("AT+WLCALSTART=?\r\n").find("CALIBRATIONS=0"), std::string::npos);
-    set(guid::kSubmitScan, "True");
-    EXPECT_TRUE(waitUntil([&] { return value(guid::kScanComplete) == "True"; }));
+    set(row::kSubmitScan.guid, "True");
+    EXPECT_TRUE(waitUntil([&] { return value(row::kScanComplete.guid) == "True"; }));
     EXPECT_EQ(listedNetworks(*manager_).size(), 5u);
 }
 
 TEST_F(WirelessAdapterTest, TheRadioControlsRunWhereTheyAreSet) {
     start();
-    set(guid::kWirelessRegulatoryDomain, "2");
+    set(row::kWirelessRegulatoryDomain.guid, "2");
     EXPECT_NE(moduleReply("AT+WREGDOMAIN=?\r\n").find("REG_DOMAIN=2"), std::string::npos);
-    set(guid::kWirelessRegulatoryDomain, "257");  // its low byte would be domain 1
+    set(row::kWirelessRegulatoryDomain.guid, "257");  // its low byte would be domain 1
     EXPECT_NE(moduleReply("AT+WREGDOMAIN=?\r\n").find("REG_DOMAIN=2"), std::string::npos);
-    set(guid::kCalibrateWirelessRadio, "True");
+    set(row::kCalibrateWirelessRadio.guid, "True");
     EXPECT_NE(moduleReply("AT+WLCALSTART=?\r\n").find("CALIBRATIONS=1"), std::string::npos);
-    EXPECT_EQ(value(guid::kCalibrateWirelessRadio), "True");
+    EXPECT_EQ(value(row::kCalibrateWirelessRadio.guid), "True");
 }
 
 TEST_F(WirelessAdapterTest, DisconnectStopsTheConnectionService) {
@@ -470,7 +531,7 @@ TEST_F(WirelessAdapterTest, DisconnectStopsTheConnectionService) {
     station("VORNE-LAB");
     submit();
     ASSERT_EQ(outcome(), "Connected");
-    set(guid::kDisconnect, "True");
+    set(row::kDisconnect.guid, "True");
     EXPECT_TRUE(status_->waitFor("Disconnected"));
     EXPECT_EQ(value(adapter_guid::kIsConnected), "False");
 }
@@ -488,9 +549,9 @@ TEST_F(WirelessAdapterTest, DestructionDuringTheWaitForAConnectionReturnsPromptl
 TEST_F(WirelessAdapterTest, DestructionIsBoundedWhenTheModuleStopsAnswering) {
     start();
     sim_->pause();
-    set(guid::kSubmitScan, "True");  // the scan waits for a driver that does not answer
+    set(row::kSubmitScan.guid, "True");  // the scan waits for a driver that does not answer
     std::weak_ptr<PublishingPropertyManager> manager = manager_;
-    auto complete = property(guid::kScanComplete);
+    auto complete = property(row::kScanComplete.guid);
     const auto began = std::chrono::steady_clock::now();
     adapter_.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - began, kGenerous);

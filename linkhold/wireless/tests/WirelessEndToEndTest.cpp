@@ -5,7 +5,7 @@
 
 #include "framework/agent/tests/PropertyServerProcess.h"
 #include "linkhold/wireless/GS2KWirelessScanner.h"
-#include "linkhold/wireless/WirelessGuids.h"
+#include "linkhold/wireless/WirelessProperties.h"
 #include "linkhold/wireless/tests/ServerLink.h"
 #include "platform/ipc/testing/ScopedIpcPrefix.h"
 #include "tools/gs2k-sim/testing/SimulatorProcess.h"
@@ -62,10 +62,10 @@ TEST_F(WirelessEndToEnd, ThePropertyServerSeesNetworksComeAndGo) {
     const std::pair<std::string, std::string> networks[] = {
         {entry + "VORNE-LAB", "VORNE-LAB"},
         {entry + "VORNE-LAB%3A5G", "VORNE-LAB:5G"},
-        {std::string("VORNE-LAB%3A5G:") + wireless_guid::kSignalQuality, "72"},
-        {std::string("VORNE-LAB:") + wireless_guid::kSignalQuality, "100"},
+        {std::string("VORNE-LAB%3A5G:") + wireless_property::kSignalQuality.guid, "72"},
+        {std::string("VORNE-LAB:") + wireless_property::kSignalQuality.guid, "100"},
         {entry + "Say \"hi\"", "Say \"hi\""},
-        {std::string("Say \"hi\":") + wireless_guid::kAuthentication, "WPA2PSK"},
+        {std::string("Say \"hi\":") + wireless_property::kAuthentication.guid, "WPA2PSK"},
         {entry + "Caf\xc3\xa9", "Caf\xc3\xa9"},
     };
     std::size_t since = server_->frameCount();

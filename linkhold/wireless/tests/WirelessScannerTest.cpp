@@ -59,7 +59,7 @@ TEST_F(NetworkListTest, NetworksAreAddedUpdatedAndWithdrawnAsTheyComeAndGo) {
                                         }));
     EXPECT_EQ(ssidsOf(scanner.results()), (std::vector<std::string>{"Alpha", "Bravo"}));
 
-    auto quality = manager->findProperty(wireless_guid::kSignalQuality, "Bravo");
+    auto quality = manager->findProperty(wireless_property::kSignalQuality.guid, "Bravo");
     ASSERT_TRUE(quality);
     int notified = 0;
     quality->addSubscriber([&](std::shared_ptr<Property>) { ++notified; });
@@ -70,7 +70,8 @@ TEST_F(NetworkListTest, NetworksAreAddedUpdatedAndWithdrawnAsTheyComeAndGo) {
                                             {"Charlie", listedAs("Charlie", "WPA2PSK", "AES", 10, false)},
                                         }));
     EXPECT_EQ(notified, 1);
-    EXPECT_EQ(manager->findProperty(wireless_guid::kSignalQuality, "Bravo"), quality);  // the same property, updated
+    EXPECT_EQ(manager->findProperty(wireless_property::kSignalQuality.guid, "Bravo"),
+              quality);  // the same property, updated
     PropertyList alphaGroup;
     manager->getGroupProperties(alphaGroup, "Alpha");
     EXPECT_TRUE(alphaGroup.empty());
@@ -121,8 +122,8 @@ TEST_F(NetworkListTest, OddNamesKeepToTheirOwnGroups) {
 
 TEST_F(NetworkListTest, ANameThatIsTheGroupOfOtherPropertiesIsNotListedAndLeavesThemAlone) {
     // The wireless adapter's own settings use the list's GUIDs in the adapter's group.
-    auto setting = makeStringProperty("WPA2PSK", wireless_guid::kAuthentication, "Authentication", "AdapterGS2K_SD1",
-                                      "AdapterGS2K_SD1");
+    auto setting = makeStringProperty("WPA2PSK", wireless_property::kAuthentication.guid, "Authentication",
+                                      "AdapterGS2K_SD1", "AdapterGS2K_SD1");
     ASSERT_TRUE(manager->addPersistentProperty(setting));
     ScriptedScanner scanner(manager);
     scanner.refreshWith({seen("AdapterGS2K_SD1", 50, "OPEN", "NONE"), seen("Guest", 40)});
@@ -131,7 +132,7 @@ TEST_F(NetworkListTest, ANameThatIsTheGroupOfOtherPropertiesIsNotListedAndLeaves
     scanner.refreshWith({seen("AdapterGS2K_SD1", 60, "SHARED", "WEP")});
     EXPECT_EQ(setting->getValue(), "WPA2PSK");
     scanner.refreshWith({});
-    EXPECT_EQ(manager->findProperty(wireless_guid::kAuthentication, "AdapterGS2K_SD1"), setting);
+    EXPECT_EQ(manager->findProperty(wireless_property::kAuthentication.guid, "AdapterGS2K_SD1"), setting);
 }
 
 TEST_F(NetworkListTest, ANewScannerTakesOverTheListedNetworks) {

@@ -55,14 +55,6 @@ TEST_F(PrinterRoot, PrinterFoldersMapBelowRoot) {
     EXPECT_EQ(fs::hostPath(std::wstring_view(L"\\Store\\x")), root() + "/store/x");
 }
 
-TEST(PrinterFileSystem, Utf8RoundTripAndBadBytes) {
-    const std::wstring wide = L"a\u00e9\u20ac\U0001F600";
-    EXPECT_EQ(fs::toUtf8(wide), "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
-    EXPECT_EQ(fs::fromUtf8(fs::toUtf8(wide)), wide);
-    EXPECT_EQ(fs::fromUtf8("a\xC3"), L"a\uFFFD");
-    EXPECT_EQ(fs::fromUtf8("\x80z"), L"\uFFFDz");
-}
-
 TEST_F(PrinterRoot, FoldersCreatedOnFirstWriteAndListed) {
     const std::string file = fs::hostPath(std::string_view("\\Store\\Sub\\p.txt"));
     ASSERT_TRUE(fs::ensureParentFolder(file));

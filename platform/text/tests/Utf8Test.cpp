@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fs/PrinterFileSystem.h"
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 
 namespace {
 
@@ -98,7 +97,7 @@ TEST(Utf8, TheFileSystemAndTheDeviceContextReplaceTheSameBadBytes) {
         {"caf\xC3\xA9 \xF0\x9F\x98\x80", L"caf\u00E9 \U0001F600"},
     };
     for (const auto& row : table) {
-        EXPECT_EQ(platform::fs::fromUtf8(row.text), row.wide);
+        EXPECT_EQ(platform::text::toWide(row.text), row.wide);
         std::u16string utf16;
         for (wchar_t c : row.wide) {
             if (c < 0x10000) {
@@ -108,7 +107,7 @@ TEST(Utf8, TheFileSystemAndTheDeviceContextReplaceTheSameBadBytes) {
                 utf16 += static_cast<char16_t>(0xDC00 | (c & 0x3FF));
             }
         }
-        EXPECT_EQ(gdi::FromUtf8(row.text), utf16);
+        EXPECT_EQ(platform::text::toUtf16(row.text), utf16);
     }
 }
 

@@ -36,7 +36,7 @@ TEST_F(KWUpgradeAppTest, WithoutASavedAddressTheClientIsStoppedAndInitialisedAll
     EXPECT_FALSE(app.client()->connected());
     ASSERT_TRUE(app.client()->displayPreferences());
     EXPECT_TRUE(app.client()->displayPreferences()->dotsPerInch()->usesFallback());
-    EXPECT_TRUE(app.propertyManager()->findProperty(piclif::kFirmwareVersionGUID, displayprefs::kGeneralGroupGUID));
+    EXPECT_TRUE(app.propertyManager()->findProperty(piclif::kFirmwareVersionGUID, general_group::kGuid));
     ASSERT_TRUE(app.localPreferences());
     EXPECT_EQ(app.localPreferences()->printerIPAddress(), "");
     EXPECT_TRUE(app.upgradeInterface());

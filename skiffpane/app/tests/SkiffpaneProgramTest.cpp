@@ -19,6 +19,7 @@
 #include "framework/props/tests/TempPrinterRoot.h"
 #include "platform/ipc/testing/ScopedIpcPrefix.h"
 #include "platform/net/testing/TestNetworkNamespace.h"
+#include "platform/text/Conversions.h"
 #include "skiffpane/app/KWUpgradeApp.h"
 #include "skiffpane/app/Startup.h"
 #include "skiffpane/app/tests/ChildProcess.h"
@@ -75,7 +76,7 @@ protected:
     }
 
     std::string output() const { return (root_ / "skiffpane.out").string(); }
-    std::string outputText() const { return readBytes(platform::fs::fromUtf8(output())); }
+    std::string outputText() const { return readBytes(platform::text::toWide(output())); }
 
     platform::ipc::testing::ScopedIpcPrefix prefix_;
     std::optional<testing::TestTempFolder> temp_;
@@ -165,8 +166,8 @@ TEST_F(ProgramTest, TheProgramShowsTheUpgradeAndEndsWithIt) {
     const auto first = published(kAddressKey, "127.0.0.1");
     ASSERT_TRUE(first) << outputText();
     EXPECT_TRUE(published(makePropertyKey(displayprefs::kLanguageGUID, displayprefs::kGroupGUID), "english"));
-    EXPECT_TRUE(published(makePropertyKey(piclif::kFirmwareVersionGUID, displayprefs::kGeneralGroupGUID),
-                          piclif::kFirmwareVersion));
+    EXPECT_TRUE(
+        published(makePropertyKey(piclif::kFirmwareVersionGUID, general_group::kGuid), piclif::kFirmwareVersion));
 
     // The completed upgrade's screen counts down and then asks for the reboot.
     ASSERT_TRUE(sim.step("package-info 1.3.0 XY-200 EU"));

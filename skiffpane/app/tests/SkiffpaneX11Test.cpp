@@ -16,6 +16,7 @@
 
 #include "framework/props/tests/TempPrinterRoot.h"
 #include "platform/ipc/testing/ScopedIpcPrefix.h"
+#include "platform/text/Conversions.h"
 #include "skiffpane/app/tests/ChildProcess.h"
 #include "tools/upgrader-sim/testing/UpgraderSimProcess.h"
 
@@ -49,7 +50,7 @@ protected:
         char c;
         while (::read(pipe[0], &c, 1) == 1 && c != '\n') number += c;
         ::close(pipe[0]);
-        ASSERT_FALSE(number.empty()) << readBytes(platform::fs::fromUtf8(log()));
+        ASSERT_FALSE(number.empty()) << readBytes(platform::text::toWide(log()));
         display_ = ":" + number;
         ::setenv("DISPLAY", display_.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -62,7 +63,7 @@ protected:
     }
 
     std::string log() const { return (root_ / "x11.out").string(); }
-    std::string logText() const { return readBytes(platform::fs::fromUtf8(log())); }
+    std::string logText() const { return readBytes(platform::text::toWide(log())); }
 
     // Runs xdotool with the arguments; its exit code.
     int xdotool(std::vector<std::string> arguments) {

@@ -8,6 +8,7 @@
 
 #include "framework/client/PICLIFConfig.h"
 #include "framework/props/tests/TempPrinterRoot.h"
+#include "platform/text/Conversions.h"
 #include "skiffpane/app/Startup.h"
 #include "skiffpane/tests/QtTestSupport.h"
 
@@ -20,13 +21,13 @@ TEST_F(StartupTest, OnlyPlainFilesOfTheFontsFolderAreOffered) {
     const auto fonts = root_ / "fonts";
     std::filesystem::create_directories(fonts / "Bold.ttf");  // a folder, whatever its name says
     for (const char* file : {"Sans.ttf", "Mono.otf", "README"}) std::ofstream(fonts / file) << "x";
-    const std::wstring folder = platform::fs::fromUtf8(fonts.string() + "/");
+    const std::wstring folder = platform::text::toWide(fonts.string() + "/");
 
     QStringList files = applicationFontFiles(folder);
     files.sort();
     const QString base = QString::fromStdString(fonts.string() + "/");
     EXPECT_EQ(files, (QStringList{base + "Mono.otf", base + "README", base + "Sans.ttf"}));
-    EXPECT_TRUE(applicationFontFiles(platform::fs::fromUtf8((root_ / "missing/").string())).isEmpty());
+    EXPECT_TRUE(applicationFontFiles(platform::text::toWide((root_ / "missing/").string())).isEmpty());
 }
 
 TEST_F(StartupTest, ConfigurationAndFoldersLieBelowThePrinterRoot) {

@@ -8,6 +8,7 @@
 #include "framework/client/PICLIFConfig.h"
 #include "framework/props/PublishingPropertyManager.h"
 #include "framework/props/tests/TempPrinterRoot.h"
+#include "platform/text/Conversions.h"
 #include "framework/util/Paths.h"
 #include "skiffpane/i18n/KWLanguageSupport.h"
 #include "skiffpane/tests/QtTestSupport.h"
@@ -180,7 +181,7 @@ TEST_F(KWLanguageSupportTest, TheSearchStaysOnThePrinterAndBesideTheProgram) {
     // "/HardDisk/" is the hard disk under another name: its folder below the printer root, searched
     // once, never the host's own /HardDisk.
     const QString root = QString::fromStdString(platform::fs::printerRoot());
-    const QString program = QString::fromStdString(platform::fs::toUtf8(programDirectory()));
+    const QString program = QString::fromStdString(platform::text::toUtf8(programDirectory()));
     EXPECT_EQ(KWTranslator::translationRootFolders().join('\n').toStdString(),
               (QStringList{program + "/./OMTAApps/", program.section('/', 0, -2) + "/QtDev/OMTAApps/",
                            root + "/hard disk/vorneprinterapps/"})

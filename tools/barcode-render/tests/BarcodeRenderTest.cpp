@@ -14,7 +14,7 @@
 
 #include "barcodes/SymbologyId.h"
 #include "barcodes/tests/SymbologySamples.h"
-#include "platform/gdi/Utf16.h"
+#include "platform/text/Conversions.h"
 
 namespace fs = std::filesystem;
 
@@ -225,9 +225,9 @@ TEST_F(BarcodeRender, EveryListedSymbologyIsDrawnWithDefaultsInEveryOrientation)
             SCOPED_TRACE("id " + std::to_string(id) + " orientation " + std::to_string(orientation));
             const std::string out = Out("symbol.png");
             fs::remove(out);
-            const ToolRun run =
-                Render("--symbology " + std::to_string(id) + " --data " + QuoteForShell(gdi::ToUtf8(sample.data)) +
-                       " --orientation " + std::to_string(orientation) + " -o " + out);
+            const ToolRun run = Render("--symbology " + std::to_string(id) + " --data " +
+                                       QuoteForShell(platform::text::toUtf8(sample.data)) + " --orientation " +
+                                       std::to_string(orientation) + " -o " + out);
             if (run.status == 1 && run.output.find("error -1:") != std::string::npos) {
                 std::cout << "[   NOTE   ] id " << id << " answers \"unsupported\" today: not checked\n";
                 break;

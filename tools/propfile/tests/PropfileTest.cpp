@@ -12,7 +12,7 @@
 #include <unistd.h>
 
 #include "framework/props/PropertyFile.h"
-#include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ TEST_F(Propfile, VerifyRefusesDamagedFiles) {
     EXPECT_EQ(propfile("verify " + (root_ / "missing.txt").string()).exitCode, 1);
     EXPECT_EQ(propfile("show " + (root_ / "missing.txt").string()).exitCode, 1);
 
-    ASSERT_TRUE(writePropertyFile(platform::fs::fromUtf8(file_), "G:A|Group:Alpha=1\nbroken\n"));
+    ASSERT_TRUE(writePropertyFile(platform::text::toWide(file_), "G:A|Group:Alpha=1\nbroken\n"));
     EXPECT_EQ(propfile("verify " + file_).exitCode, 1);  // check value right, a line malformed
     EXPECT_EQ(propfile("show " + file_).out, "G:A|Group:Alpha=1\nbroken\n");
 }
