@@ -9,7 +9,6 @@
 
 #include "barcodes/BarcodeError.h"
 #include "barcodes/tests/MatrixTesting.h"
-#include "platform/gdi/Utf16.h"
 
 using namespace barcodes::testing;
 using barcodes::kGs1BadCharacter, barcodes::kGs1BadCheckDigit, barcodes::kGs1BadLength;

@@ -122,41 +122,42 @@ TEST(LinearDecode, Code128Automatic) {
     std::u16string printable;
     for (char16_t c = u' '; c <= u'~'; ++c) printable += c;
     const std::string long100 = Repeat("Ab3#4567x9", 10);
-    ExpectDecodes(8, Family::Code128,
-                  {
-                      {u"Hello123456", 0, 0, "Hello123456", "Hello123456"},
-                      {u"12345", 0, 0, "12345", "12345"},
-                      {u"A12345", 0, 0, "A12345", "A12345"},
-                      {u"ab12", 0, 0, "ab12", "ab12"},
-                      {u"12", 0, 0, "12", "12"},
-                      {u"\x01"
-                       u"abc\x1f"
-                       u"D",
-                       0, 0,
-                       "\x01"
-                       "abc\x1f"
-                       "D",
-                       "\x01"
-                       "abc\x1f"
-                       "D"},
-                      {u"abc\x01"
-                       u"def",
-                       0, 0,
-                       "abc\x01"
-                       "def",
-                       "abc\x01"
-                       "def"},  // SHIFT to set A
-                      {u"\x01"
-                       u"a\x02",
-                       0, 0,
-                       "\x01"
-                       "a\x02",
-                       "\x01"
-                       "a\x02"},  // SHIFT to set B
-                      {printable.c_str(), 0, 0, platform::text::toUtf8(printable), platform::text::toUtf8(printable), 2},
-                      {platform::text::toUtf16(long100).c_str(), 0, 0, long100, long100, 2},
-                      {platform::text::toUtf16(kDigits100).c_str(), 0, 0, kDigits100, kDigits100},
-                  });
+    ExpectDecodes(
+        8, Family::Code128,
+        {
+            {u"Hello123456", 0, 0, "Hello123456", "Hello123456"},
+            {u"12345", 0, 0, "12345", "12345"},
+            {u"A12345", 0, 0, "A12345", "A12345"},
+            {u"ab12", 0, 0, "ab12", "ab12"},
+            {u"12", 0, 0, "12", "12"},
+            {u"\x01"
+             u"abc\x1f"
+             u"D",
+             0, 0,
+             "\x01"
+             "abc\x1f"
+             "D",
+             "\x01"
+             "abc\x1f"
+             "D"},
+            {u"abc\x01"
+             u"def",
+             0, 0,
+             "abc\x01"
+             "def",
+             "abc\x01"
+             "def"},  // SHIFT to set A
+            {u"\x01"
+             u"a\x02",
+             0, 0,
+             "\x01"
+             "a\x02",
+             "\x01"
+             "a\x02"},  // SHIFT to set B
+            {printable.c_str(), 0, 0, platform::text::toUtf8(printable), platform::text::toUtf8(printable), 2},
+            {platform::text::toUtf16(long100).c_str(), 0, 0, long100, long100, 2},
+            {platform::text::toUtf16(kDigits100).c_str(), 0, 0, kDigits100, kDigits100},
+        });
 }
 
 TEST(LinearDecode, Code128ForcedCodeSets) {

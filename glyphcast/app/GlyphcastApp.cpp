@@ -4,6 +4,7 @@
 #include "glyphcast/document/ZdmObjectParser.h"
 #include "glyphcast/renderer/ZdmWin32Renderer.h"
 #include "platform/fs/PrinterFileSystem.h"
+#include "platform/text/Conversions.h"
 #include "platform/printing/CEPrinter.h"
 
 #include <fcntl.h>
@@ -116,7 +117,7 @@ void CGlyphcastApp::NotePrintFailure(const std::string& reason) {
 
 void CGlyphcastApp::RefuseDocument(const std::string& where, const std::string& reason) {
     documentError_ = kDocumentError;
-    std::fprintf(stderr, "glyphcast: %s%s: %s\n", platform::fs::toUtf8(CommandLine()).c_str(), where.c_str(),
+    std::fprintf(stderr, "glyphcast: %s%s: %s\n", platform::text::toUtf8(CommandLine()).c_str(), where.c_str(),
                  reason.c_str());
 }
 
