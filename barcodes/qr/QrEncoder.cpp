@@ -453,8 +453,15 @@ void ApplyMask(QrWork& s, int mask) {
 bool QrBuildStream(QrWork& s, std::string_view text, const QrBlocks& blocks) {
     BitStream out(s.data);
     if (s.model == 1) out.Put(0, 4);
-    for (const QrSegment& segment : s.segments)
-        if (!PutSegment(out, text, segment, s.version)) return false;
+    bool counted = true;
+    QrForEachEciAndSegment(
+        s.segments, s.eci,
+        [&](int designator) {
+            out.Put(0x7, 4);  // ECI mode, a designator below 128 in one byte
+            out.Put(static_cast<unsigned>(designator), 8);
+        },
+        [&](const QrSegment& segment) { counted = PutSegment(out, text, segment, s.version) && counted; });
+    if (!counted) return false;
     const long long capacity = 8LL * blocks.DataCodewords();
     if (out.Bits() > capacity) return false;
     out.Put(0, static_cast<int>(std::min<long long>(4, capacity - out.Bits())));
@@ -540,13 +547,15 @@ int QrEncode(QrWork& s, std::u16string_view text, int model, bool buildSymbol) {
     if (!QrParseOptions(s.bytes, s.level, data)) return kQrTooLong;
     const std::string_view kanji = std::string_view(s.kanji).substr(s.bytes.size() - data.size());
     s.model = model;
+    // Model 1 has no ECI: its bytes stay unnamed.
+    s.eci = model == 2 && QrTextNeedsLatin1Eci(data, kanji);
     // Segment assuming the smallest count indicators; when the version needs wider ones, segment again
     // with those.
     QrCountGroup assumed = QrCountGroup::Small;
     int version = 0;
     for (int pass = 0; pass < 4; ++pass) {
         QrSegmentText(data, assumed, s.segments, kanji);
-        version = QrChooseVersion(s.segments, model, s.level);
+        version = QrChooseVersion(s.segments, model, s.level, s.eci);
         if (version == 0 || QrCountGroupOf(version) <= assumed) break;
         assumed = QrCountGroupOf(version);
     }
@@ -575,7 +584,9 @@ int QrEncode(std::u16string_view text, int model, bool buildSymbol) {
 }
 
 int QrEncode(std::string_view text, int model, bool buildSymbol) {
-    return QrEncode(DiagnosticWork(), std::u16string(text.begin(), text.end()), model, buildSymbol);
+    std::u16string units;
+    for (unsigned char c : text) units += static_cast<char16_t>(c);
+    return QrEncode(DiagnosticWork(), units, model, buildSymbol);
 }
 
 const QrMatrix& QrSymbolMatrix() {

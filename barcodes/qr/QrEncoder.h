@@ -56,6 +56,7 @@ struct QrWork {
     std::vector<std::uint8_t> ec;
     ReedSolomonWork checks;
     int model = 2;
+    bool eci = false;  // the stream names its character sets (QrForEachEciAndSegment)
     int version = 0;
     QrLevel level = QrLevel::M;
     int mask = 0;

@@ -146,7 +146,7 @@ void QrSegmentText(std::string_view text, QrCountGroup group, std::vector<QrSegm
     segmenter.Finish();
 }
 
-int QrChooseVersion(const std::vector<QrSegment>& segments, int model, QrLevel level) {
+int QrChooseVersion(const std::vector<QrSegment>& segments, int model, QrLevel level, bool eci) {
     const int last = model == 1 ? kQrMaxModel1Version : kQrMaxVersion;
     // The count indicators widen at versions 10 and 27: the total is counted with the widths of the
     // versions it is tried against. Model 1 begins its stream with four more bits.
@@ -154,7 +154,9 @@ int QrChooseVersion(const std::vector<QrSegment>& segments, int model, QrLevel l
     for (const auto& range : ranges) {
         const QrCountGroup group = QrCountGroupOf(range[0]);
         long long bits = model == 1 ? 4 : 0;
-        for (const QrSegment& s : segments) bits += QrSegmentCost(s.mode, s.length, group);
+        QrForEachEciAndSegment(
+            segments, eci, [&](int) { bits += kQrEciBits; },
+            [&](const QrSegment& s) { bits += QrSegmentCost(s.mode, s.length, group); });
         const long long bytes = (bits + 7) / 8;
         for (int version = range[0]; version <= std::min(range[1], last); ++version)
             if (QrBlockStructure(model, version, level).DataCodewords() >= bytes) return version;

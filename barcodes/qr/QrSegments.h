@@ -35,7 +35,31 @@ QrMode QrMergedMode(QrMode a, QrMode b);
 void QrSegmentText(std::string_view text, QrCountGroup group, std::vector<QrSegment>& segments,
                    std::string_view kanji = {});
 
-// The smallest version of the model whose data codewords at the level hold the segments; 0 when none.
-int QrChooseVersion(const std::vector<QrSegment>& segments, int model, QrLevel level);
+// The ECI mode indicator and a one-byte designator.
+constexpr int kQrEciBits = 4 + 8;
+constexpr int kQrEciLatin1 = 3, kQrEciShiftJis = 20;
+
+// The segments in order and, when the stream names its character sets (`eci`), each ECI designator
+// before them: readers take byte and kanji segments alike in the set the last ECI named, so byte
+// segments need ISO 8859-1 and kanji segments Shift JIS. The first one opens the stream.
+template <typename Designator, typename Segment>
+void QrForEachEciAndSegment(const std::vector<QrSegment>& segments, bool eci, Designator&& designator,
+                            Segment&& segment) {
+    auto named = [](QrMode mode) {
+        return mode == QrMode::Byte ? kQrEciLatin1 : mode == QrMode::Kanji ? kQrEciShiftJis : 0;
+    };
+    int current = 0;
+    for (std::size_t i = 0; eci && current == 0 && i < segments.size(); ++i)
+        if ((current = named(segments[i].mode)) != 0) designator(current);
+    for (const QrSegment& s : segments) {
+        const int wanted = eci ? named(s.mode) : 0;
+        if (wanted != 0 && wanted != current) designator(current = wanted);
+        segment(s);
+    }
+}
+
+// The smallest version of the model whose data codewords at the level hold the segments (and the ECIs
+// when `eci` is set); 0 when none.
+int QrChooseVersion(const std::vector<QrSegment>& segments, int model, QrLevel level, bool eci = false);
 
 }  // namespace barcodes

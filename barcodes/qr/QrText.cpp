@@ -65,4 +65,10 @@ bool QrTextBytes(std::u16string_view text, std::string& bytes, std::string& kanj
     return true;
 }
 
+bool QrTextNeedsLatin1Eci(std::string_view bytes, std::string_view kanji) {
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(bytes[i]) > 0x7F && (i >= kanji.size() || kanji[i] != kQrKanjiByte)) return true;
+    return false;
+}
+
 }  // namespace barcodes

@@ -14,4 +14,8 @@ constexpr char kQrKanjiByte = 1;
 // (a Shift JIS double-byte character from 0x8140 to 0x9FFC or 0xE040 to 0xEBBF).
 bool QrTextBytes(std::u16string_view text, std::string& bytes, std::string& kanji);
 
+// True when a byte of `bytes` that is no kanji's lies above 0x7F: ISO 8859-1 that the stream must name
+// with ECI 000003, since readers take such bytes without it for Shift JIS where they form its pairs.
+bool QrTextNeedsLatin1Eci(std::string_view bytes, std::string_view kanji);
+
 }  // namespace barcodes

@@ -1,11 +1,13 @@
 // The QR Code encoder below the interface: the segmentation's choices, the version each amount of data
 // takes (against the standard's published capacities), the limits, the mask against libzint's symbols,
-// and model 1 symbols read back by a reader of our own that walks them as zxing-cpp's model 1 reader
-// does, corrects nothing and checks every error-correction syndrome.
+// the ECIs that name the character sets of Latin-1 and kanji, and model 1 symbols read back by a
+// reader of our own that walks them as zxing-cpp's model 1 reader does, corrects nothing and checks
+// every error-correction syndrome.
 
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -130,6 +132,24 @@ TEST(QrVersions, DataUpToThePublishedCapacityFitsTheVersion) {
             const int version = QrChooseVersion(segments, 2, k.level);
             EXPECT_EQ(version, length == k.capacity ? k.version : k.version + 1) << length;
         }
+    }
+}
+
+TEST(QrVersions, TheCharacterSetDesignatorCountsInTheCapacity) {
+    // Latin-1 above 0x7F costs the 12 bits of ECI 000003 besides its bytes (ISO/IEC 18004 table 7
+    // byte capacities at level L: version 1 17, version 9 230).
+    struct Case {
+        char16_t unit;
+        int length, version;
+    };
+    const Case cases[] = {
+        {u'e', 17, 1},  {u'\u00e9', 16, 1},  {u'\u00e9', 17, 2},
+        {u'e', 230, 9}, {u'\u00e9', 229, 9}, {u'\u00e9', 230, 10},  // past version 9 the count is 16 bits
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.unit) + " times " + std::to_string(k.length));
+        ASSERT_GT(QrEncode(u"L," + std::u16string(static_cast<std::size_t>(k.length), k.unit), 2, false), 0);
+        EXPECT_EQ(QrLastVersion(), k.version);
     }
 }
 
@@ -406,11 +426,12 @@ TEST(QrModel1, KanjiNumericAndAlphanumericSegmentsReadBack) {
 
 namespace {
 
-// libzint's model 2 symbol of the data at the level and version, one string of "1" (dark) and "0" a row.
-std::vector<std::string> ZintQrRows(const std::string& data, int level, int version) {
+// libzint's model 2 symbol of the data at the level and version (with the ECI), one string of "1" (dark) and "0" a row.
+std::vector<std::string> ZintQrRows(const std::string& data, int level, int version, int eci = 0) {
     zint_symbol* z = ZBarcode_Create();
     z->symbology = BARCODE_QRCODE;
     z->input_mode = DATA_MODE;
+    z->eci = eci;
     z->option_1 = level + 1;  // 1 L, 2 M, 3 Q, 4 H
     z->option_2 = version;
     std::vector<std::string> rows;
@@ -436,6 +457,51 @@ std::vector<std::string> OurRows() {
 }
 
 }  // namespace
+
+// Readers take bytes above 0x7F without an ECI for Shift JIS where they can: a model 2 stream with
+// such a byte opens with an ECI (000003 ISO 8859-1, or 000020 Shift JIS when kanji come first), and
+// other streams stay as they were. Model 1 has no ECI.
+TEST(QrEci, OnlyLatin1AboveAsciiNamesItsCharacterSet) {
+    struct Case {
+        const char* what;
+        std::u16string text;
+        int model;
+        unsigned designator;  // 0: no ECI
+    };
+    const Case cases[] = {
+        {"Latin-1", u"M,\u00e9e", 2, 3},
+        {"Latin-1, kanji and digits", u"M,Caf\u00e9 \u65e5\u672c 12345678", 2, 3},
+        {"Latin-1 after digits", u"M,12345678901234567890\u00e0", 2, 3},
+        {"kanji, then Latin-1", u"M,\u65e5\u672c Caf\u00e9", 2, 20},
+        {"ASCII", u"M,https://example.com/label/7", 2, 0},
+        {"kanji only", u"M,\u65e5\u672c\u8a9e", 2, 0},
+        {"ASCII and kanji", u"M,label \u65e5\u672c", 2, 0},
+        {"model 1", u"M,Caf\u00e9", 1, 0},
+    };
+    const auto work = std::make_unique<QrWork>();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ASSERT_GT(QrEncode(*work, k.text, k.model), 0);
+        // Past model 1's four-bit field: the mode indicator (0111 for ECI) and a one-byte designator.
+        const int skip = k.model == 1 ? 4 : 0;
+        const unsigned head = (work->data[0] << 16 | work->data[1] << 8 | work->data[2]) >> (12 - skip) & 0xFFF;
+        EXPECT_EQ(head >> 8 == 0x7 ? head & 0xFF : 0, k.designator) << std::hex << head;
+    }
+}
+
+TEST(QrEci, Latin1SymbolsEqualLibzintsWithEci3) {
+    for (const char* text : {"\xe9\xe0\xe9\xe0\xe9\xe0\xe9\xe0",
+                             "Gr\xfc\xdf"
+                             "e",
+                             "\xf1"
+                             "and\xfa \xbd"}) {
+        for (int level = 0; level < 4; ++level) {
+            SCOPED_TRACE(std::string(text) + " level " + std::to_string(level));
+            ASSERT_GT(QrEncode(std::string(1, "LMQH"[level]) + "," + text, 2), 0);
+            EXPECT_EQ(OurRows(), ZintQrRows(text, level, QrLastVersion(), 3));
+        }
+    }
+}
 
 // ISO/IEC 18004 7.8.3 scores every mask by the four penalty rules and takes the lowest. libzint does so
 // too: with the same segments (one mode throughout) every symbol must equal libzint's module for

@@ -30,23 +30,22 @@ TEST(QrCode, DecodesInEveryOrientation) {
         std::u16string data;
         int level;  // 0 Q, 1 H, 2 M, 3 L
         std::string decoded;
-        bool zbar;  // zbar guesses the character set of byte data; ASCII and kanji it reads as they are
     };
     std::string long1021;
     for (int i = 0; long1021.size() < 1021; ++i) long1021 += "Label " + std::to_string(i) + "; ";
     long1021.resize(1021);
     const std::string digits(1000, '7');
     const Case cases[] = {
-        {u"https://example.com/label/7", 2, "https://example.com/label/7", true},
-        {u"0123456789", 2, "0123456789", true},
-        {u"HELLO WORLD", 0, "HELLO WORLD", true},
-        {u"Order 12345678901234567890 sent", 1, "Order 12345678901234567890 sent", true},
-        {u"\u65e5\u672c\u8a9e", 2, "\u65e5\u672c\u8a9e", true},  // kanji, in kanji mode
+        {u"https://example.com/label/7", 2, "https://example.com/label/7"},
+        {u"0123456789", 2, "0123456789"},
+        {u"HELLO WORLD", 0, "HELLO WORLD"},
+        {u"Order 12345678901234567890 sent", 1, "Order 12345678901234567890 sent"},
+        {u"\u65e5\u672c\u8a9e", 2, "\u65e5\u672c\u8a9e"},  // kanji, in kanji mode
         {Latin1Units("Gr\xfc\xdf"
                      "e \xbd"),
-         3, "Gr\u00fc\u00dfe \u00bd", false},
-        {platform::text::toUtf16(long1021), 3, long1021, true},
-        {platform::text::toUtf16(digits), 1, digits, true},
+         3, "Gr\u00fc\u00dfe \u00bd"},
+        {platform::text::toUtf16(long1021), 3, long1021},
+        {platform::text::toUtf16(digits), 1, digits},
     };
     for (const Case& k : cases) {
         SymbolOptions o;
@@ -54,12 +53,13 @@ TEST(QrCode, DecodesInEveryOrientation) {
         o.moduleWidth = 3;
         o.qrModel = 2;
         o.qrLevel = k.level;
-        ExpectReadInEveryOrientation(o, k.data, Family::QrCode, k.decoded, k.zbar);
+        ExpectReadInEveryOrientation(o, k.data, Family::QrCode, k.decoded, true);
     }
 }
 
-// Characters up to U+00FF are byte mode's ISO 8859-1 (ISO/IEC 18004's default character set), even
-// where two of them look like a Shift JIS pair; kanji mode carries kanji only.
+// Characters up to U+00FF are byte mode's ISO 8859-1, even where two of them look like a Shift JIS
+// pair; kanji mode carries kanji only. The readers in people's hands guess Shift JIS for such pairs
+// unless the symbol names its character set, so both read it as they do: zxing-cpp guessing, and zbar.
 TEST(QrCode, TextReadsBackAsWritten) {
     struct Case {
         std::u16string data;
@@ -72,6 +72,8 @@ TEST(QrCode, TextReadsBackAsWritten) {
         {u"\u00e1A", "\u00e1A"},
         {u"\u00e9\u00e0\u00e9\u00e0\u00e9\u00e0\u00e9\u00e0", "\u00e9\u00e0\u00e9\u00e0\u00e9\u00e0\u00e9\u00e0"},
         {u"Caf\u00e9 \u65e5\u672c 12345678", "Caf\u00e9 \u65e5\u672c 12345678"},  // bytes, kanji, digits
+        {u"\u65e5\u672c Caf\u00e9", "\u65e5\u672c Caf\u00e9"},                    // kanji first
+        {u"\u00e9\u65e5\u00e0\u672c\u00e9", "\u00e9\u65e5\u00e0\u672c\u00e9"},    // in turns
         {u"\u3042\u30a2\u6f22\u5b57", "\u3042\u30a2\u6f22\u5b57"},                // kana and kanji
     };
     for (const Case& k : cases) {
@@ -80,7 +82,15 @@ TEST(QrCode, TextReadsBackAsWritten) {
         o.moduleWidth = 3;
         o.qrModel = 2;
         o.qrLevel = 2;
-        ExpectReadInEveryOrientation(o, k.data, Family::QrCode, k.decoded);
+        for (int orientation = 0; orientation < 4; ++orientation) {
+            SCOPED_TRACE(k.decoded + " orientation " + std::to_string(orientation));
+            o.orientation = orientation;
+            const DrawnSymbol drawn = DrawSymbol(o, k.data);
+            ASSERT_EQ(drawn.error, 0);
+            EXPECT_EQ(DecodeWithZxing(drawn.image, Family::QrCode, UnnamedBytes::Guessed),
+                      std::optional<std::string>(k.decoded));
+            EXPECT_EQ(DecodeWithZbar(drawn.image, Family::QrCode), std::optional<std::string>(k.decoded));
+        }
     }
     // Characters that neither byte mode nor kanji mode carries are refused.
     for (const std::u16string& data :

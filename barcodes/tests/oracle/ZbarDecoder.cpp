@@ -2,6 +2,10 @@
 
 #include <zbar.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace barcodes::testing {
 
 namespace {
@@ -44,6 +48,19 @@ bool IsRetail(Family family) {
     return family == Family::Ean13 || family == Family::Ean8 || family == Family::UpcA || family == Family::UpcE;
 }
 
+// zbar's QR text decoder keeps a character-set converter of each ECI after a symbol's first one open
+// for ever; what it allocates is zbar's, not the symbol's, so LeakSanitizer is told to pass over it.
+int ScanImage(zbar::zbar_image_scanner_t* scanner, zbar::zbar_image_t* image) {
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_disable();
+#endif
+    const int found = zbar::zbar_scan_image(scanner, image);
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_enable();
+#endif
+    return found;
+}
+
 }  // namespace
 
 std::optional<std::string> DecodeWithZbar(const GreyImage& image, Family family) {
@@ -65,7 +82,7 @@ std::optional<std::string> DecodeWithZbar(const GreyImage& image, Family family)
     zbar_image_set_size(zimage, image.width, image.height);
     zbar_image_set_data(zimage, image.pixels.data(), image.pixels.size(), nullptr);
     std::optional<std::string> text;
-    if (zbar_scan_image(scanner, zimage) > 0) {
+    if (ScanImage(scanner, zimage) > 0) {
         std::string main, addOn;
         for (const zbar_symbol_t* s = zbar_image_first_symbol(zimage); s != nullptr; s = zbar_symbol_next(s)) {
             const std::string data(zbar_symbol_get_data(s), zbar_symbol_get_data_length(s));

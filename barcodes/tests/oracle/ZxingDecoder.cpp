@@ -5,7 +5,7 @@
 
 namespace barcodes::testing {
 
-std::optional<std::string> DecodeWithZxing(const GreyImage& image, Family family) {
+std::optional<std::string> DecodeWithZxing(const GreyImage& image, Family family, UnnamedBytes bytes) {
     ZXing::DecodeHints hints;
     hints.setTryHarder(true).setTryRotate(false).setReturnCodabarStartEnd(true);
     switch (family) {
@@ -56,7 +56,7 @@ std::optional<std::string> DecodeWithZxing(const GreyImage& image, Family family
             break;
     }
     hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Read);
-    hints.setCharacterSet("ISO-8859-1");
+    if (bytes == UnnamedBytes::Latin1) hints.setCharacterSet("ISO-8859-1");
     const ZXing::ImageView view(image.pixels.data(), image.width, image.height, ZXing::ImageFormat::Lum);
     const ZXing::Result result = ZXing::ReadBarcode(view, hints);
     if (!result.isValid()) return std::nullopt;
