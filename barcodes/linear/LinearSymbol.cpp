@@ -7,6 +7,7 @@
 #include "barcodes/WideNarrowRatio.h"
 #include "barcodes/core/Gs1ElementStrings.h"
 #include "barcodes/core/Placement.h"
+#include "barcodes/core/SelectedBrush.h"
 #include "barcodes/core/TextUnits.h"
 #include "barcodes/linear/LinearEncoders.h"
 #include "barcodes/text/HumanReadable.h"
@@ -263,8 +264,7 @@ void EncodeLinear(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
 }
 
 void DrawLinear(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
-    gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
-    gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
+    const SelectedBrush brush(dc, c.settings.colour);
     const gdi::COLORREF oldText = gdi::SetTextColor(dc, c.settings.colour);
 
     MeasureHumanReadable(c, dc);
@@ -287,8 +287,6 @@ void DrawLinear(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
     DrawSymbolText(c, dc);
 
     gdi::SetTextColor(dc, oldText);
-    if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
-    if (brush != nullptr) gdi::DeleteObject(brush);
 }
 
 }  // namespace barcodes
