@@ -1,7 +1,8 @@
 #pragma once
-// One row for every symbology id: its name, its encoder and drawer, and the rules of its
-// human-readable text. Measuring, drawing and text layout all ask this table; aliases (65, 66, 81, 82,
-// 83) share the row of the id they stand for.
+// One row for every symbology id: its name, its encoder (for a one-row symbology, the front end with the
+// symbology's own encode step) and drawer, the rules of its human-readable text and the characters the
+// interface's check accepts. Measuring, drawing, text layout and the character check all ask this table;
+// aliases (65, 66, 81, 82, 83) share the row of the id they stand for.
 
 #include <cstdint>
 
@@ -28,6 +29,15 @@ enum class SymbolText : std::uint8_t {
 // Whether the UPC/EAN layout shows a "<" or ">" mark beside the digits.
 enum class TextMark : std::uint8_t { Never, Shown, IfAsked };
 
+// The characters that AreTheseCharactersValid accepts.
+enum class CharacterSet : std::uint8_t {
+    Ascii,      // 0 to 0x7F
+    Printable,  // 0x20 to 0x7E
+    Digits,
+    Code39Set,  // the 43 characters of Code 39 (lower-case letters too, when the caller asks)
+    CodabarSet,
+};
+
 struct SymbologyRow {
     int id;
     const char* name;
@@ -36,6 +46,7 @@ struct SymbologyRow {
     SymbolText text;
     TextMark leftMark;
     TextMark rightMark;
+    CharacterSet characters = CharacterSet::Ascii;
 };
 
 // The row of a listed id (an alias gives the row of its id); null for an id that is not listed.

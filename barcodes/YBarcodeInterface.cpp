@@ -5,8 +5,10 @@
 #include "barcodes/BarcodeError.h"
 #include "barcodes/BarcodeSettings.h"
 #include "barcodes/SymbologyId.h"
+#include "barcodes/SymbologyTable.h"
 #include "barcodes/core/Dispatch.h"
 #include "barcodes/core/TextUnits.h"
+#include "barcodes/linear/Code39Alphabet.h"
 
 using barcodes::BarcodeSettings;
 
@@ -23,8 +25,21 @@ HandleRecord* Record(long handle) {
 }
 
 constexpr char16_t kDigits[] = u"0123456789";
-constexpr char16_t kCode39Set[] = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
 constexpr char16_t kCodabarSet[] = u"0123456789-$:/.+ABCD";
+
+// The zero-terminated characters of a set that lists them; null for the sets that are ranges.
+const char16_t* ListedCharacters(barcodes::CharacterSet set) {
+    switch (set) {
+        case barcodes::CharacterSet::Digits:
+            return kDigits;
+        case barcodes::CharacterSet::Code39Set:
+            return barcodes::kCode39Characters;
+        case barcodes::CharacterSet::CodabarSet:
+            return kCodabarSet;
+        default:
+            return nullptr;
+    }
+}
 
 }  // namespace
 
@@ -114,33 +129,16 @@ void YBarcodeInterface::DeleteBarCode(long handle) {
 }
 
 int YBarcodeInterface::AreTheseCharactersValid(std::u16string str, int symbology, int upcase) {
-    const char16_t* set = nullptr;
-    switch (symbology) {
-        case barcodes::kUpcA:
-        case barcodes::kUpcEFromUpcA:
-        case barcodes::kEan13:
-        case barcodes::kEan8:
-        case barcodes::kInterleaved2of5:
-        case barcodes::kUpcE0:
-        case barcodes::kUpcE1:
-            set = kDigits;
-            break;
-        case barcodes::kCode39:
-        case barcodes::kHibc:
-            set = kCode39Set;
-            break;
-        case barcodes::kCodabar:
-            set = kCodabarSet;
-            break;
-        default:
-            break;
-    }
-    const bool upper = upcase != 0 && (symbology == barcodes::kCode39 || symbology == barcodes::kHibc);
+    using barcodes::CharacterSet;
+    const barcodes::SymbologyRow* row = barcodes::FindSymbology(symbology);
+    const CharacterSet set = row != nullptr ? row->characters : CharacterSet::Ascii;
+    const char16_t* listed = ListedCharacters(set);
+    const bool upper = upcase != 0 && set == CharacterSet::Code39Set;
     for (char16_t c : str) {
         if (upper) c = barcodes::UpperAscii(c);
-        const bool valid = set != nullptr                    ? c != 0 && findchr(set, c) != nullptr
-                           : symbology == barcodes::kCode128 ? c >= 0x20 && c <= 0x7E
-                                                             : c <= 0x7F;
+        const bool valid = listed != nullptr                ? c != 0 && findchr(listed, c) != nullptr
+                           : set == CharacterSet::Printable ? c >= 0x20 && c <= 0x7E
+                                                            : c <= 0x7F;
         if (!valid) return 0;
     }
     return 1;

@@ -7,6 +7,7 @@
 #include "barcodes/BarcodeError.h"
 #include "barcodes/aztec/AztecEncoder.h"
 #include "barcodes/core/Placement.h"
+#include "barcodes/core/SelectedBrush.h"
 
 namespace barcodes {
 
@@ -65,8 +66,7 @@ bool SizeMatrixSymbol(BarcodeContext& c, int moduleWidth, int moduleHeight) {
 
 void DrawModuleMatrix(BarcodeContext& c, gdi::HDC dc, int moduleWidth, int moduleHeight) {
     if (c.matrix.empty()) return;
-    gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
-    gdi::HGDIOBJ previous = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
+    const SelectedBrush brush(dc, c.settings.colour);
     const int rowBytes = PackedRowBytes(c.matrixColumns);
     const unsigned lastMask = (0xFFu << (8 * rowBytes - c.matrixColumns)) & 0xFFu;
     {
@@ -101,8 +101,6 @@ void DrawModuleMatrix(BarcodeContext& c, gdi::HDC dc, int moduleWidth, int modul
             }
         }
     }
-    if (previous != nullptr) gdi::SelectObject(dc, previous);
-    if (brush != nullptr) gdi::DeleteObject(brush);
 }
 
 }  // namespace barcodes

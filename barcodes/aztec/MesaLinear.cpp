@@ -10,6 +10,7 @@
 
 #include "barcodes/core/BarcodeContext.h"
 #include "barcodes/linear/Code128Table.h"
+#include "barcodes/linear/Code39Alphabet.h"
 #include "barcodes/linear/LinearEncoders.h"
 #include "barcodes/upcean/UpcEanEncoders.h"
 
@@ -64,8 +65,10 @@ bool EncodeEan13(const std::string& text, MesaLinear& linear) {
 }
 
 bool EncodeCode39(const std::string& text, MesaLinear& linear) {
-    constexpr std::string_view kAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
-    if (text.empty() || text.find_first_not_of(kAlphabet) != std::string::npos) return false;
+    const auto inAlphabet = [](char ch) {
+        return kCode39Alphabet.find(static_cast<char16_t>(static_cast<unsigned char>(ch))) != std::u16string_view::npos;
+    };
+    if (text.empty() || !std::all_of(text.begin(), text.end(), inAlphabet)) return false;
     BarcodeContext scratch;
     std::u16string work(text.begin(), text.end());
     if (!barcodes::EncodeCode39(scratch, work, 0)) return false;

@@ -48,11 +48,11 @@ private:
 void EncodeSymbol(BarcodeContext& c, BarcodeSettings& settings, const char16_t* data, const char16_t* text) {
     c.marginLeft = c.marginTop = c.marginRight = c.marginBottom = 0;
     c.error = kNoError;
-    // The linear front end reports an id that is not listed.
+    // The linear front end reports an id that is not listed: it has no encoding to run.
     if (const SymbologyRow* row = FindSymbology(settings.symbology))
         row->encode(c, settings, data, text);
     else
-        EncodeLinear(c, settings, data, text);
+        EncodeLinear(c, settings, data, text, LinearEncoding{});
 }
 
 void EncodeSymbol(BarcodeContext& c, const BarcodeSettings& settings, const char16_t* data, const char16_t* text) {

@@ -10,6 +10,7 @@
 #include "barcodes/composite/CompositeSymbol.h"
 #include "barcodes/core/Placement.h"
 #include "barcodes/core/Gs1ElementStrings.h"
+#include "barcodes/core/SelectedBrush.h"
 #include "barcodes/databar/DataBarOmni.h"
 #include "barcodes/databar/DataBarSeparators.h"
 #include "barcodes/databar/Gs1GeneralPurpose.h"
@@ -597,11 +598,10 @@ void DrawGs1DataBar(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
     MeasureHumanReadable(c, dc);
     if (c.error != kNoError) return;
     PlaceDataBarSymbol(c, x, y, anchor);
-    gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
-    gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
-    DrawDataBarRows(c, dc);
-    if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
-    if (brush != nullptr) gdi::DeleteObject(brush);
+    {
+        const SelectedBrush brush(dc, c.settings.colour);
+        DrawDataBarRows(c, dc);
+    }
     DrawSymbolText(c, dc);
 }
 

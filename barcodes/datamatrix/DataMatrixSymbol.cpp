@@ -6,6 +6,7 @@
 #include "barcodes/BarcodeError.h"
 #include "barcodes/aztec/MatrixSymbol.h"
 #include "barcodes/core/Placement.h"
+#include "barcodes/core/SelectedBrush.h"
 #include "barcodes/core/TextUnits.h"
 #include "barcodes/datamatrix/DataMatrixEncoder.h"
 
@@ -104,8 +105,7 @@ void EncodeDataMatrix(BarcodeContext& c, const BarcodeSettings& s, const char16_
 }
 
 void DrawDataMatrix(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
-    gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
-    gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
+    const SelectedBrush brush(dc, c.settings.colour);
     PlaceSymbol(c, x, y, anchor);
     const int m = c.module;
     const long long columns = m > 0 ? c.width / m : 0;
@@ -125,8 +125,6 @@ void DrawDataMatrix(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
         dark = !dark;
     }
     batch.Flush();
-    if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
-    if (brush != nullptr) gdi::DeleteObject(brush);
 }
 
 }  // namespace barcodes

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "barcodes/core/TextUnits.h"
+#include "barcodes/linear/Code39Alphabet.h"
 #include "barcodes/linear/FullAscii.h"
 #include "barcodes/linear/LinearEncoders.h"
 
@@ -11,7 +12,7 @@ namespace barcodes {
 
 namespace {
 
-constexpr std::u16string_view kAlphabet = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
+constexpr std::u16string_view kAlphabet = kCode39Alphabet;
 constexpr AlphabetIndex kIndex(kAlphabet);
 
 // Nine elements per character, bar first; a set bit is a wide element (ISO/IEC 16388, table 1).

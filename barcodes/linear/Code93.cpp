@@ -1,9 +1,11 @@
 // Code 93 (AIM USS Code 93) and its Full ASCII form.
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "barcodes/core/TextUnits.h"
+#include "barcodes/linear/Code39Alphabet.h"
 #include "barcodes/linear/FullAscii.h"
 #include "barcodes/linear/LinearEncoders.h"
 
@@ -11,7 +13,17 @@ namespace barcodes {
 
 namespace {
 
-constexpr std::u16string_view kAlphabet = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%\u00A4\u00A5\u00AF\u00AB";
+// Code 39's characters and the four shift characters, values 0 to 46.
+constexpr std::array<char16_t, 47> kAlphabetUnits = [] {
+    std::array<char16_t, 47> units{};
+    std::copy(kCode39Alphabet.begin(), kCode39Alphabet.end(), units.begin());
+    units[43] = kCode93Dollar;
+    units[44] = kCode93Percent;
+    units[45] = kCode93Slash;
+    units[46] = kCode93Plus;
+    return units;
+}();
+constexpr std::u16string_view kAlphabet(kAlphabetUnits.data(), kAlphabetUnits.size());
 constexpr AlphabetIndex kIndex(kAlphabet);
 
 // Nine modules per character, first module most significant (AIM USS Code 93, table 1).

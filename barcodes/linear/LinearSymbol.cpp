@@ -7,6 +7,7 @@
 #include "barcodes/WideNarrowRatio.h"
 #include "barcodes/core/Gs1ElementStrings.h"
 #include "barcodes/core/Placement.h"
+#include "barcodes/core/SelectedBrush.h"
 #include "barcodes/core/TextUnits.h"
 #include "barcodes/linear/LinearEncoders.h"
 #include "barcodes/text/HumanReadable.h"
@@ -27,107 +28,6 @@ void CheckSettings(BarcodeContext& c, const BarcodeSettings& s) {
     if (!IsValidRatio(s.ratio)) c.error = kBadRatio;
     if (s.orientation < 0 || s.orientation > 3) c.error = kBadOrientation;
     if (s.checkDigitMode < 0 || s.checkDigitMode > 2) c.error = kBadCheckDigitMode;
-}
-
-bool HasLinearEncoder(int id) {
-    if (IsUpcEanSymbology(id)) return true;
-    switch (CanonicalSymbology(id)) {
-        case kCode39:
-        case kCode39FullAscii:
-        case kHibc:
-        case kInterleaved2of5:
-        case kItf14:
-        case kCodabar:
-        case kMsiPlessey:
-        case kCode93:
-        case kCode93FullAscii:
-        case kCode128:
-        case kCode128Structured:
-        case kCode128A:
-        case kCode128B:
-        case kCode128C:
-        case kGs1128:
-        case kGtin14:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Prepares data and work text for the symbology and runs its encoder; false when the data cannot be
-// encoded. `unit` is the module count of a narrow element as the encoder wrote it.
-bool PrepareAndEncode(BarcodeContext& c, int& unit) {
-    const int check = c.settings.checkDigitMode;
-    std::u16string& work = c.workText;
-    bool ok;
-    unit = 2;
-    switch (CanonicalSymbology(c.symbology)) {
-        case kCode39:
-            ok = EncodeCode39(c, work, check);
-            break;
-        case kCode39FullAscii:
-            ok = EncodeCode39FullAscii(c, work, check);
-            break;
-        case kHibc:
-            work.insert(work.begin(), u'+');
-            ok = EncodeCode39(c, work, 1);  // HIBC's mod-43 check character is mandatory
-            break;
-        case kInterleaved2of5:
-            ok = EncodeInterleaved2of5(c, work, check);
-            break;
-        case kItf14:
-            c.data.NormalizeDigits(13, 0);
-            work = c.data.view();
-            ok = EncodeInterleaved2of5(c, work, 1);
-            if (ok && c.text.Length() == 13) c.text.AppendChar(c.checkCharacter);
-            break;
-        case kCodabar:
-            if (c.data.Length() == 0 || !(c.data.view().front() >= u'A' && c.data.view().front() <= u'D'))
-                c.data.Assign(std::u16string(u"A") + std::u16string(c.data.view()));
-            if (const char16_t last = c.data.view().back(); !(last >= u'A' && last <= u'D')) c.data.AppendChar(u'A');
-            work = c.data.view();
-            ok = EncodeCodabar(c, work, check);
-            break;
-        case kMsiPlessey:
-            ok = EncodeMsiPlessey(c, work, check);
-            break;
-        case kCode93:
-            unit = 1;
-            ok = EncodeCode93(c, work, 1);
-            break;
-        case kCode93FullAscii:
-            unit = 1;
-            ok = EncodeCode93FullAscii(c, work, 1);  // C and K are mandatory here as for plain Code 93
-            break;
-        case kCode128:
-        case kCode128Structured:
-            unit = 1;
-            ok = EncodeCode128(c, work, Code128Mode::Plain, 1, Code128Set::Automatic);
-            break;
-        case kCode128A:
-        case kCode128B:
-        case kCode128C: {
-            static constexpr Code128Set kSets[] = {Code128Set::A, Code128Set::B, Code128Set::C};
-            unit = 1;
-            ok = EncodeCode128(c, work, Code128Mode::Plain, 1, kSets[c.symbology - kCode128A]);
-            break;
-        }
-        case kGs1128:
-            unit = 1;
-            ok = EncodeCode128(c, work, Code128Mode::Gs1, check, Code128Set::Automatic);
-            break;
-        case kGtin14:
-            unit = 1;
-            c.data.NormalizeDigits(13, 0);
-            work = c.data.view();
-            ok = AllDigits(work) && EncodeCode128(c, work, Code128Mode::Gtin14, check, Code128Set::Automatic);
-            break;
-        default:
-            unit = 1;
-            ok = EncodeUpcEanSymbol(c);
-            break;
-    }
-    return ok;
 }
 
 // Reads the modules back as runs: the element pattern and the symbol's width.
@@ -185,11 +85,84 @@ void ReadPattern(BarcodeContext& c, int unit) {
 
 }  // namespace
 
+bool EncodeCode39Symbol(BarcodeContext& c) {
+    return EncodeCode39(c, c.workText, c.settings.checkDigitMode);
+}
+
+bool EncodeCode39FullAsciiSymbol(BarcodeContext& c) {
+    return EncodeCode39FullAscii(c, c.workText, c.settings.checkDigitMode);
+}
+
+bool EncodeHibcSymbol(BarcodeContext& c) {
+    c.workText.insert(c.workText.begin(), u'+');
+    return EncodeCode39(c, c.workText, 1);  // HIBC's mod-43 check character is mandatory
+}
+
+bool EncodeInterleaved2of5Symbol(BarcodeContext& c) {
+    return EncodeInterleaved2of5(c, c.workText, c.settings.checkDigitMode);
+}
+
+bool EncodeItf14Symbol(BarcodeContext& c) {
+    c.data.NormalizeDigits(13, 0);
+    c.workText = c.data.view();
+    const bool ok = EncodeInterleaved2of5(c, c.workText, 1);
+    if (ok && c.text.Length() == 13) c.text.AppendChar(c.checkCharacter);
+    return ok;
+}
+
+bool EncodeCodabarSymbol(BarcodeContext& c) {
+    if (c.data.Length() == 0 || !(c.data.view().front() >= u'A' && c.data.view().front() <= u'D'))
+        c.data.Assign(std::u16string(u"A") + std::u16string(c.data.view()));
+    if (const char16_t last = c.data.view().back(); !(last >= u'A' && last <= u'D')) c.data.AppendChar(u'A');
+    c.workText = c.data.view();
+    return EncodeCodabar(c, c.workText, c.settings.checkDigitMode);
+}
+
+bool EncodeMsiPlesseySymbol(BarcodeContext& c) {
+    return EncodeMsiPlessey(c, c.workText, c.settings.checkDigitMode);
+}
+
+bool EncodeCode93Symbol(BarcodeContext& c) {
+    return EncodeCode93(c, c.workText, 1);
+}
+
+bool EncodeCode93FullAsciiSymbol(BarcodeContext& c) {
+    return EncodeCode93FullAscii(c, c.workText, 1);  // C and K are mandatory here as for plain Code 93
+}
+
+bool EncodeCode128Symbol(BarcodeContext& c) {
+    return EncodeCode128(c, c.workText, Code128Mode::Plain, 1, Code128Set::Automatic);
+}
+
+bool EncodeCode128ASymbol(BarcodeContext& c) {
+    return EncodeCode128(c, c.workText, Code128Mode::Plain, 1, Code128Set::A);
+}
+
+bool EncodeCode128BSymbol(BarcodeContext& c) {
+    return EncodeCode128(c, c.workText, Code128Mode::Plain, 1, Code128Set::B);
+}
+
+bool EncodeCode128CSymbol(BarcodeContext& c) {
+    return EncodeCode128(c, c.workText, Code128Mode::Plain, 1, Code128Set::C);
+}
+
+bool EncodeGs1128Symbol(BarcodeContext& c) {
+    return EncodeCode128(c, c.workText, Code128Mode::Gs1, c.settings.checkDigitMode, Code128Set::Automatic);
+}
+
+bool EncodeGtin14Symbol(BarcodeContext& c) {
+    c.data.NormalizeDigits(13, 0);
+    c.workText = c.data.view();
+    return AllDigits(c.workText) &&
+           EncodeCode128(c, c.workText, Code128Mode::Gtin14, c.settings.checkDigitMode, Code128Set::Automatic);
+}
+
 int ElementWidth(const BarcodeContext& c, char16_t element) {
     return element == u'0' ? WideElementWidth(c.module, c.ratio) : (element - u'0') * c.module;
 }
 
-void EncodeLinear(BarcodeContext& c, const BarcodeSettings& s, const char16_t* data, const char16_t* text) {
+void EncodeLinear(BarcodeContext& c, const BarcodeSettings& s, const char16_t* data, const char16_t* text,
+                  const LinearEncoding& encoding) {
     c.error = kNoError;
     c.plainText = false;
     c.data.Assign(data);
@@ -217,7 +190,7 @@ void EncodeLinear(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
     else
         c.workText = c.data.view();
 
-    if (!HasLinearEncoder(s.symbology)) {
+    if (encoding.encode == nullptr) {
         c.error = kUnknownSymbology;
         return;
     }
@@ -225,8 +198,8 @@ void EncodeLinear(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
         c.error = kDataTooLong;
         return;
     }
-    int unit = 2;
-    const bool encoded = PrepareAndEncode(c, unit);
+    const int unit = encoding.narrowModules;
+    const bool encoded = encoding.encode(c);
     // Each of these ends the encoding; the later one is reported.
     const bool textTooLong = c.text.Length() > kMaxLinearCharacters;
     const bool dataTooLong = c.data.Length() > kMaxLinearCharacters;
@@ -263,8 +236,7 @@ void EncodeLinear(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
 }
 
 void DrawLinear(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
-    gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
-    gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
+    const SelectedBrush brush(dc, c.settings.colour);
     const gdi::COLORREF oldText = gdi::SetTextColor(dc, c.settings.colour);
 
     MeasureHumanReadable(c, dc);
@@ -287,8 +259,6 @@ void DrawLinear(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
     DrawSymbolText(c, dc);
 
     gdi::SetTextColor(dc, oldText);
-    if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
-    if (brush != nullptr) gdi::DeleteObject(brush);
 }
 
 }  // namespace barcodes

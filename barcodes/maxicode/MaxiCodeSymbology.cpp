@@ -7,6 +7,7 @@
 #include "barcodes/aztec/AztecSymbology.h"
 #include "barcodes/aztec/MatrixSymbol.h"
 #include "barcodes/core/Placement.h"
+#include "barcodes/core/SelectedBrush.h"
 #include "barcodes/maxicode/MaxiCodeEncoder.h"
 
 namespace barcodes {
@@ -60,15 +61,12 @@ void DrawMaxiCodeFinder(const BarcodeContext& c, gdi::HDC dc, const MaxiCodeMetr
     const int step = (6 * h - p) / 10;
     for (int ring = 0, r = 3 * h; ring < 6 && r > 0; ++ring, r -= step) {
         const gdi::COLORREF colour = ring % 2 == 0 ? c.settings.colour : gdi::RGB(255, 255, 255);
-        gdi::HBRUSH brush = gdi::CreateSolidBrush(colour);
+        const SelectedBrush brush(dc, colour);
         gdi::HPEN pen = gdi::CreatePen(gdi::PS_SOLID, 1, colour);
-        gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
         gdi::HGDIOBJ oldPen = pen != nullptr ? gdi::SelectObject(dc, pen) : nullptr;
         gdi::Ellipse(dc, cx - r, cy - r, cx + r, cy + r);
         if (oldPen != nullptr) gdi::SelectObject(dc, oldPen);
-        if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
         if (pen != nullptr) gdi::DeleteObject(pen);
-        if (brush != nullptr) gdi::DeleteObject(brush);
     }
 }
 
@@ -115,8 +113,7 @@ void DrawMaxiCode(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
     c.height = m.height;
     PlaceSymbol(c, x, y, anchor);
 
-    gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
-    gdi::HGDIOBJ previous = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
+    const SelectedBrush brush(dc, c.settings.colour);
     DrawMaxiCodeFinder(c, dc, m);
     const int resolution = c.settings.resolutionX;
     const int n = resolution > 100 ? resolution / 100 + 1 : 2;
@@ -145,8 +142,6 @@ void DrawMaxiCode(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
         }
     }
     batch.Flush();
-    if (previous != nullptr) gdi::SelectObject(dc, previous);
-    if (brush != nullptr) gdi::DeleteObject(brush);
 }
 
 }  // namespace barcodes

@@ -8,6 +8,7 @@
 #include "barcodes/BarcodeError.h"
 #include "barcodes/aztec/MatrixSymbol.h"
 #include "barcodes/core/Placement.h"
+#include "barcodes/core/SelectedBrush.h"
 #include "barcodes/core/TextUnits.h"
 #include "barcodes/pdf417/Pdf417Encoder.h"
 
@@ -120,14 +121,11 @@ void DrawBitmap(const BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor, 
     gdi::HBITMAP image = gdi::CreateBitmap(bitmap.width, bitmap.height, 1, 1, bitmap.bits.data());
     if (memory != nullptr && image != nullptr) {
         gdi::HGDIOBJ oldImage = gdi::SelectObject(memory, image);
-        gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
-        gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
+        const SelectedBrush brush(dc, c.settings.colour);
         const gdi::COLORREF oldText = gdi::SetTextColor(dc, c.settings.colour);
         gdi::StretchBlt(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, memory, 0, 0,
                         bitmap.width, bitmap.height, gdi::SRCCOPY);
         gdi::SetTextColor(dc, oldText);
-        if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
-        if (brush != nullptr) gdi::DeleteObject(brush);
         if (oldImage != nullptr) gdi::SelectObject(memory, oldImage);
     }
     if (memory != nullptr) gdi::DeleteDC(memory);

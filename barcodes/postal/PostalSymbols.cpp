@@ -8,6 +8,7 @@
 #include "barcodes/SymbologyTable.h"
 #include "barcodes/core/BarString.h"
 #include "barcodes/core/Placement.h"
+#include "barcodes/core/SelectedBrush.h"
 #include "barcodes/postal/PostalBars.h"
 
 namespace barcodes {
@@ -153,8 +154,7 @@ void DrawPostal(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
     MeasurePostal(c, dc);
     if (c.error != kNoError) return;
     const int tracker = static_cast<int>(DeviceSizes(c, dc).tracker);
-    gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
-    gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
+    const SelectedBrush brush(dc, c.settings.colour);
     PlaceSymbol(c, x, y, anchor);
     const std::u16string_view states = c.pattern.view();
     // The bars spread evenly from the left edge to the right one.
@@ -167,8 +167,6 @@ void DrawPostal(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
         batch.Bar(at, bar.top, c.module, bar.height);
     }
     batch.Flush();
-    if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
-    if (brush != nullptr) gdi::DeleteObject(brush);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "barcodes/core/TextUnits.h"
+#include "barcodes/linear/Code39Alphabet.h"
 #include "barcodes/stacked/Code49Patterns.h"
 #include "barcodes/stacked/StackedRows.h"
 
@@ -18,9 +19,8 @@ constexpr int kValuesPerRow = 8;
 constexpr int kMaxRows = 8;
 constexpr int kModeAlphanumeric = 0, kModeNumeric = 2, kModeFourThree = 6;
 
-constexpr std::u16string_view kAlphanumeric = u"0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ-. $/+%";
-
-constexpr AlphabetIndex kAlphanumericValue(kAlphanumeric);
+// Values 0 to 42 are the characters of Code 39.
+constexpr AlphabetIndex kAlphanumericValue(kCode39Alphabet);
 
 // The other ASCII characters as a shift and a value (the standard's ASCII table): S1 for the control
 // characters and ! " # & ' ( ) * , :, S2 for the rest.

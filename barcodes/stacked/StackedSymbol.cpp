@@ -6,6 +6,7 @@
 #include "barcodes/BarcodeError.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/core/Placement.h"
+#include "barcodes/core/SelectedBrush.h"
 #include "barcodes/stacked/StackedRows.h"
 
 namespace barcodes {
@@ -112,8 +113,7 @@ void EncodeStackedCode(BarcodeContext& c, const BarcodeSettings& s, const char16
 }
 
 void DrawStackedCode(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
-    gdi::HBRUSH brush = gdi::CreateSolidBrush(c.settings.colour);
-    gdi::HGDIOBJ oldBrush = brush != nullptr ? gdi::SelectObject(dc, brush) : nullptr;
+    const SelectedBrush brush(dc, c.settings.colour);
     PlaceSymbol(c, x, y, anchor);
     // Separators and data rows alternate from the top, the separators one module high.
     int row = 0, along = 0, top = 0;
@@ -133,8 +133,6 @@ void DrawStackedCode(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
         }
     }
     batch.Flush();
-    if (oldBrush != nullptr) gdi::SelectObject(dc, oldBrush);
-    if (brush != nullptr) gdi::DeleteObject(brush);
 }
 
 }  // namespace barcodes

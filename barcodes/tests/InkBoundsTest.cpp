@@ -16,6 +16,7 @@
 
 using namespace barcodes;
 using barcodes::testing::SampleFor;
+using barcodes::testing::SampleOptions;
 using barcodes::testing::SymbologySample;
 
 namespace {
@@ -40,9 +41,15 @@ struct Point {
 
 long Create(YBarcodeInterface& api, int id, const SymbologySample& sample, int orientation, int placement,
             const Look& look) {
-    return api.CreateBarCode(id, sample.variant, orientation, 0x000000, look.moduleWidth, 120, placement, u"",
-                             look.fontSize, 0, look.addOn, 0, 0, 0, look.marks, look.marks, 2, 0, 0, 0, 3,
-                             sample.microPdfMode, 1, 0, 0, 0, 300, 300, 0, 0, 0, 2, 2, 0, 0);
+    BarcodeOptions o = SampleOptions(id, sample);
+    o.orientation = orientation;
+    o.moduleWidth = look.moduleWidth;
+    o.barHeight = 120;
+    o.textPlacement = placement;
+    o.fontSize = look.fontSize;
+    o.addOn = look.addOn;
+    o.rightMark = o.leftMark = look.marks;
+    return CreateBarCode(api, o);
 }
 
 bool IsPdf417Family(int id) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/BarcodeSettings.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/RecordingDeviceContext.h"
@@ -42,6 +43,34 @@ TEST(Interface, CreateBarCodeStoresEveryArgumentInItsWord) {
     for (const auto& [word, value] : expected) EXPECT_EQ(words[word - 1], value) << "word " << word;
     EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(words + 7)), u"DejaVu Sans");
     api.DeleteBarCode(handle);
+}
+
+TEST(Interface, NamedOptionsFillTheRecordAsTheirPositionsDo) {
+    // Every field a value of its own, so that two fields in each other's places show.
+    barcodes::BarcodeOptions o;
+    int next = 100;
+    for (int* field : {&o.symbology,      &o.variant,         &o.orientation,     &o.moduleWidth,   &o.barHeight,
+                       &o.textPlacement,  &o.fontSize,        &o.fontStyle,       &o.addOn,         &o.ratio,
+                       &o.checkDigitMode, &o.encoderOption,   &o.rightMark,       &o.leftMark,      &o.pdfSecurity,
+                       &o.rows,           &o.columns,         &o.pdfTruncated,    &o.pdfAspect,     &o.microPdfMode,
+                       &o.microPdfAspect, &o.microPdfOption1, &o.microPdfOption2, &o.spareOption,   &o.resolutionX,
+                       &o.resolutionY,    &o.mesaOption1,     &o.mesaOption2,     &o.stackedOption, &o.qrModel,
+                       &o.qrLevel,        &o.spaceAdjust,     &o.barAdjust})
+        *field = next++;
+    o.colour = 0x123456;
+    o.fontFace = u"Face";
+    YBarcodeInterface api;
+    const long named = barcodes::CreateBarCode(api, o);
+    const long positional =
+        api.CreateBarCode(100, 101, 102, 0x123456, 103, 104, 105, u"Face", 106, 107, 108, 109, 110, 111, 112, 113, 114,
+                          115, 116, 117, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132);
+    ASSERT_NE(named, 0);
+    ASSERT_NE(positional, 0);
+    EXPECT_EQ(std::memcmp(reinterpret_cast<const void*>(named), reinterpret_cast<const void*>(positional),
+                          sizeof(BarcodeSettings)),
+              0);
+    api.DeleteBarCode(named);
+    api.DeleteBarCode(positional);
 }
 
 TEST(Interface, FaceNamesAreCutTo31CharactersAndNullIsEmpty) {

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 
@@ -14,23 +15,20 @@ using gdi::RecordedCall;
 
 namespace {
 
-struct Symbol {
-    int symbology = 8;
-    int orientation = 0;
-    int moduleWidth = 3;
-    int barHeight = 90;
-    int textPlacement = 0;
-    int ratio = 0;
-    int checkDigitMode = 0;
-    int spaceAdjust = 0;
-    int barAdjust = 0;
-    unsigned long colour = 0x112233;
+struct Symbol : barcodes::BarcodeOptions {
+    Symbol() {
+        symbology = 8;
+        colour = 0x112233;
+        moduleWidth = 3;
+        barHeight = 90;
+        fontFace = u"";
+        fontSize = -8;
+        resolutionX = resolutionY = 300;
+    }
 };
 
 long Create(YBarcodeInterface& api, const Symbol& s) {
-    return api.CreateBarCode(s.symbology, 0, s.orientation, s.colour, s.moduleWidth, s.barHeight, s.textPlacement, u"",
-                             -8, 0, 0, s.ratio, s.checkDigitMode, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0,
-                             0, 0, 0, s.spaceAdjust, s.barAdjust);
+    return barcodes::CreateBarCode(api, s);
 }
 
 struct Drawing {

@@ -20,29 +20,21 @@ using namespace barcodes::testing;
 
 namespace {
 
-struct Settings {
-    int symbology = 16;
-    int orientation = 0;
-    int moduleWidth = 3;
-    int barHeight = 60;
-    int ratio = 0;
-    int encoderOption = 0;
-    int pdfSecurity = 2;
-    int rows = 0, columns = 0;
-    int pdfTruncated = 0;
-    int pdfAspect = 3;
-    int microPdfMode = 0;
-    int microPdfAspect = 1;
-    int resolutionX = 300, resolutionY = 300;
+struct Settings : barcodes::BarcodeOptions {
+    Settings() {
+        symbology = 16;
+        moduleWidth = 3;
+        barHeight = 60;
+        fontFace = u"";
+        pdfSecurity = 2;
+        pdfAspect = 3;
+        microPdfAspect = 1;
+        resolutionX = resolutionY = 300;
+    }
 };
 
 struct Handle : RecordHandle {
-    explicit Handle(const Settings& s) {
-        value = api.CreateBarCode(s.symbology, 0, s.orientation, 0, s.moduleWidth, s.barHeight, 0, u"", 0, 0, 0,
-                                  s.ratio, 0, s.encoderOption, 0, 0, s.pdfSecurity, s.rows, s.columns, s.pdfTruncated,
-                                  s.pdfAspect, s.microPdfMode, s.microPdfAspect, 0, 0, 0, s.resolutionX, s.resolutionY,
-                                  0, 0, 0, 0, 0, 0, 0);
-    }
+    explicit Handle(const Settings& s) { value = barcodes::CreateBarCode(api, s); }
 };
 
 // libzint's symbol, one string of "1" (dark) and "0" a row.

@@ -17,6 +17,7 @@
 
 using namespace barcodes;
 using barcodes::testing::SampleFor;
+using barcodes::testing::SampleOptions;
 using barcodes::testing::SymbologySample;
 
 namespace {
@@ -24,8 +25,12 @@ namespace {
 constexpr int kPage = 1200;
 
 long Create(YBarcodeInterface& api, int id, const SymbologySample& sample) {
-    return api.CreateBarCode(id, sample.variant, 0, 0x000000, 2, 80, 2, u"", -8, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 3,
-                             sample.microPdfMode, 1, 0, 0, 0, 300, 300, 0, 0, 0, 2, 2, 0, 0);
+    BarcodeOptions o = SampleOptions(id, sample);
+    o.moduleWidth = 2;
+    o.barHeight = 80;
+    o.textPlacement = 2;
+    o.fontSize = -8;
+    return CreateBarCode(api, o);
 }
 
 struct Drawn {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/SymbologyId.h"
 
 namespace barcodes::testing {
@@ -103,6 +104,23 @@ inline SymbologySample SampleFor(int id) {
         default:
             return {};
     }
+}
+
+// The settings every id is drawn with in these tests, at 300 dpi: the sample's own, PDF417 at security
+// level 2 and aspect 3, MicroPDF417 at aspect 1, QR Code model 2 at level M.
+inline BarcodeOptions SampleOptions(int id, const SymbologySample& sample) {
+    BarcodeOptions o;
+    o.symbology = id;
+    o.variant = sample.variant;
+    o.fontFace = u"";
+    o.pdfSecurity = 2;
+    o.pdfAspect = 3;
+    o.microPdfMode = sample.microPdfMode;
+    o.microPdfAspect = 1;
+    o.resolutionX = o.resolutionY = 300;
+    o.qrModel = 2;
+    o.qrLevel = 2;
+    return o;
 }
 
 }  // namespace barcodes::testing

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/BarcodeSettings.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/RecordingDeviceContext.h"
@@ -32,9 +33,21 @@ struct Symbol {
 };
 
 long Create(YBarcodeInterface& api, const Symbol& s) {
-    return api.CreateBarCode(s.symbology, 0, s.orientation, 0x445566, kModule, kBarHeight, s.textPlacement,
-                             u"DejaVu Sans", -8, 0, s.addOn, 0, s.checkDigitMode, 0, s.rightMark, s.leftMark, 0, 0, 0,
-                             0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0, 0, 0);
+    barcodes::BarcodeOptions o;
+    o.symbology = s.symbology;
+    o.orientation = s.orientation;
+    o.colour = 0x445566;
+    o.moduleWidth = kModule;
+    o.barHeight = kBarHeight;
+    o.textPlacement = s.textPlacement;
+    o.fontFace = u"DejaVu Sans";
+    o.fontSize = -8;
+    o.addOn = s.addOn;
+    o.checkDigitMode = s.checkDigitMode;
+    o.rightMark = s.rightMark;
+    o.leftMark = s.leftMark;
+    o.resolutionX = o.resolutionY = 300;
+    return barcodes::CreateBarCode(api, o);
 }
 
 struct Drawing {

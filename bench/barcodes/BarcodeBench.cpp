@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/CairoDeviceContext.h"
 #include "platform/text/Conversions.h"
@@ -399,10 +400,23 @@ struct Ours {
           surface(cairo_image_surface_create(CAIRO_FORMAT_A1, 1600, 800)),
           page(surface, kDpi, kDpi) {
         // PDF417 at security level 2, QR Code model 2 at level M: what labels commonly use.
-        handle = api.CreateBarCode(c.symbology, c.variant, 0, 0, kModule,
-                                   c.rowModules > 0 ? c.rowModules * kModule : kHeight, textPlacement, u"DejaVu Sans",
-                                   -8, 0, c.addOn, 0, c.checkDigitMode, 0, 0, 0, 2, 0, 0, 0, 0, c.microPdfMode, 0, 0, 0,
-                                   0, kDpi, kDpi, 0, 0, c.stackedOption, 2, 2, 0, 0);
+        barcodes::BarcodeOptions o;
+        o.symbology = c.symbology;
+        o.variant = c.variant;
+        o.moduleWidth = kModule;
+        o.barHeight = c.rowModules > 0 ? c.rowModules * kModule : kHeight;
+        o.textPlacement = textPlacement;
+        o.fontFace = u"DejaVu Sans";
+        o.fontSize = -8;
+        o.addOn = c.addOn;
+        o.checkDigitMode = c.checkDigitMode;
+        o.pdfSecurity = 2;
+        o.microPdfMode = c.microPdfMode;
+        o.resolutionX = o.resolutionY = kDpi;
+        o.stackedOption = c.stackedOption;
+        o.qrModel = 2;
+        o.qrLevel = 2;
+        handle = barcodes::CreateBarCode(api, o);
     }
     ~Ours() {
         api.DeleteBarCode(handle);

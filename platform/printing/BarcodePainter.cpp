@@ -1,6 +1,7 @@
 #include "platform/printing/BarcodePainter.h"
 
 #include "barcodes/BarcodeError.h"
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/MicroPdfSizeMode.h"
 #include "barcodes/SymbologyId.h"
 #include "platform/gdi/CairoDeviceContext.h"
@@ -96,10 +97,24 @@ long BarcodePainter::createHandle(const YDrawObject& object, const std::u16strin
     if (s == nullptr) return 0;
     const int barHeight = std::max(1, static_cast<int>(std::lround(b.heightInches * dpi_)));
     const int ratio = static_cast<int>(std::lround(b.ratio * 10));
-    const long handle = library_.CreateBarCode(
-        s->id, 0, 0, 0x000000, moduleWidth(b), barHeight, textPlacement(b.humanReadable), kTextFace, -b.textSize, 0,
-        s->addOn, ratio, b.checkCharacter ? 1 : 0, 0, 0, 0, kPdfSecurity, 0, 0, 0, kPdfAspect, 0, kMicroPdfAspect, 0, 0,
-        0, dpi_, dpi_, 0, 0, 0, kQrModel, kQrLevelM, 0, 0);
+    barcodes::BarcodeOptions options;
+    options.symbology = s->id;
+    options.colour = 0x000000;
+    options.moduleWidth = moduleWidth(b);
+    options.barHeight = barHeight;
+    options.textPlacement = textPlacement(b.humanReadable);
+    options.fontFace = kTextFace;
+    options.fontSize = -b.textSize;
+    options.addOn = s->addOn;
+    options.ratio = ratio;
+    options.checkDigitMode = b.checkCharacter ? 1 : 0;
+    options.pdfSecurity = kPdfSecurity;
+    options.pdfAspect = kPdfAspect;
+    options.microPdfAspect = kMicroPdfAspect;
+    options.resolutionX = options.resolutionY = dpi_;
+    options.qrModel = kQrModel;
+    options.qrLevel = kQrLevelM;
+    const long handle = barcodes::CreateBarCode(library_, options);
     // MicroPDF417 and TLC39 take the smallest of their sizes that holds the data.
     if (handle != 0) barcodes::ChooseMicroPdfSizeMode(measuringContext(), handle, data.c_str(), nullptr);
     return handle;

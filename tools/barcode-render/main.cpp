@@ -11,6 +11,7 @@
 #include <string>
 
 #include "barcodes/BarcodeError.h"
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/MicroPdfSizeMode.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/YBarcodeInterface.h"
@@ -242,15 +243,42 @@ int DefaultVariant(int symbology) {
 class Symbol {
 public:
     Symbol(const Options& o, int microPdfMode) : options_(o) {
-        const int module = o.moduleWidth > 0 ? o.moduleWidth : std::max(1, o.dpi / 100);
-        const int height = o.height > 0 ? o.height : o.dpi / 2;
         const std::u16string font = platform::text::toUtf16(o.font);
-        handle_ = api_.CreateBarCode(
-            o.symbology, o.variant != kUnset ? o.variant : DefaultVariant(o.symbology), o.orientation, 0x000000, module,
-            height, o.textPlacement, font.c_str(), o.fontSize, o.fontStyle, o.addOn, o.ratio, o.checkDigit,
-            o.encoderOption, o.rightMark, o.leftMark, o.security, o.rows, o.columns, o.truncated, o.aspect,
-            microPdfMode, o.microPdfAspect, o.microPdfOption1, o.microPdfOption2, 0, o.dpi, o.dpi, o.mesaOption1,
-            o.mesaOption2, o.stackedOption, o.qrModel, o.qrLevel, o.spaceAdjust, o.barAdjust);
+        barcodes::BarcodeOptions b;
+        b.symbology = o.symbology;
+        b.variant = o.variant != kUnset ? o.variant : DefaultVariant(o.symbology);
+        b.orientation = o.orientation;
+        b.colour = 0x000000;
+        b.moduleWidth = o.moduleWidth > 0 ? o.moduleWidth : std::max(1, o.dpi / 100);
+        b.barHeight = o.height > 0 ? o.height : o.dpi / 2;
+        b.textPlacement = o.textPlacement;
+        b.fontFace = font.c_str();
+        b.fontSize = o.fontSize;
+        b.fontStyle = o.fontStyle;
+        b.addOn = o.addOn;
+        b.ratio = o.ratio;
+        b.checkDigitMode = o.checkDigit;
+        b.encoderOption = o.encoderOption;
+        b.rightMark = o.rightMark;
+        b.leftMark = o.leftMark;
+        b.pdfSecurity = o.security;
+        b.rows = o.rows;
+        b.columns = o.columns;
+        b.pdfTruncated = o.truncated;
+        b.pdfAspect = o.aspect;
+        b.microPdfMode = microPdfMode;
+        b.microPdfAspect = o.microPdfAspect;
+        b.microPdfOption1 = o.microPdfOption1;
+        b.microPdfOption2 = o.microPdfOption2;
+        b.resolutionX = b.resolutionY = o.dpi;
+        b.mesaOption1 = o.mesaOption1;
+        b.mesaOption2 = o.mesaOption2;
+        b.stackedOption = o.stackedOption;
+        b.qrModel = o.qrModel;
+        b.qrLevel = o.qrLevel;
+        b.spaceAdjust = o.spaceAdjust;
+        b.barAdjust = o.barAdjust;
+        handle_ = barcodes::CreateBarCode(api_, b);
         data_ = platform::text::toUtf16(o.data);
         if (o.haveText) text_ = platform::text::toUtf16(o.text);
     }

@@ -44,11 +44,7 @@ GreyImage TurnBack(const gdi::CairoDeviceContext& page, int orientation) {
 
 DrawnSymbol DrawSymbol(const SymbolOptions& o, const std::u16string& data) {
     YBarcodeInterface api;
-    const long handle =
-        api.CreateBarCode(o.symbology, o.variant, o.orientation, 0, o.moduleWidth, o.barHeight, o.textPlacement,
-                          u"DejaVu Sans", o.fontSize, 0, o.addOn, o.ratio, o.checkDigitMode, 0, o.rightMark, o.leftMark,
-                          o.pdfSecurity, o.rows, o.columns, o.pdfTruncated, o.pdfAspect, o.microPdfMode, 0, 0, 0, 0,
-                          300, 300, 0, 0, o.stackedOption, o.qrModel, o.qrLevel, 0, 0);
+    const long handle = CreateBarCode(api, o);
     DrawnSymbol drawn;
     gdi::CairoDeviceContext scratch(1, 1, 300, 300);
     const long size = static_cast<long>(api.GetBarCodeSize(&scratch, handle, data.c_str(), nullptr));

@@ -6,32 +6,25 @@
 #include <string>
 #include <vector>
 
+#include "barcodes/BarcodeOptions.h"
+
 namespace barcodes::testing {
 
-struct SymbolOptions {
-    int symbology = 0;
-    int orientation = 0;
-    int moduleWidth = 3;
-    int barHeight = 120;
-    int textPlacement = 2;
-    int ratio = 0;
-    int checkDigitMode = 0;
-    int fontSize = -8;
-    int addOn = 0;
-    int rightMark = 0;
-    int leftMark = 0;
-    // Two-dimensional symbols.
-    int rows = 0;
-    int columns = 0;
-    int pdfSecurity = 2;
-    int pdfTruncated = 0;
-    int pdfAspect = 3;
-    int microPdfMode = 0;
-    int qrModel = 2;
-    int qrLevel = 2;
-    // GS1 DataBar: the variant letter and the segments per row of Expanded Stacked.
-    int variant = 0;
-    int stackedOption = 0;
+// A symbol at the page's 300 dpi in DejaVu Sans, 8 points; PDF417 at security level 2 and aspect 3, QR
+// Code model 2 at level M.
+struct SymbolOptions : BarcodeOptions {
+    SymbolOptions() {
+        moduleWidth = 3;
+        barHeight = 120;
+        textPlacement = 2;
+        fontFace = u"DejaVu Sans";
+        fontSize = -8;
+        pdfSecurity = 2;
+        pdfAspect = 3;
+        qrModel = 2;
+        qrLevel = 2;
+        resolutionX = resolutionY = 300;
+    }
 };
 
 struct GreyImage {
