@@ -7,18 +7,11 @@
 #include <thread>
 
 #include "linkhold/LinkholdService.h"
+#include "platform/kernel/StopSignals.h"
 
 namespace {
 
 constexpr int kReaperPriority = 253;
-
-sigset_t stopSignals() {
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    return signals;
-}
 
 }  // namespace
 
@@ -26,8 +19,7 @@ int wmain() {
     namespace id = linkhold::service_identity;
     // Blocked before any thread exists, so every thread inherits the mask and the signals wait
     // for the waiter below, which ends the service by its own exit path (no work in a handler).
-    const sigset_t stops = stopSignals();
-    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    const sigset_t stops = platform::kernel::blockStopSignals();
     auto threadFactory = std::make_shared<ThreadFactory>(kReaperPriority);
     auto service = linkhold::LinkholdService::create(id::kDisplayName, id::kDevice, id::kPropertyFile,
                                                      id::kOverrideFile, id::kLogFile, threadFactory);

@@ -20,17 +20,18 @@ typedef void* yyscan_t;
 
 #include <cstdio>
 
-int json_lex(JSON_STYPE* value, yyscan_t scanner);
+int json_lex(JSON_STYPE* value, yyscan_t scanner, JSONParseContext& ctx);
 
-static void json_error(yyscan_t, JSONParseContext&, const char* message) {
+static void json_error(yyscan_t, JSONParseContext& ctx, const char* message) {
     std::fprintf(stderr, "error: %s\n", message);
+    ctx.failure = message;
 }
 }
 
 %define api.prefix {json_}
 %define api.pure full
 %param {yyscan_t scanner}
-%parse-param {JSONParseContext& ctx}
+%param {JSONParseContext& ctx}
 
 %union {
     std::int64_t integer;

@@ -28,6 +28,8 @@ struct JSONParseContext {
     std::vector<ObjectStart> objectStarts;
     std::vector<std::size_t> arrayStarts;
     JSONValue result;
+    // Why the parse failed, as the parser or the scanner wrote it (their messages are literals).
+    const char* failure = nullptr;
 
     // A string token's value.
     static std::string text(const JSONStringToken& token) {
@@ -91,5 +93,6 @@ struct JSONParseContext {
         objectStarts.clear();
         arrayStarts.clear();
         result = JSONValue();
+        failure = nullptr;
     }
 };

@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
-bool jsonScanInPlace(char* text, std::size_t size, yyscan_t* scanner);
+// Null when the scanner is ready, else the message it wrote.
+const char* jsonScanInPlace(char* text, std::size_t size, yyscan_t* scanner);
+const char* jsonScanPosition(yyscan_t scanner);
 void jsonScanEnd(yyscan_t scanner);
 
 namespace {
@@ -33,11 +35,22 @@ long codeUnitAt(std::string_view text, std::size_t at) {
     return unit;
 }
 
-JSONValue parse(char* text, std::size_t sizeWithZeros) {
+// failure, when given, is set to why the text did not parse, or emptied when it parsed.
+JSONValue parse(char* text, std::size_t sizeWithZeros, std::optional<JSONParseFailure>* failure = nullptr) {
     thread_local JSONParseContext context;
     yyscan_t scanner = nullptr;
-    if (!jsonScanInPlace(text, sizeWithZeros, &scanner)) return JSONValue();
+    if (const char* message = jsonScanInPlace(text, sizeWithZeros, &scanner)) {
+        if (failure) *failure = JSONParseFailure{0, message};
+        return JSONValue();
+    }
     int failed = json_parse(scanner, context);
+    if (failure) {
+        if (failed)
+            *failure = JSONParseFailure{static_cast<std::size_t>(jsonScanPosition(scanner) - text),
+                                        context.failure ? context.failure : "syntax error"};
+        else
+            failure->reset();
+    }
     jsonScanEnd(scanner);
     JSONValue result = failed ? JSONValue() : std::move(context.result);
     context.clear();
@@ -133,8 +146,13 @@ JSONValue parseJSONString(const char* text) {
     return parse(copy.data(), length + 2);
 }
 
-JSONValue parseJSONInPlace(char* text, std::size_t length) {
+JSONValue parseJSONInPlace(char* text, std::size_t length, std::optional<JSONParseFailure>& failure) {
     std::size_t end = ::strnlen(text, length);
     text[end + 1] = '\0';  // the scanner wants two zero bytes after the text it reads
-    return parse(text, end + 2);
+    return parse(text, end + 2, &failure);
+}
+
+JSONValue parseJSONInPlace(char* text, std::size_t length) {
+    std::optional<JSONParseFailure> unused;
+    return parseJSONInPlace(text, length, unused);
 }

@@ -11,8 +11,16 @@
 #include "framework/json/JSONValue.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+
+// Why a text did not parse: the byte (from 0) at which the parser stopped, which is the start of the
+// token it could not take or the text's end, and the message it wrote without its "error: ".
+struct JSONParseFailure {
+    std::size_t offset = 0;
+    std::string message;
+};
 
 // Parses the text up to its first zero byte.
 JSONValue parseJSONString(const char* text);
@@ -20,6 +28,8 @@ JSONValue parseJSONString(const char* text);
 // Parses text[0, length) in place, without a copy. text[length] and text[length + 1] must be zero
 // bytes; the text is read up to its first zero byte. The bytes may be changed by the parse.
 JSONValue parseJSONInPlace(char* text, std::size_t length);
+// The same; failure then holds why the text did not parse, or nothing when it parsed.
+JSONValue parseJSONInPlace(char* text, std::size_t length, std::optional<JSONParseFailure>& failure);
 
 // Undoes the escapes of a double-quoted JSON string body. \uXXXX gives the UTF-8 form of the code
 // unit; a surrogate pair gives the one 4-byte sequence of its code point. A backslash before any

@@ -62,6 +62,8 @@ const char* typeName(JSONValueType type) {
             return "a bool";
         case JSONValueType::String:
             return "a string";
+        case JSONValueType::Null:
+            return "null";
         default:
             return "an array";
     }
@@ -105,13 +107,13 @@ FrameImport JSONImporterExporter::importFrame(FrameReader& frames) {
     if (FrameImport frame = frames.next(text, length); !frame) return frame;
 
     JSONValue value;
+    std::optional<JSONParseFailure> failure;
     {
         std::lock_guard<VorneMutex> guard(jsonLock);
-        value = parseJSONInPlace(text.get(), length);
+        value = parseJSONInPlace(text.get(), length, failure);
     }
-    // A text that does not parse gives null too, and the parser says why on stderr.
-    if (value.isNull())
-        return FrameImport::refused("the text (" + std::to_string(length) + " bytes) is not JSON, or is null");
+    if (failure)
+        return FrameImport::refused("bad JSON at byte " + std::to_string(failure->offset) + ": " + failure->message);
     if (!value.isObject())
         return FrameImport::refused(std::string("the text is ") + typeName(value.type) + ", not an object");
     document_ = std::move(value.objectValue);

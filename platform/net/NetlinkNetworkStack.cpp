@@ -53,7 +53,15 @@ NetlinkNetworkStack::NetlinkNetworkStack(std::unique_ptr<RtnetlinkSocket> socket
 
 NetlinkNetworkStack::~NetlinkNetworkStack() {
     linkWatch_.reset();
+    endDhcpClients();
     ::close(namespaceFd_);
+}
+
+void NetlinkNetworkStack::endDhcpClients() {
+    std::lock_guard guard(rebindLock_);
+    std::vector<Link> found;
+    if (!links(found)) return;
+    for (const Link& link : found) dhcp_.stop(link.name);
 }
 
 void NetlinkNetworkStack::followModuleLinks() {

@@ -2,7 +2,9 @@
 // The real backend: the Ethernet links of the network namespace it was opened in, read and changed
 // over rtnetlink. A rebind to a static configuration puts the address, the default route and the
 // DNS servers (LinkFiles.h) in place of the link's own; a rebind to DHCP starts the link's DHCP
-// client (DhcpClient.h). An adapter's DHCP flag is whether its client runs.
+// client (DhcpClient.h). An adapter's DHCP flag is whether its client runs. The stack's end ends
+// every link's client, as the service that started them ends with it; an adapter on DHCP then has
+// none until the next start finds it so and starts one.
 //
 // A link of the Wi-Fi module ("GS2K...") is up exactly while the module's driver reports it joined
 // (followModuleLinks), so its carrier follows the join: a rebind leaves it down until then, and a
@@ -61,6 +63,8 @@ private:
 
     bool applyStatic(const Link& link, const IpConfiguration& config);
     bool applyDhcp(const Link& link);
+    // Also the clients a run before this one left when it was killed: a link has one client, ours.
+    void endDhcpClients();
     bool setLinkState(std::uint32_t index, bool up);
     // Up unless it is a module's link whose module has not joined.
     bool raiseLink(const Link& link);

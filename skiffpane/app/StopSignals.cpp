@@ -6,23 +6,12 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include "platform/kernel/StopSignals.h"
+
 namespace skiffpane {
 
-namespace {
-
-sigset_t stopSignals() {
-    sigset_t stops;
-    sigemptyset(&stops);
-    sigaddset(&stops, SIGTERM);
-    sigaddset(&stops, SIGINT);
-    return stops;
-}
-
-}  // namespace
-
 StopSignals::StopSignals() {
-    const sigset_t stops = stopSignals();
-    pthread_sigmask(SIG_BLOCK, &stops, nullptr);
+    const sigset_t stops = platform::kernel::blockStopSignals();
     descriptor_ = ::signalfd(-1, &stops, SFD_CLOEXEC | SFD_NONBLOCK);
     if (descriptor_ < 0) std::fprintf(stderr, "skiffpane: SIGTERM and SIGINT cannot be taken; they are ignored\n");
 }

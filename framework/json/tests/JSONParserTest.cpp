@@ -2,6 +2,7 @@
 #include "framework/json/tests/NestedText.h"
 #include "framework/json/JSONWriter.h"
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -141,6 +142,47 @@ TEST(JSONParser, FailedParseLeavesEarlierResultAlone) {
     EXPECT_TRUE(second.isNull());
     EXPECT_EQ(reparsed(R"({"kept": [1, 2]})"), R"({"kept": [1,2]})");
     EXPECT_EQ(first.objectValue["kept"].arrayValue.size(), 2u);
+}
+
+// Where a text stops parsing is the start of the token the parser could not take, or the end of the
+// text when it ran out; the message is the one written to stderr.
+TEST(JSONParser, AFailureSaysWhereTheParserStopped) {
+    const struct {
+        std::string text;
+        std::size_t offset;
+        const char* message;
+    } cases[] = {
+        {"", 0, "syntax error"},
+        {"}", 0, "syntax error"},
+        {R"({"a" 1})", 5, "syntax error"},
+        {"  [1,]", 5, "syntax error"},
+        {"[1,,2]", 3, "syntax error"},
+        {"{}{}", 2, "syntax error"},
+        {R"({"a": )", 6, "syntax error"},
+        {R"({"a": [1, 2)", 11, "syntax error"},
+        {"[\"tail", 6, "syntax error"},                       // a quote that opens no string is skipped
+        {nested(12000, "[", "]"), 9998, "memory exhausted"},  // the stack holds 9998 open lists
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 40));
+        std::string text = c.text;
+        text.append(2, '\0');
+        std::optional<JSONParseFailure> failure;
+        ::testing::internal::CaptureStderr();
+        const JSONValue value = parseJSONInPlace(text.data(), c.text.size(), failure);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("error: ") + c.message + "\n");
+        EXPECT_TRUE(value.isNull());
+        ASSERT_TRUE(failure.has_value());
+        EXPECT_EQ(failure->offset, c.offset);
+        EXPECT_EQ(failure->message, c.message);
+    }
+    // A text that parses, null among them, leaves no failure, also after one that failed.
+    for (std::string text : {std::string("null"), std::string(R"({"a": [1, 2]})")}) {
+        text.append(2, '\0');
+        std::optional<JSONParseFailure> failure = JSONParseFailure{3, "syntax error"};
+        parseJSONInPlace(text.data(), text.size() - 2, failure);
+        EXPECT_FALSE(failure.has_value()) << text;
+    }
 }
 
 TEST(JSONParser, InPlaceParseStopsAtTheFirstZeroByte) {

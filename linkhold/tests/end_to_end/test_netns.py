@@ -51,6 +51,17 @@ class Namespace:
     def mac(self, link: str) -> str:
         return json.loads(self.ip("-j", "link", "show", "dev", link))[0]["address"].upper().replace(":", "-")
 
+    def programs(self) -> list:
+        """The names of the processes in the namespace."""
+        names = []
+        for pid in ip("netns", "pids", self.name, check=False).split():
+            try:
+                with open(f"/proc/{pid}/comm") as f:
+                    names.append(f.read().strip())
+            except OSError:
+                pass  # ended meanwhile
+        return names
+
     def end_processes(self):
         """Only this test can have started processes in its own namespace."""
         for sig in (signal.SIGTERM, signal.SIGKILL):
@@ -170,11 +181,25 @@ class NetnsTest(LinkholdCase):
         with open(self.leases) as f:
             self.assertIn(self.client.mac("va").lower().replace("-", ":"), f.read())
 
-        # The DHCP client keeps the lease across a restart of the service, which finds it current.
-        self.exit(run)
-        self.start_inside()
-        self.assertEqual(self.attached[self.key(IS_DHCP)], "True")
-        self.assertEqual(self.attached[self.key(IP)], address)
+        # Each way the service ends ends the DHCP client it started; the next start finds the adapter
+        # on DHCP with no client and starts one, which leases the address again.
+        self.assertIn("udhcpc", self.client.programs())
+        for end in ("Exit", "SIGTERM", "SIGINT"):
+            with self.subTest(end=end):
+                if end == "Exit":
+                    self.exit(run)
+                else:
+                    run.process.send_signal(getattr(signal, end))
+                    self.assertEqual(run.wait(), 0, run.output())
+                self.assertTrue(wait_until(lambda: self.client.programs() == [], timeout=5),
+                                f"left in the namespace: {self.client.programs()}")
+                self.client.ip("addr", "flush", "dev", "va")
+                run = self.start_inside()
+                self.assertEqual(self.attached[self.key(IS_DHCP)], "True")
+                self.assertTrue(wait_until(lambda: self.client.addresses("va") == [address + "/24"]),
+                                f"no lease after the restart: {self.client.addresses('va')}")
+                self.assertIn("udhcpc", self.client.programs())
+                self.assertTrue(wait_until(lambda: self.server.value(COMPONENT, self.key(IP)) == address))
 
 
     def test_the_module_link_has_carrier_while_joined_and_takes_its_lease_from_dnsmasq(self):
