@@ -18,11 +18,14 @@ void CGlyphcastApp::RenderTestLabel() {
     d.SetViewZoomFactor(1.0, 1);
     if (d.IsLabelPrinterPortrait(0, nullptr) == 0) d.SetLabelOrientation(1, 0, nullptr);
     d.SetPageSizeUnlimited(1, nullptr);
-    float width = 0, margin = 0, length = 0;
-    unsigned long media = 0;
-    int across = 0, gap = 0, down = 0;
-    d.GetLabelData(width, margin, length, media, across, gap, down, 0, nullptr);
-    d.SetLabelData(width, 0.0f, 10.0f, media, 1, 0, 1, 1);
+    printing::LabelData data = d.GetLabelData();
+    data.marginInches = 0.0f;
+    data.lengthInches = 10.0f;
+    data.labelsAcross = 1;
+    data.columnGap = 0;
+    data.labelsDown = 1;
+    data.printSequence = 1;
+    d.SetLabelData(data);
     d.NotifyLabelChanged(0, 0);
 
     const int dpi = d.GetPrinterDPI();
