@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace printing::testing {
@@ -68,6 +69,30 @@ TEST_F(PrinterLibrariesTest, SaveToFileWritesTheLabelFileBelowThePrinterRoot) {
     text << in.rdbuf();
     EXPECT_NE(text.str().find("object id=1 type=101 rect=10,10,15,12"), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("text \"quote \\\" and\\nbreak\""), std::string::npos) << text.str();
+}
+
+TEST_F(PrinterLibrariesTest, TheFormatsNamedForJobsAreEachWrittenOnceBesideThePng) {
+    struct Case {
+        const char* format;
+        std::vector<std::string_view> extensions;
+        std::string problem;
+    } cases[] = {
+        {"", {"png"}, ""},
+        {"png", {"png"}, ""},
+        {"pdf", {"png", "pdf"}, ""},
+        {"png,pdf", {"png", "pdf"}, ""},
+        {"pdf+pdf png", {"png", "pdf"}, ""},
+        {"tiff,pdf", {"png", "pdf"}, "GLYPHCAST_FORMAT names the unknown format \"tiff\"; writing png"},
+    };
+    for (const auto& c : cases) {
+        ::setenv("GLYPHCAST_FORMAT", c.format, 1);
+        const PrinterSettings read = PrinterSettings::fromEnvironment();
+        ::unsetenv("GLYPHCAST_FORMAT");
+        std::vector<std::string_view> extensions;
+        for (const JobFormat* format : read.formats) extensions.push_back(format->extension);
+        EXPECT_EQ(extensions, c.extensions) << c.format;
+        EXPECT_EQ(read.problems.empty() ? "" : read.problems.front(), c.problem) << c.format;
+    }
 }
 
 // Every field of a record reaches the value of the object it names, and reads back under its name.
