@@ -2,6 +2,8 @@
 
 #include "glyphcast/app/GlyphcastApp.h"
 
+#include "glyphcast/renderer/ZdmWin32Renderer.h"
+
 namespace glyphcast {
 
 namespace {
@@ -18,14 +20,7 @@ void CGlyphcastApp::RenderTestLabel() {
     d.SetViewZoomFactor(1.0, 1);
     if (d.IsLabelPrinterPortrait(0, nullptr) == 0) d.SetLabelOrientation(1, 0, nullptr);
     d.SetPageSizeUnlimited(1, nullptr);
-    printing::LabelData data = d.GetLabelData();
-    data.marginInches = 0.0f;
-    data.lengthInches = 10.0f;
-    data.labelsAcross = 1;
-    data.columnGap = 0;
-    data.labelsDown = 1;
-    data.printSequence = 1;
-    d.SetLabelData(data);
+    d.SetLabelData(SingleLabelData(d.GetLabelData(), 10.0f));
     d.NotifyLabelChanged(0, 0);
 
     const int dpi = d.GetPrinterDPI();

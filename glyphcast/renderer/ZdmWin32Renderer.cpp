@@ -58,6 +58,16 @@ float RatioValue(ZdmBarcodeRatio ratio) {
 
 }  // namespace
 
+printing::LabelData SingleLabelData(printing::LabelData data, float lengthInches) {
+    data.marginInches = 0.0f;
+    data.lengthInches = lengthInches;
+    data.labelsAcross = 1;
+    data.columnGap = 0;
+    data.labelsDown = 1;
+    data.printSequence = 1;
+    return data;
+}
+
 BOOL ZdmWin32Renderer::OpenGraphicFile(std::wstring& path, int& flag) {
     path = GraphicFilePath;
     flag = 1;
@@ -106,18 +116,12 @@ void ZdmWin32Renderer::SetupLabel(const ZdmLabel& label) {
     const bool sized = label.GetWidth() > 0 && label.GetHeight() > 0;
     drawing_->SetPageSizeUnlimited(sized ? 0 : 1, nullptr);
     printing::LabelData data = drawing_->GetLabelData();
+    float length = 2.0f;
     if (sized) {
         data.widthInches = static_cast<float>(ToInches(label.GetWidth()));
-        data.lengthInches = static_cast<float>(ToInches(label.GetHeight()));
-    } else {
-        data.lengthInches = 2.0f;
+        length = static_cast<float>(ToInches(label.GetHeight()));
     }
-    data.marginInches = 0.0f;
-    data.labelsAcross = 1;
-    data.columnGap = 0;
-    data.labelsDown = 1;
-    data.printSequence = 1;
-    drawing_->SetLabelData(data);
+    drawing_->SetLabelData(SingleLabelData(data, length));
     drawing_->SetLabelJobSettings(JobSettingsOf(label));
     drawing_->NotifyLabelChanged(0, 0);
 }
