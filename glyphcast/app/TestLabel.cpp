@@ -2,6 +2,8 @@
 
 #include "glyphcast/app/GlyphcastApp.h"
 
+#include "glyphcast/renderer/ZdmWin32Renderer.h"
+
 namespace glyphcast {
 
 namespace {
@@ -18,11 +20,7 @@ void CGlyphcastApp::RenderTestLabel() {
     d.SetViewZoomFactor(1.0, 1);
     if (d.IsLabelPrinterPortrait(0, nullptr) == 0) d.SetLabelOrientation(1, 0, nullptr);
     d.SetPageSizeUnlimited(1, nullptr);
-    float width = 0, margin = 0, length = 0;
-    unsigned long media = 0;
-    int across = 0, gap = 0, down = 0;
-    d.GetLabelData(width, margin, length, media, across, gap, down, 0, nullptr);
-    d.SetLabelData(width, 0.0f, 10.0f, media, 1, 0, 1, 1);
+    d.SetLabelData(SingleLabelData(d.GetLabelData(), 10.0f));
     d.NotifyLabelChanged(0, 0);
 
     const int dpi = d.GetPrinterDPI();

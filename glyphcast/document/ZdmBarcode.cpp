@@ -3,50 +3,16 @@
 #include "glyphcast/document/XmlDocumentContainer.h"
 #include "glyphcast/document/ZdmAttributeTable.h"
 
-#include <array>
-
 namespace glyphcast {
 namespace {
 
 using Rule = ZdmBarcodeDataRule;
-
-// Indexed by ZdmBarcodes; the numbers are the drawing library's barcode types.
-constexpr std::array<ZdmBarcodeTypeInfo, 24> kBarcodeTypes = {{
-    {Rule::Code39, 0, "Code 39", 5},             // code 39
-    {Rule::Any, 0, "Code 49", 53},               // code 49
-    {Rule::Code39, 0, "Code 93", 12},            // code 93
-    {Rule::Any, 0, "Code 16K", 52},              // code 16k
-    {Rule::Any, 0, "Code 128 Auto", 8},          // code 128 a/b/c/auto
-    {Rule::Codabar, 0, "Codabar", 9},            // codabar
-    {Rule::Digits, 7, "EAN/JAN-8", 4},           // ean 8
-    {Rule::Digits, 12, "EAN/JAN-13", 3},         // ean 13
-    {Rule::Any, 0, "UCC128", 14},                // ean 128
-    {Rule::Digits, 13, "UPCE2", 2},              // ean/upc ext2
-    {Rule::Digits, 16, "UPCE5", 2},              // ean/upc ext5
-    {Rule::Rejected, 0, "", 0},                  // fim
-    {Rule::Code39, 0, "HIBC", 15},               // hibc
-    {Rule::Digits, 0, "Interleaved 2-of-5", 7},  // interleaved 2 of 5
-    {Rule::Digits, 0, "MSI Plessey", 11},        // msi plessey
-    {Rule::Digits, 11, "UPCA", 1},               // upc a
-    {Rule::Digits, 11, "UPCA", 1},               // upc e
-    {Rule::Digits, 0, "Postnet", 29},            // postnet
-    {Rule::Any, 0, "Aztec", 30},                 // aztec
-    {Rule::Any, 0, "Datamatrix", 28},            // datamatrix
-    {Rule::Any, 0, "PDF 417", 16},               // pdf 417
-    {Rule::Any, 0, "Micro 417", 16},             // micro pdf 417
-    {Rule::Any, 0, "Maxicode", 27},              // ups maxicode
-    {Rule::Any, 0, "QRCode", 54},                // qr-code
-}};
 
 char UpperAscii(char c) {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 }  // namespace
-
-const ZdmBarcodeTypeInfo& BarcodeTypeInfo(ZdmBarcodes type) {
-    return kBarcodeTypes[static_cast<std::size_t>(type)];
-}
 
 void ZdmBarcode::RegisterAttributes(ZdmAttributeTable& table) {
     table.Add<FunctionDeciderValue>("position-x", &positionX_, true);
@@ -63,13 +29,13 @@ void ZdmBarcode::RegisterAttributes(ZdmAttributeTable& table) {
 
 bool ZdmBarcode::ParseAttributes(const XmlNode& node) {
     if (!ZdmObjectBase::ParseAttributes(node)) return false;
+    const ZdmBarcodeType& info = BarcodeTypeOf(type_);
     const XmlAttribute* type = node.first_attribute("type");
     if (type) {
         const std::string_view written = AttributeText(*type);
-        for (const auto& entry : ZdmKeywordTable<ZdmBarcodes>::entries)
-            if (entry.keyword == written) typeKeyword_ = entry.keyword;
+        for (std::string_view keyword : info.keywords)
+            if (keyword == written) typeKeyword_ = keyword;
     }
-    const ZdmBarcodeTypeInfo& info = BarcodeTypeInfo(type_);
     if (info.rule == Rule::Rejected) return Refuse(node, *type, "type " + Quoted(typeKeyword_) + " is not supported");
     const std::string written = data_;
     const bool valid = ValidateData(type_);
@@ -108,7 +74,7 @@ std::string_view ZdmBarcode::DataCharacters(ZdmBarcodeDataRule rule) {
 }
 
 bool ZdmBarcode::ValidateData(ZdmBarcodes type) {
-    const ZdmBarcodeTypeInfo& info = BarcodeTypeInfo(type);
+    const ZdmBarcodeType& info = BarcodeTypeOf(type);
     if (info.length != 0) data_.resize(info.length, '0');
     switch (info.rule) {
         case Rule::Any:
@@ -133,7 +99,7 @@ bool ZdmBarcode::CheckCharacters(std::string_view data, std::string_view charact
 }
 
 void ZdmBarcode::ResolveDrawingType(ZdmBarcodes type) {
-    const ZdmBarcodeTypeInfo& info = BarcodeTypeInfo(type);
+    const ZdmBarcodeType& info = BarcodeTypeOf(type);
     if (info.rule == Rule::Rejected) return;
     drawingTypeName_.assign(info.drawingTypeName);
     drawingTypeNumber_ = info.drawingTypeNumber;

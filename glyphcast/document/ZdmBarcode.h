@@ -1,38 +1,14 @@
 #pragma once
 
+#include "glyphcast/document/ZdmBarcodeTypes.h"
 #include "glyphcast/document/ZdmObjectBase.h"
 #include "glyphcast/document/ZdmTypes.h"
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace glyphcast {
-
-// Characters a barcode type's data may hold.
-inline constexpr std::string_view kCode39Characters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-.$/+% ";
-inline constexpr std::string_view kCodabarCharacters = "0123456789-.$/+:ABCD";
-inline constexpr std::string_view kDigitCharacters = "0123456789";
-
-enum class ZdmBarcodeDataRule : std::uint8_t {
-    Any,       // no check
-    Code39,    // kCode39Characters, letters compared upper-cased
-    Codabar,   // kCodabarCharacters, as written
-    Digits,    // kDigitCharacters
-    Rejected,  // the type cannot be printed
-};
-
-// What the document's barcode type means for its data and for the drawing library.
-struct ZdmBarcodeTypeInfo {
-    ZdmBarcodeDataRule rule;
-    std::size_t length;                // data is cut or padded with "0" to this length; 0: any length
-    std::string_view drawingTypeName;  // empty for a rejected type
-    int drawingTypeNumber;
-};
-
-// The row of `type` (every ZdmBarcodes value has one).
-const ZdmBarcodeTypeInfo& BarcodeTypeInfo(ZdmBarcodes type);
 
 // "barcode": one barcode whose data has been checked and brought to its type's length; the drawing
 // library encodes it (by drawing type name and number).

@@ -35,7 +35,7 @@ enum class ZdmHumanReadableLocation : std::uint8_t { Bottom = 0, Top = 1 };
 // Not an attribute: which child of "text-sizing" was given.
 enum class ZdmTextSizingMode : std::uint8_t { Autosize = 0, Freeform = 1, Manual = 2 };
 
-// The document's barcode types; several keywords may name one type (ZdmBarcodeTypes.h).
+// The document's barcode types; their keywords and what each type means are its row in ZdmBarcodeTypes.h.
 enum class ZdmBarcodes : std::uint8_t {
     Code39 = 0,
     Code49 = 1,
@@ -125,52 +125,6 @@ template <>
 struct ZdmKeywordTable<ZdmHumanReadableLocation> {
     static constexpr ZdmKeyword<ZdmHumanReadableLocation> entries[] = {{"bottom", ZdmHumanReadableLocation::Bottom},
                                                                        {"top", ZdmHumanReadableLocation::Top}};
-};
-
-template <>
-struct ZdmKeywordTable<ZdmBarcodes> {
-    static constexpr ZdmKeyword<ZdmBarcodes> entries[] = {{"code 39", ZdmBarcodes::Code39},
-                                                          {"code 49", ZdmBarcodes::Code49},
-                                                          {"code 93", ZdmBarcodes::Code93},
-                                                          {"code 16k", ZdmBarcodes::Code16K},
-                                                          {"code 128 a", ZdmBarcodes::Code128},
-                                                          {"code 128 b", ZdmBarcodes::Code128},
-                                                          {"code 128 c", ZdmBarcodes::Code128},
-                                                          {"code 128 auto", ZdmBarcodes::Code128},
-                                                          {"codabar a/f", ZdmBarcodes::Codabar},
-                                                          {"codabar", ZdmBarcodes::Codabar},
-                                                          {"ean 8", ZdmBarcodes::Ean8},
-                                                          {"ean/jan-8", ZdmBarcodes::Ean8},
-                                                          {"jan 8", ZdmBarcodes::Ean8},
-                                                          {"ean 13", ZdmBarcodes::Ean13},
-                                                          {"ean/jan-13", ZdmBarcodes::Ean13},
-                                                          {"jan 13", ZdmBarcodes::Ean13},
-                                                          {"ean 128", ZdmBarcodes::Ean128},
-                                                          {"ean/ucc 128", ZdmBarcodes::Ean128},
-                                                          {"ean/upc ext2", ZdmBarcodes::UpcExt2},
-                                                          {"upc e ext2", ZdmBarcodes::UpcExt2},
-                                                          {"upce2", ZdmBarcodes::UpcExt2},
-                                                          {"ean/upc ext5", ZdmBarcodes::UpcExt5},
-                                                          {"upc e ext5", ZdmBarcodes::UpcExt5},
-                                                          {"upce5", ZdmBarcodes::UpcExt5},
-                                                          {"fim", ZdmBarcodes::Fim},
-                                                          {"hibc", ZdmBarcodes::Hibc},
-                                                          {"interleaved 2 of 5", ZdmBarcodes::Interleaved2Of5},
-                                                          {"interleaved 2-of-5", ZdmBarcodes::Interleaved2Of5},
-                                                          {"msi plessey", ZdmBarcodes::MsiPlessey},
-                                                          {"upc a", ZdmBarcodes::UpcA},
-                                                          {"upca", ZdmBarcodes::UpcA},
-                                                          {"upc e", ZdmBarcodes::UpcE},
-                                                          {"upce", ZdmBarcodes::UpcE},
-                                                          {"postnet", ZdmBarcodes::Postnet},
-                                                          {"aztec", ZdmBarcodes::Aztec},
-                                                          {"datamatrix", ZdmBarcodes::DataMatrix},
-                                                          {"pdf 417", ZdmBarcodes::Pdf417},
-                                                          {"micro pdf 417", ZdmBarcodes::MicroPdf417},
-                                                          {"micro 417", ZdmBarcodes::MicroPdf417},
-                                                          {"ups maxicode", ZdmBarcodes::UpsMaxicode},
-                                                          {"qr-code", ZdmBarcodes::QrCode},
-                                                          {"qrcode", ZdmBarcodes::QrCode}};
 };
 
 }  // namespace glyphcast

@@ -4,6 +4,7 @@
 // that field's value, checks it, and remembers whether the attribute has been taken.
 
 #include "glyphcast/document/XmlTypes.h"
+#include "glyphcast/document/ZdmBarcodeTypes.h"
 #include "glyphcast/document/ZdmTypes.h"
 
 #include <cstdint>

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace glyphcast {
 
@@ -31,13 +32,6 @@ constexpr double kBarcodePlacementWidth = 3000.0;
 // The rectangle at (left, top) of the given size; sides beyond the int range saturate.
 DrawRect Placement(int left, int top, int width, int height) {
     return {left, top, printing::saturatedSum(left, width), printing::saturatedSum(top, height)};
-}
-
-int SizingFirstValue(ZdmTextSizingMode mode) {
-    return mode == ZdmTextSizingMode::Freeform ? 0 : 1;
-}
-int SizingFifthValue(ZdmTextSizingMode mode) {
-    return mode == ZdmTextSizingMode::Autosize ? 1 : 0;
 }
 
 int HumanReadableCode(const ZdmBarcode& barcode) {
@@ -63,6 +57,16 @@ float RatioValue(ZdmBarcodeRatio ratio) {
 }
 
 }  // namespace
+
+printing::LabelData SingleLabelData(printing::LabelData data, float lengthInches) {
+    data.marginInches = 0.0f;
+    data.lengthInches = lengthInches;
+    data.labelsAcross = 1;
+    data.columnGap = 0;
+    data.labelsDown = 1;
+    data.printSequence = 1;
+    return data;
+}
 
 BOOL ZdmWin32Renderer::OpenGraphicFile(std::wstring& path, int& flag) {
     path = GraphicFilePath;
@@ -111,17 +115,13 @@ void ZdmWin32Renderer::SetupLabel(const ZdmLabel& label) {
     // A label with a size is a page of exactly that size; without one the page grows to its objects.
     const bool sized = label.GetWidth() > 0 && label.GetHeight() > 0;
     drawing_->SetPageSizeUnlimited(sized ? 0 : 1, nullptr);
-    float width = 0, margin = 0, length = 0;
-    unsigned long media = 0;
-    int across = 0, gap = 0, down = 0;
-    drawing_->GetLabelData(width, margin, length, media, across, gap, down, 0, nullptr);
+    printing::LabelData data = drawing_->GetLabelData();
+    float length = 2.0f;
     if (sized) {
-        width = static_cast<float>(ToInches(label.GetWidth()));
+        data.widthInches = static_cast<float>(ToInches(label.GetWidth()));
         length = static_cast<float>(ToInches(label.GetHeight()));
-    } else {
-        length = 2.0f;
     }
-    drawing_->SetLabelData(width, 0.0f, length, media, 1, 0, 1, 1);
+    drawing_->SetLabelData(SingleLabelData(data, length));
     drawing_->SetLabelJobSettings(JobSettingsOf(label));
     drawing_->NotifyLabelChanged(0, 0);
 }
@@ -294,11 +294,12 @@ void ZdmWin32Renderer::DrawLine(const ZdmLine& line) {
     YDrawObject* object = drawing_->CreateNewObject(printing::kLineObject, rect, drawing_->GetNextFreeObjectId(), 0);
     drawing_->SetSelectByObject(object, 0);
     drawing_->SetHatchPattern(printing::kHatchNone, 1);
-    float v1, v2, v3, v4;
-    int v5, v6, v7, v8, v9, v10, v11, v12, v13, v14;
-    drawing_->GetLineParams(v1, v2, v3, v4, v5, v6, v7, v8, v9, v10, v11, v12, v13, v14);
-    drawing_->SetLineParams(line.GetLineThickness(), v1, rising ? v4 : v2, v3, rising ? v2 : v4, v11, v9, v10, 0, v8,
-                            v14);
+    // A new line runs from its rectangle's top left to its bottom right; a rising one the other way up.
+    printing::LineParams params = drawing_->GetLineParams();
+    params.thickness = line.GetLineThickness();
+    if (rising) std::swap(params.startY, params.endY);
+    params.words[12] = 0;
+    drawing_->SetLineParams(params);
 }
 
 void ZdmWin32Renderer::DrawGraphic(const ZdmGraphic& graphic) {
@@ -332,24 +333,11 @@ void ZdmWin32Renderer::DrawGraphic(const ZdmGraphic& graphic) {
 
 namespace {
 
-// The frame record of the selected object, read and written back with a change.
-struct FrameValues {
-    float f1, f2, f3, f4, f22;
-    int v[26];
-};
-
-FrameValues ReadFrame(printing::YInterface& d) {
-    FrameValues f{};
-    int* v = f.v;
-    d.GetFrameParams(f.f1, f.f2, f.f3, f.f4, v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13], v[14], v[15],
-                     v[16], v[17], v[18], v[19], v[20], v[21], f.f22, v[23], v[24], v[25], 0);
-    return f;
-}
-
-void WriteFrame(printing::YInterface& d, const FrameValues& f) {
-    const int* v = f.v;
-    d.SetFrameParams(f.f1, f.f2, f.f3, f.f4, f.f22, v[17], v[18], v[7], v[5], v[6], v[13], v[12], v[11], 0, v[10],
-                     v[20], v[24], 0, 0);
+// The frame record of the selected object goes back as it was read and changed, words 14, 23 and 25
+// cleared.
+void WriteFrame(printing::YInterface& d, printing::FrameParams frame) {
+    frame.words[14] = frame.words[23] = frame.words[25] = 0;
+    d.SetFrameParams(frame);
 }
 
 }  // namespace
@@ -363,15 +351,20 @@ void ZdmWin32Renderer::DrawText(const ZdmText& text) {
     YDrawObject* object = drawing_->CreateNewObject(printing::kTextObject, rect, drawing_->GetNextFreeObjectId(), 0);
     drawing_->SetSelectByObject(object, 0);
     if (text.GetShowBoundingBox()) {
-        FrameValues frame = ReadFrame(*drawing_);
-        frame.v[7] = text.GetBoundingBoxLineThickness();
+        printing::FrameParams frame = drawing_->GetFrameParams();
+        frame.thickness = text.GetBoundingBoxLineThickness();
         WriteFrame(*drawing_, frame);
     }
-    int unused[6];
-    drawing_->GetTextFormat(unused[0], unused[1], unused[2], unused[3], unused[4], unused[5]);
+    printing::TextFormat format = drawing_->GetTextFormat();  // every value of it is set below
     drawing_->SetTextFromObject(object, text.GetTextUtf8(), 1);
-    drawing_->SetTextFormat(SizingFirstValue(mode), static_cast<int>(text.GetAlign()), 1, text.GetReverseText() ? 1 : 0,
-                            SizingFifthValue(mode), text.GetVerticalText() ? 1 : 0, 1);
+    format.fixedFrame = mode == ZdmTextSizingMode::Freeform ? 0 : 1;
+    format.align = static_cast<int>(text.GetAlign());
+    format.multiline = 1;
+    format.reverse = text.GetReverseText() ? 1 : 0;
+    format.fitFont = mode == ZdmTextSizingMode::Autosize ? 1 : 0;
+    format.vertical = text.GetVerticalText() ? 1 : 0;
+    format.clip = 1;
+    drawing_->SetTextFormat(format);
     printing::YInterfaceTextProperties* properties = drawing_->GetYInterfaceTextProperties();
 
     std::wstring fontName = text.GetFontName();
@@ -389,10 +382,10 @@ void ZdmWin32Renderer::DrawText(const ZdmText& text) {
     }
     drawing_->RotateSelectedObject(text.GetRotation());
     if (mode == ZdmTextSizingMode::Freeform) {
-        FrameValues frame = ReadFrame(*drawing_);
+        printing::FrameParams frame = drawing_->GetFrameParams();
         const float upi = static_cast<float>(drawing_->GetUnitsPerInch());
-        frame.f1 = static_cast<float>(ToDeviceUnits(text.GetPositionX())) / upi;
-        frame.f2 = static_cast<float>(ToDeviceUnits(text.GetPositionY())) / upi;
+        frame.x = static_cast<float>(ToDeviceUnits(text.GetPositionX())) / upi;
+        frame.y = static_cast<float>(ToDeviceUnits(text.GetPositionY())) / upi;
         WriteFrame(*drawing_, frame);
     }
 }
@@ -407,24 +400,33 @@ void ZdmWin32Renderer::DrawBarcode(const ZdmBarcode& barcode) {
     object->PrepareObject(0);
     barcodeTypes_.emplace_back(object->id(), barcode.GetTypeKeyword());
 
-    std::string name, data;
-    int s2, s3, s4, s5, s6, s9, s10, s11;
-    float s7, s8;
-    drawing_->GetBarcodeSymbol(name, s2, s3, s4, s5, s6, s7, s8, s9, s10, s11, data);
-    int l1, l2, l3, l4, l5, l6, l7, l8;
-    float l9;
-    drawing_->GetBarcodeLayout(l1, l2, l3, l4, l5, l6, l7, l8, l9);
+    printing::BarcodeSymbol symbol = drawing_->GetBarcodeSymbol();
+    printing::BarcodeLayout layout = drawing_->GetBarcodeLayout();
 
     const int humanReadable = HumanReadableCode(barcode);
     const int step = DensityStep(barcode.GetDensity());
     const int check = barcode.GetCheckCharacter() ? 1 : 0;
     const float heightInches = static_cast<float>(height) / static_cast<float>(drawing_->GetUnitsPerInch());
-    int result = 0;
-    drawing_->SetBarcodeSymbol(barcode.GetDrawingTypeName(), step, humanReadable, check, 0, 0, s10, barcode.GetData(),
-                               &result, 0, heightInches, RatioValue(barcode.GetRatio()));
-    drawing_->SetObjectAutoSize(drawing_->GetSelectedObjects()->GetFirstObject(), s11);
-    drawing_->SetBarcodeLayout((step - 10) / 10, 2, barcode.GetDrawingTypeNumber(), humanReadable, l5, 0, 0, check,
-                               heightInches);
+    // The quiet zone and the auto-size mode stay as the library gave them.
+    symbol.typeName = barcode.GetDrawingTypeName();
+    symbol.densityStep = step;
+    symbol.humanReadable = humanReadable;
+    symbol.checkCharacter = check;
+    symbol.words[5] = symbol.words[6] = symbol.words[9] = 0;
+    symbol.data = barcode.GetData();
+    symbol.heightInches = heightInches;
+    symbol.ratio = RatioValue(barcode.GetRatio());
+    drawing_->SetBarcodeSymbol(symbol);
+    drawing_->SetObjectAutoSize(drawing_->GetSelectedObjects()->GetFirstObject(), symbol.autoSize);
+    // The text size stays as the library gave it.
+    layout.moduleIndex = (step - 10) / 10;
+    layout.words[2] = 2;
+    layout.typeNumber = barcode.GetDrawingTypeNumber();
+    layout.humanReadable = humanReadable;
+    layout.words[6] = layout.words[7] = 0;
+    layout.checkCharacter = check;
+    layout.heightInches = heightInches;
+    drawing_->SetBarcodeLayout(layout);
     drawing_->RotateSelectedObject(barcode.GetRotation());
 }
 

@@ -15,6 +15,10 @@ namespace glyphcast {
 
 class ZdmShape;
 
+// The label data every label of Glyphcast's is given: `data` as the drawing library gave it, `lengthInches`
+// long, without a margin, one label across and down, printed in sequence.
+printing::LabelData SingleLabelData(printing::LabelData data, float lengthInches);
+
 class ZdmWin32Renderer : public ZdmRendererBase {
 public:
     using ZdmRendererBase::ZdmRendererBase;

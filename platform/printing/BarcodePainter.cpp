@@ -3,7 +3,7 @@
 #include "barcodes/BarcodeError.h"
 #include "barcodes/BarcodeOptions.h"
 #include "barcodes/MicroPdfSizeMode.h"
-#include "barcodes/SymbologyId.h"
+#include "glyphcast/document/ZdmBarcodeTypes.h"
 #include "platform/gdi/CairoDeviceContext.h"
 #include "platform/text/Conversions.h"
 #include "platform/printing/OneBitPage.h"
@@ -20,44 +20,6 @@
 namespace printing {
 
 namespace {
-
-struct Symbology {
-    std::string_view typeName;
-    int id;
-    int addOn;
-};
-
-// The drawing library's barcode type names and the barcodes library's symbologies.
-constexpr Symbology kSymbologies[] = {
-    {"Code 39", barcodes::kCode39, 0},
-    {"Code 49", barcodes::kCode49, 0},
-    {"Code 93", barcodes::kCode93, 0},
-    {"Code 16K", barcodes::kCode16K0, 0},
-    {"Code 128 Auto", barcodes::kCode128, 0},
-    {"Codabar", barcodes::kCodabar, 0},
-    {"EAN/JAN-8", barcodes::kEan8, 0},
-    {"EAN/JAN-13", barcodes::kEan13, 0},
-    {"UCC128", barcodes::kGs1128, 0},
-    {"UPCE2", barcodes::kUpcEFromUpcA, 2},  // 11 digits of UPC-A data and a 2-digit add-on
-    {"UPCE5", barcodes::kUpcEFromUpcA, 5},
-    {"HIBC", barcodes::kHibc, 0},
-    {"Interleaved 2-of-5", barcodes::kInterleaved2of5, 0},
-    {"MSI Plessey", barcodes::kMsiPlessey, 0},
-    {"UPCA", barcodes::kUpcA, 0},
-    {"Postnet", barcodes::kPostnet, 0},
-    {"Aztec", barcodes::kAztec, 0},
-    {"Datamatrix", barcodes::kDataMatrix, 0},
-    {"PDF 417", barcodes::kPdf417, 0},
-    {"Micro 417", barcodes::kMicroPdf417, 0},
-    {"Maxicode", barcodes::kMaxiCode, 0},
-    {"QRCode", barcodes::kQrCode, 0},
-};
-
-const Symbology* symbologyOf(const std::string& typeName) {
-    for (const auto& s : kSymbologies)
-        if (s.typeName == typeName) return &s;
-    return nullptr;
-}
 
 // The library's text placements: centred below or above the symbol.
 int textPlacement(int humanReadable) {
@@ -93,7 +55,7 @@ gdi::CairoDeviceContext* BarcodePainter::measuringContext() {
 
 long BarcodePainter::createHandle(const YDrawObject& object, const std::u16string& data) {
     const BarcodeRecord& b = object.barcode;
-    const Symbology* s = symbologyOf(b.typeName);
+    const glyphcast::ZdmBarcodeType* s = glyphcast::BarcodeTypeDrawnAs(b.typeName);
     if (s == nullptr) return 0;
     const int barHeight = std::max(1, static_cast<int>(std::lround(b.heightInches * dpi_)));
     const int ratio = static_cast<int>(std::lround(b.ratio * 10));

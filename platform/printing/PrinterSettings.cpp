@@ -2,6 +2,7 @@
 
 #include "platform/fs/PrinterFileSystem.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -35,22 +36,20 @@ PrinterSettings PrinterSettings::fromEnvironment() {
     const auto out = env("GLYPHCAST_OUT");
     s.outputDir = out.empty() ? std::filesystem::path(platform::fs::printerRoot()) / "out" : std::filesystem::path(out);
     if (const auto format = env("GLYPHCAST_FORMAT"); !format.empty()) {
-        bool png = false;
         std::size_t pos = 0;
         while (pos <= format.size()) {
             auto end = format.find_first_of(",+ ", pos);
             if (end == std::string_view::npos) end = format.size();
             const auto word = format.substr(pos, end - pos);
-            if (word == "pdf")
-                s.writePdf = true;
-            else if (word == "png")
-                png = true;
-            else if (!word.empty())
+            // Every job is a PNG already; naming it is accepted for clarity.
+            if (const JobFormat* named = findJobFormat(word)) {
+                if (std::find(s.formats.begin(), s.formats.end(), named) == s.formats.end()) s.formats.push_back(named);
+            } else if (!word.empty()) {
                 s.problems.push_back("GLYPHCAST_FORMAT names the unknown format \"" + std::string(word) +
                                      "\"; writing png");
+            }
             pos = end + 1;
         }
-        (void)png;  // every job is written as a PNG; "png" is accepted for clarity
     }
     return s;
 }

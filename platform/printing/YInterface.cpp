@@ -533,6 +533,87 @@ void YInterface::SetBarcodeLayout(int moduleIndex, int w2, int typeNumber, int h
     if (std::isfinite(height) && height >= 0) b.heightInches = barHeight(height);
 }
 
+LabelData YInterface::GetLabelData() const {
+    LabelData d;
+    GetLabelData(d.widthInches, d.marginInches, d.lengthInches, d.mediaType, d.labelsAcross, d.columnGap, d.labelsDown,
+                 0, nullptr);
+    return d;
+}
+
+void YInterface::SetLabelData(const LabelData& d) {
+    SetLabelData(d.widthInches, d.marginInches, d.lengthInches, d.mediaType, d.labelsAcross, d.columnGap, d.labelsDown,
+                 d.printSequence);
+}
+
+LineParams YInterface::GetLineParams() {
+    LineParams l;
+    int thickness = 0;
+    auto& w = l.words;
+    GetLineParams(l.startX, l.startY, l.endX, l.endY, thickness, w[6], w[7], w[8], w[9], w[10], w[11], w[12], w[13],
+                  w[14]);
+    l.thickness = static_cast<float>(thickness);
+    return l;
+}
+
+void YInterface::SetLineParams(const LineParams& l) {
+    const auto& w = l.words;
+    SetLineParams(l.thickness, l.startX, l.startY, l.endX, l.endY, w[11], w[9], w[10], w[12], w[8], w[14]);
+}
+
+FrameParams YInterface::GetFrameParams() {
+    FrameParams f;
+    auto& w = f.words;
+    GetFrameParams(f.x, f.y, f.width, f.height, w[5], w[6], f.thickness, w[8], w[9], w[10], w[11], w[12], w[13], w[14],
+                   w[15], w[16], w[17], w[18], w[19], w[20], w[21], f.word22, w[23], w[24], w[25], 0);
+    return f;
+}
+
+void YInterface::SetFrameParams(const FrameParams& f) {
+    const auto& w = f.words;
+    SetFrameParams(f.x, f.y, f.width, f.height, f.word22, w[17], w[18], f.thickness, w[5], w[6], w[13], w[12], w[11],
+                   w[14], w[10], w[20], w[24], w[23], w[25]);
+}
+
+TextFormat YInterface::GetTextFormat() {
+    TextFormat t;
+    GetTextFormat(t.fixedFrame, t.align, t.multiline, t.reverse, t.fitFont, t.vertical);
+    return t;
+}
+
+void YInterface::SetTextFormat(const TextFormat& t) {
+    SetTextFormat(t.fixedFrame, t.align, t.multiline, t.reverse, t.fitFont, t.vertical, t.clip);
+}
+
+BarcodeSymbol YInterface::GetBarcodeSymbol() {
+    BarcodeSymbol b;
+    auto& w = b.words;
+    GetBarcodeSymbol(b.typeName, b.densityStep, b.humanReadable, b.checkCharacter, w[5], w[6], b.heightInches, b.ratio,
+                     w[9], b.quietZone, b.autoSize, b.data);
+    return b;
+}
+
+int YInterface::SetBarcodeSymbol(const BarcodeSymbol& b) {
+    int result = 0;
+    const auto& w = b.words;
+    SetBarcodeSymbol(b.typeName, b.densityStep, b.humanReadable, b.checkCharacter, w[5], w[6], b.quietZone, b.data,
+                     &result, w[9], b.heightInches, b.ratio);
+    return result;
+}
+
+BarcodeLayout YInterface::GetBarcodeLayout() {
+    BarcodeLayout l;
+    auto& w = l.words;
+    GetBarcodeLayout(l.moduleIndex, w[2], l.typeNumber, l.humanReadable, l.textSize, w[6], w[7], l.checkCharacter,
+                     l.heightInches);
+    return l;
+}
+
+void YInterface::SetBarcodeLayout(const BarcodeLayout& l) {
+    const auto& w = l.words;
+    SetBarcodeLayout(l.moduleIndex, w[2], l.typeNumber, l.humanReadable, l.textSize, w[6], w[7], l.checkCharacter,
+                     l.heightInches);
+}
+
 YInterfaceTextProperties* YInterface::GetYInterfaceTextProperties() {
     return &textProperties_;
 }

@@ -9,7 +9,8 @@
 // counter-clockwise; a turned object keeps the top-left corner of what it covers at its position.
 //
 // Record operations (getters fill out-values from the selected object; setters apply values in
-// the order shown to it):
+// the order shown to it). Callers read and write them through the records of DrawingRecords.h and
+// LabelData, whose fields name these values; the overloads taking or giving a record keep this order:
 //   GetLineParams   1-4 start x, start y, end x, end y (drawing units); 5 thickness; 6-14 style words
 //   SetLineParams   thickness; start x, start y, end x, end y; style words 11, 9, 10, 12, 8, 14
 //   GetFrameParams  1-4 x, y, width, height (inches); 7 frame thickness (0: no frame); 22 a float
@@ -28,6 +29,7 @@
 //
 // Threading: one thread at a time.
 
+#include "platform/printing/DrawingRecords.h"
 #include "platform/printing/LabelPainter.h"
 #include "platform/printing/PrintingTypes.h"
 #include "platform/printing/TextEngine.h"
@@ -91,6 +93,8 @@ public:
                       int& down, int flags, LabelPosition position) const;
     void SetLabelData(float width, float margin, float length, unsigned long media, int across, int gap, int down,
                       int sequence);
+    LabelData GetLabelData() const;  // flags 0, the current label
+    void SetLabelData(const LabelData& data);
     virtual void NotifyLabelChanged(int what, int redraw);
     void SetLabelOffsets(LabelPosition position, double x, double y);
     // How the current label's page is printed (turned, mirrored, inverted) and what travels with its
@@ -158,6 +162,19 @@ public:
                                   int& w6, int& w7, int& check, float& height);
     virtual void SetBarcodeLayout(int moduleIndex, int w2, int typeNumber, int humanReadable, int textSize, int w6,
                                   int w7, int check, float height);
+
+    // The same records by name, through the operations above (GetFrameParams with flags 0).
+    LineParams GetLineParams();
+    void SetLineParams(const LineParams& line);
+    FrameParams GetFrameParams();
+    void SetFrameParams(const FrameParams& frame);
+    TextFormat GetTextFormat();
+    void SetTextFormat(const TextFormat& format);
+    BarcodeSymbol GetBarcodeSymbol();
+    // The result: 0, or the barcodes library's error for the symbol.
+    int SetBarcodeSymbol(const BarcodeSymbol& symbol);
+    BarcodeLayout GetBarcodeLayout();
+    void SetBarcodeLayout(const BarcodeLayout& layout);
 
     YInterfaceTextProperties* GetYInterfaceTextProperties();
 

@@ -2,7 +2,6 @@
 
 #include "platform/printing/TextEngine.h"
 
-#include <cairo-pdf.h>
 #include <cairo.h>
 #include <unistd.h>
 
@@ -18,10 +17,10 @@ namespace printing {
 
 namespace {
 
-std::string jobFileName(int number, const std::string& extension) {
+std::string jobFileName(int number, std::string_view extension) {
     char name[32];
-    std::snprintf(name, sizeof name, "job-%04d.%s", number, extension.c_str());
-    return name;
+    std::snprintf(name, sizeof name, "job-%04d.", number);
+    return name + std::string(extension);
 }
 
 // A temporary file in the job folder; the job's final name is linked to it when it is complete.
@@ -34,11 +33,6 @@ std::filesystem::path makeTemp(const std::filesystem::path& dir, std::string& er
     }
     ::close(fd);
     return pattern;
-}
-
-cairo_status_t writePdfChunk(void* closure, const unsigned char* data, unsigned int length) {
-    return std::fwrite(data, 1, length, static_cast<FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
-                                                                               : CAIRO_STATUS_WRITE_ERROR;
 }
 
 using JobText = std::vector<std::pair<std::string, std::string>>;
@@ -74,49 +68,6 @@ JobText jobText(const PrintPage& page, int copies, int heat) {
             {"TearOrCutBetween", tearOrCutName(s.tearOrCut)},
             {"MatchMedia", s.matchMedia},
             {"MatchRibbon", s.matchRibbon}};
-}
-
-// The PDF's title is the job's; its keywords are the other settings, "Key=value; Key=value".
-void setPdfMetadata(cairo_surface_t* surface, const JobText& text) {
-    std::string keywords;
-    for (const auto& [key, value] : text) {
-        if (key == "Title") {
-            cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, value.c_str());
-            continue;
-        }
-        keywords += (keywords.empty() ? "" : "; ") + key + "=" + value;
-    }
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_KEYWORDS, keywords.c_str());
-}
-
-bool writePdf(const std::filesystem::path& file, const PrintPage& page, const JobText& text, int dpi,
-              std::string& error) {
-    FILE* fp = std::fopen(file.c_str(), "wb");
-    if (!fp) {
-        error = "cannot create " + file.string() + ": " + std::strerror(errno);
-        return false;
-    }
-    const double points = 72.0 / dpi;
-    cairo_surface_t* surface =
-        cairo_pdf_surface_create_for_stream(writePdfChunk, fp, page.width * points, page.height * points);
-    setPdfMetadata(surface, text);
-    cairo_t* cr = cairo_create(surface);
-    cairo_scale(cr, points, points);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    page.paint(cr, false);
-    cairo_destroy(cr);
-    cairo_surface_finish(surface);
-    const cairo_status_t status = cairo_surface_status(surface);
-    cairo_surface_destroy(surface);
-    const bool closed = std::fclose(fp) == 0;
-    if (status != CAIRO_STATUS_SUCCESS || !closed) {
-        error = "cannot write " + file.string() + ": " + cairo_status_to_string(status);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -201,7 +152,7 @@ int YPrintInterface::nextJobNumber() {
     return nextNumber_;
 }
 
-bool YPrintInterface::reserveName(const std::filesystem::path& temp, const std::string& extension, int number,
+bool YPrintInterface::reserveName(const std::filesystem::path& temp, std::string_view extension, int number,
                                   std::filesystem::path& final, std::string& error) {
     final = settings_.outputDir / jobFileName(number, extension);
     if (::link(temp.c_str(), final.c_str()) == 0) return true;
@@ -249,7 +200,7 @@ bool YPrintInterface::Print(const PrintPage& page, std::string& error) {
     cairo_surface_destroy(surface);
     times_.drawing += std::chrono::duration<double>(Clock::now() - started).count();
 
-    if (!writeBehind_ || settings_.writePdf) {
+    if (!writeBehind_ || paintsPageAnew()) {
         if (!settle(error)) return false;
         Job now;
         takePage(now, page, stride, copies, heat);
@@ -306,42 +257,61 @@ void YPrintInterface::handOver(std::unique_ptr<Job> job) {
     changed_.notify_all();
 }
 
+bool YPrintInterface::paintsPageAnew() const {
+    for (const JobFormat* format : settings_.formats)
+        if (format->paintsPage) return true;
+    return false;
+}
+
 bool YPrintInterface::writeJob(Job& job, const MonochromePng::Encoded* encoded, std::string& error) {
     using Clock = std::chrono::steady_clock;
     const auto started = Clock::now();
-    const std::filesystem::path temp = makeTemp(settings_.outputDir, error);
-    if (temp.empty()) return false;
-    bool ok = encoded != nullptr ? MonochromePng::writeFile(temp, *encoded, error)
-                                 : png_.write(temp, job.raster.data(), job.width, job.height, job.stride, settings_.dpi,
-                                              job.text, error);
-    std::filesystem::path pdfTemp;
-    if (ok && settings_.writePdf && job.page != nullptr) {
-        pdfTemp = makeTemp(settings_.outputDir, error);
-        ok = !pdfTemp.empty() && writePdf(pdfTemp, *job.page, job.text, settings_.dpi, error);
+    const JobImage image{.raster = job.raster.data(),
+                         .width = job.width,
+                         .height = job.height,
+                         .stride = job.stride,
+                         .dpi = settings_.dpi,
+                         .text = &job.text,
+                         .encoded = encoded,
+                         .png = &png_,
+                         .page = job.page};
+    // One file of each format, written whole under a temporary name first.
+    std::vector<const JobFormat*> formats;
+    std::vector<std::filesystem::path> temps;
+    bool ok = true;
+    for (const JobFormat* format : settings_.formats) {
+        if (format->paintsPage && job.page == nullptr) continue;
+        const std::filesystem::path temp = makeTemp(settings_.outputDir, error);
+        if (temp.empty()) {
+            ok = false;
+            break;
+        }
+        formats.push_back(format);
+        temps.push_back(temp);
+        if (!format->write(image, temp, error)) {
+            ok = false;
+            break;
+        }
     }
-    // Both files of a job carry one number; a number taken meanwhile by another writer is skipped.
-    std::filesystem::path png, pdf;
+    // Every file of a job carries one number; a number taken meanwhile by another writer is skipped.
+    std::vector<std::filesystem::path> finals(temps.size());
     std::error_code ec;
     for (int number = nextJobNumber(); ok; ++number) {
-        if (!reserveName(temp, "png", number, png, error)) {
-            if (!error.empty()) ok = false;
-            continue;
+        std::size_t named = 0;
+        while (named < temps.size() &&
+               reserveName(temps[named], formats[named]->extension, number, finals[named], error))
+            ++named;
+        if (named == temps.size()) {
+            nextNumber_ = number + 1;
+            break;
         }
-        if (!pdfTemp.empty() && !reserveName(pdfTemp, "pdf", number, pdf, error)) {
-            std::filesystem::remove(png, ec);
-            if (!error.empty()) ok = false;
-            continue;
-        }
-        nextNumber_ = number + 1;
-        break;
+        for (std::size_t i = 0; i < named; ++i) std::filesystem::remove(finals[i], ec);
+        if (!error.empty()) ok = false;
     }
-    std::filesystem::remove(temp, ec);
-    if (!pdfTemp.empty()) std::filesystem::remove(pdfTemp, ec);
+    for (const auto& temp : temps) std::filesystem::remove(temp, ec);
     times_.writing += std::chrono::duration<double>(Clock::now() - started).count();
     if (!ok) return false;
-    lastFiles_.clear();
-    lastFiles_.push_back(png);
-    if (!pdf.empty()) lastFiles_.push_back(pdf);
+    lastFiles_ = std::move(finals);
     return true;
 }
 

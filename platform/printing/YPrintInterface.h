@@ -1,13 +1,14 @@
 #pragma once
 // The printing library: the drawing interface hands it one page per print job, and it writes the
-// job as the printer's dots: a 1-bit PNG at the printer's resolution in the job folder, and a PDF
-// at true size beside it when the settings ask for one. Job files are named job-NNNN.png, numbered
-// on from the highest number already in the folder, and appear whole or not at all.
+// job as the printer's dots: a 1-bit PNG at the printer's resolution in the job folder, and a file of
+// each other format the settings ask for beside it (JobFormats.h). Job files are named job-NNNN.png
+// (.pdf, ...), numbered on from the highest number already in the folder, and appear whole or not at all.
 //
 // Threading: one thread at a time. With write-behind on, the PNGs of a few jobs are encoded at once on
 // encoder threads of the printer's own, and one committer thread writes their files one job after the
 // other in the order printed.
 
+#include "platform/printing/JobFormats.h"
 #include "platform/printing/JobSettings.h"
 #include "platform/printing/MonochromePng.h"
 #include "platform/printing/PrinterSettings.h"
@@ -21,6 +22,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -63,7 +65,7 @@ public:
     // Write-behind: Print() paints the page and returns while the files of the job are written, the
     // next pages painted meanwhile. A job that could not be written fails a later Print() (which then
     // prints nothing) or FinishJobs(), which waits for every job handed over; no job after it is
-    // written. Jobs with a PDF are written at once.
+    // written. Jobs in a format painted anew from the page (PDF) are written at once.
     void SetWriteBehind(bool on) { writeBehind_ = on; }
     bool FinishJobs(std::string& error);
     // After a Print() or FinishJobs() that failed: the number of the job that could not be written,
@@ -119,7 +121,9 @@ private:
     void encodeLoop();  // on each encoder: the PNGs of jobs handed over, as many at once as there are encoders
     void commitLoop();  // on the committer: the files of each encoded job, in the order handed over
 
-    bool reserveName(const std::filesystem::path& temp, const std::string& extension, int number,
+    // True when a format of the job's is painted anew from the page, which must then still be there.
+    bool paintsPageAnew() const;
+    bool reserveName(const std::filesystem::path& temp, std::string_view extension, int number,
                      std::filesystem::path& final, std::string& error);
     int nextJobNumber();
 

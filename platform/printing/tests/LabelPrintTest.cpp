@@ -266,7 +266,7 @@ TEST_F(LabelPrintTest, GraphicsComeFromTheGraphicsFolderAndTheFileRequestCallbac
 TEST_F(LabelPrintTest, JobsAreNumberedOnAndAFailedJobLeavesNothingBehind) {
     std::filesystem::create_directories(settings_.outputDir);
     std::ofstream(settings_.outputDir / "job-0007.png") << "old";
-    settings_.writePdf = true;
+    settings_.formats.push_back(findJobFormat("pdf"));
     makeInterface();
     newLabel(1.0f, 1.0f);
     shape(kBoxObject, {100, 100, 900, 900});

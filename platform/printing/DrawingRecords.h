@@ -1,0 +1,59 @@
+#pragma once
+// The records that the drawing interface's record operations read from and write to the selected
+// object (YInterface::GetLineParams and the others taking or giving one of these). The order in which
+// the operations list their values is YInterface's own; callers read and set the fields by name.
+// Words are values the library keeps with the object without using them; they are numbered by their
+// place in the getter's list.
+
+#include <array>
+#include <string>
+
+namespace printing {
+
+struct LineParams {
+    float startX = 0, startY = 0, endX = 0, endY = 0;  // drawing units
+    float thickness = 0;                               // hundredths of a millimetre
+    std::array<int, 15> words{};                       // 6 to 14
+};
+
+struct FrameParams {
+    float x = 0, y = 0, width = 0, height = 0;  // inches
+    int thickness = 0;                          // of the frame, hundredths of a millimetre; 0: none
+    float word22 = 0;
+    std::array<int, 26> words{};  // 5 to 25 but 7 and 22
+};
+
+struct TextFormat {
+    int fixedFrame = 0;  // 1: the text keeps its rectangle; 0: the rectangle follows the text
+    int align = 0;       // 0 left, 1 centre, 2 right
+    int multiline = 0;   // line breaks in the text start new lines
+    int reverse = 0;     // paper-coloured text on an inked rectangle
+    int fitFont = 0;     // the font size is chosen so that the text fills the rectangle
+    int vertical = 0;    // characters stacked top to bottom
+    int clip = 0;        // set only: nothing of the text prints outside the rectangle
+};
+
+struct BarcodeSymbol {
+    std::string typeName;   // the library's barcode type name ("Code 128 Auto", "QRCode", ...)
+    int densityStep = 0;    // 10 to 80
+    int humanReadable = 0;  // 0 none, 1 above, 2 below
+    int checkCharacter = 0;
+    float heightInches = 0;
+    float ratio = 0;    // wide to narrow
+    int quietZone = 0;  // modules left free before and after the symbol
+    int autoSize = 0;   // get only: 1 when the object takes the symbol's size
+    std::string data;
+    std::array<int, 10> words{};  // 5, 6 and 9
+};
+
+struct BarcodeLayout {
+    int moduleIndex = 0;  // narrow elements are index + 1 dots
+    int typeNumber = 0;   // the library's barcode type number
+    int humanReadable = 0;
+    int textSize = 0;  // human-readable text size in points
+    int checkCharacter = 0;
+    float heightInches = 0;
+    std::array<int, 8> words{};  // 2, 6 and 7
+};
+
+}  // namespace printing
