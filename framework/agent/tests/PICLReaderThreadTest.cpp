@@ -30,6 +30,15 @@ std::string prefix(std::uint32_t length) {
     return bytes;
 }
 
+// The server's end of the component's connection; a read on it gives up after 30 s, so that a
+// component that never answers fails the test instead of hanging it.
+int acceptPatiently(DevicePeer& server) {
+    const int connection = server.accept();
+    const timeval patience{30, 0};
+    if (connection >= 0) ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+    return connection;
+}
+
 std::size_t count(const std::string& text, const std::string& part) {
     std::size_t n = 0;
     for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
@@ -63,10 +72,8 @@ TEST_F(PICLReaderThreadTest, AConnectionThatCanNoLongerBeReadIsClosedAndSaysWhy)
             SCOPED_TRACE(std::string(c.what) + (zoneOn ? ", PICL zone on" : ", PICL zone off"));
             DevicePeer server;
             auto device = std::make_shared<OMTAStreamDriverInterface>(L"PRN0:");
-            const int connection = server.accept();
+            const int connection = acceptPatiently(server);
             ASSERT_GE(connection, 0);
-            const timeval patience{30, 0};
-            ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
             makeAgent();
             PICLReaderThread reader(factory, 251);
 
@@ -106,10 +113,8 @@ TEST_F(PICLReaderThreadTest, AConnectionTheOwnerEndsIsClosedWithoutAWord) {
 TEST_F(PICLReaderThreadTest, TheOwnerEndingDuringADispatchStillSaysDisconnectLast) {
     DevicePeer server;
     auto device = std::make_shared<OMTAStreamDriverInterface>(L"PRN0:");
-    const int connection = server.accept();
+    const int connection = acceptPatiently(server);
     ASSERT_GE(connection, 0);
-    const timeval patience{30, 0};
-    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     auto flag = makeBoolProperty(false, "B", "Flag", "G", "Group");
     std::promise<void> entered;
     std::promise<void> release;
