@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "barcodes/aztec/AztecEncoder.h"
 #include "barcodes/aztec/AztecMesa.h"
@@ -171,8 +172,15 @@ GreyImage BarRows(const Mesa& m, int firstBarRow) {
 
 long CreateMesa(YBarcodeInterface& api, int subtype, int orientation, int moduleWidth, int split = 0,
                 int references = 0) {
-    return api.CreateBarCode(31, subtype, orientation, 0, moduleWidth, 0, 0, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                             0, 0, 0, 0, 0, 0, 0, 300, 300, split, references, 0, 0, 0, 0, 0);
+    BarcodeOptions o;
+    o.symbology = 31;
+    o.variant = subtype;
+    o.orientation = orientation;
+    o.moduleWidth = moduleWidth;
+    o.resolutionX = o.resolutionY = 300;
+    o.mesaOption1 = split;
+    o.mesaOption2 = references;
+    return CreateBarCode(api, o);
 }
 
 }  // namespace

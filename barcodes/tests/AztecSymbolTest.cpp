@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "barcodes/aztec/Aztec.h"
 #include "barcodes/tests/AztecOracle.h"
@@ -47,8 +48,13 @@ Entry Encode(const std::u16string& text, int option = 0) {
 }
 
 long CreateAztec(YBarcodeInterface& api, int orientation, int moduleWidth, int option = 0) {
-    return api.CreateBarCode(30, 0, orientation, 0, moduleWidth, 0, 0, nullptr, 0, 0, 0, 0, 0, option, 0, 0, 0, 0, 0, 0,
-                             0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0, 0, 0);
+    barcodes::BarcodeOptions o;
+    o.symbology = 30;
+    o.orientation = orientation;
+    o.moduleWidth = moduleWidth;
+    o.encoderOption = option;
+    o.resolutionX = o.resolutionY = 300;
+    return barcodes::CreateBarCode(api, o);
 }
 
 }  // namespace

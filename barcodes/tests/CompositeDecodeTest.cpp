@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "barcodes/tests/oracle/Decoders.h"
 #include "barcodes/tests/oracle/SymbolImage.h"
@@ -67,8 +68,18 @@ TEST(CompositeDecode, ReadersGetTheLinearPartInEveryOrientation) {
 }
 
 long Create(YBarcodeInterface& api, int variant, int orientation, int placement, int addOn) {
-    return api.CreateBarCode(66, variant, orientation, 0, 2, 60, placement, u"DejaVu Sans", -8, 0, addOn, 0, 0, 0, 0, 0,
-                             0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0, 0, 0);
+    barcodes::BarcodeOptions o;
+    o.symbology = 66;
+    o.variant = variant;
+    o.orientation = orientation;
+    o.moduleWidth = 2;
+    o.barHeight = 60;
+    o.textPlacement = placement;
+    o.fontFace = u"DejaVu Sans";
+    o.fontSize = -8;
+    o.addOn = addOn;
+    o.resolutionX = o.resolutionY = 300;
+    return barcodes::CreateBarCode(api, o);
 }
 
 TEST(CompositeErrors, NothingIsDrawnOnError) {

@@ -8,16 +8,31 @@
 #include <optional>
 #include <string>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/BarcodeSettings.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "barcodes/tests/oracle/Decoders.h"
 #include "barcodes/tests/oracle/SymbolImage.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 
+using barcodes::BarcodeOptions;
 using barcodes::BarcodeSettings;
 using namespace barcodes::testing;
 
 namespace {
+
+// Modules of 2 dots and bars of 60 at 300 dpi.
+BarcodeOptions Options(int symbology, int variant, int orientation) {
+    BarcodeOptions o;
+    o.symbology = symbology;
+    o.variant = variant;
+    o.orientation = orientation;
+    o.moduleWidth = 2;
+    o.barHeight = 60;
+    o.fontFace = u"";
+    o.resolutionX = o.resolutionY = 300;
+    return o;
+}
 
 struct DecodeCase {
     int variant;
@@ -133,8 +148,10 @@ TEST(DataBarErrors, BadInputGetsItsCodeAndNothingIsDrawn) {
     };
     YBarcodeInterface api;
     for (const ErrorCase& k : cases) {
-        const long handle = api.CreateBarCode(43, 'E', 0, 0, 2, 60, 2, u"", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                              0, 0, 0, 300, 300, 0, 0, 22, 0, 0, 0, 0);
+        BarcodeOptions o = Options(43, 'E', 0);
+        o.textPlacement = 2;
+        o.stackedOption = 22;
+        const long handle = barcodes::CreateBarCode(api, o);
         k.change(*reinterpret_cast<BarcodeSettings*>(handle));
         gdi::RecordingDeviceContext dc;
         const gdi::DcSnapshot before = dc.snapshot();
@@ -177,9 +194,13 @@ TEST(DataBarDrawing, EveryKindInksOnlyInsideItsMeasuredSize) {
     for (const auto& k : kinds) {
         for (int orientation = 0; orientation < 4; ++orientation) {
             for (int placement : {0, 2, 5}) {
-                const long handle =
-                    api.CreateBarCode(43, k.variant, orientation, 0, 2, 60, placement, u"DejaVu Sans", -8, 0, k.addOn,
-                                      0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 4, 0, 0, 0, 0);
+                BarcodeOptions o = Options(43, k.variant, orientation);
+                o.textPlacement = placement;
+                o.fontFace = u"DejaVu Sans";
+                o.fontSize = -8;
+                o.addOn = k.addOn;
+                o.stackedOption = 4;
+                const long handle = barcodes::CreateBarCode(api, o);
                 gdi::RecordingDeviceContext dc;
                 const unsigned long size = api.GetBarCodeSize(&dc, handle, k.data, u"");
                 ASSERT_LT(static_cast<long>(size), 0x7FFFFFFF);
@@ -207,10 +228,10 @@ TEST(DataBarDrawing, EveryKindInksOnlyInsideItsMeasuredSize) {
 
 TEST(DataBarPlacement, HalfTurnKeepsNegativeCoordinatesOtherSymbolsDoNot) {
     YBarcodeInterface api;
-    const long databar = api.CreateBarCode(43, 'E', 2, 0, 2, 60, 0, u"", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                           0, 0, 300, 300, 0, 0, 22, 0, 0, 0, 0);
-    const long code128 = api.CreateBarCode(8, 0, 2, 0, 2, 60, 0, u"", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                           0, 300, 300, 0, 0, 0, 0, 0, 0, 0);
+    BarcodeOptions databarOptions = Options(43, 'E', 2);
+    databarOptions.stackedOption = 22;
+    const long databar = barcodes::CreateBarCode(api, databarOptions);
+    const long code128 = barcodes::CreateBarCode(api, Options(8, 0, 2));
     // anchor 0 in a half turn puts the symbol's origin on (-5, -5), the symbol reaching left and up from it
     gdi::RecordingDeviceContext a, b;
     ASSERT_EQ(api.DrawBarCodeToHDC(&a, -5, -5, 0, databar, u"12345", u""), 0);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "barcodes/BarcodeError.h"
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/tests/MatrixTesting.h"
 
 using namespace barcodes::testing;
@@ -20,8 +21,16 @@ constexpr char16_t kFnc1 = 0x81;  // FNC1 in GS1-128 data; DataBar and composite
 
 struct Handle : RecordHandle {
     Handle(int symbology, int variant, int checkDigitMode = 0) {
-        value = api.CreateBarCode(symbology, variant, 0, 0, 2, 100, 0, u"", 0, 0, 0, 0, checkDigitMode, 0, 0, 0, 0, 0,
-                                  0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 22, 0, 0, 0, 0);
+        barcodes::BarcodeOptions o;
+        o.symbology = symbology;
+        o.variant = variant;
+        o.moduleWidth = 2;
+        o.barHeight = 100;
+        o.fontFace = u"";
+        o.checkDigitMode = checkDigitMode;
+        o.resolutionX = o.resolutionY = 300;
+        o.stackedOption = 22;
+        value = barcodes::CreateBarCode(api, o);
     }
 };
 

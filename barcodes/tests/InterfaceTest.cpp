@@ -132,8 +132,14 @@ TEST(Interface, CallsLeaveTheContextAndTheRecordAsTheyFoundThem) {
     gdi::SetTextAlign(&dc, gdi::TA_RIGHT);
     gdi::SetTextColor(&dc, gdi::RGB(1, 2, 3));
     const gdi::DcSnapshot before = dc.snapshot();
-    const long handle = api.CreateBarCode(87, 0, 0, 0, 40000, 50000, 2, u"", 33000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0);
+    barcodes::BarcodeOptions o;
+    o.symbology = 87;
+    o.moduleWidth = 40000;
+    o.barHeight = 50000;
+    o.textPlacement = 2;
+    o.fontFace = u"";
+    o.fontSize = 33000;
+    const long handle = barcodes::CreateBarCode(api, o);
     BarcodeSettings copy = *reinterpret_cast<BarcodeSettings*>(handle);
     api.GetBarCodeSize(&dc, handle, u"123", nullptr);
     api.DrawBarCodeToHDC(&dc, 0, 0, 0, handle, u"123", nullptr);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/BarcodeSettings.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/RecordingDeviceContext.h"
@@ -24,6 +25,17 @@ struct ErrorCase {
 };
 
 void NoChange(BarcodeSettings&) {}
+
+// Bars of 60 dots at 300 dpi.
+barcodes::BarcodeOptions Options(int symbology, int moduleWidth) {
+    barcodes::BarcodeOptions o;
+    o.symbology = symbology;
+    o.moduleWidth = moduleWidth;
+    o.barHeight = 60;
+    o.fontFace = u"";
+    o.resolutionX = o.resolutionY = 300;
+    return o;
+}
 
 }  // namespace
 
@@ -90,8 +102,9 @@ TEST(LinearErrors, BadInputGetsThePartsCodesInOrder) {
     };
     YBarcodeInterface api;
     for (const ErrorCase& k : cases) {
-        const long handle = api.CreateBarCode(k.symbology, 0, 0, 0, 2, 60, 2, u"", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                              0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0, 0, 0);
+        barcodes::BarcodeOptions o = Options(k.symbology, 2);
+        o.textPlacement = 2;
+        const long handle = barcodes::CreateBarCode(api, o);
         k.change(*reinterpret_cast<BarcodeSettings*>(handle));
         gdi::RecordingDeviceContext dc;
         const gdi::DcSnapshot before = dc.snapshot();
@@ -122,8 +135,7 @@ TEST(LinearErrors, EdgesThatAreNotErrors) {
     YBarcodeInterface api;
     gdi::RecordingDeviceContext dc;
     for (const Case& k : cases) {
-        const long handle = api.CreateBarCode(k.symbology, 0, 0, 0, 1, 60, 0, u"", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                              0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0, 0, 0);
+        const long handle = barcodes::CreateBarCode(api, Options(k.symbology, 1));
         EXPECT_GT(static_cast<long>(api.GetBarCodeSize(&dc, handle, k.data.c_str(), nullptr)), 0) << k.why;
         EXPECT_EQ(api.DrawBarCodeToHDC(&dc, 0, 0, 0, handle, k.data.c_str(), nullptr), 0) << k.why;
         api.DeleteBarCode(handle);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <string>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/tests/MatrixTesting.h"
 #include "platform/text/Conversions.h"
 
@@ -16,8 +17,16 @@ namespace {
 
 struct Handle : RecordHandle {
     explicit Handle(int symbology = 28, int moduleWidth = 3, int orientation = 0, int rows = 0, int columns = 0) {
-        value = api.CreateBarCode(symbology, 0, orientation, 0, moduleWidth, 40, 0, u"", 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                  rows, columns, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0, 0, 0);
+        barcodes::BarcodeOptions o;
+        o.symbology = symbology;
+        o.orientation = orientation;
+        o.moduleWidth = moduleWidth;
+        o.barHeight = 40;
+        o.fontFace = u"";
+        o.rows = rows;
+        o.columns = columns;
+        o.resolutionX = o.resolutionY = 300;
+        value = barcodes::CreateBarCode(api, o);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "barcodes/core/ReedSolomon.h"
 #include "barcodes/maxicode/MaxiCode.h"
@@ -32,8 +33,13 @@ std::string Repeat(const std::string& s, int n) {
 }
 
 long CreateMaxiCode(YBarcodeInterface& api, int orientation) {
-    return api.CreateBarCode(27, 0, orientation, 0, 3, 100, 0, nullptr, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                             0, 0, 600, 600, 0, 0, 0, 0, 0, 0, 0);
+    BarcodeOptions o;
+    o.symbology = 27;
+    o.orientation = orientation;
+    o.moduleWidth = 3;
+    o.barHeight = 100;
+    o.resolutionX = o.resolutionY = 600;
+    return CreateBarCode(api, o);
 }
 
 }  // namespace

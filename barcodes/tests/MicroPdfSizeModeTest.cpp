@@ -7,6 +7,7 @@
 #include "barcodes/BarcodeSettings.h"
 #include "barcodes/MicroPdfSizeMode.h"
 #include "barcodes/SymbologyId.h"
+#include "barcodes/tests/SymbologySamples.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 
 using barcodes::BarcodeSettings;
@@ -15,8 +16,11 @@ namespace {
 
 struct Record {
     Record(int symbology, int mode) {
-        handle = api.CreateBarCode(symbology, 0, 0, 0, 2, 60, 0, u"", 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 3, mode, 1, 0,
-                                   0, 0, 300, 300, 0, 0, 0, 2, 2, 0, 0);
+        barcodes::BarcodeOptions o = barcodes::testing::SampleOptions(symbology, {});
+        o.moduleWidth = 2;
+        o.barHeight = 60;
+        o.microPdfMode = mode;
+        handle = barcodes::CreateBarCode(api, o);
     }
     ~Record() { api.DeleteBarCode(handle); }
     int mode() const { return reinterpret_cast<const BarcodeSettings*>(handle)->microPdfMode; }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 #include "platform/text/Conversions.h"
@@ -34,8 +35,16 @@ std::string ZintModules(const std::string& data, int option) {
 std::string DrawnModules(const std::string& data, int checkDigitMode, int orientation, int ratio) {
     YBarcodeInterface api;
     const int module = 3;
-    const long handle = api.CreateBarCode(11, 0, orientation, 0, module, 90, 0, u"", 0, 0, 0, ratio, checkDigitMode, 0,
-                                          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0, 0, 0);
+    barcodes::BarcodeOptions o;
+    o.symbology = 11;
+    o.orientation = orientation;
+    o.moduleWidth = module;
+    o.barHeight = 90;
+    o.fontFace = u"";
+    o.ratio = ratio;
+    o.checkDigitMode = checkDigitMode;
+    o.resolutionX = o.resolutionY = 300;
+    const long handle = barcodes::CreateBarCode(api, o);
     gdi::RecordingDeviceContext dc;
     const std::u16string text = platform::text::toUtf16(data);
     const int drawn = api.DrawBarCodeToHDC(&dc, 2000, 2000, 12, handle, text.c_str(), nullptr);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 #include "platform/text/Conversions.h"
@@ -22,8 +23,14 @@ constexpr int kPostnet = 10, kRm4scc = 29, kPlanet = 61, kMail = 84;
 
 long Create(YBarcodeInterface& api, int symbology, int orientation = 0, int barHeight = 150) {
     // Module width 0: the postal services fix the size, the settings' module width plays no part.
-    return api.CreateBarCode(symbology, 0, orientation, 0x102030, 0, barHeight, 0, u"", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                             0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0, 0, 0);
+    barcodes::BarcodeOptions o;
+    o.symbology = symbology;
+    o.orientation = orientation;
+    o.colour = 0x102030;
+    o.barHeight = barHeight;
+    o.fontFace = u"";
+    o.resolutionX = o.resolutionY = 300;
+    return barcodes::CreateBarCode(api, o);
 }
 
 struct Bar {

@@ -9,6 +9,7 @@
 #include <string>
 #include <utility>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/tests/MatrixTesting.h"
 #include "platform/text/Conversions.h"
 
@@ -18,8 +19,17 @@ namespace {
 
 struct Handle : RecordHandle {
     Handle(int model, int level, int orientation = 0, int moduleWidth = 2) {
-        value = api.CreateBarCode(54, 0, orientation, 0x224466, moduleWidth, 10, 0, u"", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                  0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, model, level, 0, 0);
+        barcodes::BarcodeOptions o;
+        o.symbology = 54;
+        o.orientation = orientation;
+        o.colour = 0x224466;
+        o.moduleWidth = moduleWidth;
+        o.barHeight = 10;
+        o.fontFace = u"";
+        o.resolutionX = o.resolutionY = 300;
+        o.qrModel = model;
+        o.qrLevel = level;
+        value = barcodes::CreateBarCode(api, o);
     }
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "barcodes/linear/Code128Table.h"
 #include "barcodes/stacked/Code49Patterns.h"
@@ -33,13 +34,27 @@ struct Drawing {
     std::vector<int> rowHeights;
 };
 
+// Rows of kBarHeight dots at 300 dpi.
+barcodes::BarcodeOptions Options(int symbology, int orientation, int module) {
+    barcodes::BarcodeOptions o;
+    o.symbology = symbology;
+    o.orientation = orientation;
+    o.moduleWidth = module;
+    o.barHeight = kBarHeight;
+    o.fontFace = u"";
+    o.resolutionX = o.resolutionY = 300;
+    return o;
+}
+
 // Draws and reads the bars back into 81-module rows in the symbol's own frame.
 Drawing Draw(int symbology, const std::u16string& data, int orientation = 0, int module = kModule) {
     YBarcodeInterface api;
     gdi::RecordingDeviceContext dc;
     const gdi::DcSnapshot before = dc.snapshot();
-    const long handle = api.CreateBarCode(symbology, 0, orientation, 0x0A0B0C, module, kBarHeight, 2, u"", 0, 0, 0, 0,
-                                          0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0, 0, 0);
+    barcodes::BarcodeOptions o = Options(symbology, orientation, module);
+    o.colour = 0x0A0B0C;
+    o.textPlacement = 2;
+    const long handle = barcodes::CreateBarCode(api, o);
     Drawing d;
     d.size = static_cast<long>(api.GetBarCodeSize(&dc, handle, data.c_str(), nullptr));
     d.result = api.DrawBarCodeToHDC(&dc, 2000, 2000, 12, handle, data.c_str(), nullptr);
@@ -385,9 +400,7 @@ TEST(StackedErrors, BadInputGetsThePartsCodes) {
     };
     YBarcodeInterface api;
     for (const Case& k : cases) {
-        const long handle =
-            api.CreateBarCode(k.symbology, 0, k.orientation, 0, k.module, kBarHeight, 0, u"", 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                              0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 300, 0, 0, 0, 0, 0, 0, 0);
+        const long handle = barcodes::CreateBarCode(api, Options(k.symbology, k.orientation, k.module));
         gdi::RecordingDeviceContext dc;
         EXPECT_EQ(static_cast<long>(api.GetBarCodeSize(&dc, handle, k.data.c_str(), nullptr)), k.expected) << k.why;
         EXPECT_EQ(api.DrawBarCodeToHDC(&dc, 500, 500, 12, handle, k.data.c_str(), nullptr), k.expected) << k.why;

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "barcodes/BarcodeOptions.h"
 #include "barcodes/BarcodeSettings.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "barcodes/aztec/Aztec.h"
@@ -63,46 +64,52 @@ extern "C" const char* __lsan_default_suppressions() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     Input in(bytes, size);
-    const int symbology = kSymbologies[in.Byte() % std::size(kSymbologies)];
-    const int orientation = in.Range(-1, 4);
-    const int moduleWidth = in.Range(-1, 12);
-    const int barHeight = in.Range(-2, 300);
-    const int placement = in.Range(-1, 7);
-    const int fontSize = in.Range(-30, 80);
-    const int fontStyle = in.Range(-1, 4);
-    const int addOn = in.Range(0, 6);
-    const int ratio = in.Byte() < 200 ? in.Range(0, 30) : in.Word();
-    const int checkDigitMode = in.Range(-1, 3);
-    const int spaceAdjust = in.Range(-4, 4), barAdjust = in.Range(-4, 4);
-    int variant = in.Range(-2, 30);
+    barcodes::BarcodeOptions o;
+    o.symbology = kSymbologies[in.Byte() % std::size(kSymbologies)];
+    o.orientation = in.Range(-1, 4);
+    o.moduleWidth = in.Range(-1, 12);
+    o.barHeight = in.Range(-2, 300);
+    o.textPlacement = in.Range(-1, 7);
+    o.fontFace = u"DejaVu Sans";
+    o.fontSize = in.Range(-30, 80);
+    o.fontStyle = in.Range(-1, 4);
+    o.addOn = in.Range(0, 6);
+    o.ratio = in.Byte() < 200 ? in.Range(0, 30) : in.Word();
+    o.checkDigitMode = in.Range(-1, 3);
+    o.spaceAdjust = in.Range(-4, 4);
+    o.barAdjust = in.Range(-4, 4);
+    o.variant = in.Range(-2, 30);
     const int anchor = in.Range(-1, 25);
     const int x = in.Word(), y = in.Word();
     // Two-dimensional symbols: sizes, security and modes a little beyond their ranges.
-    const int rows = in.Byte() < 128 ? 0 : in.Range(-1, 145), columns = in.Byte() < 128 ? 0 : in.Range(-1, 145);
-    const int pdfSecurity = in.Range(-1, 9), pdfTruncated = in.Range(0, 1), pdfAspect = in.Range(-1, 11);
-    const int microPdfMode = in.Range(-1, 34), microPdfAspect = in.Range(-1, 11);
-    const int microPdfOption1 = in.Word(), microPdfOption2 = in.Range(-1, 2), encoderOption = in.Range(0, 1);
-    const int qrModel = in.Range(0, 3), qrLevel = in.Range(-1, 4);
+    o.rows = in.Byte() < 128 ? 0 : in.Range(-1, 145);
+    o.columns = in.Byte() < 128 ? 0 : in.Range(-1, 145);
+    o.pdfSecurity = in.Range(-1, 9);
+    o.pdfTruncated = in.Range(0, 1);
+    o.pdfAspect = in.Range(-1, 11);
+    o.microPdfMode = in.Range(-1, 34);
+    o.microPdfAspect = in.Range(-1, 11);
+    o.microPdfOption1 = in.Word();
+    o.microPdfOption2 = in.Range(-1, 2);
+    o.encoderOption = in.Range(0, 1);
+    o.qrModel = in.Range(0, 3);
+    o.qrLevel = in.Range(-1, 4);
     const int dataMatrixFormat = in.Range(0, 15), dataMatrixParameter = in.Range(0, 16),
               dataMatrixEcc = in.Range(-1, 27);
-    const int resolution = in.Byte() < 240 ? 300 : in.Range(-1, 1200);
+    o.resolutionX = o.resolutionY = in.Byte() < 240 ? 300 : in.Range(-1, 1200);
     std::u16string data, text;
     in.Texts(data, text);
-    const bool dataBar = symbology == 43 || symbology == 66;
-    if (dataBar) variant = kDataBarVariants[(variant + 2) % (std::size(kDataBarVariants) - 1)];
+    const bool dataBar = o.symbology == 43 || o.symbology == 66;
+    if (dataBar) o.variant = kDataBarVariants[(o.variant + 2) % (std::size(kDataBarVariants) - 1)];
 
     YBarcodeInterface api;
-    const long handle = api.CreateBarCode(symbology, variant, orientation, 0, moduleWidth, barHeight, placement,
-                                          u"DejaVu Sans", fontSize, fontStyle, addOn, ratio, checkDigitMode,
-                                          encoderOption, 0, 0, pdfSecurity, rows, columns, pdfTruncated, pdfAspect,
-                                          microPdfMode, microPdfAspect, microPdfOption1, microPdfOption2, 0, resolution,
-                                          resolution, 0, 0, 0, qrModel, qrLevel, spaceAdjust, barAdjust);
+    const long handle = barcodes::CreateBarCode(api, o);
     if (handle != 0) {
         auto* record = reinterpret_cast<barcodes::BarcodeSettings*>(handle);
         record->dataMatrixFormat = dataMatrixFormat;
         record->dataMatrixParameter = dataMatrixParameter;
         record->dataMatrixEcc = dataMatrixEcc;
-        if (dataBar) record->stackedOption = microPdfMode;  // segments per row, a little beyond 4..22
+        if (dataBar) record->stackedOption = o.microPdfMode;  // segments per row, a little beyond 4..22
     }
     gdi::RecordingDeviceContext recording;
     const gdi::DcSnapshot before = recording.snapshot();
@@ -116,21 +123,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         api.DrawBarCodeToHDC(&page, x % 400, y % 300, anchor, handle, data.c_str(), text.c_str());
         Check(page, pageBefore);
     }
-    api.AreTheseCharactersValid(data, symbology, fontStyle);
+    api.AreTheseCharactersValid(data, o.symbology, o.fontStyle);
 
     // The matrix symbologies' own entries, with buffers of exactly the size they promise to stay within.
-    if (symbology == 27 || symbology == 30 || symbology == 31) {
+    if (o.symbology == 27 || o.symbology == 30 || o.symbology == 31) {
         static unsigned char matrix[151 * 151];
         int symbolRows = 0, symbolColumns = 0;
-        if (Aztec(data.c_str(), matrix, 300, 300, &symbolRows, &symbolColumns, addOn & 1) == 0 &&
+        if (Aztec(data.c_str(), matrix, 300, 300, &symbolRows, &symbolColumns, o.addOn & 1) == 0 &&
             (symbolRows < 15 || symbolRows > 151 || 2 * symbolRows * ((symbolColumns + 7) / 8) > 2 * 151 * 19))
             std::abort();
         const std::size_t bar = data.find(u'|');
         const std::u16string linear = data.substr(0, bar),
                              twoD = bar == std::u16string::npos ? u"" : data.substr(bar + 1);
         static constexpr int kMesaSubtypes[] = {3, 5, 7, 8, 12, 32, 0};
-        const int mesa = AztecMesa(twoD.c_str(), linear.c_str(), matrix, 0, 0, &symbolRows, &symbolColumns,
-                                   checkDigitMode & 3, spaceAdjust & 3, kMesaSubtypes[(variant + 2) % 7], addOn & 2);
+        const int mesa =
+            AztecMesa(twoD.c_str(), linear.c_str(), matrix, 0, 0, &symbolRows, &symbolColumns, o.checkDigitMode & 3,
+                      o.spaceAdjust & 3, kMesaSubtypes[(o.variant + 2) % 7], o.addOn & 2);
         if ((mesa == 0 || mesa == 3) && 2 * symbolRows * ((symbolColumns + 7) / 8) > 151 * 151) std::abort();
         MaxiCode(data.c_str(), matrix);
     }

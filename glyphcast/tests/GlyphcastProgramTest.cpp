@@ -5,6 +5,7 @@
 #include "ProgramFixture.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/YBarcodeInterface.h"
+#include "barcodes/tests/SymbologySamples.h"
 #include "platform/gdi/CairoDeviceContext.h"
 #include "platform/registry/Registry.h"
 
@@ -506,8 +507,12 @@ TEST_F(GlyphcastProgramTest, ABarcodeThatCannotBeMadeIsNamedAndEndsWithExitCodeT
 bool LibraryDraws(int symbology, const std::u16string& data) {
     YBarcodeInterface library;
     gdi::CairoDeviceContext dc(1, 1, 300, 300);
-    const long handle = library.CreateBarCode(symbology, 0, 0, 0, 6, 150, 0, u"", -8, 0, 0, 30, 0, 0, 0, 0, 2, 0, 0, 0,
-                                              3, 0, 1, 0, 0, 0, 300, 300, 0, 0, 0, 2, 2, 0, 0);
+    barcodes::BarcodeOptions o = barcodes::testing::SampleOptions(symbology, {});
+    o.moduleWidth = 6;
+    o.barHeight = 150;
+    o.fontSize = -8;
+    o.ratio = 30;
+    const long handle = barcodes::CreateBarCode(library, o);
     const auto size = static_cast<long>(library.GetBarCodeSize(&dc, handle, data.c_str(), nullptr));
     library.DeleteBarCode(handle);
     return size > 0;
