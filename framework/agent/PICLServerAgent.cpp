@@ -47,9 +47,7 @@ void splitIntoFrames(PropertyGetResponseList responses, std::vector<PropertyGetR
 // "PICL" zone names what it held.
 void noteUnknownMessage(const JSONObject& document) {
     if (!debugZoneEnabled(DebugZone::Picl)) return;
-    for (const char* key :
-         {keyPropertySetRequests, keyPropertyGetResponses, keyPropertyGetRequests, keyGetAllProperties,
-          keyPropertySubscribeRequests, keySubscribeAllCurrentAndNewProperties, keyDisconnect})
+    for (const char* key : piclMessageKeys)
         if (findMember(document, key).first) return;
     std::string keys;
     for (const auto& member : document) keys += (keys.empty() ? "" : ", ") + member.first;

@@ -146,13 +146,8 @@ JSONValue parseJSONString(const char* text) {
     return parse(copy.data(), length + 2);
 }
 
-JSONValue parseJSONInPlace(char* text, std::size_t length, std::optional<JSONParseFailure>& failure) {
+JSONValue parseJSONInPlace(char* text, std::size_t length, std::optional<JSONParseFailure>* failure) {
     std::size_t end = ::strnlen(text, length);
     text[end + 1] = '\0';  // the scanner wants two zero bytes after the text it reads
-    return parse(text, end + 2, &failure);
-}
-
-JSONValue parseJSONInPlace(char* text, std::size_t length) {
-    std::optional<JSONParseFailure> unused;
-    return parseJSONInPlace(text, length, unused);
+    return parse(text, end + 2, failure);
 }

@@ -27,9 +27,8 @@ JSONValue parseJSONString(const char* text);
 
 // Parses text[0, length) in place, without a copy. text[length] and text[length + 1] must be zero
 // bytes; the text is read up to its first zero byte. The bytes may be changed by the parse.
-JSONValue parseJSONInPlace(char* text, std::size_t length);
-// The same; failure then holds why the text did not parse, or nothing when it parsed.
-JSONValue parseJSONInPlace(char* text, std::size_t length, std::optional<JSONParseFailure>& failure);
+// failure, when given, then holds why the text did not parse, or nothing when it parsed.
+JSONValue parseJSONInPlace(char* text, std::size_t length, std::optional<JSONParseFailure>* failure = nullptr);
 
 // Undoes the escapes of a double-quoted JSON string body. \uXXXX gives the UTF-8 form of the code
 // unit; a surrogate pair gives the one 4-byte sequence of its code point. A backslash before any

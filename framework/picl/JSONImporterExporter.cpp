@@ -110,7 +110,7 @@ FrameImport JSONImporterExporter::importFrame(FrameReader& frames) {
     std::optional<JSONParseFailure> failure;
     {
         std::lock_guard<VorneMutex> guard(jsonLock);
-        value = parseJSONInPlace(text.get(), length, failure);
+        value = parseJSONInPlace(text.get(), length, &failure);
     }
     if (failure)
         return FrameImport::refused("bad JSON at byte " + std::to_string(failure->offset) + ": " + failure->message);

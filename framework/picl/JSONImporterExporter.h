@@ -31,14 +31,13 @@ public:
     FrameImport() = default;
     static FrameImport refused(std::string reason) { return FrameImport(std::move(reason)); }
 
-    explicit operator bool() const { return taken_; }
+    explicit operator bool() const { return refusal_.empty(); }
     // Empty when the frame was taken in.
     const std::string& refusal() const { return refusal_; }
 
 private:
-    explicit FrameImport(std::string reason) : taken_(false), refusal_(std::move(reason)) {}
+    explicit FrameImport(std::string reason) : refusal_(std::move(reason)) {}
 
-    bool taken_ = true;
     std::string refusal_;
 };
 

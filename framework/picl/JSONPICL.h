@@ -18,6 +18,11 @@ inline constexpr const char* keyPropertyGetResponses = "PropertyGetResponses";
 inline constexpr const char* keyGetAllProperties = "GetAllProperties";
 inline constexpr const char* keySubscribeAllCurrentAndNewProperties = "SubscribeAllCurrentAndNewProperties";
 inline constexpr const char* keyDisconnect = "Disconnect";
+// Every key above: a message holding none of them carries nothing of the protocol.
+inline constexpr const char* piclMessageKeys[] = {
+    keyPropertyGetRequests, keyPropertySubscribeRequests,           keyPropertySetRequests, keyPropertyGetResponses,
+    keyGetAllProperties,    keySubscribeAllCurrentAndNewProperties, keyDisconnect,
+};
 
 class JSONPICLImporterExporter : public JSONImporterExporter {};
 

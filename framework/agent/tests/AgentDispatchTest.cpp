@@ -170,9 +170,6 @@ TEST_F(AgentDispatchTest, OtherKeysAndDisconnectAreIgnored) {
 
 TEST_F(AgentDispatchTest, AFrameWithNoKnownMessageIsIgnoredAndThePiclZoneSaysSo) {
     registerDebugZones(manager);
-    const auto zone =
-        manager->findProperty("E61A6BE6-42F5-4EF9-84F0-3030263CCE3F", "E96B0063-C2EF-4545-92E1-AC4990BA1B37");
-    ASSERT_TRUE(zone);
     const struct {
         const char* frame;
         bool zoneOn;
@@ -186,12 +183,12 @@ TEST_F(AgentDispatchTest, AFrameWithNoKnownMessageIsIgnoredAndThePiclZoneSaysSo)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
-        zone->setValueString(c.zoneOn ? "True" : "False");
+        setPiclZone(c.zoneOn);
         ::testing::internal::CaptureStderr();
         EXPECT_TRUE(dispatch(c.frame).empty());
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.said);
     }
-    zone->setValueString("False");
+    setPiclZone(false);
 }
 
 TEST_F(AgentDispatchTest, ReadMessageDispatchesOneFrameAndFailsOnABadOne) {

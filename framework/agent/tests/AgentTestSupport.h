@@ -203,6 +203,14 @@ protected:
         return keys;
     }
 
+    // Switches the "PICL" debug zone through its property, as another component would.
+    void setPiclZone(bool on) {
+        const auto zone =
+            manager->findProperty("E61A6BE6-42F5-4EF9-84F0-3030263CCE3F", "E96B0063-C2EF-4545-92E1-AC4990BA1B37");
+        ASSERT_TRUE(zone);
+        zone->setValueString(on ? "True" : "False");
+    }
+
     std::shared_ptr<PICLServerAgent> makeAgent() {
         agent = std::make_shared<PICLServerAgent>(manager, factory, 251, component);
         manager->setPublisher(agent);

@@ -10,6 +10,7 @@
 
 #include "AgentTestSupport.h"
 #include "framework/agent/PICLReaderThread.h"
+#include "framework/picl/tests/MemoryStream.h"
 #include "framework/props/BoolProperty.h"
 #include "framework/props/DebugZones.h"
 #include "framework/streams/OMTAStreamDriverInterface.h"
@@ -19,16 +20,6 @@ namespace {
 
 using namespace agenttest;
 using platform::device::testing::DevicePeer;
-
-constexpr char kZoneGroup[] = "E96B0063-C2EF-4545-92E1-AC4990BA1B37";
-constexpr char kPiclZone[] = "E61A6BE6-42F5-4EF9-84F0-3030263CCE3F";
-const std::string kHeader("\xb3\xec\x09\x9a\x22\x92\x48\xfa\x83\xd0\x06\x84\x0b\xc9\x91\x02", 16);
-
-std::string prefix(std::uint32_t length) {
-    std::string bytes = kHeader;
-    for (int i = 0; i < 4; ++i) bytes += static_cast<char>((length >> (8 * i)) & 0xFF);
-    return bytes;
-}
 
 // The server's end of the component's connection; a read on it gives up after 30 s, so that a
 // component that never answers fails the test instead of hanging it.
@@ -45,14 +36,7 @@ std::size_t count(const std::string& text, const std::string& part) {
     return n;
 }
 
-class PICLReaderThreadTest : public AgentTest {
-protected:
-    void setPiclZone(bool on) {
-        auto zone = manager->findProperty(kPiclZone, kZoneGroup);
-        ASSERT_TRUE(zone);
-        zone->setValueString(on ? "True" : "False");
-    }
-};
+class PICLReaderThreadTest : public AgentTest {};
 
 TEST_F(PICLReaderThreadTest, AConnectionThatCanNoLongerBeReadIsClosedAndSaysWhy) {
     registerDebugZones(manager);
@@ -61,9 +45,9 @@ TEST_F(PICLReaderThreadTest, AConnectionThatCanNoLongerBeReadIsClosedAndSaysWhy)
         std::string bytes;  // what the server sends before it ends its sending side
         const char* reason;
     } cases[] = {
-        {"a length above the limit", prefix(4194305), "length 4194305 is outside 1 to 4194304"},
-        {"a frame cut short", prefix(10) + "{\"a\"", "the stream ended in a frame's text after 4 of 10 bytes"},
-        {"a text that is not an object", prefix(6) + "[1, 2]", "the text is an array, not an object"},
+        {"a length above the limit", frameOf("", 4194305), "length 4194305 is outside 1 to 4194304"},
+        {"a frame cut short", frameOf("{\"a\"", 10), "the stream ended in a frame's text after 4 of 10 bytes"},
+        {"a text that is not an object", frameOf("[1, 2]"), "the text is an array, not an object"},
         {"the server gone", "", "the stream ended"},
     };
     for (const bool zoneOn : {true, false}) {
@@ -130,7 +114,7 @@ TEST_F(PICLReaderThreadTest, TheOwnerEndingDuringADispatchStillSaysDisconnectLas
     ASSERT_TRUE(reader.start(agent, device));
 
     const std::string set = R"({"PropertySetRequests": [{"Component": "x", "GUID": "G:B", "Value": "True"}]})";
-    const std::string frame = prefix(static_cast<std::uint32_t>(set.size())) + set;
+    const std::string frame = frameOf(set);
     ASSERT_TRUE(server.sendAll(frame.data(), frame.size()));
     entered.get_future().wait();
     // The owner ends the connection while the reader is inside the dispatch, in the owner's order.

@@ -169,7 +169,7 @@ TEST(JSONParser, AFailureSaysWhereTheParserStopped) {
         text.append(2, '\0');
         std::optional<JSONParseFailure> failure;
         ::testing::internal::CaptureStderr();
-        const JSONValue value = parseJSONInPlace(text.data(), c.text.size(), failure);
+        const JSONValue value = parseJSONInPlace(text.data(), c.text.size(), &failure);
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("error: ") + c.message + "\n");
         EXPECT_TRUE(value.isNull());
         ASSERT_TRUE(failure.has_value());
@@ -180,7 +180,7 @@ TEST(JSONParser, AFailureSaysWhereTheParserStopped) {
     for (std::string text : {std::string("null"), std::string(R"({"a": [1, 2]})")}) {
         text.append(2, '\0');
         std::optional<JSONParseFailure> failure = JSONParseFailure{3, "syntax error"};
-        parseJSONInPlace(text.data(), text.size() - 2, failure);
+        parseJSONInPlace(text.data(), text.size() - 2, &failure);
         EXPECT_FALSE(failure.has_value()) << text;
     }
 }
