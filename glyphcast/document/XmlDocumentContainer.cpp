@@ -178,14 +178,14 @@ private:
         return true;
     }
 
-    // The XML parser decodes a value's references in place, which leaves bytes of the value (line
-    // breaks among them) behind its shortened text: such a value's own line breaks are noted.
+    // The XML parser decodes a value's references in place, which leaves bytes of the value behind
+    // its shortened text and writes the line breaks of "&#10;": the line breaks of every value that
+    // holds a reference are noted as the document had them.
     void NoteValue(const char* begin, const char* end) {
         // The next "&" of the text is looked for once per "&", not once per value.
         if (nextReference_ != nullptr && nextReference_ < begin)
             nextReference_ = static_cast<const char*>(std::memchr(begin, '&', static_cast<std::size_t>(end_ - begin)));
         if (nextReference_ == nullptr || nextReference_ >= end) return;
-        if (!std::memchr(begin, '\n', static_cast<std::size_t>(end - begin))) return;
         translated_.push_back({static_cast<std::size_t>(begin - text_), static_cast<std::size_t>(end - text_),
                                static_cast<std::size_t>(std::count(begin, end, '\n'))});
     }

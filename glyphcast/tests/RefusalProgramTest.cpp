@@ -77,6 +77,10 @@ TEST_F(RefusalTest, ARefusedDocumentSaysWhereAndWhyOnOneLine) {
         {"<doc>\n<labels>\n<label font-name=\"A &amp; B\nC &#233;\nD\">\n<not " + std::string(kBox) +
              "/>\n<rectangle " + kBox + " widht=\"1\"/>\n</label></labels></doc>",
          R"(7: <rectangle>: unknown attribute "widht")"},
+        // A line break that a reference writes is no line of the document.
+        {"<doc>\n<labels>\n<label font-name=\"A&#10;B\">\n<not " + std::string(kBox) + "/>\n<rectangle " + kBox +
+             " widht=\"1\"/>\n</label></labels></doc>",
+         R"(5: <rectangle>: unknown attribute "widht")"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.document);
