@@ -62,7 +62,7 @@ public:
     // The line (from 1) of a place in the text.
     std::size_t LineOf(const char* at) const;
 
-    // An attribute value that holds references and line breaks: its span in the text and how many
+    // An attribute value that holds references: its span in the text and how many
     // line breaks it held before the XML parser decoded it in place.
     struct TranslatedValue {
         std::size_t begin, end;
