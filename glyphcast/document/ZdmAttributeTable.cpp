@@ -9,24 +9,12 @@ ZdmAttributeTable::~ZdmAttributeTable() {
 }
 
 ZdmValue* ZdmAttributeTable::Find(std::string_view name) const {
-    for (std::size_t i = 0; i < count_; ++i) {
-        if (entries_[i].name == name) return entries_[i].decider;
-    }
-    for (const Entry& entry : moreEntries_) {
-        if (entry.name == name) return entry.decider;
-    }
-    return nullptr;
+    const Entry* entry = FirstWhere([name](const Entry& e) { return e.name == name; });
+    return entry ? entry->decider : nullptr;
 }
 
 const ZdmAttributeTable::Entry* ZdmAttributeTable::FirstMissing() const {
-    const auto missing = [](const Entry& entry) { return entry.decider->IsRequired() && entry.decider->IsUnset(); };
-    for (std::size_t i = 0; i < count_; ++i) {
-        if (missing(entries_[i])) return &entries_[i];
-    }
-    for (const Entry& entry : moreEntries_) {
-        if (missing(entry)) return &entry;
-    }
-    return nullptr;
+    return FirstWhere([](const Entry& e) { return e.decider->IsRequired() && e.decider->IsUnset(); });
 }
 
 bool ZdmAttributeTable::ParseAttributes(const XmlNode& node) {

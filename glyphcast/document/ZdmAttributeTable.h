@@ -66,6 +66,16 @@ private:
     // The first required decider still unset, or null.
     const Entry* FirstMissing() const;
 
+    // The first entry, in the order added, for which the predicate holds, or null.
+    template <typename Predicate>
+    const Entry* FirstWhere(Predicate holds) const {
+        for (std::size_t i = 0; i < count_; ++i)
+            if (holds(entries_[i])) return &entries_[i];
+        for (const Entry& entry : moreEntries_)
+            if (holds(entry)) return &entry;
+        return nullptr;
+    }
+
     std::array<Entry, kCapacity> entries_{};
     std::array<Slot, kCapacity> slots_;
     std::size_t count_ = 0;

@@ -30,13 +30,12 @@ void ZdmBarcode::RegisterAttributes(ZdmAttributeTable& table) {
 bool ZdmBarcode::ParseAttributes(const XmlNode& node) {
     if (!ZdmObjectBase::ParseAttributes(node)) return false;
     const ZdmBarcodeType& info = BarcodeTypeOf(type_);
-    const XmlAttribute* type = node.first_attribute("type");
-    if (type) {
-        const std::string_view written = AttributeText(*type);
-        for (std::string_view keyword : info.keywords)
-            if (keyword == written) typeKeyword_ = keyword;
-    }
-    if (info.rule == Rule::Rejected) return Refuse(node, *type, "type " + Quoted(typeKeyword_) + " is not supported");
+    // Required, so present once the attributes parsed.
+    const XmlAttribute& type = *node.first_attribute("type");
+    const std::string_view typeWritten = AttributeText(type);
+    for (std::string_view keyword : info.keywords)
+        if (keyword == typeWritten) typeKeyword_ = keyword;
+    if (info.rule == Rule::Rejected) return Refuse(node, type, "type " + Quoted(typeKeyword_) + " is not supported");
     const std::string written = data_;
     const bool valid = ValidateData(type_);
     ResolveDrawingType(type_);
