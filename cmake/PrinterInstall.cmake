@@ -17,6 +17,7 @@ install(TARGETS barcodes platform_gdi LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR
 set(BARCODES_INCLUDE_SUBDIR barcodes)
 foreach(header
     barcodes/BarcodeError.h
+    barcodes/BarcodeOptions.h
     barcodes/BarcodeSettings.h
     barcodes/MicroPdfSizeMode.h
     barcodes/SymbologyId.h

@@ -20,8 +20,10 @@ inline constexpr int kGenerousMs = 30000;
 inline QGuiApplication& guiApplication() {
     static QGuiApplication* app = [] {
         // Qt's runtime folder would otherwise stay behind in the temporary folder.
-        static platform::fs::testing::TempFolder runtime("skiffpane-runtime");
-        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) qputenv("XDG_RUNTIME_DIR", runtime.string().c_str());
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            static platform::fs::testing::TempFolder runtime("skiffpane-runtime");
+            qputenv("XDG_RUNTIME_DIR", runtime.string().c_str());
+        }
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
         static int argc = 1;

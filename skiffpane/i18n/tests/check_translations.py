@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Fails when a translation file misses a text of its sources or keeps a text they no longer have.
 
-    check_translations.py LUPDATE SOURCES_LIST TS... -- LUPDATE_OPTIONS...
+    check_translations.py LUPDATE SOURCES TS... -- LUPDATE_OPTIONS...
+
+SOURCES is what lupdate takes for its sources: a file, or @ and a file that lists them.
 
 Runs lupdate as `make translations` does, on a copy of each file in a temporary folder, and compares
 the texts of each copy with those of the file. Names every text that differs, file by file.
@@ -43,7 +45,7 @@ def main(argv):
         copies = [Path(scratch) / Path(ts).name for ts in ts_files]
         for ts, copy in zip(ts_files, copies):
             shutil.copyfile(ts, copy)
-        run = subprocess.run([lupdate, *options, "@" + sources, "-ts", *map(str, copies)],
+        run = subprocess.run([lupdate, *options, sources, "-ts", *map(str, copies)],
                              capture_output=True, text=True)
         if run.returncode != 0:
             print("lupdate failed:\n" + run.stdout + run.stderr, file=sys.stderr)
