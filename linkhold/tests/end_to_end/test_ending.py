@@ -7,12 +7,11 @@ import signal
 import threading
 import unittest
 
-from harness import EXIT, RAMP_ZONE, TIMEOUT, LinkholdCase, adapter_key, wait_until
+from harness import EXIT, PICL_ZONE, RAMP_ZONE, TIMEOUT, LinkholdCase, adapter_key, wait_until
+from propserver import HEADER, MAX_LENGTH, encode_text
 
 FAKE = {"PRINTER_NET_FAKE_ADAPTERS": "eth0"}
 DISCONNECT = {"Disconnect": "True"}
-PICL_ZONE = "E96B0063-C2EF-4545-92E1-AC4990BA1B37:E61A6BE6-42F5-4EF9-84F0-3030263CCE3F"
-HEADER = bytes.fromhex("b3ec099a229248fa83d006840bc99102")
 CLOSED = "the connection to the property server can no longer be read; closed it"
 # A persistent text that nothing else changes: the requested DNS server of eth0.
 STORED = adapter_key("eth0", "64DA8D11-9927-4D7D-849A-AECE533C90DC")
@@ -90,10 +89,9 @@ class EndingTest(LinkholdCase):
                 self.run_flooded(lambda run: run.process.send_signal(stop_signal), runs)
 
     def test_a_connection_it_can_no_longer_read_is_closed_and_said_once(self):
-        cases = (("a length above the limit", HEADER + (4194305).to_bytes(4, "little"),
+        cases = (("a length above the limit", HEADER + (MAX_LENGTH + 1).to_bytes(4, "little"),
                   "length 4194305 is outside 1 to 4194304"),
-                 ("a text that is not an object", HEADER + (6).to_bytes(4, "little") + b"[1, 2]",
-                  "the text is an array, not an object"))
+                 ("a text that is not an object", encode_text(b"[1, 2]"), "the text is an array, not an object"))
         for what, data, reason in cases:
             with self.subTest(what):
                 run = self.start(**FAKE)
