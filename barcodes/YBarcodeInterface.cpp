@@ -9,6 +9,7 @@
 #include "barcodes/core/Dispatch.h"
 #include "barcodes/core/TextUnits.h"
 #include "barcodes/linear/Code39Alphabet.h"
+#include "barcodes/linear/CodabarAlphabet.h"
 
 using barcodes::BarcodeSettings;
 
@@ -25,7 +26,6 @@ HandleRecord* Record(long handle) {
 }
 
 constexpr char16_t kDigits[] = u"0123456789";
-constexpr char16_t kCodabarSet[] = u"0123456789-$:/.+ABCD";
 
 // The zero-terminated characters of a set that lists them; null for the sets that are ranges.
 const char16_t* ListedCharacters(barcodes::CharacterSet set) {
@@ -35,7 +35,7 @@ const char16_t* ListedCharacters(barcodes::CharacterSet set) {
         case barcodes::CharacterSet::Code39Set:
             return barcodes::kCode39Characters;
         case barcodes::CharacterSet::CodabarSet:
-            return kCodabarSet;
+            return barcodes::kCodabarCharacters;
         default:
             return nullptr;
     }

@@ -4,13 +4,14 @@
 #include <string_view>
 
 #include "barcodes/core/TextUnits.h"
+#include "barcodes/linear/CodabarAlphabet.h"
 #include "barcodes/linear/LinearEncoders.h"
 
 namespace barcodes {
 
 namespace {
 
-constexpr std::u16string_view kAlphabet = u"0123456789-$:/.+ABCD";
+constexpr std::u16string_view kAlphabet = kCodabarAlphabet;
 constexpr AlphabetIndex kIndex(kAlphabet);
 
 // Seven elements per character, bar first; a set bit is a wide element.

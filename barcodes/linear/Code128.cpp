@@ -15,7 +15,7 @@ namespace barcodes {
 
 namespace {
 
-using Set = Code128Set;  // Automatic stands for "none chosen yet" while choosing
+using Set = Code128Set;  // Automatic stands for "none chosen yet" while choosing, "none needed" ahead
 
 // The text with, for each position, how many digits run from there and which set the first remaining
 // character that needs one asks for: the code set choice looks ahead at every position.
@@ -23,7 +23,7 @@ class Lookahead {
 public:
     explicit Lookahead(std::u16string_view t) : text_(t) {
         digits_[t.size()] = 0;
-        needed_[t.size()] = Set::B;
+        needed_[t.size()] = Set::Automatic;
         for (std::size_t i = t.size(); i-- > 0;) {
             digits_[i] = IsDigit(t[i]) ? digits_[i + 1] + 1 : 0;
             needed_[i] = OnlyInCode128A(t[i]) ? Set::A : OnlyInCode128B(t[i]) ? Set::B : needed_[i + 1];
@@ -34,8 +34,11 @@ public:
     char16_t operator[](std::size_t i) const { return text_[i]; }
     std::size_t Digits(std::size_t i) const { return digits_[i]; }
 
-    // Control characters need A, lower-case letters and the marks from ` to DEL need B; B when none does.
-    Set FirstNeeded(std::size_t i) const { return needed_[i]; }
+    // Control characters need A, lower-case letters and the marks from ` to DEL need B; Automatic when
+    // none from i on does.
+    Set Needed(std::size_t i) const { return needed_[i]; }
+    // The same, B when none does.
+    Set FirstNeeded(std::size_t i) const { return needed_[i] == Set::Automatic ? Set::B : needed_[i]; }
 
     bool StartsWithFnc1AndTwoDigits() const {
         std::size_t i = 0;
@@ -58,11 +61,7 @@ Set StartSet(const Lookahead& t) {
 // Rules 4a and 5a: the character at i, which set A or B lacks, is shifted when the next character that
 // only one of the sets has is one of the current set again.
 bool ShiftFor(const Lookahead& t, std::size_t i, Set current) {
-    for (std::size_t k = i + 1; k < t.size(); ++k) {
-        if (OnlyInCode128A(t[k])) return current == Set::A;
-        if (OnlyInCode128B(t[k])) return current == Set::B;
-    }
-    return false;
+    return t.Needed(i + 1) == current;
 }
 
 // A forced code set C takes digits in pairs: each piece between FNC1s of odd length gets a leading 0.

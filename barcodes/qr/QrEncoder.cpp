@@ -421,14 +421,12 @@ int QrMaskPenalty(const std::uint8_t* g, int n) {
 // lower mask among equals.
 int QrChooseMask(QrWork& s) {
     const int n = s.matrix.size;
-    const std::size_t area = static_cast<std::size_t>(n) * n;
-    // Every masked symbol kept (one of them is drawn), and 8 bytes to read past.
-    s.grid.resize(8 * area + 8);
+    // One masked symbol at a time, and 8 bytes to read past.
+    s.grid.resize(static_cast<std::size_t>(n) * n + 8);
     int best = 0, bestPenalty = 0;
     for (int mask = 0; mask < 8; ++mask) {
-        const std::uint8_t* grid = s.grid.data() + mask * area;
-        Masked(s, mask, s.grid.data() + mask * area);
-        const int penalty = QrMaskPenalty(grid, n);
+        Masked(s, mask, s.grid.data());
+        const int penalty = QrMaskPenalty(s.grid.data(), n);
         if (mask == 0 || penalty < bestPenalty) {
             best = mask;
             bestPenalty = penalty;
@@ -440,7 +438,8 @@ int QrChooseMask(QrWork& s) {
 // The symbol of the chosen mask, packed.
 void ApplyMask(QrWork& s, int mask) {
     const int n = s.matrix.size;
-    const std::uint8_t* grid = s.grid.data() + static_cast<std::size_t>(mask) * n * n;
+    Masked(s, mask, s.grid.data());
+    const std::uint8_t* grid = s.grid.data();
     for (int r = 0; r < n; ++r) {
         std::uint8_t* row = s.matrix.rows[r];
         std::memset(row, 0, kQrRowBytes);

@@ -40,7 +40,7 @@ struct QrWork {
     std::vector<QrSegment> segments;
     std::vector<std::uint8_t> data;
     std::vector<std::uint8_t> codewords;
-    std::vector<std::uint8_t> grid;  // one byte a module while masks are weighed
+    std::vector<std::uint8_t> grid;  // one masked symbol, one byte a module, while masks are weighed
     // The function patterns of the last version built, one byte a module (the format information
     // light) and a spare one, the maskable modules, and the data modules in the order the codeword bits
     // fill them: built again only when the model or the version changes.

@@ -2,7 +2,6 @@
 
 #include "barcodes/BarcodeError.h"
 #include "barcodes/aztec/MatrixSymbol.h"
-#include "barcodes/core/TextUnits.h"
 #include "barcodes/qr/QrEncoder.h"
 
 namespace barcodes {

@@ -2,7 +2,7 @@
 
 #include <iconv.h>
 
-#include <algorithm>
+#include "barcodes/core/TextUnits.h"
 
 namespace barcodes {
 
@@ -43,8 +43,7 @@ private:
 }  // namespace
 
 bool QrTextBytes(std::u16string_view text, std::string& bytes, std::string& kanji) {
-    if (std::all_of(text.begin(), text.end(), [](char16_t c) { return c <= 0xFF; })) {
-        bytes.assign(text.begin(), text.end());
+    if (ToBytes(text, bytes)) {
         kanji.assign(text.size(), '\0');
         return true;
     }
