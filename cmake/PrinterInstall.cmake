@@ -19,6 +19,7 @@ foreach(header
     barcodes/BarcodeError.h
     barcodes/BarcodeOptions.h
     barcodes/BarcodeSettings.h
+    barcodes/BarcodeValues.h
     barcodes/MicroPdfSizeMode.h
     barcodes/SymbologyId.h
     barcodes/YBarcodeInterface.h

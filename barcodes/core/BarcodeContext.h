@@ -8,16 +8,13 @@
 #include <vector>
 
 #include "barcodes/BarcodeSettings.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/core/BarString.h"
 #include "barcodes/core/EncoderScratch.h"
 #include "barcodes/core/ModuleBuffer.h"
 #include "platform/gdi/Gdi.h"
 
 namespace barcodes {
-
-// The size report holds 16 bits a side: no symbol, margins included, may be wider or higher than this
-// many device units.
-constexpr long long kMaxReportedExtent = 0xFFFF;
 
 // A font the call created; deleted when replaced or when the call ends (never while selected).
 class OwnedFont {

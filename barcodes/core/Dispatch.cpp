@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "barcodes/BarcodeError.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/SymbologyTable.h"
 #include "barcodes/linear/LinearSymbol.h"
 #include "barcodes/text/HumanReadable.h"
@@ -80,7 +81,7 @@ long GetSymbolSize(gdi::HDC dc, BarcodeSettings* settings, EncoderScratch& scrat
     const long long width = static_cast<long long>(context.marginLeft) + context.width + context.marginRight;
     const long long height = static_cast<long long>(context.marginTop) + context.height + context.marginBottom;
     if (width < 0 || height < 0 || width > kMaxReportedExtent || height > kMaxReportedExtent) return kCannotEncode;
-    return static_cast<long>(width | (height << 16));
+    return PackSymbolSize(width, height);
 }
 
 int DrawSymbolToDC(gdi::HDC dc, BarcodeSettings* settings, EncoderScratch& scratch, int x, int y, int anchor,
@@ -91,7 +92,7 @@ int DrawSymbolToDC(gdi::HDC dc, BarcodeSettings* settings, EncoderScratch& scrat
     KeptSettings kept(*settings);
     SavedDcState saved(dc);
     EncodeSymbol(context, *settings, data, text);
-    if (anchor < 0 || anchor > 24) context.error = kBadAnchor;
+    if (anchor < 0 || anchor >= kAnchorPoints) context.error = kBadAnchor;
     if (context.error != kNoError) return context.error;
     DrawSymbol(context, dc, x, y, anchor);
     // A drawer that finds, measuring on this device, that the symbol cannot be drawn has drawn nothing.

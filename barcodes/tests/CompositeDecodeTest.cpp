@@ -8,6 +8,7 @@
 #include <string>
 
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "barcodes/tests/oracle/Decoders.h"
 #include "barcodes/tests/oracle/SymbolImage.h"
@@ -94,7 +95,7 @@ TEST(CompositeErrors, NothingIsDrawnOnError) {
                  {'&', u"01234567890|21X", -62}};
     YBarcodeInterface api;
     for (const auto& k : cases) {
-        const long handle = Create(api, k.variant, 0, 2, 0);
+        const long handle = Create(api, k.variant, 0, barcodes::kTextBelowCentre, 0);
         gdi::RecordingDeviceContext dc;
         const gdi::DcSnapshot before = dc.snapshot();
         EXPECT_EQ(static_cast<long>(api.GetBarCodeSize(&dc, handle, k.data.c_str(), u"")), k.expected);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "barcodes/SymbologyId.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "barcodes/tests/SymbologySamples.h"
 #include "platform/gdi/CairoDeviceContext.h"
@@ -122,7 +123,7 @@ void ExpectInkInsideAnchoredBox(int id, const SymbologySample& sample, int orien
     gdi::CairoDeviceContext scratch(1, 1, 300, 300);
     const long size = static_cast<long>(api.GetBarCodeSize(&scratch, handle, sample.data.c_str(), nullptr));
     ASSERT_GE(size, 0);
-    const int w = static_cast<int>(size & 0xFFFF), h = static_cast<int>(size >> 16);
+    const auto [w, h] = barcodes::UnpackSymbolSize(size);
     const int side = std::max(w, h) + 2 * kPad;
     gdi::CairoDeviceContext page(side, side, 300, 300);
     auto offset = [](int index, int extent) { return index <= 1 ? 0 : index == 2 ? extent / 2 : extent; };

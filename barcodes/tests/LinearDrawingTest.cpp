@@ -8,6 +8,7 @@
 #include <string>
 
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 
@@ -78,10 +79,10 @@ gdi::POINT PointOnCover(int orientation, const gdi::RECT& r, int sx, int sy) {
 }
 
 int Width(long size) {
-    return static_cast<int>(size & 0xFFFF);
+    return barcodes::UnpackSymbolSize(size).width;
 }
 int Height(long size) {
-    return static_cast<int>(size >> 16);
+    return barcodes::UnpackSymbolSize(size).height;
 }
 
 }  // namespace
@@ -238,7 +239,7 @@ TEST(LinearDrawing, TheTextShowsTheDataOrTheCallersTextWithItsCheckCharacter) {
         Symbol s;
         s.symbology = k.symbology;
         s.checkDigitMode = k.check;
-        s.textPlacement = 2;
+        s.textPlacement = barcodes::kTextBelowCentre;
         const Drawing d = Draw(s, k.data, k.text);
         ASSERT_EQ(d.texts.size(), 1u) << k.symbology;
         EXPECT_EQ(d.texts[0].text, k.shown) << k.symbology;
@@ -247,8 +248,9 @@ TEST(LinearDrawing, TheTextShowsTheDataOrTheCallersTextWithItsCheckCharacter) {
 
 TEST(LinearDrawing, TheReportedSizeIsTheBarsAndTheTextMargins) {
     Symbol s;
-    s.textPlacement = 2;
-    const Drawing d = Draw(s, u"Hello", u"", 1000, 1000, 6);  // anchor 6: the top-left bar corner
+    s.textPlacement = barcodes::kTextBelowCentre;
+    const Drawing d =
+        Draw(s, u"Hello", u"", 1000, 1000, barcodes::AnchorAt(barcodes::kAnchorStart, barcodes::kAnchorTop));
     const gdi::RECT cover = Cover(d.bars);
     EXPECT_EQ(Width(d.size), cover.right - cover.left);
     // Below the bars: a fifth of the gap, then the 33-dot text line.

@@ -8,6 +8,7 @@
 
 #include "barcodes/BarcodeOptions.h"
 #include "barcodes/BarcodeSettings.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 
@@ -103,7 +104,7 @@ TEST(LinearErrors, BadInputGetsThePartsCodesInOrder) {
     YBarcodeInterface api;
     for (const ErrorCase& k : cases) {
         barcodes::BarcodeOptions o = Options(k.symbology, 2);
-        o.textPlacement = 2;
+        o.textPlacement = barcodes::kTextBelowCentre;
         const long handle = barcodes::CreateBarCode(api, o);
         k.change(*reinterpret_cast<BarcodeSettings*>(handle));
         gdi::RecordingDeviceContext dc;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 #include "platform/text/Conversions.h"
@@ -88,10 +89,10 @@ Drawing Draw(int symbology, const std::u16string& data, int orientation = 0, int
 }
 
 int Height(long size) {
-    return static_cast<int>(size >> 16);
+    return barcodes::UnpackSymbolSize(size).height;
 }
 int Width(long size) {
-    return static_cast<int>(size & 0xFFFF);
+    return barcodes::UnpackSymbolSize(size).width;
 }
 
 // "F" full, "A" from the top, "D" to the bottom, "T" neither; two-state symbols give "F" and "H".

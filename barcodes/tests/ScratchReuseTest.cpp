@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "barcodes/SymbologyId.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "barcodes/tests/SymbologySamples.h"
 #include "platform/gdi/CairoDeviceContext.h"
@@ -28,7 +29,7 @@ long Create(YBarcodeInterface& api, int id, const SymbologySample& sample) {
     BarcodeOptions o = SampleOptions(id, sample);
     o.moduleWidth = 2;
     o.barHeight = 80;
-    o.textPlacement = 2;
+    o.textPlacement = barcodes::kTextBelowCentre;
     o.fontSize = -8;
     return CreateBarCode(api, o);
 }

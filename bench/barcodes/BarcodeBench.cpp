@@ -20,6 +20,8 @@
 #include <vector>
 
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/BarcodeValues.h"
+#include "barcodes/SymbologyId.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/CairoDeviceContext.h"
 #include "platform/text/Conversions.h"
@@ -207,7 +209,7 @@ const std::vector<Case>& Cases() {
          .symbology = 31,
          .zintSymbology = 0,
          .data = "MESA 123456|Aztec Mesa bench",
-         .variant = 8},
+         .variant = barcodes::kCode128},
         // Mode 2: the postal code, country and service in the primary message.
         {"MaxiCode", 27, BARCODE_MAXICODE, "12345 6789 840 001 MaxiCode bench", "MaxiCode bench", 2, "123456789840001"},
         {"QR/40", 54, BARCODE_QRCODE, "https://example.com/label/7?id=1234567890", nullptr, -1, nullptr, 0, kSizesOnly},
@@ -218,39 +220,39 @@ const std::vector<Case>& Cases() {
          .zintSymbology = BARCODE_DBAR_OMN,
          .data = "2001234567890",
          .measureComparable = kSizesOnly,
-         .variant = 'E'},
+         .variant = barcodes::kDataBarOmni},
         // libzint's truncated symbol is its Omnidirectional one with a lower height
         {.name = "DataBarTruncated",
          .symbology = 43,
          .zintSymbology = BARCODE_DBAR_OMN,
          .data = "2001234567890",
          .measureComparable = kSizesOnly,
-         .variant = 'G'},
+         .variant = barcodes::kDataBarTruncated},
         {.name = "DataBarStacked",
          .symbology = 43,
          .zintSymbology = BARCODE_DBAR_STK,
          .data = "2001234567890",
          .measureComparable = kSizesOnly,
-         .variant = 'I'},
+         .variant = barcodes::kDataBarStacked},
         {.name = "DataBarStackedOmni",
          .symbology = 43,
          .zintSymbology = BARCODE_DBAR_OMNSTK,
          .data = "2001234567890",
          .measureComparable = kSizesOnly,
-         .variant = 'K'},
+         .variant = barcodes::kDataBarStackedOmni},
         {.name = "DataBarLimited",
          .symbology = 43,
          .zintSymbology = BARCODE_DBAR_LTD,
          .data = "1501234567890",
          .measureComparable = kSizesOnly,
-         .variant = 'O'},
+         .variant = barcodes::kDataBarLimited},
         {.name = "DataBarExpanded/20",
          .symbology = 43,
          .zintSymbology = BARCODE_DBAR_EXP,
          .data = "019889876543210610AB",
          .zintData = "[01]98898765432106[10]AB",
          .measureComparable = kSizesOnly,
-         .variant = 'M',
+         .variant = barcodes::kDataBarExpanded,
          .zintGs1 = true},
         {.name = "DataBarExpStacked/20",
          .symbology = 43,
@@ -259,7 +261,7 @@ const std::vector<Case>& Cases() {
          .zintData = "[01]98898765432106[10]AB",
          .measureComparable = kSizesOnly,
          .zintOption2 = 2,
-         .variant = 'M',
+         .variant = barcodes::kDataBarExpanded,
          .zintGs1 = true,
          .stackedOption = 4},
         // Composite symbols
@@ -269,7 +271,7 @@ const std::vector<Case>& Cases() {
          .data = "0103312345678903|10ABC123",
          .zintData = "[10]ABC123",
          .zintPrimary = "[01]03312345678903",
-         .variant = '!',
+         .variant = barcodes::kGs1128Composite,
          .zintGs1 = true},
         {.name = "GS1-128+CC-B",
          .symbology = 43,
@@ -277,7 +279,7 @@ const std::vector<Case>& Cases() {
          .data = "0103312345678903|10ABCDEF1234ABCDEF1234#21xyzxyzxyz0123456789#240ABCDEFGHIJ",
          .zintData = kZintCcB,
          .zintPrimary = "[01]03312345678903",
-         .variant = '!',
+         .variant = barcodes::kGs1128Composite,
          .zintGs1 = true},
         {.name = "GS1-128+CC-C",
          .symbology = 43,
@@ -286,7 +288,7 @@ const std::vector<Case>& Cases() {
          .zintData = kZintCcB,
          .zintOption1 = 3,
          .zintPrimary = "[01]03312345678903",
-         .variant = '"',
+         .variant = barcodes::kGs1128CompositeCcC,
          .zintGs1 = true},
         {.name = "EAN-8+CC-A",
          .symbology = 43,
@@ -294,7 +296,7 @@ const std::vector<Case>& Cases() {
          .data = "9638507|10ABC123",
          .zintData = "[10]ABC123",
          .zintPrimary = "9638507",
-         .variant = '#',
+         .variant = barcodes::kEan8Composite,
          .zintGs1 = true},
         {.name = "EAN-13+CC-B",
          .symbology = 43,
@@ -302,7 +304,7 @@ const std::vector<Case>& Cases() {
          .data = "123456789012|10ABCDEF1234ABCDEF1234#21xyzxyzxyz0123456789#240ABCDEFGHIJ",
          .zintData = kZintCcB,
          .zintPrimary = "123456789012",
-         .variant = '$',
+         .variant = barcodes::kEan13Composite,
          .zintGs1 = true},
         {.name = "UPC-A+CC-A",
          .symbology = 43,
@@ -310,7 +312,7 @@ const std::vector<Case>& Cases() {
          .data = "12345678901|10ABC123",
          .zintData = "[10]ABC123",
          .zintPrimary = "12345678901",
-         .variant = '%',
+         .variant = barcodes::kUpcAComposite,
          .zintGs1 = true},
         {.name = "UPC-E+CC-A",
          .symbology = 43,
@@ -318,7 +320,7 @@ const std::vector<Case>& Cases() {
          .data = "01234500005|10ABC123",
          .zintData = "[10]ABC123",
          .zintPrimary = "0123455",
-         .variant = '&',
+         .variant = barcodes::kUpcEComposite,
          .zintGs1 = true},
         {.name = "DataBarOmni+CC",
          .symbology = 43,
@@ -327,7 +329,7 @@ const std::vector<Case>& Cases() {
          .zintData = "[10]ABC123",
          .zintPrimary = "2001234567890",
          .measureComparable = kSizesOnly,
-         .variant = 'F',
+         .variant = barcodes::kDataBarOmniComposite,
          .zintGs1 = true},
         {.name = "DataBarTruncated+CC",
          .symbology = 43,
@@ -336,7 +338,7 @@ const std::vector<Case>& Cases() {
          .zintData = "[10]ABC123",
          .zintPrimary = "2001234567890",
          .measureComparable = kSizesOnly,
-         .variant = 'H',
+         .variant = barcodes::kDataBarTruncatedComposite,
          .zintGs1 = true},
         {.name = "DataBarStacked+CC",
          .symbology = 43,
@@ -345,7 +347,7 @@ const std::vector<Case>& Cases() {
          .zintData = "[10]ABC123",
          .zintPrimary = "2001234567890",
          .measureComparable = kSizesOnly,
-         .variant = 'J',
+         .variant = barcodes::kDataBarStackedComposite,
          .zintGs1 = true},
         {.name = "DataBarStackedOmni+CC",
          .symbology = 43,
@@ -354,7 +356,7 @@ const std::vector<Case>& Cases() {
          .zintData = "[10]ABC123",
          .zintPrimary = "2001234567890",
          .measureComparable = kSizesOnly,
-         .variant = 'L',
+         .variant = barcodes::kDataBarStackedOmniComposite,
          .zintGs1 = true},
         {.name = "DataBarLimited+CC",
          .symbology = 43,
@@ -363,7 +365,7 @@ const std::vector<Case>& Cases() {
          .zintData = "[10]ABC123",
          .zintPrimary = "1501234567890",
          .measureComparable = kSizesOnly,
-         .variant = 'P',
+         .variant = barcodes::kDataBarLimitedComposite,
          .zintGs1 = true},
         {.name = "DataBarExpanded+CC",
          .symbology = 43,
@@ -372,7 +374,7 @@ const std::vector<Case>& Cases() {
          .zintData = "[21]ABC123",
          .zintPrimary = "[01]98898765432106[10]AB",
          .measureComparable = kSizesOnly,
-         .variant = 'N',
+         .variant = barcodes::kDataBarExpandedComposite,
          .zintGs1 = true},
         {.name = "DataBarExpStacked+CC",
          .symbology = 43,
@@ -382,7 +384,7 @@ const std::vector<Case>& Cases() {
          .zintPrimary = "[01]98898765432106[10]AB",
          .measureComparable = kSizesOnly,
          .zintOption2 = 2,
-         .variant = 'N',
+         .variant = barcodes::kDataBarExpandedComposite,
          .zintGs1 = true,
          .stackedOption = 4},
     };
@@ -414,8 +416,8 @@ struct Ours {
         o.microPdfMode = c.microPdfMode;
         o.resolutionX = o.resolutionY = kDpi;
         o.stackedOption = c.stackedOption;
-        o.qrModel = 2;
-        o.qrLevel = 2;
+        o.qrModel = barcodes::kQrModel2;
+        o.qrLevel = barcodes::kQrLevelM;
         handle = barcodes::CreateBarCode(api, o);
     }
     ~Ours() {
@@ -429,8 +431,8 @@ struct Ours {
     gdi::CairoDeviceContext page;
 };
 
-constexpr int kNoText = 0;
-constexpr int kTextBelow = 2;
+constexpr int kNoText = barcodes::kTextNone;
+constexpr int kTextBelow = barcodes::kTextBelowCentre;
 
 void OursMeasure(benchmark::State& state, const Case* c, int textPlacement) {
     Ours ours(*c, textPlacement);
@@ -451,7 +453,7 @@ float OurHeightModules(const Case& c) {
     if (it != heights.end()) return it->second;
     Ours ours(c, kNoText);
     const long size = static_cast<long>(ours.api.GetBarCodeSize(&ours.page, ours.handle, ours.data.c_str(), nullptr));
-    return heights[&c] = size > 0 ? static_cast<float>(size >> 16) / kModule : 0;
+    return heights[&c] = size > 0 ? static_cast<float>(barcodes::UnpackSymbolSize(size).height) / kModule : 0;
 }
 
 zint_symbol* ZintSymbol(const Case& c) {

@@ -10,6 +10,8 @@
 
 #include "barcodes/BarcodeOptions.h"
 #include "barcodes/BarcodeSettings.h"
+#include "barcodes/BarcodeValues.h"
+#include "barcodes/SymbologyId.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "barcodes/aztec/Aztec.h"
 #include "barcodes/aztec/AztecMesa.h"
@@ -48,7 +50,8 @@ constexpr int kSymbologies[] = {5,  6,  7,  8,  9,  11, 12, 13, 14, 15, 19, 20, 
                                 16, 27, 30, 32, 54, 87, 0,  -1, 2,  3,  4,  17, 18, 55, 57, 58, 59, 63, 64,
                                 81, 82, 85, 29, 61, 84, 28, 83, 44, 53, 31, 22, 23, 24, 25, 26, 43, 66};
 
-// GS1 DataBar and composite variant letters, and one that names no kind.
+// GS1 DataBar and composite variant letters (BarcodeValues.h names one of each pair; the other is its
+// alias), and one that names no kind.
 constexpr char kDataBarVariants[] = ".E'F/G(H0I)J8K*L3O4P1M2N!C\"D#$%&Z";
 
 void Check(const gdi::DeviceContext& dc, const gdi::DcSnapshot& before) {
@@ -69,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     o.orientation = in.Range(-1, 4);
     o.moduleWidth = in.Range(-1, 12);
     o.barHeight = in.Range(-2, 300);
-    o.textPlacement = in.Range(-1, 7);
+    o.textPlacement = in.Range(barcodes::kTextNone - 1, barcodes::kTextAboveRight + 1);
     o.fontFace = u"DejaVu Sans";
     o.fontSize = in.Range(-30, 80);
     o.fontStyle = in.Range(-1, 4);
@@ -79,27 +82,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     o.spaceAdjust = in.Range(-4, 4);
     o.barAdjust = in.Range(-4, 4);
     o.variant = in.Range(-2, 30);
-    const int anchor = in.Range(-1, 25);
+    const int anchor = in.Range(-1, barcodes::kAnchorPoints);
     const int x = in.Word(), y = in.Word();
     // Two-dimensional symbols: sizes, security and modes a little beyond their ranges.
     o.rows = in.Byte() < 128 ? 0 : in.Range(-1, 145);
     o.columns = in.Byte() < 128 ? 0 : in.Range(-1, 145);
     o.pdfSecurity = in.Range(-1, 9);
     o.pdfTruncated = in.Range(0, 1);
-    o.pdfAspect = in.Range(-1, 11);
+    o.pdfAspect = in.Range(barcodes::kAspectMin - 2, barcodes::kAspectMax + 1);
     o.microPdfMode = in.Range(-1, 34);
-    o.microPdfAspect = in.Range(-1, 11);
+    o.microPdfAspect = in.Range(barcodes::kAspectMin - 2, barcodes::kAspectMax + 1);
     o.microPdfOption1 = in.Word();
     o.microPdfOption2 = in.Range(-1, 2);
     o.encoderOption = in.Range(0, 1);
-    o.qrModel = in.Range(0, 3);
-    o.qrLevel = in.Range(-1, 4);
+    o.qrModel = in.Range(barcodes::kQrModel1 - 1, barcodes::kQrModel2 + 1);
+    o.qrLevel = in.Range(barcodes::kQrLevelQ - 1, barcodes::kQrLevelL + 1);
     const int dataMatrixFormat = in.Range(0, 15), dataMatrixParameter = in.Range(0, 16),
               dataMatrixEcc = in.Range(-1, 27);
     o.resolutionX = o.resolutionY = in.Byte() < 240 ? 300 : in.Range(-1, 1200);
     std::u16string data, text;
     in.Texts(data, text);
-    const bool dataBar = o.symbology == 43 || o.symbology == 66;
+    const bool dataBar = barcodes::CanonicalSymbology(o.symbology) == barcodes::kGs1DataBar;
     if (dataBar) o.variant = kDataBarVariants[(o.variant + 2) % (std::size(kDataBarVariants) - 1)];
 
     YBarcodeInterface api;
@@ -117,7 +120,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     api.DrawBarCodeToHDC(&recording, x, y, anchor, handle, data.c_str(), text.c_str());
     Check(recording, before);
 
-    if (measured > 0 && (measured & 0xFFFF) < 4000 && (measured >> 16) < 2000) {
+    if (const barcodes::SymbolExtent e = barcodes::UnpackSymbolSize(measured);
+        measured > 0 && e.width < 4000 && e.height < 2000) {
         gdi::CairoDeviceContext page(400, 300, 300, 300);
         const gdi::DcSnapshot pageBefore = page.snapshot();
         api.DrawBarCodeToHDC(&page, x % 400, y % 300, anchor, handle, data.c_str(), text.c_str());
@@ -126,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     api.AreTheseCharactersValid(data, o.symbology, o.fontStyle);
 
     // The matrix symbologies' own entries, with buffers of exactly the size they promise to stay within.
-    if (o.symbology == 27 || o.symbology == 30 || o.symbology == 31) {
+    if (o.symbology == barcodes::kMaxiCode || o.symbology == barcodes::kAztec || o.symbology == barcodes::kAztecMesa) {
         static unsigned char matrix[151 * 151];
         int symbolRows = 0, symbolColumns = 0;
         if (Aztec(data.c_str(), matrix, 300, 300, &symbolRows, &symbolColumns, o.addOn & 1) == 0 &&

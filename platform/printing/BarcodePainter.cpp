@@ -2,6 +2,7 @@
 
 #include "barcodes/BarcodeError.h"
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/MicroPdfSizeMode.h"
 #include "glyphcast/document/ZdmBarcodeTypes.h"
 #include "platform/gdi/CairoDeviceContext.h"
@@ -21,17 +22,14 @@ namespace printing {
 
 namespace {
 
-// The library's text placements: centred below or above the symbol.
-int textPlacement(int humanReadable) {
-    return humanReadable == 1 ? 5 : humanReadable == 2 ? 2 : 0;
+// The drawing library's human-readable codes (BarcodeSymbol) as the barcodes library's text placements.
+barcodes::TextPlacement textPlacement(int humanReadable) {
+    return humanReadable == kHumanReadableAbove   ? barcodes::kTextAboveCentre
+           : humanReadable == kHumanReadableBelow ? barcodes::kTextBelowCentre
+                                                  : barcodes::kTextNone;
 }
 
-constexpr int kAnchorTopLeft = 0;  // the outer corner, text and marks included
 constexpr int kPdfSecurity = 2;
-constexpr int kPdfAspect = 3;
-constexpr int kMicroPdfAspect = 1;
-constexpr int kQrModel = 2;
-constexpr int kQrLevelM = 2;
 constexpr char16_t kTextFace[] = u"DejaVu Sans";
 
 }  // namespace
@@ -71,11 +69,11 @@ long BarcodePainter::createHandle(const YDrawObject& object, const std::u16strin
     options.ratio = ratio;
     options.checkDigitMode = b.checkCharacter ? 1 : 0;
     options.pdfSecurity = kPdfSecurity;
-    options.pdfAspect = kPdfAspect;
-    options.microPdfAspect = kMicroPdfAspect;
+    options.pdfAspect = barcodes::kPdfAspectDefault;
+    options.microPdfAspect = barcodes::kMicroPdfAspectDefault;
     options.resolutionX = options.resolutionY = dpi_;
-    options.qrModel = kQrModel;
-    options.qrLevel = kQrLevelM;
+    options.qrModel = barcodes::kQrModel2;
+    options.qrLevel = barcodes::kQrLevelM;
     const long handle = barcodes::CreateBarCode(library_, options);
     // MicroPDF417 and TLC39 take the smallest of their sizes that holds the data.
     if (handle != 0) barcodes::ChooseMicroPdfSizeMode(measuringContext(), handle, data.c_str(), nullptr);
@@ -95,7 +93,8 @@ SymbolSize BarcodePainter::measure(const YDrawObject& object) {
         return placeholder;
     }
     const int quiet = object.barcode.quietZone * moduleWidth(object.barcode);
-    return {static_cast<int>(packed & 0xFFFF) + 2 * quiet, static_cast<int>((packed >> 16) & 0xFFFF), 0};
+    const barcodes::SymbolExtent extent = barcodes::UnpackSymbolSize(packed);
+    return {extent.width + 2 * quiet, extent.height, 0};
 }
 
 gdi::CairoDeviceContext* BarcodePainter::scratchFor(int width, int height) {
@@ -150,7 +149,8 @@ void BarcodePainter::paint(cairo_t* cr, const YDrawObject& object, int x, int y,
         const long handle = createHandle(object, data);
         const int quiet = object.barcode.quietZone * moduleWidth(object.barcode);
         const int level = dc->save();
-        const int drawn = library_.DrawBarCodeToHDC(dc, quiet, 0, kAnchorTopLeft, handle, data.c_str(), nullptr);
+        const int drawn =
+            library_.DrawBarCodeToHDC(dc, quiet, 0, barcodes::kAnchorOuterTopLeft, handle, data.c_str(), nullptr);
         dc->restore(level);
         library_.DeleteBarCode(handle);
         if (drawn != 0) {
@@ -168,7 +168,7 @@ void BarcodePainter::paint(cairo_t* cr, const YDrawObject& object, int x, int y,
     {
         gdi::CairoDeviceContext dc(symbol, dpi_, dpi_);
         const int quiet = object.barcode.quietZone * moduleWidth(object.barcode);
-        drawn = library_.DrawBarCodeToHDC(&dc, quiet, 0, kAnchorTopLeft, handle, data.c_str(), nullptr);
+        drawn = library_.DrawBarCodeToHDC(&dc, quiet, 0, barcodes::kAnchorOuterTopLeft, handle, data.c_str(), nullptr);
     }
     library_.DeleteBarCode(handle);
     if (drawn != 0) {

@@ -10,6 +10,9 @@
 
 namespace printing {
 
+// Where a barcode's human-readable text stands (BarcodeSymbol and BarcodeLayout).
+enum HumanReadablePlace : int { kHumanReadableNone = 0, kHumanReadableAbove = 1, kHumanReadableBelow = 2 };
+
 struct LineParams {
     float startX = 0, startY = 0, endX = 0, endY = 0;  // drawing units
     float thickness = 0;                               // hundredths of a millimetre

@@ -1,6 +1,7 @@
 #pragma once
 // A drawing object of a label and the records that the drawing interface's setting operations fill.
 
+#include "platform/printing/DrawingRecords.h"
 #include "platform/printing/PrintingTypes.h"
 
 #include <array>

@@ -12,6 +12,7 @@
 
 #include "barcodes/BarcodeError.h"
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/MicroPdfSizeMode.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/YBarcodeInterface.h"
@@ -80,17 +81,18 @@ struct Options {
     int symbology = -1;
     std::string data, text, output, font;
     bool haveData = false, haveText = false;
-    int dpi = 300, orientation = 0, anchor = 0;
+    int dpi = 300, orientation = 0, anchor = barcodes::kAnchorOuterTopLeft;
     int moduleWidth = 0, height = 0;  // 0: a hundredth of an inch, half an inch
     int ratio = 0, checkDigit = 0, barAdjust = 0, spaceAdjust = 0;
-    int textPlacement = 2, fontSize = 0, fontStyle = 0;
+    int textPlacement = barcodes::kTextBelowCentre, fontSize = 0, fontStyle = 0;
     int addOn = 0, rightMark = 0, leftMark = 0;
     int variant = kUnset, encoderOption = 0, rows = 0, columns = 0;
-    int security = 2, truncated = 0, aspect = 3;
-    int microPdfMode = kUnset, microPdfAspect = 1, microPdfOption1 = 0, microPdfOption2 = 0;
+    int security = 2, truncated = 0, aspect = barcodes::kPdfAspectDefault;
+    int microPdfMode = kUnset, microPdfAspect = barcodes::kMicroPdfAspectDefault, microPdfOption1 = 0,
+        microPdfOption2 = 0;
     int mesaOption1 = 0, mesaOption2 = 0;
-    int stackedOption = 22;        // DataBar Expanded takes 4..22 segments a row: the widest is one row
-    int qrModel = 2, qrLevel = 2;  // level codes: 0 Q, 1 H, 2 M, 3 L
+    int stackedOption = 22;  // DataBar Expanded takes 4..22 segments a row: the widest is one row
+    int qrModel = barcodes::kQrModel2, qrLevel = barcodes::kQrLevelM;
 };
 
 bool ParseInt(const char* text, int low, int high, int& out) {
@@ -112,8 +114,10 @@ bool ParseVariant(const char* text, int& out) {
 }
 
 bool ParseQrLevel(const std::string& v, int& out) {
-    static const std::map<std::string, int> kLevels = {{"Q", 0}, {"H", 1}, {"M", 2}, {"L", 3},
-                                                       {"q", 0}, {"h", 1}, {"m", 2}, {"l", 3}};
+    using namespace barcodes;
+    static const std::map<std::string, int> kLevels = {{"Q", kQrLevelQ}, {"H", kQrLevelH}, {"M", kQrLevelM},
+                                                       {"L", kQrLevelL}, {"q", kQrLevelQ}, {"h", kQrLevelH},
+                                                       {"m", kQrLevelM}, {"l", kQrLevelL}};
     const auto found = kLevels.find(v);
     if (found == kLevels.end()) return false;
     out = found->second;
@@ -141,29 +145,29 @@ int Parse(int argc, char** argv, Options& o) {
         {"--symbology", {&o.symbology, 1, 1000}},
         {"--orientation", {&o.orientation, 0, 3}},
         {"--dpi", {&o.dpi, 50, 2400}},
-        {"--anchor", {&o.anchor, 0, 24}},
+        {"--anchor", {&o.anchor, 0, barcodes::kAnchorPoints - 1}},
         {"--module-width", {&o.moduleWidth, 1, 1000}},
         {"--height", {&o.height, 1, 30000}},
         {"--ratio", {&o.ratio, 0, 9999}},
         {"--check-digit", {&o.checkDigit, 0, 2}},
         {"--bar-adjust", {&o.barAdjust, -100, 100}},
         {"--space-adjust", {&o.spaceAdjust, -100, 100}},
-        {"--text-placement", {&o.textPlacement, 0, 6}},
+        {"--text-placement", {&o.textPlacement, barcodes::kTextNone, barcodes::kTextAboveRight}},
         {"--font-size", {&o.fontSize, -1000, 1000}},
         {"--add-on", {&o.addOn, 0, 5}},
         {"--encoder-option", {&o.encoderOption, -65535, 65535}},
         {"--rows", {&o.rows, 0, 1000}},
         {"--columns", {&o.columns, 0, 1000}},
         {"--security", {&o.security, 0, 8}},
-        {"--aspect", {&o.aspect, 1, 10}},
+        {"--aspect", {&o.aspect, barcodes::kAspectMin, barcodes::kAspectMax}},
         {"--micropdf-mode", {&o.microPdfMode, 0, 33}},
-        {"--micropdf-aspect", {&o.microPdfAspect, 1, 10}},
+        {"--micropdf-aspect", {&o.microPdfAspect, barcodes::kAspectMin, barcodes::kAspectMax}},
         {"--micropdf-option1", {&o.microPdfOption1, -32768, 32767}},
         {"--micropdf-option2", {&o.microPdfOption2, -32768, 32767}},
         {"--mesa-option1", {&o.mesaOption1, -65535, 65535}},
         {"--mesa-option2", {&o.mesaOption2, -65535, 65535}},
         {"--stacked-option", {&o.stackedOption, -65535, 65535}},
-        {"--qr-model", {&o.qrModel, 1, 2}},
+        {"--qr-model", {&o.qrModel, barcodes::kQrModel1, barcodes::kQrModel2}},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -177,9 +181,9 @@ int Parse(int argc, char** argv, Options& o) {
         }
         if (const auto s = switches.find(arg); s != switches.end()) {
             if (arg == "--bold")
-                o.fontStyle |= 1;
+                o.fontStyle |= barcodes::kFontBold;
             else if (arg == "--italic")
-                o.fontStyle |= 2;
+                o.fontStyle |= barcodes::kFontItalic;
             else
                 *s->second = 1;
             continue;
@@ -213,7 +217,9 @@ int Parse(int argc, char** argv, Options& o) {
         else if (arg == "--human-readable") {
             const std::string v = value;
             ok = v == "top" || v == "bottom" || v == "none";
-            o.textPlacement = v == "top" ? 5 : v == "bottom" ? 2 : 0;
+            o.textPlacement = v == "top"      ? barcodes::kTextAboveCentre
+                              : v == "bottom" ? barcodes::kTextBelowCentre
+                                              : barcodes::kTextNone;
         } else
             o.output = value;
         if (!ok) {
@@ -232,9 +238,9 @@ int Parse(int argc, char** argv, Options& o) {
 int DefaultVariant(int symbology) {
     switch (barcodes::CanonicalSymbology(symbology)) {
         case barcodes::kAztecMesa:
-            return 8;  // a Code 128 linear part
+            return barcodes::kCode128;  // the linear part's symbology
         case barcodes::kGs1DataBar:
-            return 'E';  // Omnidirectional
+            return barcodes::kDataBarOmni;
         default:
             return 0;
     }
@@ -337,13 +343,13 @@ bool InkCorner(const gdi::CairoDeviceContext& page, Point& corner) {
 // 0 at `corner`: the library places the symbol by the point linearly, so one trial of each on a roomy
 // scratch page gives the offset.
 Point AnchorPoint(Symbol& symbol, const Options& o, Point corner, int pageW, int pageH) {
-    if (o.anchor == 0) return corner;
+    if (o.anchor == barcodes::kAnchorOuterTopLeft) return corner;
     const int w = 3 * std::max(pageW, pageH);
     const Point middle{w / 2, w / 2};
     gdi::CairoDeviceContext zero(w, w, o.dpi, o.dpi), anchored(w, w, o.dpi, o.dpi);
     Point a{}, b{};
-    if (symbol.Draw(zero, middle.x, middle.y, 0) != 0 || symbol.Draw(anchored, middle.x, middle.y, o.anchor) != 0 ||
-        !InkCorner(zero, a) || !InkCorner(anchored, b))
+    if (symbol.Draw(zero, middle.x, middle.y, barcodes::kAnchorOuterTopLeft) != 0 ||
+        symbol.Draw(anchored, middle.x, middle.y, o.anchor) != 0 || !InkCorner(zero, a) || !InkCorner(anchored, b))
         return corner;
     return {corner.x + a.x - b.x, corner.y + a.y - b.y};
 }
@@ -367,7 +373,7 @@ int main(int argc, char** argv) {
     if (o.microPdfMode == kUnset) symbol.ChooseSizeMode();
     const long size = symbol.Measure();
     if (size < 0) return Fail(size);
-    const int w = static_cast<int>(size & 0xFFFF), h = static_cast<int>((size >> 16) & 0xFFFF);
+    const auto [w, h] = barcodes::UnpackSymbolSize(size);
     if (w == 0 || h == 0) {
         std::fprintf(stderr, "barcode-render: the library made a symbol of no size from this data\n");
         return 1;

@@ -1,6 +1,7 @@
 #include "barcodes/tests/oracle/SymbolImage.h"
 
 #include "barcodes/YBarcodeInterface.h"
+#include "barcodes/BarcodeValues.h"
 #include "platform/gdi/CairoDeviceContext.h"
 
 namespace barcodes::testing {
@@ -53,7 +54,7 @@ DrawnSymbol DrawSymbol(const SymbolOptions& o, const std::u16string& data) {
         api.DeleteBarCode(handle);
         return drawn;
     }
-    const int w = static_cast<int>(size & 0xFFFF), h = static_cast<int>(size >> 16);
+    const auto [w, h] = barcodes::UnpackSymbolSize(size);
     const bool turned = o.orientation % 2 == 1;
     gdi::CairoDeviceContext page((turned ? h : w) + 2 * kQuietZone, (turned ? w : h) + 2 * kQuietZone, 300, 300);
     // The centre of the symbol (with its margins) on the centre of the page.

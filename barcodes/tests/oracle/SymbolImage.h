@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/BarcodeValues.h"
 
 namespace barcodes::testing {
 
@@ -16,13 +17,13 @@ struct SymbolOptions : BarcodeOptions {
     SymbolOptions() {
         moduleWidth = 3;
         barHeight = 120;
-        textPlacement = 2;
+        textPlacement = barcodes::kTextBelowCentre;
         fontFace = u"DejaVu Sans";
         fontSize = -8;
         pdfSecurity = 2;
-        pdfAspect = 3;
-        qrModel = 2;
-        qrLevel = 2;
+        pdfAspect = barcodes::kPdfAspectDefault;
+        qrModel = barcodes::kQrModel2;
+        qrLevel = barcodes::kQrLevelM;
         resolutionX = resolutionY = 300;
     }
 };
