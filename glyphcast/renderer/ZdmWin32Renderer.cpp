@@ -16,15 +16,22 @@ namespace glyphcast {
 using printing::BOOL;
 using printing::DrawRect;
 using printing::YDrawObject;
+using printing::YInterface;
+using Text = printing::YInterfaceTextProperties;
 
 namespace {
 
 constexpr const wchar_t* kCurrentLabel = L"*CurrentLabel*";
 constexpr const wchar_t* kGraphicsFolder = L"/Hard Disk/Graphics/";
-constexpr int kTextScope = printing::YInterfaceTextProperties::kSelectedObject;
-
-// The path OpenGraphicFile answers; only the one rendering thread touches it.
-std::wstring GraphicFilePath;
+constexpr int kTextScope = Text::kSelectedObject;
+constexpr const wchar_t* kAppType = L"CUSTOM";
+// The largest freeform text object, in inches.
+constexpr double kFreeformMaxWidth = 2.0;
+constexpr double kFreeformMaxHeight = 1.625;
+// SetHatchPattern's index: the only pattern of each style.
+constexpr int kHatchIndex = 1;
+// Word 2 of the barcode layout record, kept and saved with the label; nothing is drawn from it.
+constexpr int kBarcodeLayoutWord2 = 2;
 
 // Widths of barcodes are chosen by the drawing library; the object starts this wide.
 constexpr double kBarcodePlacementWidth = 3000.0;
@@ -35,8 +42,9 @@ DrawRect Placement(int left, int top, int width, int height) {
 }
 
 int HumanReadableCode(const ZdmBarcode& barcode) {
-    if (!barcode.GetHumanReadable()) return 0;
-    return barcode.GetHumanReadableLocation() == ZdmHumanReadableLocation::Top ? 1 : 2;
+    if (!barcode.GetHumanReadable()) return printing::kHumanReadableNone;
+    return barcode.GetHumanReadableLocation() == ZdmHumanReadableLocation::Top ? printing::kHumanReadableAbove
+                                                                               : printing::kHumanReadableBelow;
 }
 
 int DensityStep(int density) {
@@ -68,8 +76,8 @@ printing::LabelData SingleLabelData(printing::LabelData data, float lengthInches
     return data;
 }
 
-BOOL ZdmWin32Renderer::OpenGraphicFile(std::wstring& path, int& flag) {
-    path = GraphicFilePath;
+BOOL ZdmWin32Renderer::OpenGraphicFile(void* graphicPath, std::wstring& path, int& flag) {
+    path = *static_cast<const std::wstring*>(graphicPath);
     flag = 1;
     return 1;
 }
@@ -104,14 +112,16 @@ void ZdmWin32Renderer::SetupLabel(const ZdmLabel& label) {
     currentLabel_ = &label;
     barcodeTypes_.clear();
     graphicFailures_.clear();
-    drawing_->SetMaxDrawObjectValues(2.0, 1.625);
-    drawing_->CreateLabel(L"", 0, 0, 0, 0, 1);
+    drawing_->SetMaxDrawObjectValues(kFreeformMaxWidth, kFreeformMaxHeight);
+    drawing_->CreateLabel(L"", YInterface::kNone, YInterface::kNone, YInterface::kNone, YInterface::kNone,
+                          YInterface::kMakeCurrent);
     drawing_->SetLabelFontName(label.GetFontName());
     drawing_->SetLabelFontSize(static_cast<int>(std::clamp(std::trunc(label.GetFontSize()), 0.0, double(INT_MAX))));
-    drawing_->SetAppType(L"CUSTOM");
-    drawing_->SetViewZoomFactor(1.0, 1);
-    if (drawing_->IsLabelPrinterPortrait(0, nullptr) == 0)
-        drawing_->SetLabelOrientation(label.GetOrientation() == ZdmOrientation::Landscape ? 1 : 0, 0, nullptr);
+    drawing_->SetAppType(kAppType);
+    drawing_->SetViewZoomFactor(YInterface::kTrueSize, YInterface::kRedraw);
+    if (drawing_->IsLabelPrinterPortrait(YInterface::kNone, nullptr) == 0)
+        drawing_->SetLabelOrientation(label.GetOrientation() == ZdmOrientation::Landscape ? 1 : 0, YInterface::kNone,
+                                      nullptr);
     // A label with a size is a page of exactly that size; without one the page grows to its objects.
     const bool sized = label.GetWidth() > 0 && label.GetHeight() > 0;
     drawing_->SetPageSizeUnlimited(sized ? 0 : 1, nullptr);
@@ -123,7 +133,7 @@ void ZdmWin32Renderer::SetupLabel(const ZdmLabel& label) {
     }
     drawing_->SetLabelData(SingleLabelData(data, length));
     drawing_->SetLabelJobSettings(JobSettingsOf(label));
-    drawing_->NotifyLabelChanged(0, 0);
+    drawing_->NotifyLabelChanged(YInterface::kNone, YInterface::kNoRedraw);
 }
 
 double ZdmWin32Renderer::ToInches(double value) const {
@@ -146,12 +156,14 @@ printing::JobSettings ZdmWin32Renderer::JobSettingsOf(const ZdmLabel& label) con
 }
 
 bool ZdmWin32Renderer::PrintCurrentLabel() {
-    drawing_->NotifyLabelChanged(0, 0);
+    drawing_->NotifyLabelChanged(YInterface::kNone, YInterface::kNoRedraw);
     drawing_->SetLabelOffsets(nullptr, ToInches(currentLabel_->GetOffsetX()), ToInches(currentLabel_->GetOffsetY()));
     drawing_->InitPrintData();
     const auto copies = std::min<std::uint32_t>(currentLabel_->GetCopies(), INT_MAX);
-    drawing_->AddPrintData(kCurrentLabel, static_cast<int>(copies), 1, 1, 0);
-    if (!drawing_->StartPrint(3, 0, 1, 1)) {
+    drawing_->AddPrintData(kCurrentLabel, static_cast<int>(copies), YInterface::kOneCopy, YInterface::kCollated,
+                           YInterface::kNone);
+    if (!drawing_->StartPrint(YInterface::kPrintAllData, YInterface::kFromFirstEntry, YInterface::kOneCopy,
+                              YInterface::kPrintNow)) {
         // The job that failed may be an earlier label's, written behind: the labels from it on were not printed.
         KeepPendingNotices(drawing_->lastPrintFailedJob());
         printFailed_ = true;
@@ -197,10 +209,11 @@ YDrawObject* ZdmWin32Renderer::CreateShapeObject(const ZdmShape& shape, int type
     const int left = ToDeviceUnits(shape.GetPositionX());
     const int top = ToDeviceUnits(shape.GetPositionY());
     const DrawRect rect = Placement(left, top, ToDeviceUnits(shape.GetWidth()), ToDeviceUnits(shape.GetHeight()));
-    YDrawObject* object = drawing_->CreateNewObject(type, rect, drawing_->GetNextFreeObjectId(), 0);
-    drawing_->SetSelectByObject(object, 0);
-    object->PrepareObject(0);
-    drawing_->SetHatchPattern(shape.GetFill() == ZdmFillType::Solid ? printing::kHatchSolid : printing::kHatchNone, 1);
+    YDrawObject* object = drawing_->CreateNewObject(type, rect, drawing_->GetNextFreeObjectId(), YInterface::kNone);
+    drawing_->SetSelectByObject(object, YInterface::kNewSelection);
+    object->PrepareObject(YInterface::kNone);
+    drawing_->SetHatchPattern(shape.GetFill() == ZdmFillType::Solid ? printing::kHatchSolid : printing::kHatchNone,
+                              kHatchIndex);
     drawing_->RotateSelectedObject(0);
     drawing_->SetPenWidth(pen);
     drawing_->RotateSelectedObject(shape.GetRotation());
@@ -274,13 +287,13 @@ void ZdmWin32Renderer::DrawArrow(const ZdmArrow& arrow) {
     const int left = ToDeviceUnits(arrow.GetPositionX());
     const int top = ToDeviceUnits(arrow.GetPositionY());
     const DrawRect rect = Placement(left, top, ToDeviceUnits(arrow.GetWidth()), ToDeviceUnits(arrow.GetHeight()));
-    YDrawObject* object = drawing_->CreateNewObject(type, rect, drawing_->GetNextFreeObjectId(), 0);
-    drawing_->SetSelectByObject(object, 0);
+    YDrawObject* object = drawing_->CreateNewObject(type, rect, drawing_->GetNextFreeObjectId(), YInterface::kNone);
+    drawing_->SetSelectByObject(object, YInterface::kNewSelection);
     if (heads != 0) drawing_->SetRotationalArrowHeads(object, heads);
     if (arrow.GetFill() == ZdmFillType::Solid)
-        drawing_->SetHatchPattern(printing::kHatchSolid, 1);
+        drawing_->SetHatchPattern(printing::kHatchSolid, kHatchIndex);
     else
-        drawing_->SetHatchPattern(printing::kHatchNone, 1);
+        drawing_->SetHatchPattern(printing::kHatchNone, kHatchIndex);
     drawing_->SetPenWidth(pen);
     // The drawing library turns the other way round from the document.
     drawing_->RotateSelectedObject(360 * (angle / 360 + 1) - angle);
@@ -291,9 +304,10 @@ void ZdmWin32Renderer::DrawLine(const ZdmLine& line) {
     const int ex = ToDeviceUnits(line.GetEndX()), ey = ToDeviceUnits(line.GetEndY());
     const DrawRect rect{std::min(sx, ex), std::min(sy, ey), std::max(sx, ex), std::max(sy, ey)};
     const bool rising = (sx == rect.left && sy == rect.bottom) || (sx == rect.right && sy == rect.top);
-    YDrawObject* object = drawing_->CreateNewObject(printing::kLineObject, rect, drawing_->GetNextFreeObjectId(), 0);
-    drawing_->SetSelectByObject(object, 0);
-    drawing_->SetHatchPattern(printing::kHatchNone, 1);
+    YDrawObject* object =
+        drawing_->CreateNewObject(printing::kLineObject, rect, drawing_->GetNextFreeObjectId(), YInterface::kNone);
+    drawing_->SetSelectByObject(object, YInterface::kNewSelection);
+    drawing_->SetHatchPattern(printing::kHatchNone, kHatchIndex);
     // A new line runs from its rectangle's top left to its bottom right; a rising one the other way up.
     printing::LineParams params = drawing_->GetLineParams();
     params.thickness = line.GetLineThickness();
@@ -318,16 +332,19 @@ void ZdmWin32Renderer::DrawGraphic(const ZdmGraphic& graphic) {
         return;
     }
     object->keepAspect = 0;
-    drawing_->SetSelectByID(id, 0);
+    drawing_->SetSelectByID(id, YInterface::kNewSelection);
     if (drawing_->GetSelectedObjectType() != printing::kGraphicObject) return;
     drawing_->RotateSelectedObject(graphic.GetRotation());
     const auto savedRequest = drawing_->FileRequestCallback;
+    void* const savedContext = drawing_->FileRequestContext;
     const int savedState = drawing_->OpenState;
+    std::wstring graphicPath = path;
     drawing_->FileRequestCallback = &ZdmWin32Renderer::OpenGraphicFile;
-    GraphicFilePath = path;
+    drawing_->FileRequestContext = &graphicPath;
     drawing_->OpenSelected();
-    drawing_->CloseSelected(0);
+    drawing_->CloseSelected(YInterface::kKeepChanges);
     drawing_->FileRequestCallback = savedRequest;
+    drawing_->FileRequestContext = savedContext;
     drawing_->OpenState = savedState;
 }
 
@@ -348,15 +365,16 @@ void ZdmWin32Renderer::DrawText(const ZdmText& text) {
     const int left = ToDeviceUnits(text.GetPositionX());
     const int top = ToDeviceUnits(text.GetPositionY());
     const DrawRect rect = Placement(left, top, ToDeviceUnits(sizing.GetWidth()), ToDeviceUnits(sizing.GetHeight()));
-    YDrawObject* object = drawing_->CreateNewObject(printing::kTextObject, rect, drawing_->GetNextFreeObjectId(), 0);
-    drawing_->SetSelectByObject(object, 0);
+    YDrawObject* object =
+        drawing_->CreateNewObject(printing::kTextObject, rect, drawing_->GetNextFreeObjectId(), YInterface::kNone);
+    drawing_->SetSelectByObject(object, YInterface::kNewSelection);
     if (text.GetShowBoundingBox()) {
         printing::FrameParams frame = drawing_->GetFrameParams();
         frame.thickness = text.GetBoundingBoxLineThickness();
         WriteFrame(*drawing_, frame);
     }
     printing::TextFormat format = drawing_->GetTextFormat();  // every value of it is set below
-    drawing_->SetTextFromObject(object, text.GetTextUtf8(), 1);
+    drawing_->SetTextFromObject(object, text.GetTextUtf8(), YInterface::kRelayout);
     format.fixedFrame = mode == ZdmTextSizingMode::Freeform ? 0 : 1;
     format.align = static_cast<int>(text.GetAlign());
     format.multiline = 1;
@@ -371,14 +389,16 @@ void ZdmWin32Renderer::DrawText(const ZdmText& text) {
     if (fontName.empty()) fontName = currentLabel_->GetFontName();
     if (fontName.empty()) fontName = L"Arial";
     printing::SystemFonts fonts;
-    if (const printing::LOGFONTW* font = fonts.FindFont(fontName)) properties->SetTextFontName(kTextScope, 0, font, 0);
-    properties->SetTextFontBold(kTextScope, 0, text.GetBold() ? 1 : 0, 0);
-    properties->SetTextFontItalic(kTextScope, 0, text.GetItalic() ? 1 : 0, 0);
-    properties->SetTextFontUnderline(kTextScope, 0, text.GetUnderline() ? 1 : 0, 0);
-    properties->SetTextMirror(kTextScope, 0, text.GetMirrorText() ? 1 : 0, 0);
+    if (const printing::LOGFONTW* font = fonts.FindFont(fontName))
+        properties->SetTextFontName(kTextScope, Text::kWholeText, font, Text::kNoRedraw);
+    properties->SetTextFontBold(kTextScope, Text::kWholeText, text.GetBold() ? 1 : 0, Text::kNoRedraw);
+    properties->SetTextFontItalic(kTextScope, Text::kWholeText, text.GetItalic() ? 1 : 0, Text::kNoRedraw);
+    properties->SetTextFontUnderline(kTextScope, Text::kWholeText, text.GetUnderline() ? 1 : 0, Text::kNoRedraw);
+    properties->SetTextMirror(kTextScope, Text::kWholeText, text.GetMirrorText() ? 1 : 0, Text::kNoRedraw);
     if (mode != ZdmTextSizingMode::Autosize) {
         const double size = std::clamp(std::trunc(sizing.GetFontSize()), 0.0, static_cast<double>(INT_MAX));
-        properties->SetTextFontSize(kTextScope, 0, static_cast<int>(size), 0, 0.0, true);
+        properties->SetTextFontSize(kTextScope, Text::kWholeText, static_cast<int>(size), Text::kNoRedraw,
+                                    Text::kKeepScale, true);
     }
     drawing_->RotateSelectedObject(text.GetRotation());
     if (mode == ZdmTextSizingMode::Freeform) {
@@ -395,9 +415,10 @@ void ZdmWin32Renderer::DrawBarcode(const ZdmBarcode& barcode) {
     const int top = ToDeviceUnits(barcode.GetPositionY());
     const int height = ToDeviceUnits(barcode.GetHeight());
     const DrawRect rect = Placement(left, top, ToDeviceUnits(kBarcodePlacementWidth), height);
-    YDrawObject* object = drawing_->CreateNewObject(printing::kBarcodeObject, rect, drawing_->GetNextFreeObjectId(), 0);
-    drawing_->SetSelectByObject(object, 0);
-    object->PrepareObject(0);
+    YDrawObject* object =
+        drawing_->CreateNewObject(printing::kBarcodeObject, rect, drawing_->GetNextFreeObjectId(), YInterface::kNone);
+    drawing_->SetSelectByObject(object, YInterface::kNewSelection);
+    object->PrepareObject(YInterface::kNone);
     barcodeTypes_.emplace_back(object->id(), barcode.GetTypeKeyword());
 
     printing::BarcodeSymbol symbol = drawing_->GetBarcodeSymbol();
@@ -420,7 +441,7 @@ void ZdmWin32Renderer::DrawBarcode(const ZdmBarcode& barcode) {
     drawing_->SetObjectAutoSize(drawing_->GetSelectedObjects()->GetFirstObject(), symbol.autoSize);
     // The text size stays as the library gave it.
     layout.moduleIndex = (step - 10) / 10;
-    layout.words[2] = 2;
+    layout.words[2] = kBarcodeLayoutWord2;
     layout.typeNumber = barcode.GetDrawingTypeNumber();
     layout.humanReadable = humanReadable;
     layout.words[6] = layout.words[7] = 0;

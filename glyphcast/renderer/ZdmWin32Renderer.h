@@ -54,8 +54,9 @@ public:
     void KeepPendingNotices(int failedJob);
     printing::YDrawObject* CreateShapeObject(const ZdmShape& shape, int type);
 
-    // The drawing library's file request while a graphic is opened: the graphic's path.
-    static printing::BOOL OpenGraphicFile(std::wstring& path, int& flag);
+    // The drawing library's file request while a graphic is opened: the graphic's path, which
+    // `graphicPath` (the request's context) points to.
+    static printing::BOOL OpenGraphicFile(void* graphicPath, std::wstring& path, int& flag);
 
     // After a job that could not be written no further label is drawn; the reason is kept.
     bool PrintFailed() const { return printFailed_; }

@@ -268,11 +268,12 @@ TEST_F(ZdmRendererTest, TextSizingModesFontsAndBoundingBoxesReachTheTextObject) 
         "<datasource><static-text value=\"Man\"/></datasource></text>");
     ASSERT_EQ(objects.size(), 3u);
     const auto& autosize = objects[0].text;
+    const auto& autosizeFormat = objects[0].textFormat;
     EXPECT_EQ(autosize.text, "Auto");
-    EXPECT_EQ(autosize.fixedFrame, 1);
-    EXPECT_EQ(autosize.fitFont, 1);
-    EXPECT_EQ(autosize.align, 2);
-    EXPECT_EQ(autosize.reverse, 1);
+    EXPECT_EQ(autosizeFormat.fixedFrame, 1);
+    EXPECT_EQ(autosizeFormat.fitFont, 1);
+    EXPECT_EQ(autosizeFormat.align, 2);
+    EXPECT_EQ(autosizeFormat.reverse, 1);
     EXPECT_EQ(autosize.fontSize, 11);  // no size set: the label's
     EXPECT_EQ(autosize.fontName, L"DejaVu Sans");
     EXPECT_EQ(objects[0].frame.thickness, 1);  // the bounding box is shown by default
@@ -280,8 +281,8 @@ TEST_F(ZdmRendererTest, TextSizingModesFontsAndBoundingBoxesReachTheTextObject) 
     EXPECT_EQ(objects[0].rect.right, 2100);
 
     const YDrawObject& freeform = objects[1];
-    EXPECT_EQ(freeform.text.fixedFrame, 0);
-    EXPECT_EQ(freeform.text.fitFont, 0);
+    EXPECT_EQ(freeform.textFormat.fixedFrame, 0);
+    EXPECT_EQ(freeform.textFormat.fitFont, 0);
     EXPECT_EQ(freeform.text.fontSize, 9);  // freeform reads no font-size
     EXPECT_EQ(freeform.text.fontName, L"DejaVu Serif");
     EXPECT_TRUE(freeform.text.bold);
@@ -291,10 +292,10 @@ TEST_F(ZdmRendererTest, TextSizingModesFontsAndBoundingBoxesReachTheTextObject) 
     EXPECT_GT(freeform.rect.right, freeform.rect.left);  // took the width of its text
 
     const YDrawObject& manual = objects[2];
-    EXPECT_EQ(manual.text.fixedFrame, 1);
-    EXPECT_EQ(manual.text.fitFont, 0);
+    EXPECT_EQ(manual.textFormat.fixedFrame, 1);
+    EXPECT_EQ(manual.textFormat.fitFont, 0);
     EXPECT_EQ(manual.text.fontSize, 12);
-    EXPECT_EQ(manual.text.vertical, 1);
+    EXPECT_EQ(manual.textFormat.vertical, 1);
     EXPECT_EQ(manual.frame.thickness, 5);
     EXPECT_EQ(manual.rotation, 30);
 }
@@ -313,7 +314,7 @@ TEST_F(ZdmRendererTest, BarcodesPassTheirDensityStepHumanReadableCodeAndData) {
             std::to_string(c.density) + "\"><datasource><static-text value=\"AB12\"/></datasource></barcode>");
         ASSERT_EQ(objects.size(), 1u);
         EXPECT_EQ(objects[0].barcode.densityStep, c.step) << c.density;
-        EXPECT_EQ(objects[0].barcode.moduleIndex, c.moduleIndex) << c.density;
+        EXPECT_EQ(objects[0].barcodeLayout.moduleIndex, c.moduleIndex) << c.density;
     }
 
     drawing_->printed.clear();
@@ -327,7 +328,7 @@ TEST_F(ZdmRendererTest, BarcodesPassTheirDensityStepHumanReadableCodeAndData) {
     const auto& ean = objects[0].barcode;
     EXPECT_EQ(objects[0].type(), printing::kBarcodeObject);
     EXPECT_EQ(ean.typeName, "EAN/JAN-13");
-    EXPECT_EQ(ean.typeNumber, 3);
+    EXPECT_EQ(objects[0].barcodeLayout.typeNumber, 3);
     EXPECT_EQ(ean.data, "401230000000");
     EXPECT_EQ(ean.humanReadable, 1);
     EXPECT_EQ(ean.checkCharacter, 1);
@@ -339,7 +340,7 @@ TEST_F(ZdmRendererTest, BarcodesPassTheirDensityStepHumanReadableCodeAndData) {
     EXPECT_LT(objects[0].rect.right, 200 + 20000);  // sized to the symbol, not to its 3000-inch placement
     const auto& upce = objects[1].barcode;
     EXPECT_EQ(upce.typeName, "UPCA");
-    EXPECT_EQ(upce.typeNumber, 1);
+    EXPECT_EQ(objects[1].barcodeLayout.typeNumber, 1);
     EXPECT_EQ(upce.humanReadable, 2);
 }
 
@@ -372,8 +373,10 @@ TEST_F(ZdmRendererTest, AGraphicIsOpenedFromTheGraphicsFolderAndAMissingOneIsSki
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 2, 2);
     cairo_surface_write_to_png(s, (folder / "logo.png").c_str());
     cairo_surface_destroy(s);
-    const auto keepRequest = [](std::wstring&, int&) -> printing::BOOL { return 0; };
+    const auto keepRequest = [](void*, std::wstring&, int&) -> printing::BOOL { return 0; };
+    int callerContext = 0;
     drawing_->FileRequestCallback = keepRequest;
+    drawing_->FileRequestContext = &callerContext;
     drawing_->OpenState = 7;
 
     const auto objects = Render(
@@ -386,11 +389,13 @@ TEST_F(ZdmRendererTest, AGraphicIsOpenedFromTheGraphicsFolderAndAMissingOneIsSki
     EXPECT_EQ(objects[0].rect.right, 1100);
     EXPECT_EQ(objects[0].rect.bottom, 700);
     EXPECT_EQ(drawing_->FileRequestCallback, +keepRequest);
+    EXPECT_EQ(drawing_->FileRequestContext, &callerContext);
     EXPECT_EQ(drawing_->OpenState, 7);
-    std::wstring path;
+    // The request answers the path its context names.
+    std::wstring graphic = L"/Hard Disk/Graphics/logo.png", path;
     int flag = 0;
-    EXPECT_EQ(ZdmWin32Renderer::OpenGraphicFile(path, flag), 1);
-    EXPECT_EQ(path, L"/Hard Disk/Graphics/logo.png");
+    EXPECT_EQ(ZdmWin32Renderer::OpenGraphicFile(&graphic, path, flag), 1);
+    EXPECT_EQ(path, graphic);
     EXPECT_EQ(flag, 1);
 }
 

@@ -41,9 +41,9 @@ BarcodePainter::~BarcodePainter() {
     if (scratch_.surface != nullptr) cairo_surface_destroy(scratch_.surface);
 }
 
-int BarcodePainter::moduleWidth(const BarcodeRecord& b) const {
+int BarcodePainter::moduleWidth(const BarcodeLayout& layout) const {
     // As on every thermal printer, narrow elements are whole dots: module index 0 to 7, 1 to 8 dots.
-    return std::clamp(b.moduleIndex, 0, 7) + 1;
+    return std::clamp(layout.moduleIndex, 0, 7) + 1;
 }
 
 gdi::CairoDeviceContext* BarcodePainter::measuringContext() {
@@ -52,7 +52,7 @@ gdi::CairoDeviceContext* BarcodePainter::measuringContext() {
 }
 
 long BarcodePainter::createHandle(const YDrawObject& object, const std::u16string& data) {
-    const BarcodeRecord& b = object.barcode;
+    const BarcodeSymbol& b = object.barcode;
     const glyphcast::ZdmBarcodeType* s = glyphcast::BarcodeTypeDrawnAs(b.typeName);
     if (s == nullptr) return 0;
     const int barHeight = std::max(1, static_cast<int>(std::lround(b.heightInches * dpi_)));
@@ -60,11 +60,11 @@ long BarcodePainter::createHandle(const YDrawObject& object, const std::u16strin
     barcodes::BarcodeOptions options;
     options.symbology = s->id;
     options.colour = 0x000000;
-    options.moduleWidth = moduleWidth(b);
+    options.moduleWidth = moduleWidth(object.barcodeLayout);
     options.barHeight = barHeight;
     options.textPlacement = textPlacement(b.humanReadable);
     options.fontFace = kTextFace;
-    options.fontSize = -b.textSize;
+    options.fontSize = -object.barcodeLayout.textSize;
     options.addOn = s->addOn;
     options.ratio = ratio;
     options.checkDigitMode = b.checkCharacter ? 1 : 0;
@@ -92,7 +92,7 @@ SymbolSize BarcodePainter::measure(const YDrawObject& object) {
         placeholder.result = static_cast<int>(packed);
         return placeholder;
     }
-    const int quiet = object.barcode.quietZone * moduleWidth(object.barcode);
+    const int quiet = object.barcode.quietZone * moduleWidth(object.barcodeLayout);
     const barcodes::SymbolExtent extent = barcodes::UnpackSymbolSize(packed);
     return {extent.width + 2 * quiet, extent.height, 0};
 }
@@ -147,7 +147,7 @@ void BarcodePainter::paint(cairo_t* cr, const YDrawObject& object, int x, int y,
     if (gdi::CairoDeviceContext* dc = scratchFor(size.width, size.height)) {
         const std::u16string data = platform::text::toUtf16(object.barcode.data);
         const long handle = createHandle(object, data);
-        const int quiet = object.barcode.quietZone * moduleWidth(object.barcode);
+        const int quiet = object.barcode.quietZone * moduleWidth(object.barcodeLayout);
         const int level = dc->save();
         const int drawn =
             library_.DrawBarCodeToHDC(dc, quiet, 0, barcodes::kAnchorOuterTopLeft, handle, data.c_str(), nullptr);
@@ -167,7 +167,7 @@ void BarcodePainter::paint(cairo_t* cr, const YDrawObject& object, int x, int y,
     int drawn = barcodes::kUnknownSymbology;
     {
         gdi::CairoDeviceContext dc(symbol, dpi_, dpi_);
-        const int quiet = object.barcode.quietZone * moduleWidth(object.barcode);
+        const int quiet = object.barcode.quietZone * moduleWidth(object.barcodeLayout);
         drawn = library_.DrawBarCodeToHDC(&dc, quiet, 0, barcodes::kAnchorOuterTopLeft, handle, data.c_str(), nullptr);
     }
     library_.DeleteBarCode(handle);

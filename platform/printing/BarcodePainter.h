@@ -55,7 +55,7 @@ private:
     // Lays the symbol's dots (the scratch's top-left `size`) straight onto a one-bit page when
     // that is the same as masking them on with Cairo: false when it isn't, and nothing is drawn.
     bool orOntoPage(cairo_t* cr, int x, int y, const SymbolSize& size);
-    int moduleWidth(const BarcodeRecord& barcode) const;
+    int moduleWidth(const BarcodeLayout& layout) const;
     void paintPlaceholder(cairo_t* cr, const YDrawObject& object, int x, int y, const SymbolSize& size);
 
     TextEngine& text_;

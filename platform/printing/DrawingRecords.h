@@ -1,9 +1,12 @@
 #pragma once
-// The records that the drawing interface's record operations read from and write to the selected
-// object (YInterface::GetLineParams and the others taking or giving one of these). The order in which
-// the operations list their values is YInterface's own; callers read and set the fields by name.
-// Words are values the library keeps with the object without using them; they are numbered by their
-// place in the getter's list.
+// The records of a drawing object's values: a drawing object keeps them (YDrawObject.h), and the
+// drawing interface's record operations read them from and write them to the selected object
+// (YInterface::GetLineParams and the others taking or giving one of these). The order in which the
+// operations list their values is YInterface's own; callers read and set the fields by name.
+//
+// Words are values the library keeps with the object, and saves with the label, but never reads to draw
+// it; they are numbered by their place in the getter's list. A record made here holds zeros; a new
+// drawing object's own first values are YDrawObject's.
 
 #include <array>
 #include <string>
@@ -13,39 +16,49 @@ namespace printing {
 // Where a barcode's human-readable text stands (BarcodeSymbol and BarcodeLayout).
 enum HumanReadablePlace : int { kHumanReadableNone = 0, kHumanReadableAbove = 1, kHumanReadableBelow = 2 };
 
+// TextFormat's align.
+enum TextAlign : int { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
+
 struct LineParams {
     float startX = 0, startY = 0, endX = 0, endY = 0;  // drawing units
-    float thickness = 0;                               // hundredths of a millimetre
+    int thickness = 0;                                 // hundredths of a millimetre
     std::array<int, 15> words{};                       // 6 to 14
 };
 
-struct FrameParams {
-    float x = 0, y = 0, width = 0, height = 0;  // inches
-    int thickness = 0;                          // of the frame, hundredths of a millimetre; 0: none
+// The frame drawn round an object, and the words kept with it: what a drawing object keeps of its
+// frame record (the rest of it is the object's rectangle).
+struct FrameStyle {
+    int thickness = 0;  // hundredths of a millimetre; 0: none
     float word22 = 0;
     std::array<int, 26> words{};  // 5 to 25 but 7 and 22
 };
 
+struct FrameParams : FrameStyle {
+    float x = 0, y = 0, width = 0, height = 0;  // inches: the object's rectangle
+};
+
 struct TextFormat {
     int fixedFrame = 0;  // 1: the text keeps its rectangle; 0: the rectangle follows the text
-    int align = 0;       // 0 left, 1 centre, 2 right
-    int multiline = 0;   // line breaks in the text start new lines
+    int align = 0;       // TextAlign
+    int multiline = 0;   // line breaks in the text start new lines; freeform text wraps at its limit
     int reverse = 0;     // paper-coloured text on an inked rectangle
     int fitFont = 0;     // the font size is chosen so that the text fills the rectangle
     int vertical = 0;    // characters stacked top to bottom
-    int clip = 0;        // set only: nothing of the text prints outside the rectangle
+    int clip = 0;        // nothing of the text prints outside the rectangle (SetTextFormat lists it last)
 };
 
+// The human-readable place, the check character and the height are in both barcode records: each is
+// one value of the object, which either record's setter changes and both getters give.
 struct BarcodeSymbol {
-    std::string typeName;   // the library's barcode type name ("Code 128 Auto", "QRCode", ...)
-    int densityStep = 0;    // 10 to 80
-    int humanReadable = 0;  // 0 none, 1 above, 2 below
+    std::string typeName{};  // the library's barcode type name ("Code 128 Auto", "QRCode", ...)
+    int densityStep = 0;     // 10 to 80
+    int humanReadable = 0;   // HumanReadablePlace
     int checkCharacter = 0;
     float heightInches = 0;
     float ratio = 0;    // wide to narrow
     int quietZone = 0;  // modules left free before and after the symbol
-    int autoSize = 0;   // get only: 1 when the object takes the symbol's size
-    std::string data;
+    int autoSize = 0;   // get only (SetObjectAutoSize sets it): 1 when the object takes the symbol's size
+    std::string data{};
     std::array<int, 10> words{};  // 5, 6 and 9
 };
 

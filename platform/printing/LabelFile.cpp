@@ -48,17 +48,19 @@ void writeObject(std::ostream& out, const YDrawObject& o) {
                 << o.line.endY << " thickness=" << o.line.thickness << " words=" << words(o.line.words) << '\n';
             break;
         case kTextObject: {
-            const TextRecord& t = o.text;
+            const TextContent& t = o.text;
+            const TextFormat& f = o.textFormat;
             out << "  text " << quoted(t.text) << " font=" << quoted(t.fontName) << " size=" << t.fontSize
                 << " bold=" << t.bold << " italic=" << t.italic << " underline=" << t.underline
-                << " format=" << t.fixedFrame << ',' << t.align << ',' << t.multiline << ',' << t.reverse << ','
-                << t.fitFont << ',' << t.vertical << ',' << t.clip << '\n';
+                << " format=" << f.fixedFrame << ',' << f.align << ',' << f.multiline << ',' << f.reverse << ','
+                << f.fitFont << ',' << f.vertical << ',' << f.clip << '\n';
             break;
         }
         case kBarcodeObject: {
-            const BarcodeRecord& b = o.barcode;
-            out << "  barcode type=" << quoted(b.typeName) << " number=" << b.typeNumber << " data=" << quoted(b.data)
-                << " density=" << b.densityStep << " module=" << b.moduleIndex << " text=" << b.humanReadable
+            const BarcodeSymbol& b = o.barcode;
+            out << "  barcode type=" << quoted(b.typeName) << " number=" << o.barcodeLayout.typeNumber
+                << " data=" << quoted(b.data) << " density=" << b.densityStep
+                << " module=" << o.barcodeLayout.moduleIndex << " text=" << b.humanReadable
                 << " check=" << b.checkCharacter << " height=" << b.heightInches << " ratio=" << b.ratio << '\n';
             break;
         }

@@ -257,7 +257,7 @@ DrawRect pointRect(float x, float y) {
 
 PixelRect LabelPainter::pageBox(const YLabel& label, const YDrawObject& o) const {
     if (o.type() == kLineObject) {
-        const LineRecord& l = o.line;
+        const LineParams& l = o.line;
         const PixelRect a = pixelRect(label, pointRect(l.startX, l.startY));
         const PixelRect b = pixelRect(label, pointRect(l.endX, l.endY));
         const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
@@ -281,39 +281,40 @@ int LabelPainter::frameInset(const YDrawObject& object) const {
 }
 
 LabelPainter::TextPlan LabelPainter::planText(const YDrawObject& object, const PixelRect& area) {
-    const TextRecord& t = object.text;
+    const TextContent& t = object.text;
+    const TextFormat& f = object.textFormat;
     TextPlan plan;
     plan.style.fontName = t.fontName;
     plan.style.bold = t.bold;
     plan.style.italic = t.italic;
     plan.style.underline = t.underline;
-    plan.style.align = t.align;
-    plan.style.vertical = t.vertical != 0;
+    plan.style.align = f.align;
+    plan.style.vertical = f.vertical != 0;
     plan.style.sizePx = static_cast<double>(t.fontSize) * dpi_ / 72.0;
-    if (t.fixedFrame && t.fitFont)
+    if (f.fixedFrame && f.fitFont)
         plan.style.sizePx = text_.fitSize(t.text, plan.style, area.w, area.h);
-    else if (t.fixedFrame && t.multiline)
+    else if (f.fixedFrame && f.multiline)
         plan.wrap = area.w;
-    else if (!t.fixedFrame && t.multiline)
+    else if (!f.fixedFrame && f.multiline)
         plan.wrap = std::max(1, static_cast<int>(limits_.maxWidthInches * dpi_) - 2 * frameInset(object));
     return plan;
 }
 
 PangoLayout* LabelPainter::layoutShown(const YDrawObject& object, const TextPlan& plan, const PixelRect& area,
                                        bool& whole) {
-    const TextRecord& t = object.text;
+    const TextFormat& f = object.textFormat;
     int width = area.w, height = area.h;
-    if (!t.fixedFrame) {
+    if (!f.fixedFrame) {
         // Freeform text grows its rectangle up to the largest text object, and shows no more.
         width = std::max(width, static_cast<int>(limits_.maxWidthInches * dpi_));
         height = std::max(height, static_cast<int>(limits_.maxHeightInches * dpi_));
     }
-    if (!t.clip && object.frame.thickness <= 0) width = height = INT_MAX;
-    return text_.layoutWithin(t.text, plan.style, plan.wrap, width, height, whole);
+    if (!f.clip && object.frame.thickness <= 0) width = height = INT_MAX;
+    return text_.layoutWithin(object.text.text, plan.style, plan.wrap, width, height, whole);
 }
 
 void LabelPainter::fitObject(const YLabel& label, YDrawObject& object) {
-    if (object.type() == kTextObject && !object.text.fixedFrame) {
+    if (object.type() == kTextObject && !object.textFormat.fixedFrame) {
         const PixelRect box = pixelRect(label, object.rect);
         const TextPlan plan = planText(object, textArea(object, box));
         bool whole = false;
@@ -331,7 +332,7 @@ void LabelPainter::fitObject(const YLabel& label, YDrawObject& object) {
         }
     } else if (object.type() == kBarcodeObject) {
         const SymbolSize size = barcodes_.measure(object);
-        object.barcode.lastResult = size.result;
+        object.barcodeResult = size.result;
         if (object.barcode.autoSize) {
             object.rect.right = saturatedSum(object.rect.left, saturatedInt(std::round(toUnits(size.width))));
             object.rect.bottom = saturatedSum(object.rect.top, saturatedInt(std::round(toUnits(size.height))));
@@ -498,7 +499,7 @@ void LabelPainter::paintShape(cairo_t* cr, const YDrawObject& object, const Pixe
 }
 
 void LabelPainter::paintLine(cairo_t* cr, const YLabel& label, const YDrawObject& object) {
-    const LineRecord& l = object.line;
+    const LineParams& l = object.line;
     const PixelRect start = pixelRect(label, pointRect(l.startX, l.startY));
     const PixelRect end = pixelRect(label, pointRect(l.endX, l.endY));
     const int t = hundredthsMmToPixels(l.thickness);
@@ -520,22 +521,22 @@ void LabelPainter::paintLine(cairo_t* cr, const YLabel& label, const YDrawObject
 }
 
 void LabelPainter::paintText(cairo_t* cr, const YDrawObject& object, const PixelRect& r, bool raster) {
-    const TextRecord& t = object.text;
+    const TextFormat& f = object.textFormat;
     const PixelRect a = textArea(object, r);
     const TextPlan plan = planText(object, a);
     bool whole = false;
     PangoLayout* layout = layoutShown(object, plan, a, whole);
     const TextExtent e = TextEngine::extent(layout);
     // A mirrored text reads from right to left within its box.
-    if (t.mirror) mirrorAbout(cr, r.x + r.w / 2.0);
-    if (t.reverse) {
+    if (object.text.mirror) mirrorAbout(cr, r.x + r.w / 2.0);
+    if (f.reverse) {
         cairo_rectangle(cr, r.x, r.y, r.w, r.h);
         cairo_fill(cr);
         usePaper(cr, raster);
     }
     cairo_save(cr);
     // A framed text never reaches its frame, whatever its size.
-    const bool clipped = t.clip || object.frame.thickness > 0;
+    const bool clipped = f.clip || object.frame.thickness > 0;
     if (clipped) {
         cairo_rectangle(cr, a.x, a.y, a.w, a.h);
         cairo_clip(cr);
@@ -543,8 +544,10 @@ void LabelPainter::paintText(cairo_t* cr, const YDrawObject& object, const Pixel
     // A text that its box cuts shows its beginning: from the top left, whatever its length or sizing.
     // Only the beginning of a long text is laid out, and that never fits.
     const bool wider = clipped && e.width > a.w, cut = clipped && (!whole || wider || e.height > a.h);
-    const int x = t.align == 0 || wider ? a.x : t.align == 2 ? a.x + a.w - e.width : a.x + (a.w - e.width) / 2;
-    const int y = t.fixedFrame && !cut ? a.y + (a.h - e.height) / 2 : a.y;
+    const int x = f.align == kAlignLeft || wider ? a.x
+                  : f.align == kAlignRight       ? a.x + a.w - e.width
+                                                 : a.x + (a.w - e.width) / 2;
+    const int y = f.fixedFrame && !cut ? a.y + (a.h - e.height) / 2 : a.y;
     cairo_move_to(cr, x, y);
     text_.show(cr, layout);
     cairo_restore(cr);

@@ -2,7 +2,7 @@
 
 namespace printing {
 
-void YDrawObject::PrepareObject(int) {
+void YDrawObject::PrepareObject([[maybe_unused]] int flags) {
     prepared = true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/printing/YInterface.h"
 
+#include "barcodes/BarcodeError.h"
 #include "platform/printing/GraphicImage.h"
 #include "platform/printing/LabelFile.h"
 #include "platform/printing/YPrintInterface.h"
@@ -37,6 +38,14 @@ float barHeight(float inches) {
     return std::min(inches, static_cast<float>(2 * LabelPainter::kMaxPageInches));
 }
 
+// The human-readable place, check character and height are one value each in both barcode records.
+template <typename From, typename To>
+void shareBarcodeValues(const From& from, To& to) {
+    to.humanReadable = from.humanReadable;
+    to.checkCharacter = from.checkCharacter;
+    to.heightInches = from.heightInches;
+}
+
 int saturatedUnits(double inches) {
     const double units = std::round(inches * YInterface::kUnitsPerInch);
     return static_cast<int>(std::clamp(units, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX)));
@@ -44,7 +53,7 @@ int saturatedUnits(double inches) {
 
 }  // namespace
 
-YInterface::YInterface(void*, YPrintInterface* printer, void*)
+YInterface::YInterface([[maybe_unused]] void* application, YPrintInterface* printer, [[maybe_unused]] void* reserved)
     : printer_(printer),
       painter_(text_, printer->dpi(), kUnitsPerInch),
       textProperties_(*this),
@@ -87,9 +96,10 @@ void YInterface::SetPrinterOrient(int portrait) {
     printerPortrait_ = portrait != 0;
 }
 
-void YInterface::SetupView(const DrawRect&, void*, int) {}
+void YInterface::SetupView([[maybe_unused]] const DrawRect& rect, [[maybe_unused]] void* window,
+                           [[maybe_unused]] int flags) {}
 
-int YInterface::IsLabelPrinterPortrait(int, LabelPosition) const {
+int YInterface::IsLabelPrinterPortrait([[maybe_unused]] int flags, [[maybe_unused]] LabelPosition position) const {
     return printerPortrait_ ? 1 : 0;
 }
 
@@ -101,7 +111,9 @@ int YInterface::GetPrinterDPI() const {
     return printer_->dpi();
 }
 
-BOOL YInterface::CreateLabel(const std::wstring& name, int, int, int, int, int) {
+BOOL YInterface::CreateLabel(const std::wstring& name, [[maybe_unused]] int stock, [[maybe_unused]] int templateIndex,
+                             [[maybe_unused]] int flags, [[maybe_unused]] int reserved,
+                             [[maybe_unused]] int makeCurrent) {
     selected_ = nullptr;
     selection_.set(nullptr);
     label_ = std::make_unique<YLabel>();
@@ -123,20 +135,21 @@ void YInterface::SetAppType(const std::wstring& type) {
     appType_ = type;
 }
 
-void YInterface::SetViewZoomFactor(double zoom, int) {
+void YInterface::SetViewZoomFactor(double zoom, [[maybe_unused]] int redraw) {
     if (zoom > 0) zoom_ = zoom;
 }
 
-void YInterface::SetLabelOrientation(int landscape, int, LabelPosition) {
+void YInterface::SetLabelOrientation(int landscape, [[maybe_unused]] int flags,
+                                     [[maybe_unused]] LabelPosition position) {
     label_->landscape = landscape;
 }
 
-void YInterface::SetPageSizeUnlimited(int unlimited, LabelPosition) {
+void YInterface::SetPageSizeUnlimited(int unlimited, [[maybe_unused]] LabelPosition position) {
     label_->pageSizeUnlimited = unlimited != 0;
 }
 
 void YInterface::GetLabelData(float& width, float& margin, float& length, unsigned long& media, int& across, int& gap,
-                              int& down, int, LabelPosition) const {
+                              int& down, [[maybe_unused]] int flags, [[maybe_unused]] LabelPosition position) const {
     const LabelData& d = label_->data;
     width = d.widthInches;
     margin = d.marginInches;
@@ -161,15 +174,19 @@ void YInterface::SetLabelData(float width, float margin, float length, unsigned 
     d.printSequence = sequence;
 }
 
-void YInterface::NotifyLabelChanged(int, int) {
+void YInterface::NotifyLabelChanged([[maybe_unused]] int what, [[maybe_unused]] int redraw) {
     fitObjects();
 }
 
-void YInterface::fitObjects() {
-    for (auto& o : label_->objects) painter_.fitObject(*label_, *o);
+void YInterface::fitRectangle(YDrawObject* object) {
+    if (object) painter_.fitObject(*label_, *object);
 }
 
-void YInterface::SetLabelOffsets(LabelPosition, double x, double y) {
+void YInterface::fitObjects() {
+    for (auto& o : label_->objects) fitRectangle(o.get());
+}
+
+void YInterface::SetLabelOffsets([[maybe_unused]] LabelPosition position, double x, double y) {
     label_->offsetXInches = std::isfinite(x) ? x : 0;
     label_->offsetYInches = std::isfinite(y) ? y : 0;
 }
@@ -178,11 +195,13 @@ void YInterface::InitPrintData() {
     printData_.clear();
 }
 
-void YInterface::AddPrintData(const std::wstring& name, int quantity, int, int, int) {
+void YInterface::AddPrintData(const std::wstring& name, int quantity, [[maybe_unused]] int copies,
+                              [[maybe_unused]] int collate, [[maybe_unused]] int flags) {
     printData_.push_back({name, std::max(1, quantity)});
 }
 
-BOOL YInterface::StartPrint(int, int, int copies, int) {
+BOOL YInterface::StartPrint([[maybe_unused]] int mode, [[maybe_unused]] int first, int copies,
+                            [[maybe_unused]] int flags) {
     printError_.clear();
     printNotice_.clear();
     barcodeFailures_.clear();
@@ -219,8 +238,8 @@ BOOL YInterface::StartPrint(int, int, int copies, int) {
         message(1, printNotice_);
     }
     for (const auto& o : label_->objects)
-        if (o->type() == kBarcodeObject && o->barcode.lastResult != 0)
-            barcodeFailures_.push_back({o->id(), o->barcode.lastResult});
+        if (o->type() == kBarcodeObject && o->barcodeResult != 0)
+            barcodeFailures_.push_back({o->id(), o->barcodeResult});
     return 1;
 }
 
@@ -235,7 +254,7 @@ BOOL YInterface::FinishPrint() {
     return 0;
 }
 
-BOOL YInterface::SaveToFile(const std::wstring& path, const std::wstring& description, int) {
+BOOL YInterface::SaveToFile(const std::wstring& path, const std::wstring& description, [[maybe_unused]] int flags) {
     const auto file = std::filesystem::path(platform::fs::hostPath(path));
     std::string error;
     if (!writeLabelFile(file, *label_, description, error)) {
@@ -267,12 +286,12 @@ YDrawObject* YInterface::addObject(std::unique_ptr<YDrawObject> object) {
     return raw;
 }
 
-YDrawObject* YInterface::CreateNewObject(int type, const DrawRect& rect, int id, int) {
+YDrawObject* YInterface::CreateNewObject(int type, const DrawRect& rect, int id, [[maybe_unused]] int flags) {
     return addObject(std::make_unique<YDrawObject>(type, id, rect));
 }
 
 YDrawObject* YInterface::CreateNewGraphic(DrawPoint topLeft, DrawPoint bottomRight, const std::wstring& path, int type,
-                                          int id, bool, bool) {
+                                          int id, [[maybe_unused]] bool link, [[maybe_unused]] bool select) {
     const auto file = std::filesystem::path(platform::fs::hostPath(path));
     graphicError_.clear();
     auto image = GraphicImage::load(file, graphicError_);
@@ -292,7 +311,7 @@ void YInterface::select(YDrawObject* object) {
     selection_.set(object);
 }
 
-void YInterface::SetSelectByObject(YDrawObject* object, int) {
+void YInterface::SetSelectByObject(YDrawObject* object, [[maybe_unused]] int addToSelection) {
     for (const auto& o : label_->objects)
         if (o.get() == object) {
             select(object);
@@ -301,7 +320,7 @@ void YInterface::SetSelectByObject(YDrawObject* object, int) {
     select(nullptr);
 }
 
-void YInterface::SetSelectByID(int id, int) {
+void YInterface::SetSelectByID(int id, [[maybe_unused]] int addToSelection) {
     select(label_->find(id));
 }
 
@@ -351,7 +370,7 @@ void YInterface::SetTextFromObject(YDrawObject* object, const std::wstring& text
     SetTextFromObject(object, toUtf8(text), relayout);
 }
 
-void YInterface::SetTextFromObject(YDrawObject* object, const std::string& text, BOOL) {
+void YInterface::SetTextFromObject(YDrawObject* object, const std::string& text, [[maybe_unused]] BOOL relayout) {
     if (object) object->text.text = text;
 }
 
@@ -360,7 +379,7 @@ void YInterface::OpenSelected() {
     OpenState = 1;
     std::wstring path = selected_->graphicPath;
     int flag = 0;
-    if (FileRequestCallback && FileRequestCallback(path, flag) && flag == 1) {
+    if (FileRequestCallback && FileRequestCallback(FileRequestContext, path, flag) && flag == 1) {
         const auto file = std::filesystem::path(platform::fs::hostPath(path));
         std::string reason;
         if (auto image = GraphicImage::load(file, reason)) {
@@ -372,13 +391,18 @@ void YInterface::OpenSelected() {
     }
 }
 
-void YInterface::CloseSelected(int) {
+void YInterface::CloseSelected([[maybe_unused]] int discard) {
     OpenState = 0;
+}
+
+const YDrawObject& YInterface::selectedOrNew() const {
+    static const YDrawObject kNew(0, 0, DrawRect{});
+    return selected_ ? *selected_ : kNew;
 }
 
 void YInterface::GetLineParams(float& startX, float& startY, float& endX, float& endY, int& thickness, int& w6, int& w7,
                                int& w8, int& w9, int& w10, int& w11, int& w12, int& w13, int& w14) {
-    LineRecord l = selected_ ? selected_->line : LineRecord{};
+    const LineParams l = GetLineParams();
     startX = l.startX;
     startY = l.startY;
     endX = l.endX;
@@ -390,28 +414,26 @@ void YInterface::GetLineParams(float& startX, float& startY, float& endX, float&
 
 void YInterface::SetLineParams(float thickness, float startX, float startY, float endX, float endY, int w11, int w9,
                                int w10, int w12, int w8, int w14) {
-    if (!selected_) return;
-    LineRecord& l = selected_->line;
-    if (std::isfinite(thickness) && thickness > 0) l.thickness = static_cast<int>(std::min(thickness, 100000.0f));
+    LineParams l = selectedOrNew().line;
+    // Hundredths of a millimetre are whole: a thickness that is not a positive number keeps the line's.
+    l.thickness = std::isfinite(thickness) && thickness > 0 ? static_cast<int>(std::min(thickness, 100000.0f)) : 0;
     l.startX = startX;
     l.startY = startY;
     l.endX = endX;
     l.endY = endY;
     l.words[11] = w11, l.words[9] = w9, l.words[10] = w10, l.words[12] = w12, l.words[8] = w8, l.words[14] = w14;
+    SetLineParams(l);
 }
 
 void YInterface::GetFrameParams(float& x, float& y, float& width, float& height, int& w5, int& w6, int& thickness,
                                 int& w8, int& w9, int& w10, int& w11, int& w12, int& w13, int& w14, int& w15, int& w16,
                                 int& w17, int& w18, int& w19, int& w20, int& w21, float& w22, int& w23, int& w24,
-                                int& w25, int) {
-    if (selected_) painter_.fitObject(*label_, *selected_);
-    const DrawRect r = selected_ ? selected_->rect : DrawRect{};
-    const FrameRecord f = selected_ ? selected_->frame : FrameRecord{};
-    const float upi = kUnitsPerInch;
-    x = r.left / upi;
-    y = r.top / upi;
-    width = r.width() / upi;
-    height = r.height() / upi;
+                                int& w25, [[maybe_unused]] int flags) {
+    const FrameParams f = GetFrameParams();
+    x = f.x;
+    y = f.y;
+    width = f.width;
+    height = f.height;
     thickness = f.thickness;
     const auto& w = f.words;
     w5 = w[5], w6 = w[6], w8 = w[8], w9 = w[9], w10 = w[10], w11 = w[11], w12 = w[12], w13 = w[13], w14 = w[14];
@@ -423,25 +445,19 @@ void YInterface::GetFrameParams(float& x, float& y, float& width, float& height,
 void YInterface::SetFrameParams(float x, float y, float width, float height, float w22, int w17, int w18, int thickness,
                                 int w5, int w6, int w13, int w12, int w11, int w14, int w10, int w20, int w24, int w23,
                                 int w25) {
-    if (!selected_) return;
-    if (std::isfinite(x) && std::isfinite(y) && std::isfinite(width) && std::isfinite(height) && width >= 0 &&
-        height >= 0) {
-        DrawRect& r = selected_->rect;
-        r.left = saturatedUnits(x);
-        r.top = saturatedUnits(y);
-        r.right = saturatedUnits(x + width);
-        r.bottom = saturatedUnits(y + height);
-    }
-    FrameRecord& f = selected_->frame;
-    f.thickness = std::max(0, thickness);
+    FrameParams f;
+    static_cast<FrameStyle&>(f) = selectedOrNew().frame;
+    f.x = x, f.y = y, f.width = width, f.height = height;
+    f.thickness = thickness;
     auto& w = f.words;
     w[17] = w17, w[18] = w18, w[5] = w5, w[6] = w6, w[13] = w13, w[12] = w12, w[11] = w11, w[14] = w14;
     w[10] = w10, w[20] = w20, w[24] = w24, w[23] = w23, w[25] = w25;
     f.word22 = w22;
+    SetFrameParams(f);
 }
 
 void YInterface::GetTextFormat(int& fixedFrame, int& align, int& multiline, int& reverse, int& fitFont, int& vertical) {
-    const TextRecord t = selected_ ? selected_->text : TextRecord{};
+    const TextFormat t = GetTextFormat();
     fixedFrame = t.fixedFrame;
     align = t.align;
     multiline = t.multiline;
@@ -452,30 +468,25 @@ void YInterface::GetTextFormat(int& fixedFrame, int& align, int& multiline, int&
 
 void YInterface::SetTextFormat(int fixedFrame, int align, int multiline, int reverse, int fitFont, int vertical,
                                int clip) {
-    if (!selected_) return;
-    TextRecord& t = selected_->text;
-    t.fixedFrame = fixedFrame != 0;
-    t.align = std::clamp(align, 0, 2);
-    t.multiline = multiline != 0;
-    t.reverse = reverse != 0;
-    t.fitFont = fitFont != 0;
-    t.vertical = vertical != 0;
-    t.clip = clip != 0;
+    TextFormat t = selectedOrNew().textFormat;
+    t.fixedFrame = fixedFrame, t.align = align, t.multiline = multiline, t.reverse = reverse, t.fitFont = fitFont;
+    t.vertical = vertical, t.clip = clip;
+    SetTextFormat(t);
 }
 
 void YInterface::GetBarcodeSymbol(std::string& typeName, int& density, int& humanReadable, int& check, int& w5, int& w6,
                                   float& height, float& ratio, int& w9, int& quietZone, int& autoSize,
                                   std::string& data) {
-    const BarcodeRecord b = selected_ ? selected_->barcode : BarcodeRecord{};
+    const BarcodeSymbol b = GetBarcodeSymbol();
     typeName = b.typeName;
     density = b.densityStep;
     humanReadable = b.humanReadable;
     check = b.checkCharacter;
-    w5 = b.symbolWords[5];
-    w6 = b.symbolWords[6];
+    w5 = b.words[5];
+    w6 = b.words[6];
     height = b.heightInches;
     ratio = b.ratio;
-    w9 = b.symbolWords[9];
+    w9 = b.words[9];
     quietZone = b.quietZone;
     autoSize = b.autoSize;
     data = b.data;
@@ -484,53 +495,49 @@ void YInterface::GetBarcodeSymbol(std::string& typeName, int& density, int& huma
 void YInterface::SetBarcodeSymbol(const std::string& typeName, int density, int humanReadable, int check, int w5,
                                   int w6, int quietZone, const std::string& data, int* result, int w9, float height,
                                   float ratio) {
-    if (!selected_) {
-        if (result) *result = -4;
-        return;
-    }
-    BarcodeRecord& b = selected_->barcode;
+    BarcodeSymbol b = selectedOrNew().barcode;
     b.typeName = typeName;
     b.densityStep = density;
     b.humanReadable = humanReadable;
     b.checkCharacter = check;
-    b.symbolWords[5] = w5;
-    b.symbolWords[6] = w6;
-    b.quietZone = std::max(0, quietZone);
+    b.words[5] = w5;
+    b.words[6] = w6;
+    b.quietZone = quietZone;
     b.data = data;
-    b.symbolWords[9] = w9;
-    if (std::isfinite(height) && height >= 0) b.heightInches = barHeight(height);
-    if (std::isfinite(ratio) && ratio > 0) b.ratio = ratio;
-    painter_.fitObject(*label_, *selected_);
-    if (result) *result = b.lastResult;
+    b.words[9] = w9;
+    b.heightInches = height;
+    b.ratio = ratio;
+    const int made = SetBarcodeSymbol(b);
+    if (result) *result = made;
 }
 
 void YInterface::GetBarcodeLayout(int& moduleIndex, int& w2, int& typeNumber, int& humanReadable, int& textSize,
                                   int& w6, int& w7, int& check, float& height) {
-    const BarcodeRecord b = selected_ ? selected_->barcode : BarcodeRecord{};
-    moduleIndex = b.moduleIndex;
-    w2 = b.layoutWords[2];
-    typeNumber = b.typeNumber;
-    humanReadable = b.humanReadable;
-    textSize = b.textSize;
-    w6 = b.layoutWords[6];
-    w7 = b.layoutWords[7];
-    check = b.checkCharacter;
-    height = b.heightInches;
+    const BarcodeLayout l = GetBarcodeLayout();
+    moduleIndex = l.moduleIndex;
+    w2 = l.words[2];
+    typeNumber = l.typeNumber;
+    humanReadable = l.humanReadable;
+    textSize = l.textSize;
+    w6 = l.words[6];
+    w7 = l.words[7];
+    check = l.checkCharacter;
+    height = l.heightInches;
 }
 
 void YInterface::SetBarcodeLayout(int moduleIndex, int w2, int typeNumber, int humanReadable, int textSize, int w6,
                                   int w7, int check, float height) {
-    if (!selected_) return;
-    BarcodeRecord& b = selected_->barcode;
-    b.moduleIndex = std::clamp(moduleIndex, 0, 7);
-    b.layoutWords[2] = w2;
-    b.typeNumber = typeNumber;
-    b.humanReadable = humanReadable;
-    if (textSize > 0) b.textSize = textSize;
-    b.layoutWords[6] = w6;
-    b.layoutWords[7] = w7;
-    b.checkCharacter = check;
-    if (std::isfinite(height) && height >= 0) b.heightInches = barHeight(height);
+    BarcodeLayout l = selectedOrNew().barcodeLayout;
+    l.moduleIndex = moduleIndex;
+    l.words[2] = w2;
+    l.typeNumber = typeNumber;
+    l.humanReadable = humanReadable;
+    l.textSize = textSize;
+    l.words[6] = w6;
+    l.words[7] = w7;
+    l.checkCharacter = check;
+    l.heightInches = height;
+    SetBarcodeLayout(l);
 }
 
 LabelData YInterface::GetLabelData() const {
@@ -546,72 +553,95 @@ void YInterface::SetLabelData(const LabelData& d) {
 }
 
 LineParams YInterface::GetLineParams() {
-    LineParams l;
-    int thickness = 0;
-    auto& w = l.words;
-    GetLineParams(l.startX, l.startY, l.endX, l.endY, thickness, w[6], w[7], w[8], w[9], w[10], w[11], w[12], w[13],
-                  w[14]);
-    l.thickness = static_cast<float>(thickness);
-    return l;
+    return selectedOrNew().line;
 }
 
-void YInterface::SetLineParams(const LineParams& l) {
-    const auto& w = l.words;
-    SetLineParams(l.thickness, l.startX, l.startY, l.endX, l.endY, w[11], w[9], w[10], w[12], w[8], w[14]);
+void YInterface::SetLineParams(const LineParams& line) {
+    if (!selected_) return;
+    LineParams& l = selected_->line;
+    const int thickness = l.thickness;
+    l = line;
+    l.thickness = line.thickness > 0 ? std::min(line.thickness, 100000) : thickness;
 }
 
 FrameParams YInterface::GetFrameParams() {
+    fitRectangle(selected_);
+    const YDrawObject& o = selectedOrNew();
     FrameParams f;
-    auto& w = f.words;
-    GetFrameParams(f.x, f.y, f.width, f.height, w[5], w[6], f.thickness, w[8], w[9], w[10], w[11], w[12], w[13], w[14],
-                   w[15], w[16], w[17], w[18], w[19], w[20], w[21], f.word22, w[23], w[24], w[25], 0);
+    static_cast<FrameStyle&>(f) = o.frame;
+    const float upi = kUnitsPerInch;
+    f.x = o.rect.left / upi;
+    f.y = o.rect.top / upi;
+    f.width = o.rect.width() / upi;
+    f.height = o.rect.height() / upi;
     return f;
 }
 
 void YInterface::SetFrameParams(const FrameParams& f) {
-    const auto& w = f.words;
-    SetFrameParams(f.x, f.y, f.width, f.height, f.word22, w[17], w[18], f.thickness, w[5], w[6], w[13], w[12], w[11],
-                   w[14], w[10], w[20], w[24], w[23], w[25]);
+    if (!selected_) return;
+    if (std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.width) && std::isfinite(f.height) && f.width >= 0 &&
+        f.height >= 0) {
+        DrawRect& r = selected_->rect;
+        r.left = saturatedUnits(f.x);
+        r.top = saturatedUnits(f.y);
+        r.right = saturatedUnits(f.x + f.width);
+        r.bottom = saturatedUnits(f.y + f.height);
+    }
+    FrameStyle& style = selected_->frame;
+    style = f;
+    style.thickness = std::max(0, f.thickness);
 }
 
 TextFormat YInterface::GetTextFormat() {
-    TextFormat t;
-    GetTextFormat(t.fixedFrame, t.align, t.multiline, t.reverse, t.fitFont, t.vertical);
-    return t;
+    return selectedOrNew().textFormat;
 }
 
-void YInterface::SetTextFormat(const TextFormat& t) {
-    SetTextFormat(t.fixedFrame, t.align, t.multiline, t.reverse, t.fitFont, t.vertical, t.clip);
+void YInterface::SetTextFormat(const TextFormat& format) {
+    if (!selected_) return;
+    TextFormat& t = selected_->textFormat;
+    t = format;
+    t.fixedFrame = format.fixedFrame != 0;
+    t.align = std::clamp(format.align, static_cast<int>(kAlignLeft), static_cast<int>(kAlignRight));
+    t.multiline = format.multiline != 0;
+    t.reverse = format.reverse != 0;
+    t.fitFont = format.fitFont != 0;
+    t.vertical = format.vertical != 0;
+    t.clip = format.clip != 0;
 }
 
 BarcodeSymbol YInterface::GetBarcodeSymbol() {
-    BarcodeSymbol b;
-    auto& w = b.words;
-    GetBarcodeSymbol(b.typeName, b.densityStep, b.humanReadable, b.checkCharacter, w[5], w[6], b.heightInches, b.ratio,
-                     w[9], b.quietZone, b.autoSize, b.data);
-    return b;
+    return selectedOrNew().barcode;
 }
 
-int YInterface::SetBarcodeSymbol(const BarcodeSymbol& b) {
-    int result = 0;
-    const auto& w = b.words;
-    SetBarcodeSymbol(b.typeName, b.densityStep, b.humanReadable, b.checkCharacter, w[5], w[6], b.quietZone, b.data,
-                     &result, w[9], b.heightInches, b.ratio);
-    return result;
+int YInterface::SetBarcodeSymbol(const BarcodeSymbol& symbol) {
+    if (!selected_) return barcodes::kNullContextOrHandle;
+    BarcodeSymbol& b = selected_->barcode;
+    const BarcodeSymbol was = b;
+    b = symbol;
+    b.quietZone = std::max(0, symbol.quietZone);
+    b.heightInches = std::isfinite(symbol.heightInches) && symbol.heightInches >= 0 ? barHeight(symbol.heightInches)
+                                                                                    : was.heightInches;
+    b.ratio = std::isfinite(symbol.ratio) && symbol.ratio > 0 ? symbol.ratio : was.ratio;
+    b.autoSize = was.autoSize;  // SetObjectAutoSize's
+    shareBarcodeValues(b, selected_->barcodeLayout);
+    fitRectangle(selected_);
+    return selected_->barcodeResult;
 }
 
 BarcodeLayout YInterface::GetBarcodeLayout() {
-    BarcodeLayout l;
-    auto& w = l.words;
-    GetBarcodeLayout(l.moduleIndex, w[2], l.typeNumber, l.humanReadable, l.textSize, w[6], w[7], l.checkCharacter,
-                     l.heightInches);
-    return l;
+    return selectedOrNew().barcodeLayout;
 }
 
-void YInterface::SetBarcodeLayout(const BarcodeLayout& l) {
-    const auto& w = l.words;
-    SetBarcodeLayout(l.moduleIndex, w[2], l.typeNumber, l.humanReadable, l.textSize, w[6], w[7], l.checkCharacter,
-                     l.heightInches);
+void YInterface::SetBarcodeLayout(const BarcodeLayout& layout) {
+    if (!selected_) return;
+    BarcodeLayout& l = selected_->barcodeLayout;
+    const BarcodeLayout was = l;
+    l = layout;
+    l.moduleIndex = std::clamp(layout.moduleIndex, 0, 7);
+    l.textSize = layout.textSize > 0 ? layout.textSize : was.textSize;
+    l.heightInches = std::isfinite(layout.heightInches) && layout.heightInches >= 0 ? barHeight(layout.heightInches)
+                                                                                    : was.heightInches;
+    shareBarcodeValues(l, selected_->barcode);
 }
 
 YInterfaceTextProperties* YInterface::GetYInterfaceTextProperties() {

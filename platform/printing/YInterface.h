@@ -10,7 +10,7 @@
 //
 // Record operations (getters fill out-values from the selected object; setters apply values in
 // the order shown to it). Callers read and write them through the records of DrawingRecords.h and
-// LabelData, whose fields name these values; the overloads taking or giving a record keep this order:
+// LabelData, whose fields name these values; the positional operations list them in this order:
 //   GetLineParams   1-4 start x, start y, end x, end y (drawing units); 5 thickness; 6-14 style words
 //   SetLineParams   thickness; start x, start y, end x, end y; style words 11, 9, 10, 12, 8, 14
 //   GetFrameParams  1-4 x, y, width, height (inches); 7 frame thickness (0: no frame); 22 a float
@@ -26,6 +26,19 @@
 //                   height, ratio
 //   Get/SetBarcodeLayout module index, word 2, type number, human-readable, text size (points),
 //                   words 6 and 7, check character, height (inches)
+// The selected object keeps each record as it is (YDrawObject.h). The overloads taking or giving a record
+// read or write it whole, checking its values; each positional operation only lists the values of one
+// record through them (the values a setter does not list stay as they were). The barcode records share
+// the human-readable place, check character and height.
+//
+// A freeform text's rectangle follows its text and an auto-sized barcode's its symbol: one operation
+// (fitRectangle) brings it up to date where either may have changed, for the selected object in
+// SetBarcodeSymbol and before GetFrameParams gives its rectangle, for every object in
+// NotifyLabelChanged and StartPrint.
+//
+// Parameters marked [[maybe_unused]] are kept for the library's callers and not read here: a new label
+// is always the current one, no view is drawn, and the print data prints as one job. The constants
+// below are the values the callers pass for them.
 //
 // Threading: one thread at a time.
 
@@ -49,11 +62,27 @@ class YInterface {
 public:
     static constexpr int kUnitsPerInch = 1000;
 
-    using MessageFunction = BOOL (*)(int severity, std::wstring text);
-    using FileRequestFunction = BOOL (*)(std::wstring& path, int& flag);
+    // Values of parameters that are not read here, as the library's callers pass them.
+    static constexpr int kNone = 0;            // no stock, template, flag, option or change named
+    static constexpr int kMakeCurrent = 1;     // CreateLabel: the new label becomes the current one
+    static constexpr double kTrueSize = 1.0;   // SetViewZoomFactor: the view unzoomed
+    static constexpr int kRedraw = 1;          // SetViewZoomFactor: redraw the view at once
+    static constexpr int kNoRedraw = 0;        // NotifyLabelChanged: leave the view as it is
+    static constexpr int kOneCopy = 1;         // AddPrintData's and StartPrint's copies
+    static constexpr int kCollated = 1;        // AddPrintData: copies of a multi-label job collated
+    static constexpr int kPrintAllData = 3;    // StartPrint's mode: every entry of the print data
+    static constexpr int kFromFirstEntry = 0;  // StartPrint's first entry
+    static constexpr int kPrintNow = 1;        // StartPrint's flags: print without asking first
+    static constexpr int kNewSelection = 0;    // SetSelectByObject, SetSelectByID: replace the selection
+    static constexpr int kKeepChanges = 0;     // CloseSelected: keep what opening changed
+    static constexpr BOOL kRelayout = 1;       // SetTextFromObject: lay the text out anew
 
-    // `application` is the owning program (not used); `printer` must outlive the interface.
-    YInterface(void* application, YPrintInterface* printer, void* reserved);
+    using MessageFunction = BOOL (*)(int severity, std::wstring text);
+    // `context` is FileRequestContext, as it was when the callback was called.
+    using FileRequestFunction = BOOL (*)(void* context, std::wstring& path, int& flag);
+
+    // `printer` must outlive the interface.
+    YInterface([[maybe_unused]] void* application, YPrintInterface* printer, [[maybe_unused]] void* reserved);
     virtual ~YInterface();
     YInterface(const YInterface&) = delete;
     YInterface& operator=(const YInterface&) = delete;
@@ -63,6 +92,7 @@ public:
     // Asked which file to open when a selected object is opened; TRUE with a path and a flag of 1
     // means "open this file"; without it the object's own file is opened.
     FileRequestFunction FileRequestCallback = nullptr;
+    void* FileRequestContext = nullptr;  // handed to FileRequestCallback, not owned
     // 1 while a selected object is open.
     int OpenState = 0;
 
@@ -74,54 +104,57 @@ public:
     void SetupTemplateDirInfo();
     BOOL CreateNewPrinterObj(const std::wstring& printerName);
     void SetPrinterOrient(int portrait);
-    void SetupView(const DrawRect& rect, void* window, int flags);
-    int IsLabelPrinterPortrait(int flags, LabelPosition position) const;
+    void SetupView([[maybe_unused]] const DrawRect& rect, [[maybe_unused]] void* window, [[maybe_unused]] int flags);
+    int IsLabelPrinterPortrait([[maybe_unused]] int flags, [[maybe_unused]] LabelPosition position) const;
     void UpdatePrinterStatus(int ready);
     int GetPrinterDPI() const;
     int GetUnitsPerInch() const { return kUnitsPerInch; }
 
     // Labels.
-    BOOL CreateLabel(const std::wstring& name, int stock, int templateIndex, int flags, int reserved, int makeCurrent);
+    BOOL CreateLabel(const std::wstring& name, [[maybe_unused]] int stock, [[maybe_unused]] int templateIndex,
+                     [[maybe_unused]] int flags, [[maybe_unused]] int reserved, [[maybe_unused]] int makeCurrent);
     virtual void SetLabelFontName(const std::wstring& name);
     virtual void SetLabelFontSize(int points);
     void SetAppType(const std::wstring& type);
-    void SetViewZoomFactor(double zoom, int redraw);
-    void SetLabelOrientation(int landscape, int flags, LabelPosition position);
-    void SetPageSizeUnlimited(int unlimited, LabelPosition position);
+    // The zoom is kept; no view is drawn.
+    void SetViewZoomFactor(double zoom, [[maybe_unused]] int redraw);
+    void SetLabelOrientation(int landscape, [[maybe_unused]] int flags, [[maybe_unused]] LabelPosition position);
+    void SetPageSizeUnlimited(int unlimited, [[maybe_unused]] LabelPosition position);
     // Width, left margin, length (inches), media type, labels across, column gap, labels down.
     void GetLabelData(float& width, float& margin, float& length, unsigned long& media, int& across, int& gap,
-                      int& down, int flags, LabelPosition position) const;
+                      int& down, [[maybe_unused]] int flags, [[maybe_unused]] LabelPosition position) const;
     void SetLabelData(float width, float margin, float length, unsigned long media, int across, int gap, int down,
                       int sequence);
     LabelData GetLabelData() const;  // flags 0, the current label
     void SetLabelData(const LabelData& data);
-    virtual void NotifyLabelChanged(int what, int redraw);
-    void SetLabelOffsets(LabelPosition position, double x, double y);
+    virtual void NotifyLabelChanged([[maybe_unused]] int what, [[maybe_unused]] int redraw);
+    void SetLabelOffsets([[maybe_unused]] LabelPosition position, double x, double y);
     // How the current label's page is printed (turned, mirrored, inverted) and what travels with its
     // job for the printer to apply (tear-bar adjustment, heat, speed, tear or cut, media and ribbon).
     void SetLabelJobSettings(const JobSettings& settings);
     void InitPrintData();
     // `name` is "*CurrentLabel*" for the current label.
-    void AddPrintData(const std::wstring& name, int quantity, int copies, int collate, int flags);
+    void AddPrintData(const std::wstring& name, int quantity, [[maybe_unused]] int copies, [[maybe_unused]] int collate,
+                      [[maybe_unused]] int flags);
     // Prints the print data as one job: TRUE when the job was written (with the printer writing
     // behind: painted and handed to it, see YPrintInterface).
-    BOOL StartPrint(int mode, int first, int copies, int flags);
+    BOOL StartPrint([[maybe_unused]] int mode, [[maybe_unused]] int first, int copies, [[maybe_unused]] int flags);
     // Waits for the jobs the printer writes behind: TRUE when they were all written.
     BOOL FinishPrint();
     // After a StartPrint or FinishPrint that failed: the job that could not be written when it was an
     // earlier one, written behind (jobs counted over the StartPrint calls from 1), else 0.
     int lastPrintFailedJob() const;
     // Writes the current label to a label file (a printer path); TRUE on success.
-    BOOL SaveToFile(const std::wstring& path, const std::wstring& description, int flags);
+    BOOL SaveToFile(const std::wstring& path, const std::wstring& description, [[maybe_unused]] int flags);
 
     // Objects.
     int GetNextFreeObjectId();
-    YDrawObject* CreateNewObject(int type, const DrawRect& rect, int id, int flags);
+    YDrawObject* CreateNewObject(int type, const DrawRect& rect, int id, [[maybe_unused]] int flags);
     // Null when the file (a printer path) is not a picture that can be opened; lastGraphicError() says why.
     YDrawObject* CreateNewGraphic(DrawPoint topLeft, DrawPoint bottomRight, const std::wstring& path, int type, int id,
-                                  bool link, bool select);
-    void SetSelectByObject(YDrawObject* object, int addToSelection);
-    void SetSelectByID(int id, int addToSelection);
+                                  [[maybe_unused]] bool link, [[maybe_unused]] bool select);
+    void SetSelectByObject(YDrawObject* object, [[maybe_unused]] int addToSelection);
+    void SetSelectByID(int id, [[maybe_unused]] int addToSelection);
     int GetSelectedObjectType() const;
     YObjectList* GetSelectedObjects();
     void RotateSelectedObject(int degrees);
@@ -133,9 +166,9 @@ public:
     void SetRotationalArrowHeads(YDrawObject* object, int heads);
     void SetTextFromObject(YDrawObject* object, const std::wstring& text, BOOL relayout);
     // The same with the text in UTF-8, as the library keeps it.
-    void SetTextFromObject(YDrawObject* object, const std::string& text, BOOL relayout);
+    void SetTextFromObject(YDrawObject* object, const std::string& text, [[maybe_unused]] BOOL relayout);
     void OpenSelected();
-    void CloseSelected(int discard);
+    void CloseSelected([[maybe_unused]] int discard);
 
     // Records of the selected object.
     virtual void GetLineParams(float& startX, float& startY, float& endX, float& endY, int& thickness, int& w6, int& w7,
@@ -145,7 +178,7 @@ public:
     virtual void GetFrameParams(float& x, float& y, float& width, float& height, int& w5, int& w6, int& thickness,
                                 int& w8, int& w9, int& w10, int& w11, int& w12, int& w13, int& w14, int& w15, int& w16,
                                 int& w17, int& w18, int& w19, int& w20, int& w21, float& w22, int& w23, int& w24,
-                                int& w25, int flags);
+                                int& w25, [[maybe_unused]] int flags);
     virtual void SetFrameParams(float x, float y, float width, float height, float w22, int w17, int w18, int thickness,
                                 int w5, int w6, int w13, int w12, int w11, int w14, int w10, int w20, int w24, int w23,
                                 int w25);
@@ -163,7 +196,8 @@ public:
     virtual void SetBarcodeLayout(int moduleIndex, int w2, int typeNumber, int humanReadable, int textSize, int w6,
                                   int w7, int check, float height);
 
-    // The same records by name, through the operations above (GetFrameParams with flags 0).
+    // The same records by name: each one whole, as the selected object keeps it (without one, a new
+    // object's values; the setters then do nothing).
     LineParams GetLineParams();
     void SetLineParams(const LineParams& line);
     FrameParams GetFrameParams();
@@ -199,9 +233,13 @@ private:
     friend class YInterfaceTextProperties;
 
     void message(int severity, const std::string& text);
+    // Brings the object's rectangle up to date with what it shows (null: nothing).
+    void fitRectangle(YDrawObject* object);
     void fitObjects();
     YDrawObject* addObject(std::unique_ptr<YDrawObject> object);
     void select(YDrawObject* object);
+    // The selected object, or without one a new object (what the getters give then).
+    const YDrawObject& selectedOrNew() const;
 
     YPrintInterface* printer_;
     TextEngine text_;

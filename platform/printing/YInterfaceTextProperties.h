@@ -13,20 +13,25 @@ class YInterface;
 class YInterfaceTextProperties {
 public:
     static constexpr int kSelectedObject = 2;
+    // The values the callers pass for what is not read here.
+    static constexpr int kWholeText = 0;     // part: the whole text
+    static constexpr int kNoRedraw = 0;      // redraw: leave the view as it is
+    static constexpr double kKeepScale = 0;  // SetTextFontSize's scale: the object's own
 
     explicit YInterfaceTextProperties(YInterface& owner) : owner_(owner) {}
 
-    void SetTextFontName(int target, int part, const LOGFONTW* font, int redraw);
-    void SetTextFontBold(int target, int part, int on, int redraw);
-    void SetTextFontItalic(int target, int part, int on, int redraw);
-    void SetTextFontUnderline(int target, int part, int on, int redraw);
+    void SetTextFontName(int target, [[maybe_unused]] int part, const LOGFONTW* font, [[maybe_unused]] int redraw);
+    void SetTextFontBold(int target, [[maybe_unused]] int part, int on, [[maybe_unused]] int redraw);
+    void SetTextFontItalic(int target, [[maybe_unused]] int part, int on, [[maybe_unused]] int redraw);
+    void SetTextFontUnderline(int target, [[maybe_unused]] int part, int on, [[maybe_unused]] int redraw);
     // The text mirrored left to right within its rectangle.
-    void SetTextMirror(int target, int part, int on, int redraw);
+    void SetTextMirror(int target, [[maybe_unused]] int part, int on, [[maybe_unused]] int redraw);
     // `points` is the size; the scale (0.0 keeps the object's) and `whole` are kept for others.
-    void SetTextFontSize(int target, int part, int points, int redraw, double scale, bool whole);
+    void SetTextFontSize(int target, [[maybe_unused]] int part, int points, [[maybe_unused]] int redraw,
+                         [[maybe_unused]] double scale, [[maybe_unused]] bool whole);
 
 private:
-    TextRecord* target(int which);
+    TextContent* target(int which);
 
     YInterface& owner_;
 };

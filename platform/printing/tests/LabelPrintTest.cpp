@@ -246,8 +246,11 @@ TEST_F(LabelPrintTest, GraphicsComeFromTheGraphicsFolderAndTheFileRequestCallbac
     ASSERT_NE(second, nullptr);
     ui_->SetSelectByID(second->id(), 0);
     ASSERT_EQ(ui_->GetSelectedObjectType(), kGraphicObject);
-    ui_->FileRequestCallback = [](std::wstring& path, int& flag) -> BOOL {
-        path = L"/Hard Disk/Graphics/black.png";
+    // The callback's context reaches it as it was set.
+    std::wstring black = L"/Hard Disk/Graphics/black.png";
+    ui_->FileRequestContext = &black;
+    ui_->FileRequestCallback = [](void* context, std::wstring& path, int& flag) -> BOOL {
+        path = *static_cast<const std::wstring*>(context);
         flag = 1;
         return 1;
     };

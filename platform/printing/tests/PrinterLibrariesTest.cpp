@@ -117,7 +117,7 @@ TEST_F(PrinterLibrariesTest, RecordsReachTheSelectedObjectByTheirFieldNames) {
     l.startX = 1, l.startY = 2, l.endX = 3, l.endY = 4, l.thickness = 5;
     NumberWords(l.words, lineWords);
     ui_->SetLineParams(l);
-    const LineRecord& lr = line->line;
+    const LineParams& lr = line->line;
     EXPECT_EQ(std::vector<float>({lr.startX, lr.startY, lr.endX, lr.endY}), std::vector<float>({1, 2, 3, 4}));
     EXPECT_EQ(lr.thickness, 5);
     ExpectNumberedWords(lr.words, lineWords, "line");
@@ -147,7 +147,7 @@ TEST_F(PrinterLibrariesTest, RecordsReachTheSelectedObjectByTheirFieldNames) {
     TextFormat t;
     t.fixedFrame = 0, t.align = 2, t.multiline = 0, t.reverse = 1, t.fitFont = 0, t.vertical = 1, t.clip = 0;
     ui_->SetTextFormat(t);
-    const TextRecord& r = text->text;
+    const TextFormat& r = text->textFormat;
     EXPECT_EQ(std::vector<int>({r.fixedFrame, r.align, r.multiline, r.reverse, r.fitFont, r.vertical, r.clip}),
               std::vector<int>({0, 2, 0, 1, 0, 1, 0}));
     const TextFormat formatRead = ui_->GetTextFormat();
@@ -163,13 +163,13 @@ TEST_F(PrinterLibrariesTest, RecordsReachTheSelectedObjectByTheirFieldNames) {
     b.ratio = 2.5f, b.quietZone = 10, b.data = "ABC";
     NumberWords(b.words, symbolWords);
     EXPECT_EQ(ui_->SetBarcodeSymbol(b), 0);
-    const BarcodeRecord& br = barcode->barcode;
+    const BarcodeSymbol& br = barcode->barcode;
     EXPECT_EQ(br.typeName, "Code 39");
     EXPECT_EQ(br.data, "ABC");
     EXPECT_EQ(std::vector<int>({br.densityStep, br.humanReadable, br.checkCharacter, br.quietZone}),
               std::vector<int>({30, 2, 1, 10}));
     EXPECT_EQ(std::vector<float>({br.heightInches, br.ratio}), std::vector<float>({0.5f, 2.5f}));
-    ExpectNumberedWords(br.symbolWords, symbolWords, "symbol");
+    ExpectNumberedWords(br.words, symbolWords, "symbol");
     const BarcodeSymbol symbolRead = ui_->GetBarcodeSymbol();
     EXPECT_EQ(symbolRead.quietZone, 10);
     EXPECT_EQ(symbolRead.autoSize, br.autoSize);
@@ -181,10 +181,18 @@ TEST_F(PrinterLibrariesTest, RecordsReachTheSelectedObjectByTheirFieldNames) {
     layout.checkCharacter = 0, layout.heightInches = 0.75f;
     NumberWords(layout.words, layoutWords);
     ui_->SetBarcodeLayout(layout);
-    EXPECT_EQ(std::vector<int>({br.moduleIndex, br.typeNumber, br.humanReadable, br.textSize, br.checkCharacter}),
+    const BarcodeLayout& bl = barcode->barcodeLayout;
+    EXPECT_EQ(std::vector<int>({bl.moduleIndex, bl.typeNumber, bl.humanReadable, bl.textSize, bl.checkCharacter}),
               std::vector<int>({3, 5, 1, 9, 0}));
+    EXPECT_EQ(bl.heightInches, 0.75f);
+    ExpectNumberedWords(bl.words, layoutWords, "layout");
+    // The values both records carry are one value each: the layout's reach the symbol's.
+    EXPECT_EQ(std::vector<int>({br.humanReadable, br.checkCharacter}), std::vector<int>({1, 0}));
     EXPECT_EQ(br.heightInches, 0.75f);
-    ExpectNumberedWords(br.layoutWords, layoutWords, "layout");
+    const BarcodeSymbol symbolAfterLayout = ui_->GetBarcodeSymbol();
+    EXPECT_EQ(std::vector<int>({symbolAfterLayout.humanReadable, symbolAfterLayout.checkCharacter}),
+              std::vector<int>({1, 0}));
+    EXPECT_EQ(symbolAfterLayout.heightInches, 0.75f);
     const BarcodeLayout layoutRead = ui_->GetBarcodeLayout();
     EXPECT_EQ(layoutRead.textSize, 9);
     ExpectNumberedWords(layoutRead.words, layoutWords, "layout read");
