@@ -9,6 +9,7 @@
 #include <string>
 
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/BarcodeSettings.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "barcodes/tests/oracle/Decoders.h"
@@ -149,7 +150,7 @@ TEST(DataBarErrors, BadInputGetsItsCodeAndNothingIsDrawn) {
     YBarcodeInterface api;
     for (const ErrorCase& k : cases) {
         BarcodeOptions o = Options(43, 'E', 0);
-        o.textPlacement = 2;
+        o.textPlacement = barcodes::kTextBelowCentre;
         o.stackedOption = 22;
         const long handle = barcodes::CreateBarCode(api, o);
         k.change(*reinterpret_cast<BarcodeSettings*>(handle));

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/BarcodeSettings.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/RecordingDeviceContext.h"
@@ -136,7 +137,7 @@ TEST(Interface, CallsLeaveTheContextAndTheRecordAsTheyFoundThem) {
     o.symbology = 87;
     o.moduleWidth = 40000;
     o.barHeight = 50000;
-    o.textPlacement = 2;
+    o.textPlacement = barcodes::kTextBelowCentre;
     o.fontFace = u"";
     o.fontSize = 33000;
     const long handle = barcodes::CreateBarCode(api, o);

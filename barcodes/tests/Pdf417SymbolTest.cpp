@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/tests/MatrixTesting.h"
 #include "platform/gdi/RecordingDeviceContext.h"
 #include "platform/text/Conversions.h"
@@ -27,8 +28,8 @@ struct Settings : barcodes::BarcodeOptions {
         barHeight = 60;
         fontFace = u"";
         pdfSecurity = 2;
-        pdfAspect = 3;
-        microPdfAspect = 1;
+        pdfAspect = barcodes::kPdfAspectDefault;
+        microPdfAspect = barcodes::kMicroPdfAspectDefault;
         resolutionX = resolutionY = 300;
     }
 };

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/tests/MatrixTesting.h"
 #include "platform/text/Conversions.h"
 
@@ -61,7 +62,7 @@ TEST(QrCode, DecodesInEveryOrientation) {
         SymbolOptions o;
         o.symbology = 54;
         o.moduleWidth = 3;
-        o.qrModel = 2;
+        o.qrModel = barcodes::kQrModel2;
         o.qrLevel = k.level;
         ExpectReadInEveryOrientation(o, k.data, Family::QrCode, k.decoded, true);
     }
@@ -90,8 +91,8 @@ TEST(QrCode, TextReadsBackAsWritten) {
         SymbolOptions o;
         o.symbology = 54;
         o.moduleWidth = 3;
-        o.qrModel = 2;
-        o.qrLevel = 2;
+        o.qrModel = barcodes::kQrModel2;
+        o.qrLevel = barcodes::kQrLevelM;
         for (int orientation = 0; orientation < 4; ++orientation) {
             SCOPED_TRACE(k.decoded + " orientation " + std::to_string(orientation));
             o.orientation = orientation;

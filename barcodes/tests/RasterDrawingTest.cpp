@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/core/Placement.h"
 #include "barcodes/text/HumanReadable.h"
@@ -27,7 +28,7 @@ constexpr int kWidth = 96, kHeight = 150;
 // Draws the bars and the text line as the linear drawer does, anchored by the symbol's centre.
 void DrawSample(gdi::HDC dc, BarcodeContext& c, int x, int y) {
     c.symbology = c.settings.symbology = kCode39;
-    c.settings.textPlacement = 2;
+    c.settings.textPlacement = barcodes::kTextBelowCentre;
     c.settings.fontSize = -10;
     c.settings.resolutionX = c.settings.resolutionY = 300;
     c.width = kWidth;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "barcodes/linear/Code128Table.h"
 #include "barcodes/stacked/Code49Patterns.h"
@@ -53,7 +54,7 @@ Drawing Draw(int symbology, const std::u16string& data, int orientation = 0, int
     const gdi::DcSnapshot before = dc.snapshot();
     barcodes::BarcodeOptions o = Options(symbology, orientation, module);
     o.colour = 0x0A0B0C;
-    o.textPlacement = 2;
+    o.textPlacement = barcodes::kTextBelowCentre;
     const long handle = barcodes::CreateBarCode(api, o);
     Drawing d;
     d.size = static_cast<long>(api.GetBarCodeSize(&dc, handle, data.c_str(), nullptr));

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/SymbologyId.h"
 
 namespace barcodes::testing {
@@ -114,12 +115,12 @@ inline BarcodeOptions SampleOptions(int id, const SymbologySample& sample) {
     o.variant = sample.variant;
     o.fontFace = u"";
     o.pdfSecurity = 2;
-    o.pdfAspect = 3;
+    o.pdfAspect = barcodes::kPdfAspectDefault;
     o.microPdfMode = sample.microPdfMode;
-    o.microPdfAspect = 1;
+    o.microPdfAspect = barcodes::kMicroPdfAspectDefault;
     o.resolutionX = o.resolutionY = 300;
-    o.qrModel = 2;
-    o.qrLevel = 2;
+    o.qrModel = barcodes::kQrModel2;
+    o.qrLevel = barcodes::kQrLevelM;
     return o;
 }
 

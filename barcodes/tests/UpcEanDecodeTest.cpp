@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/tests/oracle/Decoders.h"
 #include "barcodes/tests/oracle/SymbolImage.h"
 #include "platform/text/Conversions.h"
@@ -22,7 +23,7 @@ struct DecodeCase {
     int addOn;
     Family family;
     std::string expected;  // as both decoders report it: main digits, then " " and the add-on
-    int textPlacement = 2;
+    int textPlacement = barcodes::kTextBelowCentre;
     bool zbarReads = true;  // zbar reads UPC-E of number system 0 only
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/BarcodeSettings.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "platform/gdi/RecordingDeviceContext.h"
@@ -27,7 +28,7 @@ struct Symbol {
     int addOn = 0;
     int rightMark = 0;
     int leftMark = 0;
-    int textPlacement = 2;
+    int textPlacement = barcodes::kTextBelowCentre;
     int orientation = 0;
     int checkDigitMode = 0;
 };
