@@ -9,19 +9,21 @@ namespace glyphcast {
 namespace {
 
 constexpr const wchar_t* kTestLabelFile = L"\\Store\\TestLabel.kd";
+using printing::YInterface;
 
 }  // namespace
 
 void CGlyphcastApp::RenderTestLabel() {
     printing::YInterface& d = *drawing_;
-    d.SetMaxDrawObjectValues(2.0, 1.625);
-    d.CreateLabel(L"", 0, 0, 0, 0, 1);
-    d.SetAppType(L"CUSTOM");
-    d.SetViewZoomFactor(1.0, 1);
-    if (d.IsLabelPrinterPortrait(0, nullptr) == 0) d.SetLabelOrientation(1, 0, nullptr);
+    d.SetMaxDrawObjectValues(kFreeformMaxWidthInches, kFreeformMaxHeightInches);
+    d.CreateLabel(L"", YInterface::kNone, YInterface::kNone, YInterface::kNone, YInterface::kNone,
+                  YInterface::kMakeCurrent);
+    d.SetAppType(kAppType);
+    d.SetViewZoomFactor(YInterface::kTrueSize, YInterface::kRedraw);
+    if (d.IsLabelPrinterPortrait(YInterface::kNone, nullptr) == 0) d.SetLabelOrientation(1, YInterface::kNone, nullptr);
     d.SetPageSizeUnlimited(1, nullptr);
     d.SetLabelData(SingleLabelData(d.GetLabelData(), 10.0f));
-    d.NotifyLabelChanged(0, 0);
+    d.NotifyLabelChanged(YInterface::kNone, YInterface::kNoRedraw);
 
     const int dpi = d.GetPrinterDPI();
     const int upi = d.GetUnitsPerInch();
@@ -34,26 +36,30 @@ void CGlyphcastApp::RenderTestLabel() {
     const int a = dots(50), s = dots(20), b = dots(100), c = dots(150), e = dots(300);
 
     printing::YDrawObject* block =
-        d.CreateNewObject(printing::kBlockObject, {10, 10, 15, 12}, d.GetNextFreeObjectId(), 0);
-    d.SetSelectByObject(block, 0);
+        d.CreateNewObject(printing::kBlockObject, {10, 10, 15, 12}, d.GetNextFreeObjectId(), YInterface::kNone);
+    d.SetSelectByObject(block, YInterface::kNewSelection);
     d.SetPenWidth(1.0f);
-    block->PrepareObject(0);
+    block->PrepareObject(YInterface::kNone);
     d.RotateSelectedObject(0);
     const printing::DrawRect squares[] = {
         {a, a, a + s, a + s}, {b, b, b + s, b + s}, {c, c, c + s, c + s}, {0, 0, e, e}};
     for (const auto& rect : squares) {
-        printing::YDrawObject* square = d.CreateNewObject(printing::kBoxObject, rect, d.GetNextFreeObjectId(), 0);
-        d.SetSelectByObject(square, 0);
-        square->PrepareObject(0);
+        printing::YDrawObject* square =
+            d.CreateNewObject(printing::kBoxObject, rect, d.GetNextFreeObjectId(), YInterface::kNone);
+        d.SetSelectByObject(square, YInterface::kNewSelection);
+        square->PrepareObject(YInterface::kNone);
         d.RotateSelectedObject(0);
     }
 
-    d.NotifyLabelChanged(0, 0);
+    d.NotifyLabelChanged(YInterface::kNone, YInterface::kNoRedraw);
     d.SetLabelOffsets(nullptr, 0.0, 0.0);
     d.InitPrintData();
-    d.AddPrintData(L"*CurrentLabel*", 1, 1, 1, 0);
-    d.SaveToFile(kTestLabelFile, L"", 0);
-    if (!d.StartPrint(3, 0, 1, 1)) NotePrintFailure(d.lastPrintError());
+    d.AddPrintData(L"*CurrentLabel*", YInterface::kOneCopy, YInterface::kOneCopy, YInterface::kCollated,
+                   YInterface::kNone);
+    d.SaveToFile(kTestLabelFile, L"", YInterface::kNone);
+    if (!d.StartPrint(YInterface::kPrintAllData, YInterface::kFromFirstEntry, YInterface::kOneCopy,
+                      YInterface::kPrintNow))
+        NotePrintFailure(d.lastPrintError());
 }
 
 }  // namespace glyphcast

@@ -24,10 +24,6 @@ namespace {
 constexpr const wchar_t* kCurrentLabel = L"*CurrentLabel*";
 constexpr const wchar_t* kGraphicsFolder = L"/Hard Disk/Graphics/";
 constexpr int kTextScope = Text::kSelectedObject;
-constexpr const wchar_t* kAppType = L"CUSTOM";
-// The largest freeform text object, in inches.
-constexpr double kFreeformMaxWidth = 2.0;
-constexpr double kFreeformMaxHeight = 1.625;
 // SetHatchPattern's index: the only pattern of each style.
 constexpr int kHatchIndex = 1;
 // Word 2 of the barcode layout record, kept and saved with the label; nothing is drawn from it.
@@ -112,7 +108,7 @@ void ZdmWin32Renderer::SetupLabel(const ZdmLabel& label) {
     currentLabel_ = &label;
     barcodeTypes_.clear();
     graphicFailures_.clear();
-    drawing_->SetMaxDrawObjectValues(kFreeformMaxWidth, kFreeformMaxHeight);
+    drawing_->SetMaxDrawObjectValues(kFreeformMaxWidthInches, kFreeformMaxHeightInches);
     drawing_->CreateLabel(L"", YInterface::kNone, YInterface::kNone, YInterface::kNone, YInterface::kNone,
                           YInterface::kMakeCurrent);
     drawing_->SetLabelFontName(label.GetFontName());

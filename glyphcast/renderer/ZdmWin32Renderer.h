@@ -15,6 +15,12 @@ namespace glyphcast {
 
 class ZdmShape;
 
+// What Glyphcast sets up every label of the drawing library with (the test label's too): the largest
+// freeform text object, in inches, and the application type.
+inline constexpr double kFreeformMaxWidthInches = 2.0;
+inline constexpr double kFreeformMaxHeightInches = 1.625;
+inline constexpr const wchar_t* kAppType = L"CUSTOM";
+
 // The label data every label of Glyphcast's is given: `data` as the drawing library gave it, `lengthInches`
 // long, without a margin, one label across and down, printed in sequence.
 printing::LabelData SingleLabelData(printing::LabelData data, float lengthInches);

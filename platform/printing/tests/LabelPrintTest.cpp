@@ -348,9 +348,11 @@ TEST_F(LabelPrintTest, JobsWrittenBehindKeepTheirOrderAndAFailedOneFailsALaterPr
         newLabel();
         shape(kBlockObject, DrawRect{left * 10, 100, left * 10 + 200, 300});  // dots 3 x left on, rows 30 to 90
         ui_->InitPrintData();
-        ui_->AddPrintData(L"*CurrentLabel*", 1, 1, 1, 0);
+        ui_->AddPrintData(L"*CurrentLabel*", YInterface::kOneCopy, YInterface::kOneCopy, YInterface::kCollated,
+                          YInterface::kNone);
         ++printed;
-        return ui_->StartPrint(3, 0, 1, 1) != 0;
+        return ui_->StartPrint(YInterface::kPrintAllData, YInterface::kFromFirstEntry, YInterface::kOneCopy,
+                               YInterface::kPrintNow) != 0;
     };
     for (int i = 0; i < 6; ++i) ASSERT_TRUE(label(i % 2 == 0 ? 10 : 40));
     ASSERT_TRUE(ui_->FinishPrint());

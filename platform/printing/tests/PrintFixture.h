@@ -46,7 +46,8 @@ protected:
     std::filesystem::path root() const { return dir_ / "root"; }
 
     void newLabel(float widthInches = 4.0f, float lengthInches = 2.0f, bool unlimited = false) {
-        ui_->CreateLabel(L"", 0, 0, 0, 0, 1);
+        ui_->CreateLabel(L"", YInterface::kNone, YInterface::kNone, YInterface::kNone, YInterface::kNone,
+                         YInterface::kMakeCurrent);
         ui_->SetLabelData(widthInches, 0.0f, lengthInches, 0, 1, 0, 1, 1);
         ui_->SetPageSizeUnlimited(unlimited ? 1 : 0, nullptr);
     }
@@ -63,8 +64,10 @@ protected:
     // Prints the current label; the page read back, or a page that is not ok.
     PngPage print() {
         ui_->InitPrintData();
-        ui_->AddPrintData(L"*CurrentLabel*", 1, 1, 1, 0);
-        if (!ui_->StartPrint(3, 0, 1, 1)) {
+        ui_->AddPrintData(L"*CurrentLabel*", YInterface::kOneCopy, YInterface::kOneCopy, YInterface::kCollated,
+                          YInterface::kNone);
+        if (!ui_->StartPrint(YInterface::kPrintAllData, YInterface::kFromFirstEntry, YInterface::kOneCopy,
+                             YInterface::kPrintNow)) {
             PngPage failed;
             failed.error = ui_->lastPrintError();
             return failed;
