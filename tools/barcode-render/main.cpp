@@ -15,14 +15,15 @@
 #include "barcodes/MicroPdfSizeMode.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/YBarcodeInterface.h"
+#include "cli/CommonOptions.h"
 #include "platform/gdi/CairoDeviceContext.h"
 #include "platform/text/Conversions.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: barcode-render --symbology ID --data TEXT [options] -o OUT.png\n"
-    "       barcode-render --list | --help\n"
+    "Usage: barcode-render --symbology ID --data TEXT [options] -o OUT.png\n"
+    "   or: barcode-render --list | --help | --version\n"
     "\n"
     "  --symbology ID          symbology id (--list shows them)\n"
     "  --data TEXT             the data to encode (UTF-8)\n"
@@ -73,6 +74,13 @@ const char kUsage[] =
     "\n"
     "A symbol that cannot be made exits with 1 and the library's error code and meaning; a bad\n"
     "command line exits with 2.\n";
+
+const cli::ProgramText kProgram{
+    "barcode-render", kUsage,
+    "Draws one symbol through the barcode library onto a white page with a quiet zone around it, and\n"
+    "writes the page as a PNG.\n",
+    "  none of its own; fonts of the human-readable text are found through fontconfig\n"
+    "  (FONTCONFIG_FILE, FONTCONFIG_PATH)\n"};
 
 constexpr int kUnset = INT_MIN;
 
@@ -168,7 +176,7 @@ int Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            cli::writeHelp(kProgram, stdout);
             return 1;
         }
         if (arg == "--list") {
@@ -357,6 +365,7 @@ int Fail(long error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto done = cli::answerCommonOptions(kProgram, cli::Arguments::Own, argc, argv)) return *done;
     Options o;
     if (const int status = Parse(argc, argv, o); status != 0) return status == 1 ? 0 : status;
     Symbol symbol(o, o.microPdfMode != kUnset ? o.microPdfMode : 0);
