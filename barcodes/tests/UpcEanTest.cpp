@@ -338,10 +338,11 @@ TEST(UpcEanLayout, TheBookSymbolShowsItsIsbnLineInTheRoomReservedForIt) {
 }
 
 TEST(UpcEanLayout, EveryCallLeavesTheCallersContextAndObjectsAsItFoundThem) {
+    // Id 58's 16 digits with a 2-digit add-on are a GTIN-14 and its add-on: the 14th digit is its check digit.
     const std::pair<int, std::u16string> symbols[] = {
         {1, u"0360002914512345"},  {2, u"0123450000612345"},   {3, u"40063813339312345"},  {4, u"963850712345"},
         {17, u"12345612345"},      {18, u"12345612345"},       {55, u"1234567"},           {57, u"963850712345"},
-        {58, u"0360002914512345"}, {59, u"40063813339312345"}, {63, u"0360002914581001"},  {64, u"4006381333938100"},
+        {58, u"0360002914512545"}, {59, u"40063813339312345"}, {63, u"0360002914581001"},  {64, u"4006381333938100"},
         {81, u"03600029145"},      {82, u"400638133393"},      {85, u"97803064061512345"},
     };
     YBarcodeInterface api;

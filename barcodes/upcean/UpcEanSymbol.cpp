@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "barcodes/BarcodeError.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/SymbologyTable.h"
+#include "barcodes/core/CheckDigits.h"
 #include "barcodes/linear/LinearEncoders.h"
 #include "barcodes/upcean/UpcEanEncoders.h"
 
@@ -15,12 +17,24 @@ namespace {
 using MainEncoder = bool (*)(BarcodeContext&, std::u16string_view);
 
 // Short data is padded with zeros and long data cut; GTIN input gives its digits in a 13- or 14-digit
-// GTIN, with or without the check digit.
-void ToDigitPlaces(BarString& s, bool gtin, std::size_t main, std::size_t addOn) {
-    if (gtin)
+// GTIN, with or without the check digit, and data of full length (the number, its check digit and the
+// add-on) has its check digit after the number. A given check digit is the number's own or the data is
+// refused: the symbol would carry another item's number. The shown text follows the data unless it is
+// the caller's own.
+bool ToDigitPlaces(BarcodeContext& c, bool gtin, std::size_t main, std::size_t addOn) {
+    BarString& s = c.data;
+    const std::size_t check = GivenCheckDigitPlace(s.Length(), main, addOn, gtin);
+    if (GivenCheckDigitWrong(s.view(), check)) {
+        c.error = kGs1BadCheckDigit;
+        return false;
+    }
+    if (gtin || check != std::u16string_view::npos) {
         s.NormalizeDigits(main, addOn);
-    else
+        if (gtin || !c.plainText) c.text.NormalizeDigits(main, addOn);
+    } else {
         s.Resize(main + addOn, u'0');
+    }
+    return true;
 }
 
 // The main symbol from the first `main` digits of the data, then the add-on from the digits after them.
@@ -101,16 +115,12 @@ bool EncodeUpcEanSymbol(BarcodeContext& c) {
     BarString& text = c.text;
     switch (id) {
         case kUpcA:
-        case kUpcAGtin: {
-            const bool gtin = id == kUpcAGtin;
-            ToDigitPlaces(data, gtin, 11, a);
-            if (gtin) text.NormalizeDigits(11, a);
+        case kUpcAGtin:
+            if (!ToDigitPlaces(c, id == kUpcAGtin, 11, a)) return false;
             FrameShownDigits(text, a + 11, false);
             return EncodeWithAddOn(c, 11, a, EncodeUpcA);
-        }
         case kUpcEFromUpcA:
-            data.Resize(a + 11, u'0');
-            return EncodeSuppressedUpcA(c, a);
+            return ToDigitPlaces(c, false, 11, a) && EncodeSuppressedUpcA(c, a);
         case kUpcE0:
         case kUpcE1:
             data.Resize(a + 6, u'0');
@@ -122,23 +132,17 @@ bool EncodeUpcEanSymbol(BarcodeContext& c) {
             a = 5;
             [[fallthrough]];
         case kEan13:
-        case kEan13Gtin: {
-            const bool gtin = id != kEan13;
-            ToDigitPlaces(data, gtin, 12, a);
-            if (gtin) text.NormalizeDigits(12, a);
+        case kEan13Gtin:
+            if (!ToDigitPlaces(c, id != kEan13, 12, a)) return false;
             FrameShownDigits(text, a + 12, false);
             return EncodeWithAddOn(c, 12, a, EncodeEan13);
-        }
         case kEan8:
-        case kEan8Gtin: {
-            const bool gtin = id == kEan8Gtin;
-            ToDigitPlaces(data, gtin, 7, a);
-            if (gtin) text.NormalizeDigits(7, a);
+        case kEan8Gtin:
+            if (!ToDigitPlaces(c, id == kEan8Gtin, 7, a)) return false;
             FrameShownDigits(text, a + 7, true);
             return EncodeWithAddOn(c, 7, a, EncodeEan8);
-        }
         case kEan8Marks:
-            data.Resize(7, u'0');
+            if (!ToDigitPlaces(c, false, 7, 0)) return false;
             if (!c.plainText) text.Resize(9, u'0');
             *text.At(0) = u'M';
             *text.At(7) = u'S';
