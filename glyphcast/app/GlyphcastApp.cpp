@@ -144,6 +144,13 @@ void CGlyphcastApp::RenderDocument(std::vector<char>&& text) {
 
 bool CGlyphcastApp::InitInstance() {
     SetAppName(L"Glyphcast");
+    // Without a document there is nothing to set up: the printer root is left as it is.
+    if (CommandLine().empty()) {
+        documentError_ = kDocumentError;
+        std::fprintf(stderr, "usage: glyphcast DOCUMENT.xml | TestRender\n");
+        printing::CEPrinter::Destroy();
+        return false;
+    }
     mainWindow_ = new CScriptingWnd();
     SetMainWindow(mainWindow_);
     mainWindow_->InitDrawingInterfaces();
@@ -155,10 +162,7 @@ bool CGlyphcastApp::InitInstance() {
     FileStream file(path, FileStream::Read);
     // The length is taken as a signed number: a file that did not open measures -1.
     const int length = static_cast<int>(file.size());
-    if (path.empty()) {
-        documentError_ = kDocumentError;
-        std::fprintf(stderr, "usage: glyphcast DOCUMENT.xml | TestRender\n");
-    } else if (length < 1) {
+    if (length < 1) {
         RefuseDocument("", UnreadableReason(path));
     } else {
         std::vector<char> buffer;

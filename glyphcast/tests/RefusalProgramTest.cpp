@@ -93,7 +93,7 @@ TEST_F(RefusalTest, ARefusedDocumentSaysWhereAndWhyOnOneLine) {
     }
 }
 
-TEST_F(RefusalTest, AFileThatCannotBeReadIsNamedWithTheReasonAndNoArgumentGivesTheUsage) {
+TEST_F(RefusalTest, AFileThatCannotBeReadIsNamedWithTheReason) {
     write("empty.xml", "");
     fs::create_directories(work() / "folder.xml");
     struct Case {
@@ -103,7 +103,6 @@ TEST_F(RefusalTest, AFileThatCannotBeReadIsNamedWithTheReasonAndNoArgumentGivesT
         {{"missing.xml"}, "glyphcast: missing.xml: cannot be read: No such file or directory\n"},
         {{"empty.xml"}, "glyphcast: empty.xml: the file is empty\n"},
         {{"folder.xml"}, "glyphcast: folder.xml: cannot be read: Is a directory\n"},
-        {{}, "usage: glyphcast DOCUMENT.xml | TestRender\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errors);
@@ -112,6 +111,15 @@ TEST_F(RefusalTest, AFileThatCannotBeReadIsNamedWithTheReasonAndNoArgumentGivesT
         EXPECT_EQ(r.errors, c.errors);
         EXPECT_TRUE(jobs().empty());
     }
+}
+
+TEST_F(RefusalTest, NoArgumentGivesTheUsageAndWritesNothing) {
+    const ProgramRun r = run({});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errors, "usage: glyphcast DOCUMENT.xml | TestRender\n");
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(root())) written.push_back(entry.path().string());
+    EXPECT_EQ(written, std::vector<std::string>{});
 }
 
 }  // namespace
