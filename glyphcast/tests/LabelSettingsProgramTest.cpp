@@ -100,6 +100,49 @@ TEST_F(LabelPages, AnObjectReachingBeyondTheLabelIsCutAtItsEdgeAndNamed) {
     EXPECT_TRUE(page.png.inked(40, 40));  // the rest of the label prints
 }
 
+// What reaches left of or above the page is cut there and named, with or without a size; what reaches
+// beyond the largest page is named as cut there, also on a label larger than it.
+TEST_F(LabelPages, AnObjectCutAtAnyEdgeIsNamedWithTheEdgeThatCutIt) {
+    const std::string block = R"(<rectangle width="100" height="50" fill="solid" )";
+    struct Case {
+        const char* name;
+        std::string document;
+        std::string errors;
+        int width, height;
+        int inkX0, inkY0;  // the top left of the ink
+    } cases[] = {
+        {"left, no size", Document("", block + R"(position-x="-20" position-y="10"/>)"),
+         "glyphcast: label 1: objects cut off at the label's edge (1200 x 600 dots): 1\n", 1200, 600, 0, 10},
+        {"top by the offset, no size", Document(R"(offset-y="-30")", block + R"(position-x="10" position-y="10"/>)"),
+         "glyphcast: label 1: objects cut off at the label's edge (1200 x 600 dots): 1\n", 1200, 600, 10, 0},
+        {"left, with a size", Document(R"(width="400" height="200")", block + R"(position-x="-20" position-y="10"/>)"),
+         "glyphcast: label 1: objects cut off at the label's edge (400 x 200 dots): 1\n", 400, 200, 0, 10},
+        {"a banner beyond the largest page",
+         "<doc><labels><label width=\"48\" height=\"6\"><rectangle position-x=\"39.9\" position-y=\"1\" "
+         "width=\"1\" height=\"1\" fill=\"solid\"/></label></labels></doc>",
+         "glyphcast: label 1: objects cut off at the largest page (12000 x 1800 dots): 1\n", 12000, 1800, 11970, 300},
+        {"both",
+         Document("", block + R"(position-x="-20" position-y="10"/>)" + block +
+                          R"(position-x="11950" position-y="10"/>)" + block + R"(position-x="10" position-y="200"/>)"),
+         "glyphcast: label 1: objects cut off at the label's edge (12000 x 600 dots): 1; objects cut off at the "
+         "largest page (12000 x 600 dots): 1\n",
+         12000, 600, 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Page page = print("cut.xml", c.document);
+        EXPECT_EQ(page.run.exitCode, 3);
+        EXPECT_EQ(page.run.errors, c.errors);
+        ASSERT_TRUE(page.png.ok) << page.png.error;
+        EXPECT_EQ(page.png.width, c.width);
+        EXPECT_EQ(page.png.height, c.height);
+        int x0, y0, x1, y1;
+        ASSERT_TRUE(page.png.inkBounds(x0, y0, x1, y1));
+        EXPECT_EQ(x0, c.inkX0);
+        EXPECT_EQ(y0, c.inkY0);
+    }
+}
+
 TEST_F(LabelPages, RotateMirrorAndNegativeChangeThePageAndOffsetsMoveEveryObject) {
     const Page plain = print("plain.xml", Document(R"(width="300" height="200")", kMarks));
     ASSERT_EQ(plain.run.exitCode, 0) << plain.run.errors;

@@ -356,17 +356,19 @@ PageFit LabelPainter::pageSize(const YLabel& label, int& width, int& height) con
     }
     width = static_cast<int>(std::clamp<long long>(w, 1, limit));
     height = static_cast<int>(std::clamp<long long>(h, 1, limit));
+    // A side of the page the largest page cut short, not the label.
+    const bool widthCut = w > limit, heightCut = h > limit;
     PageFit fit;
-    fit.labelEdge = !label.pageSizeUnlimited;
     for (const PixelRect& b : boxes) {
         const long long right = static_cast<long long>(b.x) + b.w;
         const long long bottom = static_cast<long long>(b.y) + b.h;
         // Edges count as on the page, so that an object of no size at the page's edge is.
         if (right < 0 || bottom < 0 || b.x > width || b.y > height)
             ++fit.outside;
-        else if (label.pageSizeUnlimited ? right > limit || bottom > limit
-                                         : b.x < 0 || b.y < 0 || right > width || bottom > height)
-            ++fit.beyond;
+        else if ((widthCut && right > width) || (heightCut && bottom > height))
+            ++fit.beyondLargest;
+        else if (b.x < 0 || b.y < 0 || right > width || bottom > height)
+            ++fit.beyondLabel;
     }
     return fit;
 }

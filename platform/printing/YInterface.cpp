@@ -22,12 +22,13 @@ int normalisedDegrees(int degrees) {
 
 std::string describe(const PageFit& fit, int width, int height) {
     std::string text;
-    if (fit.beyond > 0)
-        text = std::string("objects cut off at ") + (fit.labelEdge ? "the label's edge (" : "the largest page (") +
-               std::to_string(width) + " x " + std::to_string(height) + " dots): " + std::to_string(fit.beyond);
-    if (fit.outside > 0)
-        text += (text.empty() ? "" : "; ") + std::string("objects wholly outside the page, not printed: ") +
-                std::to_string(fit.outside);
+    const std::string size = " (" + std::to_string(width) + " x " + std::to_string(height) + " dots): ";
+    auto add = [&text](int count, const std::string& what) {
+        if (count > 0) text += (text.empty() ? "" : "; ") + what + std::to_string(count);
+    };
+    add(fit.beyondLabel, "objects cut off at the label's edge" + size);
+    add(fit.beyondLargest, "objects cut off at the largest page" + size);
+    add(fit.outside, "objects wholly outside the page, not printed: ");
     return text;
 }
 
@@ -214,7 +215,7 @@ BOOL YInterface::StartPrint(int, int, int copies, int) {
         message(2, printError_);
         return 0;
     }
-    if (fit.beyond > 0 || fit.outside > 0) {
+    if (fit.beyondLabel > 0 || fit.beyondLargest > 0 || fit.outside > 0) {
         printNotice_ = describe(fit, width, height);
         message(1, printNotice_);
     }
