@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,6 +34,9 @@ int AnswerZero(int) {
 }
 int AnswerArgument(int value) {
     return value;
+}
+std::uint32_t AnswerCopies(std::uint32_t copies) {
+    return copies;
 }
 
 // Why a document file gave no text: missing, not a file, not readable, or empty.
@@ -91,7 +95,7 @@ void CGlyphcastApp::InstallNoOpCallbacks() {
     drawing_->MessageCallback = &AnswerTrue;
     printing::YPrintInterface* printer = mainWindow_->GetPrintInterface();
     printer->QueryPrinterBusy = &AnswerZero;
-    printer->AdjustCopies = &AnswerArgument;
+    printer->AdjustCopies = &AnswerCopies;
     printer->CheckMedia = &AnswerZero;
     printer->CheckRibbon = &AnswerZero;
     printer->AdjustHeat = &AnswerArgument;

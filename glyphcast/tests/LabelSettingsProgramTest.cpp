@@ -255,6 +255,81 @@ TEST_F(LabelPages, CopiesOrientationAndThePrinterSettingsTravelInTheJobFiles) {
     EXPECT_EQ(plain.png.text.at("MatchMedia"), "");
 }
 
+// The PDF's keywords as a reader of its document information gets them: the string after /Keywords
+// (a literal with its escapes read, or UTF-16BE in hex; characters up to U+07FF), split into
+// "Key=value" at each "; " and "=" that is not escaped.
+std::map<std::string, std::string> PdfKeywords(const std::string& pdf) {
+    std::map<std::string, std::string> keywords;
+    std::string list;
+    if (const std::size_t at = pdf.find("/Keywords ("); at != std::string::npos) {
+        for (std::size_t i = at + 11; i < pdf.size() && pdf[i] != ')'; ++i) list += pdf[i] == '\\' ? pdf[++i] : pdf[i];
+    } else if (const std::size_t hex = pdf.find("/Keywords <FEFF"); hex != std::string::npos) {
+        for (std::size_t i = hex + 15; i + 4 <= pdf.size() && pdf[i] != '>'; i += 4) {
+            const unsigned unit = static_cast<unsigned>(std::stoul(pdf.substr(i, 4), nullptr, 16));
+            if (unit < 0x80) {
+                list += static_cast<char>(unit);
+            } else {
+                list += static_cast<char>(0xC0 | (unit >> 6));
+                list += static_cast<char>(0x80 | (unit & 0x3F));
+            }
+        }
+    } else {
+        return keywords;
+    }
+    std::string key, value, *into = &key;
+    auto keep = [&] {
+        keywords[key] = value;
+        key.clear(), value.clear(), into = &key;
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == '\\' && i + 1 < list.size()) {
+            *into += list[++i];
+        } else if (list[i] == '=' && into == &key) {
+            into = &value;
+        } else if (list.compare(i, 2, "; ") == 0) {
+            keep();
+            ++i;
+        } else {
+            *into += list[i];
+        }
+    }
+    keep();
+    return keywords;
+}
+
+TEST_F(LabelPages, JobSettingsAreWrittenAsTheDocumentGivesThem) {
+    env_["GLYPHCAST_FORMAT"] = "png,pdf";
+    // ISO 8859-1 goes in a tEXt chunk in ISO 8859-1, anything beyond it in an iTXt chunk in UTF-8.
+    const Page page = print("settings.xml", Document(R"(width="300" height="200" copies="4294967295")", kMarks,
+                                                     "match-media=\"\xC3\x89tiquettes 50\xC3\x97"
+                                                     "25 mat\" "
+                                                     "match-ribbon=\"Ruban \xE2\x86\x92 noir\""));
+    ASSERT_EQ(page.run.exitCode, 0) << page.run.errors;
+    ASSERT_TRUE(page.png.ok);
+    EXPECT_EQ(page.png.text.at("Copies"), "4294967295");
+    EXPECT_EQ(page.png.text.at("MatchMedia"),
+              "\xC3\x89tiquettes 50\xC3\x97"
+              "25 mat");
+    EXPECT_EQ(page.png.textChunk.at("MatchMedia"), "tEXt");
+    EXPECT_EQ(page.png.text.at("MatchRibbon"), "Ruban \xE2\x86\x92 noir");
+    EXPECT_EQ(page.png.textChunk.at("MatchRibbon"), "iTXt");
+    EXPECT_EQ(page.png.textChunk.at("Title"), "tEXt");
+
+    // A ";" or "=" of a value does not break the PDF's list of keywords.
+    const Page marks = print("marks.xml", Document(R"(width="300" height="200")", kMarks,
+                                                   R"(match-media="Wire; 6=mm" match-ribbon="R\100")"));
+    ASSERT_EQ(marks.run.exitCode, 0) << marks.run.errors;
+    const auto pdfs = jobs(".pdf");
+    ASSERT_EQ(pdfs.size(), 1u);
+    std::stringstream pdf;
+    pdf << std::ifstream(pdfs[0], std::ios::binary).rdbuf();
+    std::map<std::string, std::string> expected = marks.png.text;
+    expected.erase("Title");
+    EXPECT_EQ(PdfKeywords(pdf.str()), expected);
+    EXPECT_EQ(expected.at("MatchMedia"), "Wire; 6=mm");
+    EXPECT_EQ(expected.at("MatchRibbon"), "R\\100");
+}
+
 // Ink inside the box, one dot in from each side of its outline.
 int InkWithin(const PngPage& page, int x0, int y0, int x1, int y1) {
     return page.countInk(x0, y0, x1, y1);

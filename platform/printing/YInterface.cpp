@@ -179,8 +179,8 @@ void YInterface::InitPrintData() {
     printData_.clear();
 }
 
-void YInterface::AddPrintData(const std::wstring& name, int quantity, int, int, int) {
-    printData_.push_back({name, std::max(1, quantity)});
+void YInterface::AddPrintData(const std::wstring& name, std::uint32_t quantity, int, int, int) {
+    printData_.push_back({name, std::max<std::uint32_t>(1, quantity)});
 }
 
 BOOL YInterface::StartPrint(int, int, int copies, int) {
@@ -202,7 +202,8 @@ BOOL YInterface::StartPrint(int, int, int copies, int) {
     fitObjects();
     PrintPage page;
     page.jobName = printData_.front().name;
-    page.copies = printData_.front().quantity * std::max(1, copies);
+    const auto total = std::uint64_t{printData_.front().quantity} * static_cast<std::uint64_t>(std::max(1, copies));
+    page.copies = static_cast<std::uint32_t>(std::min<std::uint64_t>(total, UINT32_MAX));
     int width = 0, height = 0;
     const PageFit fit = painter_.pageSize(*label_, width, height);
     LabelPainter::turnedPageSize(*label_, width, height, page.width, page.height);
