@@ -420,6 +420,99 @@ TEST_F(LabelPages, TheThreeRotationalArrowsPrintThreeDifferentPictures) {
     EXPECT_LT(differing, 300);  // rounding of the arcs only
 }
 
+// The ink of a rotational arrow's heads in the gap its arc leaves at the top, between the arc's
+// upper-left end (240 degrees clockwise from 3 o'clock) and its upper-right end (300 degrees): each
+// half of the gap beside its end, with how long the ink runs along the circle and how wide across it.
+struct GapInk {
+    struct Half {
+        int dots = 0;
+        double along = 0, across = 0;  // dots
+        double tipRadius = 0;          // how far from the centre its dot farthest from its end lies
+    } nearLeftEnd, nearRightEnd;
+};
+
+GapInk InkInTheGap(const PngPage& page, double cx, double cy, double radius) {
+    struct Extent {
+        double a0 = 1e9, a1 = -1e9, r0 = 1e9, r1 = -1e9, rSum = 0;
+        double tipAngle = 0, tipRadius = 0;
+    } extents[2];
+    GapInk ink;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) {
+            if (!page.inked(x, y)) continue;
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy, r = std::hypot(dx, dy);
+            const double degrees = std::atan2(dy, dx) * 180 / M_PI + 360;  // 180 to 540, clockwise
+            if (r > radius || degrees <= 240 || degrees >= 300) continue;
+            const int side = degrees < 270 ? 0 : 1;
+            GapInk::Half& half = side == 0 ? ink.nearLeftEnd : ink.nearRightEnd;
+            ++half.dots;
+            Extent& e = extents[side];
+            // The left end's head runs towards larger angles, the right end's towards smaller ones.
+            const bool further = half.dots == 1 || (side == 0 ? degrees > e.tipAngle : degrees < e.tipAngle);
+            if (further) e.tipAngle = degrees, e.tipRadius = r;
+            e.a0 = std::min(e.a0, degrees), e.a1 = std::max(e.a1, degrees);
+            e.r0 = std::min(e.r0, r), e.r1 = std::max(e.r1, r), e.rSum += r;
+        }
+    for (int side = 0; side < 2; ++side) {
+        GapInk::Half& half = side == 0 ? ink.nearLeftEnd : ink.nearRightEnd;
+        const Extent& e = extents[side];
+        if (half.dots == 0) continue;
+        half.along = (e.a1 - e.a0) * M_PI / 180 * e.rSum / half.dots;
+        half.across = e.r1 - e.r0;
+        half.tipRadius = e.tipRadius;
+    }
+    return ink;
+}
+
+// Clockwise turns from the arc's upper-left end towards the top, so its head points right from
+// there, into the gap; counter-clockwise is its mirror image; both directions have a head pointing
+// off each end. Every head is longer than wide, with a tip sharper than 50 degrees.
+TEST_F(LabelPages, ARotationalArrowsHeadPointsAlongItsArcTheWayItTurns) {
+    struct Case {
+        const char* type;
+        bool left, right;  // a head beside that end
+    } cases[] = {
+        {"rotational-arrow-clockwise", true, false},
+        {"rotational-arrow-counter-clockwise", false, true},
+        {"rotational-arrow-both-directions", true, true},
+    };
+    for (const Case& c : cases)
+        for (const char* fill : {"solid", "none"}) {
+            SCOPED_TRACE(std::string(c.type) + " " + fill);
+            const Page page =
+                print("arrow.xml", Document(R"(width="300" height="300")",
+                                            std::string(R"(<arrow type=")") + c.type + R"(" fill=")" + fill +
+                                                R"(" position-x="50" position-y="50" )"
+                                                R"(width="200" height="200" line-thickness="20"/>)"));
+            ASSERT_EQ(page.run.exitCode, 0) << page.run.errors;
+            ASSERT_TRUE(page.png.ok);
+            const GapInk ink = InkInTheGap(page.png, 150, 150, 100);
+            // The arc's radius: the middle of its line below the centre.
+            const int arcTop = page.png.firstInkRow(149, 151, 151, 300);
+            int arcBottom = arcTop;
+            while (page.png.inked(150, arcBottom + 1)) ++arcBottom;
+            const double ring = (arcTop + arcBottom + 1) / 2.0 - 150;
+            for (const auto& [has, half] : {std::pair{c.left, ink.nearLeftEnd}, {c.right, ink.nearRightEnd}}) {
+                if (!has) {
+                    EXPECT_LT(half.dots, 10);
+                    continue;
+                }
+                EXPECT_GT(half.dots, 100);
+                EXPECT_GT(half.along, half.across);
+                EXPECT_LT(2 * std::atan(half.across / 2 / half.along) * 180 / M_PI, 50);
+                EXPECT_NEAR(half.tipRadius, ring, 3);  // the tip lies on the arc, not off it
+            }
+            // Solid heads are filled; the others are outlines.
+            const int dots = ink.nearLeftEnd.dots + ink.nearRightEnd.dots;
+            const double area = ink.nearLeftEnd.along * ink.nearLeftEnd.across / 2 +
+                                ink.nearRightEnd.along * ink.nearRightEnd.across / 2;
+            if (std::string(fill) == "solid")
+                EXPECT_GT(dots, 0.7 * area);
+            else
+                EXPECT_LT(dots, 0.7 * area);
+        }
+}
+
 TEST_F(LabelPages, AMirroredTextPrintsMirroredInItsBox) {
     // Ink of "L" left and right of the middle of its box.
     auto sides = [](const PngPage& page) {
