@@ -130,8 +130,7 @@ void CGlyphcastApp::RenderDocument(std::vector<char>&& text) {
     // The parser takes the text over and frees it once the labels are built.
     if (!parser->ParseTaking(std::move(text))) {
         const ZdmObjectParser::Refusal& refusal = parser->GetRefusal();
-        RefuseDocument(":" + std::to_string(refusal.line),
-                       (refusal.element.empty() ? "" : refusal.element + ": ") + refusal.reason);
+        RefuseDocument(":" + std::to_string(refusal.line), refusal.Said());
         return;
     }
     auto renderer = std::make_unique<ZdmWin32Renderer>(parser);
