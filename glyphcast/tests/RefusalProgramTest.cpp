@@ -12,7 +12,27 @@ namespace glyphcast {
 namespace {
 
 using namespace program_test;
-using RefusalTest = GlyphcastProgramTest;
+struct RefusalCase {
+    std::string document;
+    std::string line;  // after "glyphcast: doc.xml:"
+};
+
+class RefusalTest : public GlyphcastProgramTest {
+protected:
+    // Each document is refused with its one line, exit code 1 and nothing printed.
+    template <std::size_t N>
+    void ExpectRefused(const RefusalCase (&cases)[N]) {
+        for (const RefusalCase& c : cases) {
+            SCOPED_TRACE(c.document);
+            fs::remove_all(out());
+            write("doc.xml", c.document);
+            const ProgramRun r = run({"doc.xml"});
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.errors, "glyphcast: doc.xml:" + c.line + "\n");
+            EXPECT_TRUE(jobs().empty());
+        }
+    }
+};
 
 // A label document whose fourth line holds the objects given.
 std::string Label(const std::string& objects) {
@@ -24,10 +44,7 @@ constexpr const char* kBox = R"(position-x="0" position-y="0" width="10" height=
 
 TEST_F(RefusalTest, ARefusedDocumentSaysWhereAndWhyOnOneLine) {
     const std::string box = std::string("<rectangle ") + kBox;
-    struct Case {
-        std::string document;
-        std::string line;  // after "glyphcast: doc.xml:"
-    } cases[] = {
+    const RefusalCase cases[] = {
         {Label(box + R"( widht="2"/>)"), R"(4: <rectangle>: unknown attribute "widht")"},
         {Label(box + R"( rotation="90" rotation="90"/>)"), R"(4: <rectangle>: attribute "rotation" given twice)"},
         {Label(R"(<rectangle position-x="0" width="10" height="10"/>)"),
@@ -82,15 +99,7 @@ TEST_F(RefusalTest, ARefusedDocumentSaysWhereAndWhyOnOneLine) {
              " widht=\"1\"/>\n</label></labels></doc>",
          R"(5: <rectangle>: unknown attribute "widht")"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.document);
-        fs::remove_all(out());
-        write("doc.xml", c.document);
-        const ProgramRun r = run({"doc.xml"});
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.errors, "glyphcast: doc.xml:" + c.line + "\n");
-        EXPECT_TRUE(jobs().empty());
-    }
+    ExpectRefused(cases);
 }
 
 // A text of the given value on the fourth line.
@@ -104,10 +113,7 @@ std::string TextOf(const std::string& value) {
 // after texts that hold references: each refused on one line that names the document's own line.
 TEST_F(RefusalTest, ADocumentThatIsNotWellFormedIsRefusedAtItsFaultsLine) {
     const std::string not_ = "<not " + std::string(kBox) + "/>";
-    struct Case {
-        std::string document;
-        std::string line;  // after "glyphcast: doc.xml:"
-    } cases[] = {
+    const RefusalCase cases[] = {
         {TextOf("A&nbsp;B"), R"(4: XML syntax error: undefined entity "&nbsp;")"},
         {TextOf("Smith &amp Sons"),
          R"(4: XML syntax error: entity reference "&amp" without its ";" (a "&" of its own is written "&amp;"))"},
@@ -140,15 +146,7 @@ TEST_F(RefusalTest, ADocumentThatIsNotWellFormedIsRefusedAtItsFaultsLine) {
          R"(2: <la\x0B\x0Cbel>: unknown element in <labels>)"},
         {"<doc><labels>\n<\x1b[31mred/></labels></doc>", R"(2: <\x1B[31mred>: unknown element in <labels>)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.document);
-        fs::remove_all(out());
-        write("doc.xml", c.document);
-        const ProgramRun r = run({"doc.xml"});
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.errors, "glyphcast: doc.xml:" + c.line + "\n");
-        EXPECT_TRUE(jobs().empty());
-    }
+    ExpectRefused(cases);
     // The five entities and character references still read as they did.
     write("doc.xml", TextOf("&lt;&gt;&amp;&quot;&apos;&#233;&#x2192;&#10;"));
     EXPECT_EQ(run({"doc.xml"}).exitCode, 0);
