@@ -192,8 +192,9 @@ std::string failure(const char* otherwise) {
     return code != 0 ? std::strerror(code) : otherwise;
 }
 
-// Writes the parts, one after the other, in place of the file (see the header). errno is cleared
-// before each step: FileStream does not say why it failed, what failed beneath it leaves its code.
+// Writes the parts, one after the other, in place of the file (see the header). FileStream does not
+// say why it failed; what failed beneath it leaves its code in errno, cleared before each step. The
+// writes are one step: a buffered write may fail only when a later one flushes.
 bool replaceWhole(const std::wstring& path, std::string_view first, std::string_view second, std::string* reason) {
     const std::wstring temporaryPath = temporaryOf(path);
     const std::string host = fs::hostPath(path);
@@ -215,14 +216,13 @@ bool replaceWhole(const std::wstring& path, std::string_view first, std::string_
             file.emplace(temporaryPath, FileStream::Write | FileStream::Truncate);
             return file->good();
         });
-        for (const std::string_view part : {first, second})
-            if (!part.empty())
-                step("the write was cut short", [&] {
-                    return file->write(part.data(), static_cast<int>(part.size())) == static_cast<int>(part.size());
-                });
         step("the write was cut short", [&] {
+            bool written = true;
+            for (const std::string_view part : {first, second})
+                written = written && (part.empty() || file->write(part.data(), static_cast<int>(part.size())) ==
+                                                          static_cast<int>(part.size()));
             file->close();
-            return file->good();
+            return written && file->good();
         });
     }
     step("the write cannot be synced", [&] { return fs::syncFile(temporary); });
