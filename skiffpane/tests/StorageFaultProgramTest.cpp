@@ -132,10 +132,10 @@ protected:
         }
         const std::size_t since = server_->frameCount();
         program_.emplace(output());
-        // Only the program connects to this server: its frames are the program's.
-        const std::string address = makePropertyKey(localprefs::kPrinterIPAddressGUID, localprefs::kGroupGUID);
+        // Only the program connects to this server: its frames are the program's. The debug zones
+        // come last: once one is published, a set of any property reaches it.
         const auto attached =
-            server_->waitFrame([&](const JSONObject& m) { return responseFor(m, address).has_value(); }, since, 30s);
+            server_->waitFrame([&](const JSONObject& m) { return responseFor(m, kInfoZone).has_value(); }, since, 30s);
         ASSERT_TRUE(attached) << outputText();
     }
 
