@@ -5,7 +5,8 @@ import os
 import subprocess
 import unittest
 
-from harness import EXIT, GATEWAY, INFO_ZONE, IP, IS_DHCP, MASK, PRIMARY_DNS, SUBMIT, LinkholdCase, adapter_key
+from harness import (EXIT, GATEWAY, INFO_ZONE, IP, IS_DHCP, MASK, PRIMARY_DNS, SUBMIT, Linkhold, LinkholdCase,
+                     adapter_key)
 
 FAKE = {"PRINTER_NET_FAKE_ADAPTERS": "eth0"}
 # Makes $0 read-only for the program run in its place.
@@ -75,6 +76,19 @@ class ReadOnlyRootTest(LinkholdCase):
                 self.assertEqual(said, [f"linkhold: cannot write {self.root}: Read-only file system; what is set "
                                         "is kept in memory until linkhold ends"], run.output())
                 self.assertEqual(sorted(os.walk(self.root)), before)
+
+
+class UnopenableRegistryTest(LinkholdCase):
+
+    def test_a_start_that_cannot_go_on_names_its_cause(self):
+        registry = os.path.join(self.root, "registry.db")
+        with open(registry, "wb") as f:
+            f.write(b"not a database, written by hand" * 100)
+        run = Linkhold(self.environment(**FAKE), os.path.join(self.folder, "unopenable.log"))
+        self.addCleanup(run.stop)
+        self.assertEqual(run.wait(), 255, run.output())
+        self.assertIn(f"linkhold: cannot open the registry {registry}: registry storage error", run.output())
+        self.assertNotIn("backend", run.output())
 
 
 if __name__ == "__main__":
