@@ -12,8 +12,12 @@ int UpcEanCheckDigit(std::u16string_view digits);
 
 // Where data of `length` units, given for a GTIN, EAN or UPC number of n digits followed by m add-on
 // digits, holds the number's own check digit: right after the n digits (n + m + 1 units) and, for GTIN
-// input, also at the end of a GTIN-13 or GTIN-14 in front of the add-on. npos where it holds none.
+// input, also at the end of the number given without its add-on (n + 1 units) or of a GTIN-13 or
+// GTIN-14 in front of the add-on. npos where it holds none.
 std::size_t GivenCheckDigitPlace(std::size_t length, std::size_t n, std::size_t m, bool gtin);
+// The same place in the data, where it holds a digit: a unit that is no digit there is no check digit,
+// and is carried or refused as any other unit of the data.
+std::size_t GivenCheckDigitPlace(std::u16string_view data, std::size_t n, std::size_t m, bool gtin);
 
 // True when the digit at `place` of data is not the check digit of the digits before it. False without
 // a place, and where a unit is no digit (the encoders refuse those themselves).

@@ -17,7 +17,9 @@ using namespace barcodes::testing;
 
 namespace {
 
-enum class Readers { Both, Zbar, None };  // zxing-cpp shows DataBar's digits without the AI; neither knows Limited
+// zxing-cpp shows DataBar's digits without the AI, zbar reads UPC-E of number system 0 only; neither knows
+// DataBar Limited.
+enum class Readers { Both, Zxing, Zbar, None };
 
 struct Row {
     const char* what;
@@ -32,6 +34,7 @@ struct Row {
 };
 
 constexpr long kWrong = barcodes::kGs1BadCheckDigit;
+constexpr long kCannotEncode = barcodes::kCannotEncode;
 
 void ExpectCheckDigits(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
@@ -44,10 +47,10 @@ void ExpectCheckDigits(const std::vector<Row>& rows) {
         const DrawnSymbol drawn = DrawSymbol(o, row.data);
         EXPECT_EQ(drawn.error, row.error);
         if (drawn.error != 0) continue;
-        if (row.readers == Readers::Both) {
+        if (row.readers == Readers::Both || row.readers == Readers::Zxing) {
             EXPECT_EQ(DecodeWithZxing(drawn.image, row.family), std::optional<std::string>(row.read));
         }
-        if (row.readers != Readers::None) {
+        if (row.readers == Readers::Both || row.readers == Readers::Zbar) {
             EXPECT_EQ(DecodeWithZbar(drawn.image, row.family), std::optional<std::string>(row.read));
         }
     }
@@ -85,6 +88,47 @@ TEST(GivenCheckDigit, RightIsPrintedWrongIsRefused) {
         {"UPC-A from GTIN-13, wrong", 58, 0, 0, u"0036000291450", kWrong, Family::UpcA, ""},
         {"book symbol, right", 85, 0, 0, u"978030640615790000", 0, Family::Ean13, "9780306406157 90000"},
         {"book symbol, wrong", 85, 0, 0, u"978030640615890000", kWrong, Family::Ean13, ""},
+
+        // The number and its check digit alone, where an add-on is asked for: the add-on is left to zeros, as
+        // for the number without its check digit (the book symbol always has one).
+        {"book symbol of 13 digits, right", 85, 0, 0, u"9780306406157", 0, Family::Ean13, "9780306406157 00000"},
+        {"book symbol of 13 digits, wrong", 85, 0, 0, u"9780306406158", kWrong, Family::Ean13, ""},
+        {"book symbol of 13 digits, add-on asked as 2, wrong", 85, 0, 2, u"9780306406150", kWrong, Family::Ean13, ""},
+        {"EAN-13 from GTIN-13 and a 2-digit add-on asked, right", 59, 0, 2, u"4006381333931", 0, Family::Ean13,
+         "4006381333931 00"},
+        {"EAN-13 from GTIN-13 and a 2-digit add-on asked, wrong", 59, 0, 2, u"4006381333932", kWrong, Family::Ean13,
+         ""},
+        {"UPC-A from GTIN-12 and a 5-digit add-on asked, right", 58, 0, 5, u"036000291452", 0, Family::UpcA,
+         "036000291452 00000"},
+        {"UPC-A from GTIN-12 and a 5-digit add-on asked, wrong", 58, 0, 5, u"036000291453", kWrong, Family::UpcA, ""},
+        {"EAN-8 from GTIN-8 and a 2-digit add-on asked, right", 57, 0, 2, u"96385074", 0, Family::Ean8, "96385074 00"},
+        {"EAN-8 from GTIN-8 and a 5-digit add-on asked, wrong", 57, 0, 5, u"96385073", kWrong, Family::Ean8, ""},
+
+        // UPC-E's check digit is the UPC-A number's that the number system and the six digits stand for.
+        {"UPC-E, six digits and check digit, right", 17, 0, 0, u"1234565", 0, Family::UpcE, "01234565"},
+        {"UPC-E, six digits and check digit, wrong", 17, 0, 0, u"1234564", kWrong, Family::UpcE, ""},
+        {"UPC-E, number system, six digits and check digit, right", 17, 0, 0, u"01234565", 0, Family::UpcE, "01234565"},
+        {"UPC-E, number system, six digits and check digit, wrong", 17, 0, 0, u"01234564", kWrong, Family::UpcE, ""},
+        {"UPC-E of number system 1, six digits and check digit, right", 18, 0, 0, u"1234562", 0, Family::UpcE,
+         "11234562", Readers::Zxing},
+        {"UPC-E of number system 1 given number system 0's check digit", 18, 0, 0, u"1234565", kWrong, Family::UpcE,
+         ""},
+        {"UPC-E of number system 1, eight digits, right", 18, 0, 0, u"11234562", 0, Family::UpcE, "11234562",
+         Readers::Zxing},
+        {"UPC-E of number system 1, eight digits, wrong", 18, 0, 0, u"11234560", kWrong, Family::UpcE, ""},
+        {"UPC-E of number system 0 given number system 1", 17, 0, 0, u"11234562", kCannotEncode, Family::UpcE, ""},
+        {"UPC-E, check digit and add-on, right", 17, 0, 2, u"123456512", 0, Family::UpcE, "01234565 12"},
+        {"UPC-E, check digit and add-on, wrong", 17, 0, 2, u"123456012", kWrong, Family::UpcE, ""},
+        {"UPC-E, eight digits and add-on, right", 17, 0, 5, u"0123456567890", 0, Family::UpcE, "01234565 67890"},
+        {"UPC-E, eight digits and add-on, wrong", 17, 0, 5, u"0123456467890", kWrong, Family::UpcE, ""},
+
+        // A unit in the check digit's place that is no digit is data, carried or refused as such: never lost.
+        {"EAN-13 and add-on, a letter in the check digit's place", 3, 0, 2, u"400638133393X12", kCannotEncode,
+         Family::Ean13, ""},
+        {"book symbol, a letter in the check digit's place", 85, 0, 0, u"978030640615X", kCannotEncode, Family::Ean13,
+         ""},
+        {"UPC-E and add-on, a letter in the check digit's place", 17, 0, 2, u"123456X12", kCannotEncode, Family::UpcE,
+         ""},
 
         {"DataBar Omnidirectional, right", 43, 'E', 0, u"(01)20012345678909", 0, Family::DataBar, "0120012345678909",
          Readers::Zbar},

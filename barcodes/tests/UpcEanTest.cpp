@@ -211,6 +211,14 @@ TEST(UpcEanLayout, DigitsMarksAndAddOnsStandInTheirPlaces) {
           {u"2", 104, kLeft, kDigits},
           {u"67890", 167, kCentre, kAddOn},
           {u">", 222, kCentre, kAddOn}}},
+        {"UPC-E given its number system and check digit shows the six digits between them",
+         {17},
+         u"01234565",
+         {{u"0", -2, kRight, kDigits}, {u"123456", 48, kCentre, kDigits}, {u"5", 104, kLeft, kDigits}}},
+        {"EAN-13 from GTIN given its check digit, an add-on asked: the add-on digits are zeros",
+         {59, 2, 1},
+         u"4006381333931",
+         {{u"333931", 142, kCentre, kDigits}, {u"00", 228, kCentre, kAddOn}, {u">", 258, kCentre, kAddOn}}},
         {"the book symbol: price digits on top of the add-on",
          {85, 0, 1},
          u"97803064061551995",
@@ -223,6 +231,10 @@ TEST(UpcEanLayout, DigitsMarksAndAddOnsStandInTheirPlaces) {
          {85, 0, 0, 0, 5},
          u"97803064061551995",
          {{u"780306", 48, kCentre, kDigits}, {u"51995", 255, kCentre, kAddOn}}},
+        {"the book symbol given its check digit: the price digits are zeros",
+         {85, 0, 1},
+         u"9780306406157",
+         {{u"406157", 142, kCentre, kDigits}, {u"00000", 255, kCentre, kTop}, {u">", 310, kCentre, kTop}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.why);
