@@ -149,8 +149,8 @@ bool ZdmWin32Renderer::PrintCurrentLabel() {
     drawing_->NotifyLabelChanged(0, 0);
     drawing_->SetLabelOffsets(nullptr, ToInches(currentLabel_->GetOffsetX()), ToInches(currentLabel_->GetOffsetY()));
     drawing_->InitPrintData();
-    const auto copies = std::min<std::uint32_t>(currentLabel_->GetCopies(), INT_MAX);
-    drawing_->AddPrintData(kCurrentLabel, static_cast<int>(copies), 1, 1, 0);
+    const std::uint32_t copies = currentLabel_->GetCopies();
+    drawing_->AddPrintData(kCurrentLabel, copies, 1, 1, 0);
     if (!drawing_->StartPrint(3, 0, 1, 1)) {
         // The job that failed may be an earlier label's, written behind: the labels from it on were not printed.
         KeepPendingNotices(drawing_->lastPrintFailedJob());

@@ -37,6 +37,7 @@
 #include "platform/printing/YInterfaceTextProperties.h"
 #include "platform/printing/YLabel.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,8 +102,8 @@ public:
     // job for the printer to apply (tear-bar adjustment, heat, speed, tear or cut, media and ribbon).
     void SetLabelJobSettings(const JobSettings& settings);
     void InitPrintData();
-    // `name` is "*CurrentLabel*" for the current label.
-    void AddPrintData(const std::wstring& name, int quantity, int copies, int collate, int flags);
+    // `name` is "*CurrentLabel*" for the current label; a quantity of 0 prints one.
+    void AddPrintData(const std::wstring& name, std::uint32_t quantity, int copies, int collate, int flags);
     // Prints the print data as one job: TRUE when the job was written (with the printer writing
     // behind: painted and handed to it, see YPrintInterface).
     BOOL StartPrint(int mode, int first, int copies, int flags);
@@ -219,7 +220,7 @@ private:
     double zoom_ = 1.0;
     struct PrintEntry {
         std::wstring name;
-        int quantity = 1;
+        std::uint32_t quantity = 1;
     };
     std::vector<PrintEntry> printData_;
     std::string printError_;
