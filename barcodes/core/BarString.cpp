@@ -205,8 +205,9 @@ void BarString::NormalizeDigits(std::size_t n, std::size_t m) {
     const std::size_t length = Length();
     if (length == t) return;
     // The main digits end at the check digit and the add-on digits follow it; both move towards the
-    // front, in place. Without a check digit, the last t units.
-    const std::size_t check = GivenCheckDigitPlace(length, n, m, true);
+    // front, in place. Without a check digit, the last t units: a unit that is no digit in the check
+    // digit's place is kept, for the encoder to refuse.
+    const std::size_t check = GivenCheckDigitPlace(view(), n, m, true);
     if (check == std::u16string_view::npos) {
         std::copy_n(buffer_ + length - t, t, buffer_);
         Resize(t, u'\0');

@@ -38,6 +38,10 @@ std::size_t GivenCheckDigitPlace(std::u16string_view data, std::size_t n, std::s
     return place;
 }
 
+bool NoDigitInCheckDigitPlace(std::u16string_view data, std::size_t n, std::size_t m, bool gtin) {
+    return GivenCheckDigitPlace(data.size(), n, m, gtin) != GivenCheckDigitPlace(data, n, m, gtin);
+}
+
 bool GivenCheckDigitWrong(std::u16string_view data, std::size_t place) {
     if (place >= data.size()) return false;
     const int check = UpcEanCheckDigit(data.substr(0, place));

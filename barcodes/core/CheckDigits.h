@@ -18,6 +18,9 @@ std::size_t GivenCheckDigitPlace(std::size_t length, std::size_t n, std::size_t 
 // The same place in the data, where it holds a digit: a unit that is no digit there is no check digit,
 // and is carried or refused as any other unit of the data.
 std::size_t GivenCheckDigitPlace(std::u16string_view data, std::size_t n, std::size_t m, bool gtin);
+// True where data of its length has a check digit's place and a unit there that is no digit: that unit is
+// data the symbol cannot carry, and taking the place for a check digit to drop would lose it.
+bool NoDigitInCheckDigitPlace(std::u16string_view data, std::size_t n, std::size_t m, bool gtin);
 
 // True when the digit at `place` of data is not the check digit of the digits before it. False without
 // a place, and where a unit is no digit (the encoders refuse those themselves).

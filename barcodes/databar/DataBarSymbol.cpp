@@ -61,7 +61,7 @@ int GtinDigits(std::u16string_view linear, GtinNumber& number) {
     if (linear.size() > 14) return kDataBarTooLong;
     for (char16_t ch : linear)
         if (ch < u'0' || ch > u'9') return kDataBarCannotEncode;
-    if (GivenCheckDigitWrong(linear, GivenCheckDigitPlace(linear.size(), 13, 0, true))) return kGs1BadCheckDigit;
+    if (GivenCheckDigitWrong(linear, GivenCheckDigitPlace(linear, 13, 0, true))) return kGs1BadCheckDigit;
     if (linear.size() == 14) linear.remove_suffix(1);
     char16_t* zerosEnd = std::fill_n(number.digits, 13 - linear.size(), u'0');
     std::copy(linear.begin(), linear.end(), zerosEnd);

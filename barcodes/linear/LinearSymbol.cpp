@@ -85,9 +85,11 @@ void ReadPattern(BarcodeContext& c, int unit) {
 }
 
 // A GTIN-14 given whole ends in its check digit, which must be the number's own: it is made again from
-// the 13 digits, and the symbol would otherwise carry another item's number.
+// the 13 digits, and the symbol would otherwise carry another item's number. A unit there that is no
+// digit is refused (-9), not dropped.
 bool TakeGtin14Digits(BarcodeContext& c) {
-    if (GivenCheckDigitWrong(c.data.view(), GivenCheckDigitPlace(c.data.Length(), 13, 0, true))) {
+    if (NoDigitInCheckDigitPlace(c.data.view(), 13, 0, true)) return false;
+    if (GivenCheckDigitWrong(c.data.view(), GivenCheckDigitPlace(c.data.view(), 13, 0, true))) {
         c.error = kGs1BadCheckDigit;
         return false;
     }

@@ -28,10 +28,11 @@ void PlaceDigits(BarString& s, bool gtin, std::size_t main, std::size_t addOn) {
 // Short data is padded with zeros and long data cut; GTIN input gives its digits in a 13- or 14-digit
 // GTIN, with or without the check digit, and data of full length (the number, its check digit and the
 // add-on) has its check digit after the number. A given check digit is the number's own or the data is
-// refused: the symbol would carry another item's number. The shown text follows the data unless it is
-// the caller's own.
+// refused: the symbol would carry another item's number. A unit in that place that is no digit is refused
+// (-9), not cut off. The shown text follows the data unless it is the caller's own.
 bool ToDigitPlaces(BarcodeContext& c, bool gtin, std::size_t main, std::size_t addOn) {
     BarString& s = c.data;
+    if (NoDigitInCheckDigitPlace(s.view(), main, addOn, gtin)) return false;
     const std::size_t check = GivenCheckDigitPlace(s.view(), main, addOn, gtin);
     if (GivenCheckDigitWrong(s.view(), check)) {
         c.error = kGs1BadCheckDigit;
@@ -57,7 +58,8 @@ void TakeUpcEDigits(BarString& s, std::size_t first, std::size_t check, std::siz
 
 // UPC-E data gives the six digits, or the number system and them, and may end them in the check digit of
 // the UPC-A number they stand for, the add-on after it. A number system other than the symbology's
-// (-9) and a wrong check digit (-65) are refused: the symbol would carry another number.
+// (-9), a wrong check digit (-65) and a unit that is no digit in its place (-9) are refused: the symbol
+// would carry another number.
 bool ToUpcEDigitPlaces(BarcodeContext& c, char16_t numberSystem, std::size_t addOn) {
     BarString& s = c.data;
     const std::u16string_view given = s.view();
@@ -67,6 +69,8 @@ bool ToUpcEDigitPlaces(BarcodeContext& c, char16_t numberSystem, std::size_t add
         check = GivenCheckDigitPlace(given, 7, addOn, false);
     }
     if (check == std::u16string_view::npos) {
+        if (NoDigitInCheckDigitPlace(given, 6, addOn, false) || NoDigitInCheckDigitPlace(given, 7, addOn, false))
+            return false;
         s.Resize(addOn + 6, u'0');
         return true;
     }
