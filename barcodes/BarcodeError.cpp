@@ -59,7 +59,8 @@ const char* BarcodeErrorMeaning(int code) {
         case kGs1BadLength:
             return "a GS1 AI of fixed length (00-04, 11-20, 31-36, 41) has the wrong number of digits";
         case kGs1BadCheckDigit:
-            return "the check digit of the GTIN in AI 01 or 02 or of the SSCC in AI 00 is wrong";
+            return "a check digit given with the data is wrong: a GTIN's (AI 01 or 02, GTIN-14, EAN, UPC) or an "
+                   "SSCC's (AI 00)";
         default:
             return "unknown error";
     }

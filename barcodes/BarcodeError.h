@@ -34,7 +34,7 @@ enum BarcodeError : int {
     // Specifications), refused before a symbol that a GS1 parser would reject is made.
     kGs1BadCharacter = -63,   // a character outside the GS1 AI character set
     kGs1BadLength = -64,      // an AI of predefined length with another length
-    kGs1BadCheckDigit = -65,  // a wrong GTIN or SSCC check digit
+    kGs1BadCheckDigit = -65,  // a wrong GTIN or SSCC check digit, in an AI or given with a GTIN, EAN or UPC number
 };
 
 // What a code means, in a few words for a user (a code the library does not report: "unknown error").

@@ -6,6 +6,8 @@
 #include "framework/client/DisplayPreferences.h"
 #include "linkhold/CredentialProtector.h"
 #include "linkhold/wireless/WirelessProperties.h"
+#include "platform/net/NetworkStack.h"
+#include "platform/registry/Registry.h"
 
 namespace linkhold {
 
@@ -28,13 +30,8 @@ std::shared_ptr<LinkholdService> LinkholdService::create(const std::string& disp
                                                          const std::wstring& overrideFile, const std::wstring& logFile,
                                                          std::shared_ptr<ThreadFactory> threadFactory) {
     try {
-        auto system = std::make_shared<WindowsNetworkAdapterSystem>();
-        if (!system->available()) {
-            std::fprintf(stderr,
-                         "linkhold: the network backend cannot run here (the rtnetlink backend runs only inside a "
-                         "network namespace made with `ip netns add`)\n");
-            return nullptr;
-        }
+        auto system = openAdapterSystem();
+        if (!system) return nullptr;
         std::shared_ptr<LinkholdService> service(new LinkholdService(
             displayName, deviceName, propertyFile, overrideFile, logFile, std::move(threadFactory), std::move(system)));
         std::shared_ptr<Guard> guard = service->guard_;
@@ -46,6 +43,30 @@ std::shared_ptr<LinkholdService> LinkholdService::create(const std::string& disp
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+std::shared_ptr<NetworkAdapterSystem> LinkholdService::openAdapterSystem() {
+    // On a printer root that cannot be written the registry is kept in memory, as the property
+    // files are: the service runs and serves, and what is set lasts until it ends.
+    const auto file = registry::Database::defaultFile();
+    registry::Status status = registry::Status::Ok;
+    auto registry = registry::Database::openOrInMemory(file, &status);
+    if (!registry) {
+        std::fprintf(stderr, "linkhold: cannot open the registry %s: %s\n", file.c_str(), registry::statusText(status));
+        return nullptr;
+    }
+    if (!registry->unwritable().empty())
+        std::fprintf(stderr, "linkhold: cannot write %s; what is set is kept in memory until linkhold ends\n",
+                     registry->unwritable().c_str());
+    auto stack = platform::net::openNetworkStack(registry);
+    if (!stack) {
+        // Only the real backend refuses, outside a network namespace of its own.
+        std::fprintf(stderr,
+                     "linkhold: the network backend cannot run here (the rtnetlink backend runs only inside a "
+                     "network namespace made with `ip netns add`)\n");
+        return nullptr;
+    }
+    return std::make_shared<WindowsNetworkAdapterSystem>(std::move(stack), std::move(registry));
 }
 
 LinkholdService::LinkholdService(const std::string& displayName, const std::wstring& deviceName,

@@ -40,8 +40,9 @@ void storeProtectedText(PropertyTable& table, const std::shared_ptr<Property>& p
 
 class LinkholdService : public ExitableService {
 public:
-    // Empty when the service cannot be built: memory ran out, or the network backend cannot run
-    // here (then a message says so on stderr).
+    // Empty when the service cannot be built: memory ran out, the registry cannot be opened, or the
+    // real network backend cannot run here (then a message says which on stderr). A printer root
+    // that cannot be written does not stop it (a message says so once).
     static std::shared_ptr<LinkholdService> create(const std::string& displayName, const std::wstring& deviceName,
                                                    const std::wstring& propertyFile, const std::wstring& overrideFile,
                                                    const std::wstring& logFile,
@@ -58,6 +59,8 @@ private:
                     const std::wstring& overrideFile, const std::wstring& logFile,
                     std::shared_ptr<ThreadFactory> threadFactory, std::shared_ptr<NetworkAdapterSystem> system);
 
+    // On the selected backend and the printer's registry; empty when either cannot be had.
+    static std::shared_ptr<NetworkAdapterSystem> openAdapterSystem();
     // Runs the call while the service exists.
     static void whileAlive(const std::shared_ptr<Guard>& guard, const std::function<void(LinkholdService&)>& call);
 

@@ -5,18 +5,13 @@
 
 #include "barcodes/aztec/AztecEncoder.h"
 #include "barcodes/aztec/AztecSymbology.h"
+#include "barcodes/core/TextUnits.h"
 
 namespace barcodes {
 
-void NarrowText(const char16_t* text, std::string& narrow) {
+bool NarrowText(const char16_t* text, std::string& narrow) {
     narrow.clear();
-    for (; text != nullptr && (*text & 0xFF) != 0; ++text) narrow += static_cast<char>(*text & 0xFF);
-}
-
-std::string NarrowText(const char16_t* text) {
-    std::string narrow;
-    NarrowText(text, narrow);
-    return narrow;
+    return text == nullptr || ToBytes(std::u16string_view(text), narrow);
 }
 
 int AztecSymbolEntry(AztecScratch& scratch, const char16_t* text, unsigned char* matrix, int* rows, int* columns,
@@ -25,7 +20,7 @@ int AztecSymbolEntry(AztecScratch& scratch, const char16_t* text, unsigned char*
     try {
         std::string& narrow = scratch.narrow;
         AztecWork& work = scratch.work;
-        NarrowText(text, narrow);
+        if (!NarrowText(text, narrow)) return 1;
         AztecRequest request;
         request.text = reinterpret_cast<const std::uint8_t*>(narrow.data());
         request.count = static_cast<int>(narrow.size());

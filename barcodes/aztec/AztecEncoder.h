@@ -14,7 +14,7 @@ namespace barcodes {
 
 enum AztecMode : int { kAztecUpper, kAztecLower, kAztecMixed, kAztecPunct, kAztecDigit, kAztecBinary, kAztecModes };
 
-// What the core encodes: bytes 1..255 (the low bytes of the caller's UTF-16 units).
+// What the core encodes: bytes 1..255 (the caller's UTF-16 units up to U+00FF).
 struct AztecRequest {
     const std::uint8_t* text = nullptr;
     int count = 0;

@@ -6,9 +6,9 @@
 
 extern "C" {
 
-// twoDText and linearText are zero-terminated UTF-16 (the low byte of each unit counts; either may be
-// null). subtype names the linear symbology: 3 EAN-13, 5 Code 39, 7 Interleaved 2 of 5, 8 Code 128,
-// 12 Code 93, 32 Interleaved 2 of 5 with bearer rows. split non-zero puts the odd layers below the
+// twoDText and linearText are zero-terminated UTF-16, each unit taken as its byte (Latin-1; a unit above
+// U+00FF cannot be encoded); either may be null. subtype names the linear symbology: 3 EAN-13, 5 Code 39, 7 Interleaved
+// 2 of 5, 8 Code 128, 12 Code 93, 32 Interleaved 2 of 5 with bearer rows. split non-zero puts the odd layers below the
 // bars; referenceRows copies of the reference row border the bars; option non-zero makes a
 // reader-initialisation symbol. reserved1 and reserved2 are not used.
 // Returns 0 with 2 x rows x ceil(columns / 8) bytes in matrix (module rows as Aztec writes them, then

@@ -205,10 +205,11 @@ extern "C" int AztecMesa(const char16_t* twoDText, const char16_t* linearText, u
     if (columns != nullptr) *columns = 0;
     if (matrix == nullptr || rows == nullptr || columns == nullptr) return static_cast<int>(MesaResult::CannotEncode);
     try {
-        const std::string twoD = NarrowText(twoDText);
+        std::string twoD;
         MesaParams params;
+        if (!NarrowText(twoDText, twoD) || !NarrowText(linearText, params.linearText))
+            return static_cast<int>(MesaResult::CannotEncode);
         params.kind = MesaKind(subtype);
-        params.linearText = NarrowText(linearText);
         params.referenceRows = referenceRows;
         params.split = split;
         params.readerInit = option != 0;

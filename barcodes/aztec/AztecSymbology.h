@@ -19,9 +19,9 @@ void EncodeAztecMesa(BarcodeContext& context, const BarcodeSettings& settings, c
 void DrawAztec(BarcodeContext& context, gdi::HDC dc, int moduleWidth, int moduleHeight);
 void DrawAztecMesa(BarcodeContext& context, gdi::HDC dc, int moduleWidth, int moduleHeight);
 
-// The low byte of each unit up to the first unit whose low byte is 0.
-std::string NarrowText(const char16_t* text);
-void NarrowText(const char16_t* text, std::string& narrow);  // into a kept string
+// The units up to the terminating zero as bytes (Latin-1), into a kept string; false when a unit lies
+// above U+00FF: its low byte would stand for another character.
+bool NarrowText(const char16_t* text, std::string& narrow);
 
 // The Aztec entry's work in the given scratch, with a null matrix only measuring (the same results, no
 // modules placed).

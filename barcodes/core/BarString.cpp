@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "barcodes/core/CheckDigits.h"
+
 namespace barcodes {
 
 BarString::BarString() = default;
@@ -202,21 +204,16 @@ void BarString::NormalizeDigits(std::size_t n, std::size_t m) {
     if (Length() < t) Resize(t, u'0');
     const std::size_t length = Length();
     if (length == t) return;
-    // Where the main digits and the add-on digits start; both move towards the front, in place.
-    std::size_t main = 0, addOn = 0;
-    if (length == t + 1) {  // a check digit follows the main digits
-        addOn = n + 1;
-    } else if (length == m + 13 && n <= 12) {  // inside a GTIN-13: check digit at unit 12
-        main = 12 - n;
-        addOn = 13;
-    } else if (length == m + 14 && n <= 13) {  // inside a GTIN-14: check digit at unit 13
-        main = 13 - n;
-        addOn = 14;
-    } else {  // the last t units
+    // The main digits end at the check digit and the add-on digits follow it; both move towards the
+    // front, in place. Without a check digit, the last t units: a unit that is no digit in the check
+    // digit's place is kept, for the encoder to refuse.
+    const std::size_t check = GivenCheckDigitPlace(view(), n, m, true);
+    if (check == std::u16string_view::npos) {
         std::copy_n(buffer_ + length - t, t, buffer_);
         Resize(t, u'\0');
         return;
     }
+    const std::size_t main = check - n, addOn = check + 1;
     if (main != 0) std::copy_n(buffer_ + main, n, buffer_);
     std::copy_n(buffer_ + addOn, m, buffer_ + n);
     Resize(t, u'\0');

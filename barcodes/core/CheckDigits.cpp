@@ -22,4 +22,31 @@ int UpcEanCheckDigit(std::u16string_view digits) {
     return static_cast<int>((10 - (3 * threes + ones) % 10) % 10);
 }
 
+std::size_t GivenCheckDigitPlace(std::size_t length, std::size_t n, std::size_t m, bool gtin) {
+    if (length == n + m + 1) return n;
+    if (!gtin) return std::u16string_view::npos;
+    if (length == n + 1) return n;  // the number and its check digit, without the add-on
+    if (length == m + 13 && n <= 12) return 12;
+    if (length == m + 14 && n <= 13) return 13;
+    return std::u16string_view::npos;
+}
+
+std::size_t GivenCheckDigitPlace(std::u16string_view data, std::size_t n, std::size_t m, bool gtin) {
+    const std::size_t place = GivenCheckDigitPlace(data.size(), n, m, gtin);
+    if (place == std::u16string_view::npos || data[place] < u'0' || data[place] > u'9')
+        return std::u16string_view::npos;
+    return place;
+}
+
+bool NoDigitInCheckDigitPlace(std::u16string_view data, std::size_t n, std::size_t m, bool gtin) {
+    return GivenCheckDigitPlace(data.size(), n, m, gtin) != GivenCheckDigitPlace(data, n, m, gtin);
+}
+
+bool GivenCheckDigitWrong(std::u16string_view data, std::size_t place) {
+    if (place >= data.size()) return false;
+    const int check = UpcEanCheckDigit(data.substr(0, place));
+    const unsigned given = static_cast<unsigned>(data[place]) - u'0';
+    return check >= 0 && given <= 9 && static_cast<unsigned>(check) != given;
+}
+
 }  // namespace barcodes

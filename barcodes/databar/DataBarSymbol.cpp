@@ -54,13 +54,14 @@ struct GtinNumber {
     std::u16string_view view() const { return {digits, 13}; }
 };
 
-// "(01)" dropped, at most 14 characters, all digits; a 14th digit is the check digit and is dropped (it
-// is always computed), a shorter number gets zeros in front.
+// "(01)" dropped, at most 14 characters, all digits; a 14th digit is the check digit, which must be the
+// number's own, and is dropped (it is always computed); a shorter number gets zeros in front.
 int GtinDigits(std::u16string_view linear, GtinNumber& number) {
     if (linear.substr(0, 4) == u"(01)") linear.remove_prefix(4);
     if (linear.size() > 14) return kDataBarTooLong;
     for (char16_t ch : linear)
         if (ch < u'0' || ch > u'9') return kDataBarCannotEncode;
+    if (GivenCheckDigitWrong(linear, GivenCheckDigitPlace(linear, 13, 0, true))) return kGs1BadCheckDigit;
     if (linear.size() == 14) linear.remove_suffix(1);
     char16_t* zerosEnd = std::fill_n(number.digits, 13 - linear.size(), u'0');
     std::copy(linear.begin(), linear.end(), zerosEnd);

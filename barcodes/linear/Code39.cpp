@@ -65,8 +65,7 @@ bool EncodeCode39(BarcodeContext& c, std::u16string& text, int check) {
 }
 
 bool EncodeCode39FullAscii(BarcodeContext& c, std::u16string& text, int check) {
-    ExpandFullAsciiInPlace(text, kShifts, c.scratch.fullAscii);
-    return EncodeCode39(c, text, check);
+    return ExpandFullAsciiInPlace(text, kShifts, c.scratch.fullAscii) && EncodeCode39(c, text, check);
 }
 
 }  // namespace barcodes

@@ -83,8 +83,7 @@ bool EncodeCode93(BarcodeContext& c, std::u16string& text, int check) {
 }
 
 bool EncodeCode93FullAscii(BarcodeContext& c, std::u16string& text, int check) {
-    ExpandFullAsciiInPlace(text, kShifts, c.scratch.fullAscii);
-    return EncodeCode93(c, text, check);
+    return ExpandFullAsciiInPlace(text, kShifts, c.scratch.fullAscii) && EncodeCode93(c, text, check);
 }
 
 }  // namespace barcodes

@@ -11,7 +11,7 @@ bool StandsForItself(char16_t c, bool symbolsNative) {
 
 }  // namespace
 
-void ExpandFullAscii(std::u16string_view text, const FullAsciiShifts& s, std::u16string& out) {
+bool ExpandFullAscii(std::u16string_view text, const FullAsciiShifts& s, std::u16string& out) {
     out.clear();
     out.reserve(text.size() * 2);
     auto pair = [&out](char16_t shift, int letter) {
@@ -19,7 +19,7 @@ void ExpandFullAscii(std::u16string_view text, const FullAsciiShifts& s, std::u1
         out += static_cast<char16_t>(letter);
     };
     for (char16_t c : text) {
-        if (c > 127) continue;
+        if (c > 127) return false;
         if (StandsForItself(c, s.symbolsNative))
             out += c;
         else if (c == 0)
@@ -43,11 +43,13 @@ void ExpandFullAscii(std::u16string_view text, const FullAsciiShifts& s, std::u1
         else
             pair(s.percent, 'P' + c - 123);
     }
+    return true;
 }
 
-void ExpandFullAsciiInPlace(std::u16string& text, const FullAsciiShifts& shifts, std::u16string& spare) {
-    ExpandFullAscii(text, shifts, spare);
+bool ExpandFullAsciiInPlace(std::u16string& text, const FullAsciiShifts& shifts, std::u16string& spare) {
+    if (!ExpandFullAscii(text, shifts, spare)) return false;
     text.swap(spare);
+    return true;
 }
 
 }  // namespace barcodes

@@ -1,6 +1,6 @@
 #pragma once
 // The Full ASCII mapping that Code 39 and Code 93 share: every ASCII character as itself or as a shift
-// character followed by a letter. Characters above 127 are dropped.
+// character followed by a letter. A character above 127 has no form there.
 
 #include <string>
 #include <string_view>
@@ -16,10 +16,11 @@ struct FullAsciiShifts {
     bool symbolsNative;
 };
 
-// Writes the expansion of text into out, which keeps its room (text and out must not overlap).
-void ExpandFullAscii(std::u16string_view text, const FullAsciiShifts& shifts, std::u16string& out);
+// Writes the expansion of text into out, which keeps its room (text and out must not overlap); false
+// at a character above 127.
+bool ExpandFullAscii(std::u16string_view text, const FullAsciiShifts& shifts, std::u16string& out);
 // The work text replaced by its expansion, written into spare, which then holds the old text: the two
-// keep their room from call to call.
-void ExpandFullAsciiInPlace(std::u16string& text, const FullAsciiShifts& shifts, std::u16string& spare);
+// keep their room from call to call. False, with the text as it was, at a character above 127.
+bool ExpandFullAsciiInPlace(std::u16string& text, const FullAsciiShifts& shifts, std::u16string& spare);
 
 }  // namespace barcodes

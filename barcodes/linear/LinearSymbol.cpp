@@ -5,6 +5,7 @@
 #include "barcodes/BarcodeError.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/WideNarrowRatio.h"
+#include "barcodes/core/CheckDigits.h"
 #include "barcodes/core/Gs1ElementStrings.h"
 #include "barcodes/core/Placement.h"
 #include "barcodes/core/SelectedBrush.h"
@@ -83,6 +84,20 @@ void ReadPattern(BarcodeContext& c, int unit) {
     c.width = static_cast<int>(std::min(width, kMaxReportedExtent + 1));
 }
 
+// A GTIN-14 given whole ends in its check digit, which must be the number's own: it is made again from
+// the 13 digits, and the symbol would otherwise carry another item's number. A unit there that is no
+// digit is refused (-9), not dropped.
+bool TakeGtin14Digits(BarcodeContext& c) {
+    if (NoDigitInCheckDigitPlace(c.data.view(), 13, 0, true)) return false;
+    if (GivenCheckDigitWrong(c.data.view(), GivenCheckDigitPlace(c.data.view(), 13, 0, true))) {
+        c.error = kGs1BadCheckDigit;
+        return false;
+    }
+    c.data.NormalizeDigits(13, 0);
+    c.workText = c.data.view();
+    return true;
+}
+
 }  // namespace
 
 bool EncodeCode39Symbol(BarcodeContext& c) {
@@ -103,8 +118,7 @@ bool EncodeInterleaved2of5Symbol(BarcodeContext& c) {
 }
 
 bool EncodeItf14Symbol(BarcodeContext& c) {
-    c.data.NormalizeDigits(13, 0);
-    c.workText = c.data.view();
+    if (!TakeGtin14Digits(c)) return false;
     const bool ok = EncodeInterleaved2of5(c, c.workText, 1);
     if (ok && c.text.Length() == 13) c.text.AppendChar(c.checkCharacter);
     return ok;
@@ -151,9 +165,7 @@ bool EncodeGs1128Symbol(BarcodeContext& c) {
 }
 
 bool EncodeGtin14Symbol(BarcodeContext& c) {
-    c.data.NormalizeDigits(13, 0);
-    c.workText = c.data.view();
-    return AllDigits(c.workText) &&
+    return TakeGtin14Digits(c) && AllDigits(c.workText) &&
            EncodeCode128(c, c.workText, Code128Mode::Gtin14, c.settings.checkDigitMode, Code128Set::Automatic);
 }
 

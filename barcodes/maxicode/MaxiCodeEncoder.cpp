@@ -174,6 +174,11 @@ MaxiResult MaxiCodeParseMessage(const std::string& t, MaxiMessage& m) {
     if (spaceAt(6) && spaceAt(10)) {
         m.mode = 3;
         m.postalText = t.substr(0, 6);
+        // The primary message packs each postal character as its byte modulo 64, which is its code set A
+        // value only for the characters of that set (CR excepted).
+        for (const char p : m.postalText)
+            if (ValueIn(kSetA, static_cast<unsigned char>(p)) != static_cast<unsigned char>(p) % 64)
+                return MaxiResult::Invalid;
         countryAt = 7, classAt = 11, secondaryAt = 15;
     } else if (spaceAt(5) && spaceAt(10) && spaceAt(14)) {
         m.mode = 2;
@@ -364,7 +369,10 @@ extern "C" int MaxiCode(const char16_t* text, unsigned char* grid) {
     try {
         std::uint8_t work[barcodes::kMaxiGridBytes];
         barcodes::ReedSolomonWork checks;  // a caller of the entry keeps none
-        if (barcodes::MaxiCodeEncode(barcodes::NarrowText(text), work, checks) != barcodes::MaxiResult::Ok) return 1;
+        std::string bytes;
+        if (!barcodes::NarrowText(text, bytes) ||
+            barcodes::MaxiCodeEncode(bytes, work, checks) != barcodes::MaxiResult::Ok)
+            return 1;
         std::memcpy(grid, work, sizeof work);
         return 0;
     } catch (const std::bad_alloc&) {

@@ -87,7 +87,10 @@ void EncodeMaxiCode(BarcodeContext& c, const BarcodeSettings& s, const char16_t*
     StartMatrixSymbol(c, s, data);
     if (c.error != kNoError) return;
     c.matrix.assign(kMaxiGridBytes, 0);
-    const MaxiResult result = MaxiCodeEncode(NarrowText(c.data.c_str()), c.matrix.data(), c.scratch.maxiCode.Get());
+    std::string bytes;
+    const MaxiResult result = NarrowText(c.data.c_str(), bytes)
+                                  ? MaxiCodeEncode(bytes, c.matrix.data(), c.scratch.maxiCode.Get())
+                                  : MaxiResult::Invalid;
     MaxiCodeMetrics m;
     SetupMetrics(&m, s.resolutionX, s.resolutionY);
     if (result == MaxiResult::TooLong)

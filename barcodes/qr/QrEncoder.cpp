@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -207,21 +208,26 @@ void FunctionPatterns(QrWork& s) {
     Fixed(s, n - 2, n - 2, false);
 }
 
+// A module's place in the placement order: its row in the high byte, its column in the low byte.
+std::uint16_t Place(int row, int column) {
+    return static_cast<std::uint16_t>(row << 8 | column);
+}
+
 // The data modules in the order the codeword bits fill them.
 void PlacementOrder(QrWork& s) {
     const int n = s.matrix.size;
     s.order.clear();
     auto add = [&](int row, int column) {
-        if (!s.function.Dark(row, column)) s.order.push_back(static_cast<std::uint16_t>(row * n + column));
+        if (!s.function.Dark(row, column)) s.order.push_back(Place(row, column));
     };
     if (s.model == 1) {
-        // A block's bits lie where the block does; a bit on a fixed module goes to the spare byte past
-        // the symbol.
+        // A block's bits lie where the block does; a bit on a fixed module goes to the spare line.
         ForEachModel1Block(n, [&](int x, int y, bool upright, bool extension) {
             if (extension) return;
             for (int k = 0; k < 8; ++k) {
                 const int row = upright ? y - k / 2 : y - k / 4, column = upright ? x - k % 2 : x - k % 4;
-                s.order.push_back(static_cast<std::uint16_t>(s.function.Dark(row, column) ? n * n : row * n + column));
+                s.order.push_back(s.function.Dark(row, column) ? Place(kQrSpareLine, kQrSpareLine)
+                                                               : Place(row, column));
             }
         });
         return;
@@ -237,19 +243,42 @@ void PlacementOrder(QrWork& s) {
     }
 }
 
+void SetLineBit(QrLines& l, int row, int column, std::uint64_t bit) {
+    l.rows[row][column >> 6] |= bit << (column & 63);
+    l.columns[column][row >> 6] |= bit << (row & 63);
+}
+
+// The lines of the first n rows and columns and the spare line cleared.
+void ClearLines(QrLines& l, int n) {
+    std::memset(l.rows, 0, sizeof l.rows[0] * static_cast<std::size_t>(n));
+    std::memset(l.columns, 0, sizeof l.columns[0] * static_cast<std::size_t>(n));
+    std::memset(l.rows[kQrSpareLine], 0, sizeof l.rows[0]);
+    std::memset(l.columns[kQrSpareLine], 0, sizeof l.columns[0]);
+}
+
+// The function patterns of the symbol's version as lines, and which modules a mask inverts.
+void LayoutLines(QrWork& s) {
+    const int n = s.matrix.size;
+    ClearLines(s.fixed, n);
+    ClearLines(s.open, n);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            SetLineBit(s.fixed, r, c, s.matrix.Dark(r, c));
+            SetLineBit(s.open, r, c, !s.function.Dark(r, c));
+        }
+}
+
 // The codeword bits into the data modules of the unmasked symbol, the first bit of a codeword first.
 void PlaceCodewords(QrWork& s) {
-    s.dark = s.fixed;
-    std::uint8_t* dark = s.dark.data();
-    const std::uint16_t* order = s.order.data();
-    const std::size_t modules = s.order.size();
-    const std::size_t whole = std::min(modules / 8, s.codewords.size());
-    for (std::size_t w = 0; w < whole; ++w) {
-        const unsigned codeword = s.codewords[w];
-        for (int k = 0; k < 8; ++k) dark[order[8 * w + k]] = static_cast<std::uint8_t>((codeword >> (7 - k)) & 1);
+    const int n = s.matrix.size;
+    std::memcpy(s.unmasked.rows, s.fixed.rows, sizeof s.fixed.rows[0] * static_cast<std::size_t>(n));
+    std::memcpy(s.unmasked.columns, s.fixed.columns, sizeof s.fixed.columns[0] * static_cast<std::size_t>(n));
+    const std::size_t bits = std::min(s.order.size(), 8 * s.codewords.size());
+    for (std::size_t bit = 0; bit < bits; ++bit) {
+        const unsigned place = s.order[bit];
+        SetLineBit(s.unmasked, static_cast<int>(place >> 8), static_cast<int>(place & 0xFF),
+                   (s.codewords[bit / 8] >> (7 - bit % 8)) & 1);
     }
-    for (std::size_t bit = 8 * whole; bit < modules; ++bit)
-        dark[order[bit]] = bit / 8 < s.codewords.size() && ((s.codewords[bit / 8] >> (7 - bit % 8)) & 1);
 }
 
 // The eight data masks (ISO/IEC 18004 table 10), a module inverted where the pattern holds.
@@ -275,177 +304,194 @@ constexpr void WithMaskPattern(int mask, F&& f) {
     }
 }
 
-// Eight modules of one byte each as one word, the first in the lowest byte.
-std::uint64_t Bytes8(const std::uint8_t* p) {
-    std::uint64_t v;
-    std::memcpy(&v, p, 8);
-    return v;
-}
-
-// The low bits of the eight bytes of a word (each 0 or 1) as eight bits, the first byte's lowest.
-std::uint64_t ByteBits(std::uint64_t bytes) {
-    return (bytes * 0x0102040810204080ULL) >> 56;
-}
-
-// Every mask pattern repeats after 12 rows and 6 columns: the rows of each mask, as wide as the widest
-// symbol, are made at compile time.
-struct MaskRows {
-    std::uint8_t rows[8][12][kQrMaxModules] = {};
-    constexpr MaskRows() {
+// Every mask pattern repeats after 12 rows and 12 columns: the lines of each mask as wide as the widest
+// symbol, rows by row % 12 and columns by column % 12, are made at compile time.
+struct MaskLines {
+    std::uint64_t rows[8][12][kQrLineWords] = {};
+    std::uint64_t columns[8][12][kQrLineWords] = {};
+    constexpr MaskLines() {
         for (int mask = 0; mask < 8; ++mask)
             WithMaskPattern(mask, [&](auto inverted) {
                 for (int i = 0; i < 12; ++i)
-                    for (int j = 0; j < kQrMaxModules; ++j) rows[mask][i][j] = inverted(i, j) ? 1 : 0;
+                    for (int j = 0; j < kQrMaxModules; ++j) {
+                        if (inverted(i, j)) rows[mask][i][j >> 6] |= std::uint64_t{1} << (j & 63);
+                        if (inverted(j, i)) columns[mask][i][j >> 6] |= std::uint64_t{1} << (j & 63);
+                    }
             });
     }
 };
-constexpr MaskRows kMaskRows;
+constexpr MaskLines kMaskLines;
 
-// The function patterns of the symbol's version, one byte a module, and which modules a mask inverts.
-void Unpack(QrWork& s) {
-    const int n = s.matrix.size;
-    const std::size_t area = static_cast<std::size_t>(n) * n;
-    s.fixed.assign(area + 1, 0);  // and a spare byte
-    s.open.resize(area);
-    for (int r = 0; r < n; ++r) {
-        const std::uint8_t *modules = s.matrix.rows[r], *fixed = s.function.rows[r];
-        for (int c = 0; c < n; ++c) {
-            s.fixed[static_cast<std::size_t>(r) * n + c] = (modules[c >> 3] >> (c & 7)) & 1;
-            s.open[static_cast<std::size_t>(r) * n + c] = !((fixed[c >> 3] >> (c & 7)) & 1);
-        }
-    }
-}
-
-// The symbol with the mask and its format information, one byte a module.
-void Masked(const QrWork& s, int mask, std::uint8_t* grid) {
-    const int n = s.matrix.size;
-    const std::uint8_t *dark = s.dark.data(), *open = s.open.data();
-    for (int r = 0; r < n; ++r) {
-        const std::size_t at = static_cast<std::size_t>(r) * n;
-        const std::uint8_t* pattern = kMaskRows.rows[mask][r % 12];
-        int c = 0;
-        for (; c + 8 <= n; c += 8) {
-            const std::uint64_t masked = Bytes8(dark + at + c) ^ (Bytes8(open + at + c) & Bytes8(pattern + c));
-            std::memcpy(grid + at + c, &masked, 8);
-        }
-        for (; c < n; ++c) grid[at + c] = static_cast<std::uint8_t>(dark[at + c] ^ (open[at + c] & pattern[c]));
-    }
-    ForEachFormatModule(n, FormatBits(s.level, mask, s.model), [&](int row, int column, bool dark) {
-        grid[static_cast<std::size_t>(row) * n + column] = dark;
-    });
-}
-
-// A row or a column of a masked symbol, module i in bit i % 64 of word i / 64; past its end light.
+// A row or a column of a masked symbol in W words, module i in bit i % 64 of word i / 64; past its end
+// light. Symbols up to 64 modules wide (versions 1-11) take one word, up to 128 two.
+template <int W>
 struct Line {
-    std::uint64_t w[3];
+    std::uint64_t w[W];
 };
-static_assert(kQrMaxModules <= 3 * 64);
 
-// Bit i of the result is bit i + k of the line (k from 1 to 63): the module k further on.
-Line Ahead(const Line& a, int k) {
-    return {{a.w[0] >> k | a.w[1] << (64 - k), a.w[1] >> k | a.w[2] << (64 - k), a.w[2] >> k}};
-}
-// Bit i of the result is bit i - k of the line: the module k before, light before the first.
-Line Behind(const Line& a, int k) {
-    return {{a.w[0] << k, a.w[1] << k | a.w[0] >> (64 - k), a.w[2] << k | a.w[1] >> (64 - k)}};
-}
-Line operator&(const Line& a, const Line& b) {
-    return {{a.w[0] & b.w[0], a.w[1] & b.w[1], a.w[2] & b.w[2]}};
-}
-Line operator|(const Line& a, const Line& b) {
-    return {{a.w[0] | b.w[0], a.w[1] | b.w[1], a.w[2] | b.w[2]}};
-}
-Line operator^(const Line& a, const Line& b) {
-    return {{a.w[0] ^ b.w[0], a.w[1] ^ b.w[1], a.w[2] ^ b.w[2]}};
-}
-Line operator~(const Line& a) {
-    return {{~a.w[0], ~a.w[1], ~a.w[2]}};
-}
-// The first `count` bits.
-Line First(int count) {
-    Line l{};
-    for (int k = 0; k < 3; ++k) {
-        const int bits = std::clamp(count - 64 * k, 0, 64);
-        l.w[k] = bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
-    }
+// A line made word by word.
+template <int W, typename F>
+[[gnu::always_inline]] inline Line<W> Each(F&& f) {
+    Line<W> l;
+    for (int i = 0; i < W; ++i) l.w[i] = f(i);
     return l;
 }
-int Count(const Line& a) {
-    return __builtin_popcountll(a.w[0]) + __builtin_popcountll(a.w[1]) + __builtin_popcountll(a.w[2]);
+// Bit i of the result is bit i + k of the line (k from 1 to 63): the module k further on.
+template <int W>
+[[gnu::always_inline]] inline Line<W> Ahead(const Line<W>& a, int k) {
+    Line<W> l;
+    for (int i = 0; i < W; ++i) l.w[i] = a.w[i] >> k;
+    for (int i = 0; i + 1 < W; ++i) l.w[i] |= a.w[i + 1] << (64 - k);
+    return l;
+}
+// Bit i of the result is bit i - k of the line: the module k before, light before the first.
+template <int W>
+[[gnu::always_inline]] inline Line<W> Behind(const Line<W>& a, int k) {
+    Line<W> l;
+    for (int i = 0; i < W; ++i) l.w[i] = a.w[i] << k;
+    for (int i = 1; i < W; ++i) l.w[i] |= a.w[i - 1] >> (64 - k);
+    return l;
+}
+template <int W>
+[[gnu::always_inline]] inline Line<W> operator&(const Line<W>& a, const Line<W>& b) {
+    return Each<W>([&](int i) { return a.w[i] & b.w[i]; });
+}
+template <int W>
+[[gnu::always_inline]] inline Line<W> operator|(const Line<W>& a, const Line<W>& b) {
+    return Each<W>([&](int i) { return a.w[i] | b.w[i]; });
+}
+template <int W>
+[[gnu::always_inline]] inline Line<W> operator^(const Line<W>& a, const Line<W>& b) {
+    return Each<W>([&](int i) { return a.w[i] ^ b.w[i]; });
+}
+template <int W>
+[[gnu::always_inline]] inline Line<W> operator~(const Line<W>& a) {
+    return Each<W>([&](int i) { return ~a.w[i]; });
+}
+// The first `count` bits.
+template <int W>
+Line<W> First(int count) {
+    return Each<W>([&](int i) {
+        const int bits = std::clamp(count - 64 * i, 0, 64);
+        return bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
+    });
+}
+template <int W, typename Popcount>
+[[gnu::always_inline]] inline int Count(const Line<W>& a, Popcount popcount) {
+    int count = 0;
+    for (int i = 0; i < W; ++i) count += popcount(a.w[i]);
+    return count;
 }
 
 // Bit i: module i and the one after it have one colour.
-Line SameAsNext(const Line& a) {
+template <int W>
+[[gnu::always_inline]] inline Line<W> SameAsNext(const Line<W>& a) {
     return ~(a ^ Ahead(a, 1));
 }
 
+// Where in a line of n modules a run of five, a finder-like pattern and a pair of modules can start.
+template <int W>
+struct Starts {
+    explicit Starts(int n) : five(First<W>(n - 4)), finder(First<W>(n - 6)), pair(First<W>(n - 1)) {}
+    Line<W> five, finder, pair;
+};
+
 // Rules 1 and 3 along one line: 3 for five modules of one colour and 1 for each one more; 40 for each
 // dark, light, three dark, light, dark with four light modules before or after it.
-int LinePenalty(const Line& b, int n) {
-    const Line same = SameAsNext(b);
+template <int W, typename Popcount>
+[[gnu::always_inline]] inline int LinePenalty(const Line<W>& b, const Starts<W>& starts, Popcount popcount) {
+    const Line<W> same = SameAsNext(b);
     // Each run of five or more counts once from its first module and once for each five it holds.
-    const Line fives = same & Ahead(same, 1) & Ahead(same, 2) & Ahead(same, 3) & First(n - 4);
-    const Line runStarts = ~Behind(same, 1);
-    const Line finder =
-        b & ~Ahead(b, 1) & Ahead(b, 2) & Ahead(b, 3) & Ahead(b, 4) & ~Ahead(b, 5) & Ahead(b, 6) & First(n - 6);
-    const Line lightBefore = ~(Behind(b, 1) | Behind(b, 2) | Behind(b, 3) | Behind(b, 4));
-    const Line lightAfter = ~(Ahead(b, 7) | Ahead(b, 8) | Ahead(b, 9) | Ahead(b, 10));
-    return Count(fives) + 2 * Count(fives & runStarts) + 40 * Count(finder & (lightBefore | lightAfter));
+    const Line<W> fives = same & Ahead(same, 1) & Ahead(same, 2) & Ahead(same, 3) & starts.five;
+    const Line<W> runStarts = ~Behind(same, 1);
+    const Line<W> finder =
+        b & ~Ahead(b, 1) & Ahead(b, 2) & Ahead(b, 3) & Ahead(b, 4) & ~Ahead(b, 5) & Ahead(b, 6) & starts.finder;
+    const Line<W> lightBefore = ~(Behind(b, 1) | Behind(b, 2) | Behind(b, 3) | Behind(b, 4));
+    const Line<W> lightAfter = ~(Ahead(b, 7) | Ahead(b, 8) | Ahead(b, 9) | Ahead(b, 10));
+    return Count(fives, popcount) + 2 * Count(fives & runStarts, popcount) +
+           40 * Count(finder & (lightBefore | lightAfter), popcount);
 }
 
-// The four penalty rules of ISO/IEC 18004 7.8.3 over a masked symbol, one byte a module (which may be
-// read 8 bytes past its end): long runs and finder-like patterns along rows and columns, 2 x 2 blocks
-// of one colour, and 10 for each whole 5 % by which the dark modules' share differs from half.
-int QrMaskPenalty(const std::uint8_t* g, int n) {
-    Line rows[kQrMaxModules], columns[kQrMaxModules];  // the first n of them cleared: a small symbol's
-    std::fill(rows, rows + n, Line{});                 // masks cost little more than its modules
-    std::fill(columns, columns + n, Line{});
-    for (int r = 0; r < n; ++r) {
-        const std::uint8_t* row = g + static_cast<std::size_t>(r) * n;
-        for (int c = 0; c < n; c += 8) rows[r].w[c / 64] |= ByteBits(Bytes8(row + c)) << (c % 64);
-        rows[r] = rows[r] & First(n);
-        for (int c = 0; c < n; ++c) columns[c].w[r / 64] |= static_cast<std::uint64_t>(row[c] & 1) << (r % 64);
+// The rows and columns of the symbol with the mask and its format information.
+template <int W>
+[[gnu::always_inline]] inline void MaskLinesOf(const QrWork& s, int mask, Line<W>* rows, Line<W>* columns) {
+    const int n = s.matrix.size;
+    for (int k = 0; k < n; ++k) {
+        const std::uint64_t *rowPattern = kMaskLines.rows[mask][k % 12],
+                            *columnPattern = kMaskLines.columns[mask][k % 12];
+        rows[k] = Each<W>([&](int i) { return s.unmasked.rows[k][i] ^ (s.open.rows[k][i] & rowPattern[i]); });
+        columns[k] =
+            Each<W>([&](int i) { return s.unmasked.columns[k][i] ^ (s.open.columns[k][i] & columnPattern[i]); });
     }
+    // The format information's modules are light in the unmasked symbol.
+    ForEachFormatModule(n, FormatBits(s.level, mask, s.model), [&](int row, int column, bool dark) {
+        rows[row].w[column >> 6] |= std::uint64_t{dark} << (column & 63);
+        columns[column].w[row >> 6] |= std::uint64_t{dark} << (row & 63);
+    });
+}
+
+// The four penalty rules of ISO/IEC 18004 7.8.3 over the masked symbol's lines: long runs and
+// finder-like patterns along rows and columns, 2 x 2 blocks of one colour, and 10 for each whole 5 % by
+// which the dark modules' share differs from half.
+template <int W, typename Popcount>
+[[gnu::always_inline]] inline int MaskPenalty(const Line<W>* rows, const Line<W>* columns, int n,
+                                              const Starts<W>& starts, Popcount popcount) {
     int penalty = 0, blocks = 0, dark = 0;
     for (int k = 0; k < n; ++k) {
-        penalty += LinePenalty(rows[k], n) + LinePenalty(columns[k], n);
-        dark += Count(rows[k]);
+        penalty += LinePenalty(rows[k], starts, popcount) + LinePenalty(columns[k], starts, popcount);
+        dark += Count(rows[k], popcount);
         if (k + 1 < n)
-            blocks += Count(SameAsNext(rows[k]) & SameAsNext(rows[k + 1]) & ~(rows[k] ^ rows[k + 1]) & First(n - 1));
+            blocks +=
+                Count(SameAsNext(rows[k]) & SameAsNext(rows[k + 1]) & ~(rows[k] ^ rows[k + 1]) & starts.pair, popcount);
     }
     const int all = n * n;
     return penalty + 3 * blocks + 10 * (std::abs(2 * dark - all) * 10 / all);
 }
 
 // ISO/IEC 18004 7.8.3: every mask is scored by the four penalty rules and the lowest score wins, the
-// lower mask among equals.
-int QrChooseMask(QrWork& s) {
+// lower mask among equals. The symbol of that mask is packed into the matrix.
+template <int W, typename Popcount>
+[[gnu::always_inline]] inline void MaskSymbolIn(QrWork& s, Popcount popcount) {
     const int n = s.matrix.size;
-    // One masked symbol at a time, and 8 bytes to read past.
-    s.grid.resize(static_cast<std::size_t>(n) * n + 8);
-    int best = 0, bestPenalty = 0;
+    const Starts<W> starts(n);
+    Line<W> rows[kQrMaxModules], columns[kQrMaxModules];
+    int best = 0;
     for (int mask = 0; mask < 8; ++mask) {
-        Masked(s, mask, s.grid.data());
-        const int penalty = QrMaskPenalty(s.grid.data(), n);
-        if (mask == 0 || penalty < bestPenalty) {
-            best = mask;
-            bestPenalty = penalty;
-        }
+        MaskLinesOf(s, mask, rows, columns);
+        s.penalties[mask] = MaskPenalty(rows, columns, n, starts, popcount);
+        if (s.penalties[mask] < s.penalties[best]) best = mask;
     }
-    return best;
+    s.mask = best;
+    MaskLinesOf(s, best, rows, columns);
+    for (int r = 0; r < n; ++r) {
+        std::memset(s.matrix.rows[r], 0, kQrRowBytes);
+        for (int b = 0; b < std::min(kQrRowBytes, 8 * W); ++b)
+            s.matrix.rows[r][b] = static_cast<std::uint8_t>(rows[r].w[b / 8] >> (b % 8 * 8));
+    }
 }
 
-// The symbol of the chosen mask, packed.
-void ApplyMask(QrWork& s, int mask) {
-    const int n = s.matrix.size;
-    Masked(s, mask, s.grid.data());
-    const std::uint8_t* grid = s.grid.data();
-    for (int r = 0; r < n; ++r) {
-        std::uint8_t* row = s.matrix.rows[r];
-        std::memset(row, 0, kQrRowBytes);
-        for (int c = 0; c < n; ++c)
-            row[c >> 3] |= static_cast<std::uint8_t>(grid[static_cast<std::size_t>(r) * n + c] << (c & 7));
-    }
+template <typename Popcount>
+[[gnu::always_inline]] inline void MaskSymbolWith(QrWork& s, Popcount popcount) {
+    if (s.matrix.size <= 64)
+        MaskSymbolIn<1>(s, popcount);
+    else if (s.matrix.size <= 128)
+        MaskSymbolIn<2>(s, popcount);
+    else
+        MaskSymbolIn<3>(s, popcount);
+}
+
+[[gnu::target("popcnt")]] void MaskSymbolWithPopcnt(QrWork& s) {
+    MaskSymbolWith(s, [](std::uint64_t x) { return __builtin_popcountll(x); });
+}
+
+// Counting bits is much of weighing the masks, and weighing them much of drawing a small symbol: the
+// processor's own count is worth a check.
+void MaskSymbol(QrWork& s) {
+    static const bool hasPopcnt = __builtin_cpu_supports("popcnt");
+    if (hasPopcnt)
+        MaskSymbolWithPopcnt(s);
+    else
+        MaskSymbolWith(s, [](std::uint64_t x) { return std::popcount(x); });
 }
 
 // The data stream: segments, terminator, pad codewords to the capacity.
@@ -501,14 +547,13 @@ void QrBuildSymbol(QrWork& s) {
     s.matrix.size = s.function.size = QrModuleCount(s.version);
     if (s.layoutModel != s.model || s.layoutVersion != s.version) {
         FunctionPatterns(s);
-        Unpack(s);
+        LayoutLines(s);
         PlacementOrder(s);
         s.layoutModel = s.model;
         s.layoutVersion = s.version;
     }
     PlaceCodewords(s);
-    s.mask = QrChooseMask(s);
-    ApplyMask(s, s.mask);
+    MaskSymbol(s);
 }
 
 }  // namespace

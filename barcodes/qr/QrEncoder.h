@@ -30,6 +30,16 @@ struct QrMatrix {
     bool Dark(int row, int column) const { return (rows[row][column >> 3] >> (column & 7)) & 1; }
 };
 
+// A symbol's rows and columns as lines of bits, module i of a line in bit i % 64 of word i / 64, and a
+// spare line (kQrSpareLine) for the bits of model 1 codewords that fall on fixed modules.
+constexpr int kQrLineWords = 3;
+constexpr int kQrSpareLine = kQrMaxModules;
+static_assert(kQrSpareLine < 64 * kQrLineWords);
+struct QrLines {
+    std::uint64_t rows[kQrMaxModules + 1][kQrLineWords] = {};
+    std::uint64_t columns[kQrMaxModules + 1][kQrLineWords] = {};
+};
+
 // The working storage of QR encodings, a handle's QR part of its scratch memory.
 struct QrWork {
     std::u16string text;  // the level prefix and the data, as the front end hands them over
@@ -40,14 +50,13 @@ struct QrWork {
     std::vector<QrSegment> segments;
     std::vector<std::uint8_t> data;
     std::vector<std::uint8_t> codewords;
-    std::vector<std::uint8_t> grid;  // one masked symbol, one byte a module, while masks are weighed
-    // The function patterns of the last version built, one byte a module (the format information
-    // light) and a spare one, the maskable modules, and the data modules in the order the codeword bits
-    // fill them: built again only when the model or the version changes.
-    std::vector<std::uint8_t> fixed, open;
+    // The function patterns of the last version built (the format information light), the modules the
+    // masks invert, and the data modules in the order the codeword bits fill them (row and column in a
+    // byte each): built again only when the model or the version changes.
+    QrLines fixed, open;
     std::vector<std::uint16_t> order;
     int layoutModel = 0, layoutVersion = 0;
-    std::vector<std::uint8_t> dark;  // the unmasked symbol, one byte a module
+    QrLines unmasked;  // the symbol before its mask
     struct Block {
         int start, length;
     };
@@ -60,6 +69,7 @@ struct QrWork {
     int version = 0;
     QrLevel level = QrLevel::M;
     int mask = 0;
+    int penalties[8] = {};  // each mask's penalty by the four rules
 };
 
 // The level from the text's options ("Q,", "H,", "M," or "L," before the data); false without them.

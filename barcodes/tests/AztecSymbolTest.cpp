@@ -133,7 +133,7 @@ TEST(AztecEntry, WritesTheMatrixTwiceOverAndCountsOnlyOnSuccess) {
         int option;
     } failures[] = {
         {"empty", u"", 0},
-        {"a low byte of 0 first", u"\u0100ABC", 0},
+        {"a unit above U+00FF first", u"\u0100ABC", 0},
         {"too long for 32 layers", Units(Repeat("9", 3900)), 0},
         {"too long for 22 layers with reader initialisation", Units(Repeat("reader init ", 200)), 1},
     };
@@ -148,15 +148,6 @@ TEST(AztecEntry, WritesTheMatrixTwiceOverAndCountsOnlyOnSuccess) {
     EXPECT_EQ(Aztec(u"A", nullptr, 0, 0, &rows, &columns, 0), 1);
     EXPECT_EQ(rows, 0);
     EXPECT_EQ(Aztec(nullptr, std::vector<unsigned char>(100).data(), 0, 0, &rows, &columns, 0), 1);
-}
-
-TEST(AztecEntry, AUnitWithALowByteOfZeroEndsTheText) {
-    const Entry cut = Encode(u"AB\u0100CD");
-    const Entry whole = Encode(u"AB");
-    ASSERT_EQ(cut.result, 0);
-    EXPECT_EQ(cut.matrix, whole.matrix);
-    // Only the low byte counts: U+0141 is the byte 0x41, "A".
-    EXPECT_EQ(Encode(u"\u0141B").matrix, whole.matrix);
 }
 
 TEST(AztecInterface, ErrorsAndSizes) {

@@ -21,7 +21,9 @@ using namespace barcodes::testing;
 namespace {
 
 std::u16string Units(const std::string& bytes) {
-    return std::u16string(bytes.begin(), bytes.end());
+    std::u16string units;
+    for (const unsigned char b : bytes) units += static_cast<char16_t>(b);
+    return units;
 }
 
 const std::string kGs = "\x1d";

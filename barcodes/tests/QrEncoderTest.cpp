@@ -1,12 +1,15 @@
 // The QR Code encoder below the interface: the segmentation's choices, the version each amount of data
-// takes (against the standard's published capacities), the limits, the mask against libzint's symbols,
-// the ECIs that name the character sets of Latin-1 and kanji, and model 1 symbols read back by a
-// reader of our own that walks them as zxing-cpp's model 1 reader does, corrects nothing and checks
-// every error-correction syndrome.
+// takes (against the standard's published capacities), the limits, the mask against libzint's symbols
+// and against the four penalty rules counted module by module, the ECIs that name the character sets
+// of Latin-1 and kanji, and model 1 symbols read back by a reader of our own that walks them as
+// zxing-cpp's model 1 reader does, corrects nothing and checks every error-correction syndrome.
 
 #include <gtest/gtest.h>
 #include <zint.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -181,6 +184,39 @@ TEST(QrEncode, RefusesWhatNoSymbolHolds) {
 
 namespace {
 
+// Whether data mask `mask` inverts the module of row i, column j (ISO/IEC 18004 table 10).
+bool MaskInverts(int mask, int i, int j) {
+    switch (mask) {
+        case 0:
+            return (i + j) % 2 == 0;
+        case 1:
+            return i % 2 == 0;
+        case 2:
+            return j % 3 == 0;
+        case 3:
+            return (i + j) % 3 == 0;
+        case 4:
+            return (i / 2 + j / 3) % 2 == 0;
+        case 5:
+            return (i * j) % 2 + (i * j) % 3 == 0;
+        case 6:
+            return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
+        default:
+            return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
+    }
+}
+
+// The 15 bits of the format information of a level (0 L, 1 M, 2 Q, 3 H) and mask: the level's two bits
+// and the mask, a BCH (15, 5) remainder by x^10 + x^8 + x^5 + x^4 + x^2 + x + 1, and each model's pattern.
+unsigned FormatCode(int level, int mask, int model) {
+    static constexpr unsigned kLevelBits[4] = {1, 0, 3, 2};
+    const unsigned data = kLevelBits[level] << 3 | static_cast<unsigned>(mask);
+    unsigned code = data << 10;
+    for (int i = 14; i >= 10; --i)
+        if (code & (1u << i)) code ^= 0x537u << (i - 10);
+    return (data << 10 | code) ^ (model == 1 ? 0x2825u : 0x5412u);
+}
+
 // A reader of model 1 symbols, written from the standard's layout as zxing-cpp's reader walks it.
 class Model1Reader {
 public:
@@ -210,41 +246,17 @@ private:
         add(8, 8);
         add(8, 7);
         for (int y = 5; y >= 0; --y) add(8, y);
-        for (unsigned data = 0; data < 32; ++data) {
-            unsigned code = data << 10;
-            for (int i = 14; i >= 10; --i)
-                if (code & (1u << i)) code ^= 0x537u << (i - 10);
-            if (((data << 10 | code) ^ 0x2825) == bits) {
-                static constexpr int kLevelOfBits[4] = {1, 0, 3, 2};
-                level = kLevelOfBits[data >> 3];
-                mask = static_cast<int>(data & 7);
-                return true;
-            }
-        }
+        for (int l = 0; l < 4; ++l)
+            for (int m = 0; m < 8; ++m)
+                if (FormatCode(l, m, 1) == bits) {
+                    level = l;
+                    mask = m;
+                    return true;
+                }
         return false;
     }
 
-    bool Masked(int x, int y) const {
-        const int i = y, j = x;
-        switch (mask) {
-            case 0:
-                return (i + j) % 2 == 0;
-            case 1:
-                return i % 2 == 0;
-            case 2:
-                return j % 3 == 0;
-            case 3:
-                return (i + j) % 3 == 0;
-            case 4:
-                return (i / 2 + j / 3) % 2 == 0;
-            case 5:
-                return (i * j) % 2 + (i * j) % 3 == 0;
-            case 6:
-                return ((i * j) % 2 + (i * j) % 3) % 2 == 0;
-            default:
-                return ((i + j) % 2 + (i * j) % 3) % 2 == 0;
-        }
-    }
+    bool Masked(int x, int y) const { return MaskInverts(mask, y, x); }
 
     void Codeword(int x, int y, bool upright) {
         unsigned byte = 0;
@@ -527,4 +539,213 @@ TEST(QrMask, FortyOneDigitsAtLevelLTakeTheLowestPenalty) {
     // 41 digits at level L: mask 4 scores 986, mask 2 (the earlier choice) 1045.
     ASSERT_GT(QrEncode("L,12345678901234567890123456789012345678901", 2), 0);
     EXPECT_EQ(QrLastMask(), 4);
+}
+
+namespace {
+
+using Grid = std::vector<std::vector<int>>;  // [row][column], 1 dark
+
+// The four penalty rules of ISO/IEC 18004 7.8.3, module by module; the light zone around the symbol
+// counts as light.
+struct ReferencePenalty {
+    explicit ReferencePenalty(const Grid& g) : g_(g), n_(static_cast<int>(g.size())) {}
+
+    int Total() const { return Runs() + Blocks() + FinderLike() + Balance(); }
+
+    // Rule 1: five or more modules of one colour in a row or column score 3, and 1 for each one more.
+    int Runs() const {
+        int penalty = 0;
+        for (int line = 0; line < n_; ++line)
+            for (bool alongRow : {true, false}) {
+                int run = 1;
+                for (int k = 1; k <= n_; ++k) {
+                    if (k < n_ && At(line, k, alongRow) == At(line, k - 1, alongRow)) {
+                        ++run;
+                        continue;
+                    }
+                    if (run >= 5) penalty += 3 + (run - 5);
+                    run = 1;
+                }
+            }
+        return penalty;
+    }
+
+    // Rule 2: 3 for each 2 x 2 block of one colour, blocks overlapping.
+    int Blocks() const {
+        int penalty = 0;
+        for (int r = 0; r + 1 < n_; ++r)
+            for (int c = 0; c + 1 < n_; ++c) {
+                const int v = g_[r][c];
+                if (g_[r][c + 1] == v && g_[r + 1][c] == v && g_[r + 1][c + 1] == v) penalty += 3;
+            }
+        return penalty;
+    }
+
+    // Rule 3: 40 for each dark, light, dark, dark, dark, light, dark in a row or column with four light
+    // modules before it or after it.
+    int FinderLike() const {
+        static constexpr int kPattern[7] = {1, 0, 1, 1, 1, 0, 1};
+        int penalty = 0;
+        for (int line = 0; line < n_; ++line)
+            for (bool alongRow : {true, false})
+                for (int start = 0; start + 7 <= n_; ++start) {
+                    int k = 0;
+                    while (k < 7 && Module(line, start + k, alongRow) == kPattern[k]) ++k;
+                    if (k < 7) continue;
+                    bool lightBefore = true, lightAfter = true;
+                    for (k = 1; k <= 4; ++k) {
+                        lightBefore = lightBefore && Module(line, start - k, alongRow) == 0;
+                        lightAfter = lightAfter && Module(line, start + 6 + k, alongRow) == 0;
+                    }
+                    if (lightBefore || lightAfter) penalty += 40;
+                }
+        return penalty;
+    }
+
+    // Rule 4: 10 for each whole 5 % by which the share of dark modules differs from 50 %.
+    int Balance() const {
+        int dark = 0;
+        for (const auto& row : g_)
+            for (int v : row) dark += v;
+        const int total = n_ * n_;
+        return 10 * (std::abs(100 * dark - 50 * total) / (5 * total));
+    }
+
+private:
+    int At(int line, int k, bool alongRow) const { return alongRow ? g_[line][k] : g_[k][line]; }
+    // Past the symbol's edges light.
+    int Module(int line, int k, bool alongRow) const { return k < 0 || k >= n_ ? 0 : At(line, k, alongRow); }
+
+    const Grid& g_;
+    int n_;
+};
+
+// The symbol the work holds with its mask taken off and `mask` put on, with that mask's format
+// information (ISO/IEC 18004 figure 25: bit 0 at the top of column 8 and at the right end of row 8).
+Grid Remasked(const QrWork& work, int mask) {
+    const QrMatrix& m = work.matrix;
+    const int n = m.size;
+    Grid g(static_cast<std::size_t>(n), std::vector<int>(static_cast<std::size_t>(n)));
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c) {
+            const bool data = !work.function.Dark(r, c);
+            const bool unmasked = m.Dark(r, c) != (data && MaskInverts(work.mask, r, c));
+            g[r][c] = unmasked != (data && MaskInverts(mask, r, c));
+        }
+    const unsigned code = FormatCode(static_cast<int>(work.level), mask, work.model);
+    for (int i = 0; i < 15; ++i) {
+        const int bit = (code >> i) & 1;
+        // Beside the upper left finder: up column 8 past the timing row, then left along row 8.
+        const int up = i < 6 ? i : i < 8 ? i + 1 : 8;
+        const int left = i < 8 ? 8 : i == 8 ? 7 : 14 - i;
+        g[up][left] = bit;
+        // Along row 8 under the upper right finder, then down column 8 beside the lower left one.
+        if (i < 8)
+            g[8][n - 1 - i] = bit;
+        else
+            g[n - 15 + i][8] = bit;
+    }
+    return g;
+}
+
+Grid Modules(const QrMatrix& m) {
+    Grid g(static_cast<std::size_t>(m.size), std::vector<int>(static_cast<std::size_t>(m.size)));
+    for (int r = 0; r < m.size; ++r)
+        for (int c = 0; c < m.size; ++c) g[r][c] = m.Dark(r, c);
+    return g;
+}
+
+// Data of `length` characters of one kind, the same for the same seed.
+std::u16string Payload(char kind, int length, unsigned seed) {
+    static constexpr char16_t kKanji[] = u"\u65e5\u672c\u8a9e\u6f22\u5b57\u6587\u66f8\u5370\u5237\u756a\u53f7";
+    static const std::string kLabel = "Label 0123 cable W-17 ";
+    std::u16string text;
+    for (int i = 0; i < length; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        const unsigned r = seed >> 16;
+        switch (kind) {
+            case 'b':  // any ISO 8859-1 character: byte mode
+                text += static_cast<char16_t>(r & 0xFF);
+                break;
+            case 'd':  // digits: numeric mode
+                text += static_cast<char16_t>(u'0' + r % 10);
+                break;
+            case 'k':
+                text += kKanji[r % (std::size(kKanji) - 1)];
+                break;
+            case 't':  // label text
+                text += static_cast<char16_t>(kLabel[static_cast<std::size_t>(i) % kLabel.size()]);
+                break;
+            default:  // one character throughout: long runs
+                text += u'\0';
+                break;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+// Each mask's penalty is the four rules' and the mask the one of lowest penalty, the lower among
+// equals, in symbols of every version each level reaches within the 1023 characters of a text (levels
+// L and M stop short of version 40), in both models, of bytes, digits, kanji, label text and one
+// repeated character.
+TEST(QrMask, EveryMaskIsTheStandardsChoice) {
+    const auto work = std::make_unique<QrWork>();
+    const char kLevels[] = "LMQH";
+    for (int model : {2, 1}) {
+        const int maxVersion = model == 2 ? kQrMaxVersion : kQrMaxModel1Version;
+        for (int level = 0; level < 4; ++level) {
+            const std::u16string prefix = {static_cast<char16_t>(kLevels[level]), u','};
+            std::vector<int> seen(static_cast<std::size_t>(maxVersion) + 1, 0);
+            for (char kind : {'b', 'd', 'k', 't', '0'}) {
+                if (kind == 'k' && model == 1) continue;  // model 1's kanji are read back elsewhere
+                const unsigned seed = 31u * static_cast<unsigned>(level) + static_cast<unsigned>(kind);
+                const int longest = static_cast<int>(kQrMaxText - prefix.size());
+                // A longer text of the kind begins with the shorter one, so its version is never lower.
+                auto versionOf = [&](int length) {
+                    return QrEncode(*work, prefix + Payload(kind, length, seed), model, false) > 0 ? work->version
+                                                                                                   : maxVersion + 1;
+                };
+                auto shortestOf = [&](int version) {  // longest + 1 when no text reaches it
+                    int low = 1, high = longest + 1;
+                    while (low < high) {
+                        const int mid = (low + high) / 2;
+                        if (versionOf(mid) >= version)
+                            high = mid;
+                        else
+                            low = mid + 1;
+                    }
+                    return low;
+                };
+                for (int version = 1, first = shortestOf(1); version <= maxVersion && first <= longest; ++version) {
+                    const int next = shortestOf(version + 1);
+                    // The shortest and the longest text of the version.
+                    for (int length : {first, next - 1}) {
+                        if (length < first) continue;  // no text of this kind has the version
+                        SCOPED_TRACE("model " + std::to_string(model) + " level " + kLevels[level] + " kind " + kind +
+                                     " length " + std::to_string(length));
+                        ASSERT_EQ(QrEncode(*work, prefix + Payload(kind, length, seed), model), QrModuleCount(version));
+                        int best = 0, bestPenalty = 0;
+                        for (int mask = 0; mask < 8; ++mask) {
+                            const int penalty = ReferencePenalty(Remasked(*work, mask)).Total();
+                            EXPECT_EQ(work->penalties[mask], penalty) << "mask " << mask;
+                            if (mask == 0 || penalty < bestPenalty) {
+                                best = mask;
+                                bestPenalty = penalty;
+                            }
+                        }
+                        EXPECT_EQ(work->mask, best);
+                        EXPECT_EQ(Modules(work->matrix), Remasked(*work, best));
+                        seen[static_cast<std::size_t>(version)] = 1;
+                    }
+                    first = next;
+                }
+            }
+            // Every version up to the largest these texts reach.
+            const int reached = static_cast<int>(std::find(seen.begin() + 1, seen.end(), 0) - seen.begin()) - 1;
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), reached);
+            EXPECT_GE(reached, model == 1 ? maxVersion : level == 0 ? 29 : level == 1 ? 34 : maxVersion);
+        }
+    }
 }

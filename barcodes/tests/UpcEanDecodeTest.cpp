@@ -56,7 +56,7 @@ TEST(UpcEanDecode, MainSymbolsCarryTheDataAndTheStandardCheckDigit) {
         {"UPC-A, no text", 1, u"03600029145", 0, Family::UpcA, "036000291452", 0},
         {"UPC-A from a GTIN-14", 58, u"00036000291452", 0, Family::UpcA, "036000291452"},
         {"EAN-13", 3, u"400638133393", 0, Family::Ean13, "4006381333931"},
-        {"EAN-13 of 13 digits drops the given check digit", 59, u"4006381333930", 0, Family::Ean13, "4006381333931"},
+        {"EAN-13 of 13 digits with its own check digit", 59, u"4006381333931", 0, Family::Ean13, "4006381333931"},
         {"EAN-8", 4, u"9638507", 0, Family::Ean8, "96385074"},
         {"EAN-8 from a GTIN-14", 57, u"00000096385074", 0, Family::Ean8, "96385074"},
         {"EAN-8 with its M and S marks", 55, u"1234567", 0, Family::Ean8, "12345670"},

@@ -212,6 +212,14 @@ TEST(UpcEanLayout, DigitsMarksAndAddOnsStandInTheirPlaces) {
           {u"2", 104, kLeft, kDigits},
           {u"67890", 167, kCentre, kAddOn},
           {u">", 222, kCentre, kAddOn}}},
+        {"UPC-E given its number system and check digit shows the six digits between them",
+         {17},
+         u"01234565",
+         {{u"0", -2, kRight, kDigits}, {u"123456", 48, kCentre, kDigits}, {u"5", 104, kLeft, kDigits}}},
+        {"EAN-13 from GTIN given its check digit, an add-on asked: the add-on digits are zeros",
+         {59, 2, 1},
+         u"4006381333931",
+         {{u"333931", 142, kCentre, kDigits}, {u"00", 228, kCentre, kAddOn}, {u">", 258, kCentre, kAddOn}}},
         {"the book symbol: price digits on top of the add-on",
          {85, 0, 1},
          u"97803064061551995",
@@ -224,6 +232,10 @@ TEST(UpcEanLayout, DigitsMarksAndAddOnsStandInTheirPlaces) {
          {85, 0, 0, 0, 5},
          u"97803064061551995",
          {{u"780306", 48, kCentre, kDigits}, {u"51995", 255, kCentre, kAddOn}}},
+        {"the book symbol given its check digit: the price digits are zeros",
+         {85, 0, 1},
+         u"9780306406157",
+         {{u"406157", 142, kCentre, kDigits}, {u"00000", 255, kCentre, kTop}, {u">", 310, kCentre, kTop}}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.why);
@@ -339,10 +351,11 @@ TEST(UpcEanLayout, TheBookSymbolShowsItsIsbnLineInTheRoomReservedForIt) {
 }
 
 TEST(UpcEanLayout, EveryCallLeavesTheCallersContextAndObjectsAsItFoundThem) {
+    // Id 58's 16 digits with a 2-digit add-on are a GTIN-14 and its add-on: the 14th digit is its check digit.
     const std::pair<int, std::u16string> symbols[] = {
         {1, u"0360002914512345"},  {2, u"0123450000612345"},   {3, u"40063813339312345"},  {4, u"963850712345"},
         {17, u"12345612345"},      {18, u"12345612345"},       {55, u"1234567"},           {57, u"963850712345"},
-        {58, u"0360002914512345"}, {59, u"40063813339312345"}, {63, u"0360002914581001"},  {64, u"4006381333938100"},
+        {58, u"0360002914512545"}, {59, u"40063813339312345"}, {63, u"0360002914581001"},  {64, u"4006381333938100"},
         {81, u"03600029145"},      {82, u"400638133393"},      {85, u"97803064061512345"},
     };
     YBarcodeInterface api;

@@ -93,28 +93,6 @@ private:
     std::size_t length_ = 0;
 };
 
-// The UPC-A digits that a number system and six UPC-E digits stand for, into out (11 units).
-void ExpandUpcEInto(char16_t numberSystem, std::u16string_view e, char16_t* out) {
-    const char16_t z = u'0';
-    out[0] = numberSystem;
-    switch (e[5]) {
-        case u'0':
-        case u'1':
-        case u'2':
-            for (char16_t d : {e[0], e[1], e[5], z, z, z, z, e[2], e[3], e[4]}) *++out = d;
-            break;
-        case u'3':
-            for (char16_t d : {e[0], e[1], e[2], z, z, z, z, z, e[3], e[4]}) *++out = d;
-            break;
-        case u'4':
-            for (char16_t d : {e[0], e[1], e[2], e[3], z, z, z, z, z, e[4]}) *++out = d;
-            break;
-        default:
-            for (char16_t d : {e[0], e[1], e[2], e[3], e[4], z, z, z, z, e[5]}) *++out = d;
-            break;
-    }
-}
-
 // The 95-module symbol of 13 digits: the first sets the parities of the next six.
 void PutEan13(BarcodeContext& c, std::u16string_view full) {
     c.modules.Clear();
@@ -181,6 +159,27 @@ bool EncodeEan8(BarcodeContext& c, std::u16string_view digits) {
     c.modules.AppendBits(InSet(kNormalGuard, full.substr(0, 4), kA));
     c.modules.AppendBits(InSet(kCentreGuard, full.substr(4, 4), kC).Then(kNormalGuard));
     return !c.modules.Overflowed();
+}
+
+void ExpandUpcEInto(char16_t numberSystem, std::u16string_view e, char16_t* out) {
+    const char16_t z = u'0';
+    out[0] = numberSystem;
+    switch (e[5]) {
+        case u'0':
+        case u'1':
+        case u'2':
+            for (char16_t d : {e[0], e[1], e[5], z, z, z, z, e[2], e[3], e[4]}) *++out = d;
+            break;
+        case u'3':
+            for (char16_t d : {e[0], e[1], e[2], z, z, z, z, z, e[3], e[4]}) *++out = d;
+            break;
+        case u'4':
+            for (char16_t d : {e[0], e[1], e[2], e[3], z, z, z, z, z, e[4]}) *++out = d;
+            break;
+        default:
+            for (char16_t d : {e[0], e[1], e[2], e[3], e[4], z, z, z, z, e[5]}) *++out = d;
+            break;
+    }
 }
 
 std::u16string ExpandUpcE(char16_t numberSystem, std::u16string_view e) {

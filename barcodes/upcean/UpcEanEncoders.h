@@ -31,7 +31,9 @@ bool EncodeUpcEFromUpcA(BarcodeContext& c, std::u16string_view digits, char16_t 
 bool EncodeAddOn2(BarcodeContext& c, std::u16string_view digits);
 bool EncodeAddOn5(BarcodeContext& c, std::u16string_view digits);
 
-// The 11 UPC-A digits that a number system and six UPC-E digits stand for.
+// The 11 UPC-A digits that a number system and six UPC-E digits stand for, into out (11 units); and as
+// a string.
+void ExpandUpcEInto(char16_t numberSystem, std::u16string_view upcE, char16_t* out);
 std::u16string ExpandUpcE(char16_t numberSystem, std::u16string_view upcE);
 
 }  // namespace barcodes

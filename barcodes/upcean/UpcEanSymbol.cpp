@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <string>
 
+#include "barcodes/BarcodeError.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/SymbologyTable.h"
+#include "barcodes/core/CheckDigits.h"
 #include "barcodes/linear/LinearEncoders.h"
 #include "barcodes/upcean/UpcEanEncoders.h"
 
@@ -14,13 +16,75 @@ namespace {
 
 using MainEncoder = bool (*)(BarcodeContext&, std::u16string_view);
 
+// The digits of s in their places (NormalizeDigits). Data that ends in the number's check digit, the
+// add-on not given, has it cut off first: padded, it would be taken for the add-on's first digit.
+void PlaceDigits(BarString& s, bool gtin, std::size_t main, std::size_t addOn) {
+    const std::size_t length = s.Length();
+    const std::size_t check = GivenCheckDigitPlace(s.view(), main, addOn, gtin);
+    if (check != std::u16string_view::npos && check + 1 == length && length < main + addOn) s.Resize(check, u'\0');
+    s.NormalizeDigits(main, addOn);
+}
+
 // Short data is padded with zeros and long data cut; GTIN input gives its digits in a 13- or 14-digit
-// GTIN, with or without the check digit.
-void ToDigitPlaces(BarString& s, bool gtin, std::size_t main, std::size_t addOn) {
-    if (gtin)
-        s.NormalizeDigits(main, addOn);
-    else
+// GTIN, with or without the check digit, and data of full length (the number, its check digit and the
+// add-on) has its check digit after the number. A given check digit is the number's own or the data is
+// refused: the symbol would carry another item's number. A unit in that place that is no digit is refused
+// (-9), not cut off. The shown text follows the data unless it is the caller's own.
+bool ToDigitPlaces(BarcodeContext& c, bool gtin, std::size_t main, std::size_t addOn) {
+    BarString& s = c.data;
+    if (NoDigitInCheckDigitPlace(s.view(), main, addOn, gtin)) return false;
+    const std::size_t check = GivenCheckDigitPlace(s.view(), main, addOn, gtin);
+    if (GivenCheckDigitWrong(s.view(), check)) {
+        c.error = kGs1BadCheckDigit;
+        return false;
+    }
+    if (gtin || check != std::u16string_view::npos) {
+        PlaceDigits(s, gtin, main, addOn);
+        if (gtin || !c.plainText) PlaceDigits(c.text, gtin, main, addOn);
+    } else {
         s.Resize(main + addOn, u'0');
+    }
+    return true;
+}
+
+// s cut to the six UPC-E digits from `first` and the add-on digits after the check digit at `check`.
+void TakeUpcEDigits(BarString& s, std::size_t first, std::size_t check, std::size_t addOn) {
+    char16_t digits[6 + 5];
+    const std::u16string_view given = s.view();
+    given.copy(digits, 6, first);
+    const std::size_t n = 6 + given.copy(digits + 6, addOn, check + 1);
+    s.Assign(std::u16string_view(digits, n));
+}
+
+// UPC-E data gives the six digits, or the number system and them, and may end them in the check digit of
+// the UPC-A number they stand for, the add-on after it. A number system other than the symbology's
+// (-9), a wrong check digit (-65) and a unit that is no digit in its place (-9) are refused: the symbol
+// would carry another number.
+bool ToUpcEDigitPlaces(BarcodeContext& c, char16_t numberSystem, std::size_t addOn) {
+    BarString& s = c.data;
+    const std::u16string_view given = s.view();
+    std::size_t first = 0, check = GivenCheckDigitPlace(given, 6, addOn, false);
+    if (check == std::u16string_view::npos) {
+        first = 1;
+        check = GivenCheckDigitPlace(given, 7, addOn, false);
+    }
+    if (check == std::u16string_view::npos) {
+        if (NoDigitInCheckDigitPlace(given, 6, addOn, false) || NoDigitInCheckDigitPlace(given, 7, addOn, false))
+            return false;
+        s.Resize(addOn + 6, u'0');
+        return true;
+    }
+    if (first == 1 && given[0] != numberSystem) return false;
+    char16_t upcA[12];
+    ExpandUpcEInto(numberSystem, given.substr(first, 6), upcA);
+    upcA[11] = given[check];
+    if (GivenCheckDigitWrong(std::u16string_view(upcA, 12), 11)) {
+        c.error = kGs1BadCheckDigit;
+        return false;
+    }
+    TakeUpcEDigits(s, first, check, addOn);
+    if (!c.plainText) c.text.Assign(s.view());
+    return true;
 }
 
 // The main symbol from the first `main` digits of the data, then the add-on from the digits after them.
@@ -101,19 +165,15 @@ bool EncodeUpcEanSymbol(BarcodeContext& c) {
     BarString& text = c.text;
     switch (id) {
         case kUpcA:
-        case kUpcAGtin: {
-            const bool gtin = id == kUpcAGtin;
-            ToDigitPlaces(data, gtin, 11, a);
-            if (gtin) text.NormalizeDigits(11, a);
+        case kUpcAGtin:
+            if (!ToDigitPlaces(c, id == kUpcAGtin, 11, a)) return false;
             FrameShownDigits(text, a + 11, false);
             return EncodeWithAddOn(c, 11, a, EncodeUpcA);
-        }
         case kUpcEFromUpcA:
-            data.Resize(a + 11, u'0');
-            return EncodeSuppressedUpcA(c, a);
+            return ToDigitPlaces(c, false, 11, a) && EncodeSuppressedUpcA(c, a);
         case kUpcE0:
         case kUpcE1:
-            data.Resize(a + 6, u'0');
+            if (!ToUpcEDigitPlaces(c, id == kUpcE0 ? u'0' : u'1', a)) return false;
             FrameShownDigits(text, a + 6, false);
             return EncodeWithAddOn(c, 6, a, id == kUpcE0 ? EncodeUpcE0 : EncodeUpcE1);
         case kEan13Isbn:
@@ -122,23 +182,17 @@ bool EncodeUpcEanSymbol(BarcodeContext& c) {
             a = 5;
             [[fallthrough]];
         case kEan13:
-        case kEan13Gtin: {
-            const bool gtin = id != kEan13;
-            ToDigitPlaces(data, gtin, 12, a);
-            if (gtin) text.NormalizeDigits(12, a);
+        case kEan13Gtin:
+            if (!ToDigitPlaces(c, id != kEan13, 12, a)) return false;
             FrameShownDigits(text, a + 12, false);
             return EncodeWithAddOn(c, 12, a, EncodeEan13);
-        }
         case kEan8:
-        case kEan8Gtin: {
-            const bool gtin = id == kEan8Gtin;
-            ToDigitPlaces(data, gtin, 7, a);
-            if (gtin) text.NormalizeDigits(7, a);
+        case kEan8Gtin:
+            if (!ToDigitPlaces(c, id == kEan8Gtin, 7, a)) return false;
             FrameShownDigits(text, a + 7, true);
             return EncodeWithAddOn(c, 7, a, EncodeEan8);
-        }
         case kEan8Marks:
-            data.Resize(7, u'0');
+            if (!ToDigitPlaces(c, false, 7, 0)) return false;
             if (!c.plainText) text.Resize(9, u'0');
             *text.At(0) = u'M';
             *text.At(7) = u'S';

@@ -11,7 +11,6 @@
 #include <cairo.h>
 #include <zint.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -511,12 +510,16 @@ class ComparingReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        // With --benchmark_repetitions the best repetition counts: the others lost time to the machine.
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0 && run.real_accumulated_time > 0) {
-                double& rate = rates_[run.run_name.str()];
-                rate = std::max(rate, static_cast<double>(run.iterations) / run.real_accumulated_time);
-            }
+        // With --benchmark_repetitions the median of the repetitions counts (reported as an aggregate,
+        // after the repetitions themselves unless only aggregates are reported); without, the one run.
+        for (const Run& run : runs) {
+            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            if (seconds <= 0) continue;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                rates_[run.run_name.str()] = 1 / seconds;
+            else if (run.run_type == Run::RT_Iteration && run.iterations > 0)
+                rates_.emplace(run.run_name.str(), 1 / seconds);
+        }
     }
     double Rate(const std::string& name) const {
         const auto it = rates_.find(name);

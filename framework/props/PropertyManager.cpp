@@ -87,7 +87,6 @@ bool PropertyManager::addPersistentProperty(std::shared_ptr<Property> property) 
     property->addSubscriber(
         whileAlive([](PropertyManager& m, const std::shared_ptr<Property>& p) { m.onPersistentChanged(p); }));
     persistent_.push_back(property);
-    store_->trackProperty(property, propertyFile_);
     return addProperty(std::move(property));
 }
 

@@ -1,5 +1,6 @@
 #include "framework/props/PropertyStore.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/fs/PrinterFileSystem.h"
@@ -18,10 +19,13 @@ PropertyStore::~PropertyStore() {
 
 std::uint32_t PropertyStore::storeThread(void* argument) {
     auto* store = static_cast<PropertyStore*>(argument);
-    for (;;) {
-        const std::uint32_t flags = store->event_->waitAny(kQueued | kStop);
+    for (bool waiting = false;;) {
+        // While a write waits for its next try, sets only join the queue: a full disk or a root
+        // that cannot be written is tried once a second, not once per set.
+        const std::uint32_t flags =
+            waiting ? store->event_->waitAnyFor(kStop, kRetryMs) : store->event_->waitAny(kQueued | kStop);
         const bool stopping = (flags & kStop) != 0;
-        store->storeLoop(stopping);
+        waiting = store->storeLoop(stopping);
         if (stopping) {
             store->stopped_->set();
             return 0;
@@ -41,22 +45,14 @@ bool PropertyStore::queueStore(const std::string& keyPart, const std::string& va
     }
     {
         std::lock_guard lock(queueLock_);
+        request.sequence = ++lastQueued_;
         queue_.push_back(std::move(request));
-    }
-    {
-        std::lock_guard lock(progressMutex_);
-        ++requestsQueued_;
     }
     if (threadRunning_)
         event_->setBits(kQueued);
     else
         storeLoop(false);
     return true;
-}
-
-void PropertyStore::trackProperty(std::shared_ptr<Property> property, const std::wstring& file) {
-    std::lock_guard lock(trackedLock_);
-    tracked_.emplace_back(std::move(property), file);
 }
 
 std::shared_ptr<StringProperty> PropertyStore::takeHeldValue(const std::string& propertyKey) {
@@ -69,47 +65,58 @@ std::shared_ptr<StringProperty> PropertyStore::takeHeldValue(const std::string& 
 }
 
 void PropertyStore::flush() {
-    std::unique_lock lock(progressMutex_);
-    const std::uint64_t target = requestsQueued_;
-    progress_.wait(lock, [&] { return requestsDone_ >= target; });
-}
-
-std::string PropertyStore::currentLines(const std::wstring& file) {
-    std::string lines;
-    std::lock_guard lock(trackedLock_);
-    for (const auto& [property, trackedFile] : tracked_) {
-        if (trackedFile != file) continue;
-        const std::string keyPart = formatPropertyLine(*property);
-        const std::string line = keyPart + "=" + property->getPublishString();
-        if (storableLine(line)) lines = applyPropertyLine(lines, keyPart, line);
+    std::uint64_t target;
+    {
+        std::lock_guard lock(queueLock_);
+        target = lastQueued_;
     }
-    return lines;
+    std::unique_lock lock(progressMutex_);
+    progress_.wait(lock, [&] { return lastTried_ >= target; });
 }
 
-bool PropertyStore::storeFile(const std::wstring& file, const std::vector<StoreRequest>& requests) {
-    std::lock_guard lock(fileLock_);
+std::string PropertyStore::storeFile(const std::wstring& file, const std::vector<StoreRequest>& requests) {
     PropertyFileText old = readPropertyFile(file);
-    if (old.state == PropertyFileState::Unreadable) return false;
+    if (old.state == PropertyFileState::Unreadable) return "it cannot be read";
     std::string lines;
-    if (old.state == PropertyFileState::Good)
+    if (!damageOf(old).empty()) {
+        // Kept before its rewrite drops what cannot be read, so nothing of it is lost.
+        const std::string bytes = old.lines + old.check;
+        std::string reason;
+        if (!keepDamagedFile(file, bytes, &reason)) return reason;
+        lines = readableLines(bytes);
+    } else {
         lines = std::move(old.lines);
-    else if (old.state == PropertyFileState::BadCheck)
-        lines = currentLines(file);
+    }
     for (const auto& request : requests) lines = applyPropertyLine(lines, request.keyPart, request.line);
-    return writePropertyFile(file, lines);
+    std::string reason;
+    return writePropertyFile(file, lines, &reason) ? std::string() : reason;
 }
 
-void PropertyStore::storeLoop(bool stopping) {
+void PropertyStore::noteOutcome(const std::wstring& file, const std::string& failure, bool stopping) {
+    const std::string host = platform::fs::hostPath(file);
+    if (failure.empty()) {
+        if (failing_.erase(file) != 0) std::fprintf(stderr, "property store: %s written again\n", host.c_str());
+    } else if (stopping) {
+        failing_.erase(file);
+        std::fprintf(stderr, "property store: could not write %s: %s; values lost\n", host.c_str(), failure.c_str());
+    } else if (failing_.insert(file).second) {
+        std::fprintf(stderr, "property store: could not write %s: %s; trying again\n", host.c_str(), failure.c_str());
+    }
+}
+
+bool PropertyStore::storeLoop(bool stopping) {
     std::deque<StoreRequest> taken;
     {
         std::lock_guard lock(queueLock_);
         taken.swap(queue_);
     }
-    if (taken.empty()) return;
+    if (taken.empty()) return false;
 
     // Grouped by file, each file's requests in queue order.
     std::vector<std::pair<std::wstring, std::vector<StoreRequest>>> files;
+    std::uint64_t newest = 0;
     for (auto& request : taken) {
+        newest = std::max(newest, request.sequence);
         auto group = files.begin();
         while (group != files.end() && group->first != request.file) ++group;
         if (group == files.end()) group = files.insert(files.end(), {request.file, {}});
@@ -117,27 +124,31 @@ void PropertyStore::storeLoop(bool stopping) {
     }
 
     std::deque<StoreRequest> failed;
-    for (auto& [file, requests] : files) {
-        if (storeFile(file, requests)) continue;
-        std::fprintf(stderr, "property store: could not write %s%s\n", platform::fs::hostPath(file).c_str(),
-                     stopping ? "; values lost" : "; retried");
-        if (stopping) continue;
-        // Kept for the next pass, one (the newest) request per line.
-        for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
-            bool newer = false;
-            for (const auto& kept : failed) newer = newer || (kept.file == it->file && kept.keyPart == it->keyPart);
-            if (!newer) failed.push_front(std::move(*it));
+    {
+        std::lock_guard lock(fileLock_);
+        for (auto& [file, requests] : files) {
+            const std::string failure = storeFile(file, requests);
+            noteOutcome(file, failure, stopping);
+            if (failure.empty() || stopping) continue;
+            // Kept for the next try, one (the newest) request per line.
+            for (auto it = requests.rbegin(); it != requests.rend(); ++it) {
+                bool newer = false;
+                for (const auto& kept : failed) newer = newer || (kept.file == it->file && kept.keyPart == it->keyPart);
+                if (!newer) failed.push_front(std::move(*it));
+            }
         }
     }
-    if (!failed.empty()) {
+    const bool waiting = !failed.empty();
+    if (waiting) {
         std::lock_guard lock(queueLock_);
         queue_.insert(queue_.begin(), std::make_move_iterator(failed.begin()), std::make_move_iterator(failed.end()));
     }
     {
         std::lock_guard lock(progressMutex_);
-        requestsDone_ += taken.size();
+        lastTried_ = std::max(lastTried_, newest);
     }
     progress_.notify_all();
+    return waiting;
 }
 
 bool PropertyStore::loadPropertyFiles(const Index& index, const std::wstring& propertyFile,
@@ -148,6 +159,14 @@ bool PropertyStore::loadPropertyFiles(const Index& index, const std::wstring& pr
         if (!removeStaleTemporary(propertyFile))
             std::fprintf(stderr, "property store: a stale temporary beside the property file cannot be removed\n");
         PropertyFileText file = readPropertyFile(propertyFile);
+        if (const std::string damage = damageOf(file); !damage.empty()) {
+            const std::string host = platform::fs::hostPath(propertyFile);
+            std::fprintf(stderr,
+                         "property store: %s is damaged: %s; not loaded; the first store keeps its readable "
+                         "lines and the file as it is in %s\n",
+                         host.c_str(), damage.c_str(), platform::fs::hostPath(damagedCopyOf(propertyFile)).c_str());
+            return false;
+        }
         if (file.state != PropertyFileState::Good || !parsePropertyLines(file.lines, stored)) return false;
 
         PropertyFileMap overrides;

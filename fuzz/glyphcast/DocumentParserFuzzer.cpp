@@ -1,11 +1,15 @@
-// Arbitrary bytes, and mutations of the seed documents, into the document parser: it must refuse or
-// accept without a crash, a hang or a memory error, and an accepted model must read back whole.
+// Arbitrary bytes, and mutations of the seed documents, into the document parser as the program calls
+// it: it must refuse or accept without a crash, a hang or a memory error, an accepted model must read
+// back whole, and a refusal must name a line the document has in a line that holds no control
+// character.
 
 #include "glyphcast/document/ZdmModel.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <string_view>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,13 +42,20 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::size_t lines = 1 + static_cast<std::size_t>(std::count(data, data + size, '\n'));
     ZdmObjectParser parser;
-    if (parser.Parse(std::string_view(reinterpret_cast<const char*>(data), size))) {
+    // The program hands the parser the text it read, to be taken over.
+    if (parser.ParseTaking(std::vector<char>(data, data + size))) {
         Reader reader;
         for (const auto& label : parser.GetLabels()) label->Accept(reader);
         if (parser.GetLabels().empty()) __builtin_trap();  // success means at least one label
-    } else if (!parser.GetLabels().empty()) {
-        __builtin_trap();  // a refused document leaves nothing to print
+        return 0;
     }
+    if (!parser.GetLabels().empty()) __builtin_trap();  // a refused document leaves nothing to print
+    const ZdmObjectParser::Refusal& refusal = parser.GetRefusal();
+    if (refusal.line < 1 || refusal.line > lines) __builtin_trap();
+    // The stderr line stays one line, and nothing of the document reaches a terminal raw.
+    for (const char c : refusal.Said())
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) __builtin_trap();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -33,6 +34,9 @@ int AnswerZero(int) {
 }
 int AnswerArgument(int value) {
     return value;
+}
+std::uint32_t AnswerCopies(std::uint32_t copies) {
+    return copies;
 }
 
 // Why a document file gave no text: missing, not a file, not readable, or empty.
@@ -91,7 +95,7 @@ void CGlyphcastApp::InstallNoOpCallbacks() {
     drawing_->MessageCallback = &AnswerTrue;
     printing::YPrintInterface* printer = mainWindow_->GetPrintInterface();
     printer->QueryPrinterBusy = &AnswerZero;
-    printer->AdjustCopies = &AnswerArgument;
+    printer->AdjustCopies = &AnswerCopies;
     printer->CheckMedia = &AnswerZero;
     printer->CheckRibbon = &AnswerZero;
     printer->AdjustHeat = &AnswerArgument;
@@ -126,8 +130,7 @@ void CGlyphcastApp::RenderDocument(std::vector<char>&& text) {
     // The parser takes the text over and frees it once the labels are built.
     if (!parser->ParseTaking(std::move(text))) {
         const ZdmObjectParser::Refusal& refusal = parser->GetRefusal();
-        RefuseDocument(":" + std::to_string(refusal.line),
-                       (refusal.element.empty() ? "" : refusal.element + ": ") + refusal.reason);
+        RefuseDocument(":" + std::to_string(refusal.line), refusal.Said());
         return;
     }
     auto renderer = std::make_unique<ZdmWin32Renderer>(parser);
@@ -144,6 +147,13 @@ void CGlyphcastApp::RenderDocument(std::vector<char>&& text) {
 
 bool CGlyphcastApp::InitInstance() {
     SetAppName(L"Glyphcast");
+    // Without a document there is nothing to set up: the printer root is left as it is.
+    if (CommandLine().empty()) {
+        documentError_ = kDocumentError;
+        std::fprintf(stderr, "usage: glyphcast DOCUMENT.xml | TestRender\n");
+        printing::CEPrinter::Destroy();
+        return false;
+    }
     mainWindow_ = new CScriptingWnd();
     SetMainWindow(mainWindow_);
     mainWindow_->InitDrawingInterfaces();
@@ -155,10 +165,7 @@ bool CGlyphcastApp::InitInstance() {
     FileStream file(path, FileStream::Read);
     // The length is taken as a signed number: a file that did not open measures -1.
     const int length = static_cast<int>(file.size());
-    if (path.empty()) {
-        documentError_ = kDocumentError;
-        std::fprintf(stderr, "usage: glyphcast DOCUMENT.xml | TestRender\n");
-    } else if (length < 1) {
+    if (length < 1) {
         RefuseDocument("", UnreadableReason(path));
     } else {
         std::vector<char> buffer;

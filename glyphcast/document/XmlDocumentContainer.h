@@ -51,7 +51,9 @@ public:
     // Parses the text: comments, declarations, document types and processing instructions are kept as
     // nodes, entity and character references decoded (above 127 as UTF-8), a UTF-8 byte-order mark
     // skipped, and every closing tag must name the element it closes. False on any syntax error or when
-    // the document holds no element.
+    // the document holds no element; also where the text is not well-formed XML 1.0 in ways the XML
+    // parser lets through: a reference other than the five entities and character references to
+    // characters (or one without its ";", or a "&" of its own), a "<" in a value, a second root element.
     bool Parse();
 
     // The document's first element, or null before a successful Parse.
@@ -62,11 +64,12 @@ public:
     // The line (from 1) of a place in the text.
     std::size_t LineOf(const char* at) const;
 
-    // An attribute value that holds references: its span in the text and how many
-    // line breaks it held before the XML parser decoded it in place.
+    // A text or attribute value that holds references: its span in the text, how many line breaks it
+    // held before the XML parser decoded it in place, and where its first reference began.
     struct TranslatedValue {
         std::size_t begin, end;
         std::size_t lines;
+        std::size_t reference;
     };
 
 private:
@@ -85,8 +88,11 @@ bool Refuse(const XmlNode& node, const XmlAttribute& attribute, std::string reas
 bool RefuseUnknownChild(const XmlNode& parent, const XmlNode& child);
 bool RefuseContent(const XmlNode& parent, const XmlNode& child);
 // A value as a refusal quotes it: in double quotes, control characters and quotes escaped, a long
-// value shortened, so that the reason stays one readable line.
+// value shortened, so that the reason stays one readable line. Escaped is the same without the
+// quotes, and Tag an element's name the same way between "<" and ">".
 std::string Quoted(std::string_view value);
+std::string Escaped(std::string_view value);
+std::string Tag(std::string_view name);
 
 // Small readers over the XML tree shared by the elements and the parser.
 inline std::string_view NodeName(const XmlNode& node) {

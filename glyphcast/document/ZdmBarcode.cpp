@@ -99,9 +99,9 @@ bool ZdmBarcode::CheckCharacters(std::string_view data, std::string_view charact
 
 void ZdmBarcode::ResolveDrawingType(ZdmBarcodes type) {
     const ZdmBarcodeType& info = BarcodeTypeOf(type);
-    if (info.rule == Rule::Rejected) return;
-    drawingTypeName_.assign(info.drawingTypeName);
-    drawingTypeNumber_ = info.drawingTypeNumber;
+    if (info.drawing == nullptr) return;  // a rejected type
+    drawingTypeName_.assign(info.drawing->name);
+    drawingTypeNumber_ = info.drawing->number;
 }
 
 }  // namespace glyphcast

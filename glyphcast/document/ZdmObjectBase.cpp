@@ -45,8 +45,7 @@ bool ZdmObjectBase::ParseChildren(const XmlNode& node) {
         if (kind == allowed.size()) return RefuseUnknownChild(node, *child);
         ++counts[kind];
         if (allowed[kind].maxCount != 0 && counts[kind] > allowed[kind].maxCount)
-            return Refuse(*child, "more than " + std::to_string(allowed[kind].maxCount) + " in <" +
-                                      std::string(NodeName(node)) + ">");
+            return Refuse(*child, "more than " + std::to_string(allowed[kind].maxCount) + " in " + Tag(NodeName(node)));
         std::unique_ptr<ZdmObjectBase> element = CreateZdmObject(name);
         if (!element) return RefuseUnknownChild(node, *child);
         if (!element->ParseAttributes(*child)) return false;

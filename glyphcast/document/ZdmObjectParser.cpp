@@ -2,6 +2,8 @@
 
 #include "glyphcast/document/XmlDocumentContainer.h"
 
+#include <set>
+#include <string_view>
 #include <utility>
 
 namespace glyphcast {
@@ -61,6 +63,11 @@ bool ZdmObjectParser::ParseBody() {
 
 bool ZdmObjectParser::ParseSections() {
     const XmlNode& root = *container_->Root();
+    // The root's attributes are not read, but XML allows each once only.
+    std::set<std::string_view> rootAttributes;
+    for (const XmlAttribute* a = root.first_attribute(); a; a = a->next_attribute())
+        if (!rootAttributes.emplace(a->name(), a->name_size()).second)
+            return Refuse(root, *a, "attribute " + Quoted({a->name(), a->name_size()}) + " given twice");
     bool defaultsSeen = false;
     bool labelsSeen = false;
     for (const XmlNode* child = root.first_node(); child; child = child->next_sibling()) {

@@ -48,6 +48,8 @@ public:
         std::size_t line = 1;
         std::string element;
         std::string reason;
+        // What the program says after "FILE:LINE: ": "<element>: reason", or the reason alone.
+        std::string Said() const { return element.empty() ? reason : element + ": " + reason; }
     };
     const Refusal& GetRefusal() const { return refusal_; }
 

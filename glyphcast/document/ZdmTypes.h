@@ -35,7 +35,7 @@ enum class ZdmHumanReadableLocation : std::uint8_t { Bottom = 0, Top = 1 };
 // Not an attribute: which child of "text-sizing" was given.
 enum class ZdmTextSizingMode : std::uint8_t { Autosize = 0, Freeform = 1, Manual = 2 };
 
-// The document's barcode types; their keywords and what each type means are its row in ZdmBarcodeTypes.h.
+// The document's barcode types; their keywords and what each type becomes are its row in ZdmBarcodeTypes.h.
 enum class ZdmBarcodes : std::uint8_t {
     Code39 = 0,
     Code49 = 1,

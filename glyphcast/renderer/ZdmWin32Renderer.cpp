@@ -155,9 +155,8 @@ bool ZdmWin32Renderer::PrintCurrentLabel() {
     drawing_->NotifyLabelChanged(YInterface::kNone, YInterface::kNoRedraw);
     drawing_->SetLabelOffsets(nullptr, ToInches(currentLabel_->GetOffsetX()), ToInches(currentLabel_->GetOffsetY()));
     drawing_->InitPrintData();
-    const auto copies = std::min<std::uint32_t>(currentLabel_->GetCopies(), INT_MAX);
-    drawing_->AddPrintData(kCurrentLabel, static_cast<int>(copies), YInterface::kOneCopy, YInterface::kCollated,
-                           YInterface::kNone);
+    const std::uint32_t copies = currentLabel_->GetCopies();
+    drawing_->AddPrintData(kCurrentLabel, copies, YInterface::kOneCopy, YInterface::kCollated, YInterface::kNone);
     if (!drawing_->StartPrint(YInterface::kPrintAllData, YInterface::kFromFirstEntry, YInterface::kOneCopy,
                               YInterface::kPrintNow)) {
         // The job that failed may be an earlier label's, written behind: the labels from it on were not printed.

@@ -100,6 +100,49 @@ TEST_F(LabelPages, AnObjectReachingBeyondTheLabelIsCutAtItsEdgeAndNamed) {
     EXPECT_TRUE(page.png.inked(40, 40));  // the rest of the label prints
 }
 
+// What reaches left of or above the page is cut there and named, with or without a size; what reaches
+// beyond the largest page is named as cut there, also on a label larger than it.
+TEST_F(LabelPages, AnObjectCutAtAnyEdgeIsNamedWithTheEdgeThatCutIt) {
+    const std::string block = R"(<rectangle width="100" height="50" fill="solid" )";
+    struct Case {
+        const char* name;
+        std::string document;
+        std::string errors;
+        int width, height;
+        int inkX0, inkY0;  // the top left of the ink
+    } cases[] = {
+        {"left, no size", Document("", block + R"(position-x="-20" position-y="10"/>)"),
+         "glyphcast: label 1: objects cut off at the label's edge (1200 x 600 dots): 1\n", 1200, 600, 0, 10},
+        {"top by the offset, no size", Document(R"(offset-y="-30")", block + R"(position-x="10" position-y="10"/>)"),
+         "glyphcast: label 1: objects cut off at the label's edge (1200 x 600 dots): 1\n", 1200, 600, 10, 0},
+        {"left, with a size", Document(R"(width="400" height="200")", block + R"(position-x="-20" position-y="10"/>)"),
+         "glyphcast: label 1: objects cut off at the label's edge (400 x 200 dots): 1\n", 400, 200, 0, 10},
+        {"a banner beyond the largest page",
+         "<doc><labels><label width=\"48\" height=\"6\"><rectangle position-x=\"39.9\" position-y=\"1\" "
+         "width=\"1\" height=\"1\" fill=\"solid\"/></label></labels></doc>",
+         "glyphcast: label 1: objects cut off at the largest page (12000 x 1800 dots): 1\n", 12000, 1800, 11970, 300},
+        {"both",
+         Document("", block + R"(position-x="-20" position-y="10"/>)" + block +
+                          R"(position-x="11950" position-y="10"/>)" + block + R"(position-x="10" position-y="200"/>)"),
+         "glyphcast: label 1: objects cut off at the label's edge (12000 x 600 dots): 1; objects cut off at the "
+         "largest page (12000 x 600 dots): 1\n",
+         12000, 600, 0, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Page page = print("cut.xml", c.document);
+        EXPECT_EQ(page.run.exitCode, 3);
+        EXPECT_EQ(page.run.errors, c.errors);
+        ASSERT_TRUE(page.png.ok) << page.png.error;
+        EXPECT_EQ(page.png.width, c.width);
+        EXPECT_EQ(page.png.height, c.height);
+        int x0, y0, x1, y1;
+        ASSERT_TRUE(page.png.inkBounds(x0, y0, x1, y1));
+        EXPECT_EQ(x0, c.inkX0);
+        EXPECT_EQ(y0, c.inkY0);
+    }
+}
+
 TEST_F(LabelPages, RotateMirrorAndNegativeChangeThePageAndOffsetsMoveEveryObject) {
     const Page plain = print("plain.xml", Document(R"(width="300" height="200")", kMarks));
     ASSERT_EQ(plain.run.exitCode, 0) << plain.run.errors;
@@ -212,6 +255,81 @@ TEST_F(LabelPages, CopiesOrientationAndThePrinterSettingsTravelInTheJobFiles) {
     EXPECT_EQ(plain.png.text.at("MatchMedia"), "");
 }
 
+// The PDF's keywords as a reader of its document information gets them: the string after /Keywords
+// (a literal with its escapes read, or UTF-16BE in hex; characters up to U+07FF), split into
+// "Key=value" at each "; " and "=" that is not escaped.
+std::map<std::string, std::string> PdfKeywords(const std::string& pdf) {
+    std::map<std::string, std::string> keywords;
+    std::string list;
+    if (const std::size_t at = pdf.find("/Keywords ("); at != std::string::npos) {
+        for (std::size_t i = at + 11; i < pdf.size() && pdf[i] != ')'; ++i) list += pdf[i] == '\\' ? pdf[++i] : pdf[i];
+    } else if (const std::size_t hex = pdf.find("/Keywords <FEFF"); hex != std::string::npos) {
+        for (std::size_t i = hex + 15; i + 4 <= pdf.size() && pdf[i] != '>'; i += 4) {
+            const unsigned unit = static_cast<unsigned>(std::stoul(pdf.substr(i, 4), nullptr, 16));
+            if (unit < 0x80) {
+                list += static_cast<char>(unit);
+            } else {
+                list += static_cast<char>(0xC0 | (unit >> 6));
+                list += static_cast<char>(0x80 | (unit & 0x3F));
+            }
+        }
+    } else {
+        return keywords;
+    }
+    std::string key, value, *into = &key;
+    auto keep = [&] {
+        keywords[key] = value;
+        key.clear(), value.clear(), into = &key;
+    };
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i] == '\\' && i + 1 < list.size()) {
+            *into += list[++i];
+        } else if (list[i] == '=' && into == &key) {
+            into = &value;
+        } else if (list.compare(i, 2, "; ") == 0) {
+            keep();
+            ++i;
+        } else {
+            *into += list[i];
+        }
+    }
+    keep();
+    return keywords;
+}
+
+TEST_F(LabelPages, JobSettingsAreWrittenAsTheDocumentGivesThem) {
+    env_["GLYPHCAST_FORMAT"] = "png,pdf";
+    // ISO 8859-1 goes in a tEXt chunk in ISO 8859-1, anything beyond it in an iTXt chunk in UTF-8.
+    const Page page = print("settings.xml", Document(R"(width="300" height="200" copies="4294967295")", kMarks,
+                                                     "match-media=\"\xC3\x89tiquettes 50\xC3\x97"
+                                                     "25 mat\" "
+                                                     "match-ribbon=\"Ruban \xE2\x86\x92 noir\""));
+    ASSERT_EQ(page.run.exitCode, 0) << page.run.errors;
+    ASSERT_TRUE(page.png.ok);
+    EXPECT_EQ(page.png.text.at("Copies"), "4294967295");
+    EXPECT_EQ(page.png.text.at("MatchMedia"),
+              "\xC3\x89tiquettes 50\xC3\x97"
+              "25 mat");
+    EXPECT_EQ(page.png.textChunk.at("MatchMedia"), "tEXt");
+    EXPECT_EQ(page.png.text.at("MatchRibbon"), "Ruban \xE2\x86\x92 noir");
+    EXPECT_EQ(page.png.textChunk.at("MatchRibbon"), "iTXt");
+    EXPECT_EQ(page.png.textChunk.at("Title"), "tEXt");
+
+    // A ";" or "=" of a value does not break the PDF's list of keywords.
+    const Page marks = print("marks.xml", Document(R"(width="300" height="200")", kMarks,
+                                                   R"(match-media="Wire; 6=mm" match-ribbon="R\100")"));
+    ASSERT_EQ(marks.run.exitCode, 0) << marks.run.errors;
+    const auto pdfs = jobs(".pdf");
+    ASSERT_EQ(pdfs.size(), 1u);
+    std::stringstream pdf;
+    pdf << std::ifstream(pdfs[0], std::ios::binary).rdbuf();
+    std::map<std::string, std::string> expected = marks.png.text;
+    expected.erase("Title");
+    EXPECT_EQ(PdfKeywords(pdf.str()), expected);
+    EXPECT_EQ(expected.at("MatchMedia"), "Wire; 6=mm");
+    EXPECT_EQ(expected.at("MatchRibbon"), "R\\100");
+}
+
 // Ink inside the box, one dot in from each side of its outline.
 int InkWithin(const PngPage& page, int x0, int y0, int x1, int y1) {
     return page.countInk(x0, y0, x1, y1);
@@ -300,6 +418,99 @@ TEST_F(LabelPages, TheThreeRotationalArrowsPrintThreeDifferentPictures) {
     for (std::size_t y = 0; y < mirrored.size(); ++y)
         for (std::size_t x = 0; x < mirrored[y].size(); ++x) differing += mirrored[y][x] != pictures[1][y][x];
     EXPECT_LT(differing, 300);  // rounding of the arcs only
+}
+
+// The ink of a rotational arrow's heads in the gap its arc leaves at the top, between the arc's
+// upper-left end (240 degrees clockwise from 3 o'clock) and its upper-right end (300 degrees): each
+// half of the gap beside its end, with how long the ink runs along the circle and how wide across it.
+struct GapInk {
+    struct Half {
+        int dots = 0;
+        double along = 0, across = 0;  // dots
+        double tipRadius = 0;          // how far from the centre its dot farthest from its end lies
+    } nearLeftEnd, nearRightEnd;
+};
+
+GapInk InkInTheGap(const PngPage& page, double cx, double cy, double radius) {
+    struct Extent {
+        double a0 = 1e9, a1 = -1e9, r0 = 1e9, r1 = -1e9, rSum = 0;
+        double tipAngle = 0, tipRadius = 0;
+    } extents[2];
+    GapInk ink;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x) {
+            if (!page.inked(x, y)) continue;
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy, r = std::hypot(dx, dy);
+            const double degrees = std::atan2(dy, dx) * 180 / M_PI + 360;  // 180 to 540, clockwise
+            if (r > radius || degrees <= 240 || degrees >= 300) continue;
+            const int side = degrees < 270 ? 0 : 1;
+            GapInk::Half& half = side == 0 ? ink.nearLeftEnd : ink.nearRightEnd;
+            ++half.dots;
+            Extent& e = extents[side];
+            // The left end's head runs towards larger angles, the right end's towards smaller ones.
+            const bool further = half.dots == 1 || (side == 0 ? degrees > e.tipAngle : degrees < e.tipAngle);
+            if (further) e.tipAngle = degrees, e.tipRadius = r;
+            e.a0 = std::min(e.a0, degrees), e.a1 = std::max(e.a1, degrees);
+            e.r0 = std::min(e.r0, r), e.r1 = std::max(e.r1, r), e.rSum += r;
+        }
+    for (int side = 0; side < 2; ++side) {
+        GapInk::Half& half = side == 0 ? ink.nearLeftEnd : ink.nearRightEnd;
+        const Extent& e = extents[side];
+        if (half.dots == 0) continue;
+        half.along = (e.a1 - e.a0) * M_PI / 180 * e.rSum / half.dots;
+        half.across = e.r1 - e.r0;
+        half.tipRadius = e.tipRadius;
+    }
+    return ink;
+}
+
+// Clockwise turns from the arc's upper-left end towards the top, so its head points right from
+// there, into the gap; counter-clockwise is its mirror image; both directions have a head pointing
+// off each end. Every head is longer than wide, with a tip sharper than 50 degrees.
+TEST_F(LabelPages, ARotationalArrowsHeadPointsAlongItsArcTheWayItTurns) {
+    struct Case {
+        const char* type;
+        bool left, right;  // a head beside that end
+    } cases[] = {
+        {"rotational-arrow-clockwise", true, false},
+        {"rotational-arrow-counter-clockwise", false, true},
+        {"rotational-arrow-both-directions", true, true},
+    };
+    for (const Case& c : cases)
+        for (const char* fill : {"solid", "none"}) {
+            SCOPED_TRACE(std::string(c.type) + " " + fill);
+            const Page page =
+                print("arrow.xml", Document(R"(width="300" height="300")",
+                                            std::string(R"(<arrow type=")") + c.type + R"(" fill=")" + fill +
+                                                R"(" position-x="50" position-y="50" )"
+                                                R"(width="200" height="200" line-thickness="20"/>)"));
+            ASSERT_EQ(page.run.exitCode, 0) << page.run.errors;
+            ASSERT_TRUE(page.png.ok);
+            const GapInk ink = InkInTheGap(page.png, 150, 150, 100);
+            // The arc's radius: the middle of its line below the centre.
+            const int arcTop = page.png.firstInkRow(149, 151, 151, 300);
+            int arcBottom = arcTop;
+            while (page.png.inked(150, arcBottom + 1)) ++arcBottom;
+            const double ring = (arcTop + arcBottom + 1) / 2.0 - 150;
+            for (const auto& [has, half] : {std::pair{c.left, ink.nearLeftEnd}, {c.right, ink.nearRightEnd}}) {
+                if (!has) {
+                    EXPECT_LT(half.dots, 10);
+                    continue;
+                }
+                EXPECT_GT(half.dots, 100);
+                EXPECT_GT(half.along, half.across);
+                EXPECT_LT(2 * std::atan(half.across / 2 / half.along) * 180 / M_PI, 50);
+                EXPECT_NEAR(half.tipRadius, ring, 3);  // the tip lies on the arc, not off it
+            }
+            // Solid heads are filled; the others are outlines.
+            const int dots = ink.nearLeftEnd.dots + ink.nearRightEnd.dots;
+            const double area = ink.nearLeftEnd.along * ink.nearLeftEnd.across / 2 +
+                                ink.nearRightEnd.along * ink.nearRightEnd.across / 2;
+            if (std::string(fill) == "solid")
+                EXPECT_GT(dots, 0.7 * area);
+            else
+                EXPECT_LT(dots, 0.7 * area);
+        }
 }
 
 TEST_F(LabelPages, AMirroredTextPrintsMirroredInItsBox) {

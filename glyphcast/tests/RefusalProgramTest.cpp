@@ -12,7 +12,27 @@ namespace glyphcast {
 namespace {
 
 using namespace program_test;
-using RefusalTest = GlyphcastProgramTest;
+struct RefusalCase {
+    std::string document;
+    std::string line;  // after "glyphcast: doc.xml:"
+};
+
+class RefusalTest : public GlyphcastProgramTest {
+protected:
+    // Each document is refused with its one line, exit code 1 and nothing printed.
+    template <std::size_t N>
+    void ExpectRefused(const RefusalCase (&cases)[N]) {
+        for (const RefusalCase& c : cases) {
+            SCOPED_TRACE(c.document);
+            fs::remove_all(out());
+            write("doc.xml", c.document);
+            const ProgramRun r = run({"doc.xml"});
+            EXPECT_EQ(r.exitCode, 1);
+            EXPECT_EQ(r.errors, "glyphcast: doc.xml:" + c.line + "\n");
+            EXPECT_TRUE(jobs().empty());
+        }
+    }
+};
 
 // A label document whose fourth line holds the objects given.
 std::string Label(const std::string& objects) {
@@ -24,10 +44,7 @@ constexpr const char* kBox = R"(position-x="0" position-y="0" width="10" height=
 
 TEST_F(RefusalTest, ARefusedDocumentSaysWhereAndWhyOnOneLine) {
     const std::string box = std::string("<rectangle ") + kBox;
-    struct Case {
-        std::string document;
-        std::string line;  // after "glyphcast: doc.xml:"
-    } cases[] = {
+    const RefusalCase cases[] = {
         {Label(box + R"( widht="2"/>)"), R"(4: <rectangle>: unknown attribute "widht")"},
         {Label(box + R"( rotation="90" rotation="90"/>)"), R"(4: <rectangle>: attribute "rotation" given twice)"},
         {Label(R"(<rectangle position-x="0" width="10" height="10"/>)"),
@@ -68,7 +85,7 @@ TEST_F(RefusalTest, ARefusedDocumentSaysWhereAndWhyOnOneLine) {
         {"<doc>\n<labels>\n<diagnostic-label/>\n</labels>\n</doc>\n",
          R"(3: <diagnostic-label>: unknown element in <labels>)"},
         {"<doc>\n<labels>\n<label>\n<not " + std::string(kBox) + "/>\n</lable>\n</labels>\n</doc>\n",
-         R"(5: XML syntax error: invalid closing tag name)"},
+         R"(5: XML syntax error: </lable> does not close <label> of line 3)"},
         {"<doc>\n<labels>\n<label>\n<rectangle\n position-x=\"0\"\n position-y=\"zero\"/>\n</label></labels></doc>",
          R"(6: <rectangle>: position-y "zero": not a number)"},
         {Label(box + " font-name=\"a\nb\"/>"), R"(4: <rectangle>: unknown attribute "font-name")"},
@@ -82,18 +99,60 @@ TEST_F(RefusalTest, ARefusedDocumentSaysWhereAndWhyOnOneLine) {
              " widht=\"1\"/>\n</label></labels></doc>",
          R"(5: <rectangle>: unknown attribute "widht")"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.document);
-        fs::remove_all(out());
-        write("doc.xml", c.document);
-        const ProgramRun r = run({"doc.xml"});
-        EXPECT_EQ(r.exitCode, 1);
-        EXPECT_EQ(r.errors, "glyphcast: doc.xml:" + c.line + "\n");
-        EXPECT_TRUE(jobs().empty());
-    }
+    ExpectRefused(cases);
 }
 
-TEST_F(RefusalTest, AFileThatCannotBeReadIsNamedWithTheReasonAndNoArgumentGivesTheUsage) {
+// A text of the given value on the fourth line.
+std::string TextOf(const std::string& value) {
+    return Label(R"(<text position-x="0" position-y="0"><text-sizing><autosize width="5" height="5"/></text-sizing>)"
+                 R"(<datasource><static-text value=")" +
+                 value + R"("/></datasource></text>)");
+}
+
+// What XML 1.0 does not allow and the XML parser would let through, elements left open, and lines
+// after texts that hold references: each refused on one line that names the document's own line.
+TEST_F(RefusalTest, ADocumentThatIsNotWellFormedIsRefusedAtItsFaultsLine) {
+    const std::string not_ = "<not " + std::string(kBox) + "/>";
+    const RefusalCase cases[] = {
+        {TextOf("A&nbsp;B"), R"(4: XML syntax error: undefined entity "&nbsp;")"},
+        {TextOf("Smith &amp Sons"),
+         R"(4: XML syntax error: entity reference "&amp" without its ";" (a "&" of its own is written "&amp;"))"},
+        {TextOf("Smith & Sons"),
+         R"(4: XML syntax error: "&" starts no reference (a "&" of its own is written "&amp;"))"},
+        {TextOf("a < b"), R"(4: XML syntax error: "<" in the value of attribute "value" (write "&lt;"))"},
+        {TextOf("A&#0;B"), R"(4: XML syntax error: character reference "&#0;" is not a character)"},
+        {TextOf("&#xD800;"), R"(4: XML syntax error: character reference "&#xD800;" is not a character)"},
+        {TextOf("&#;"), R"(4: XML syntax error: character reference "&#;" without a number)"},
+        {TextOf("&#65 "), R"(4: XML syntax error: character reference "&#65" without its ";")"},
+        {Label("&copy;" + not_), R"(4: XML syntax error: undefined entity "&copy;")"},
+        {"<doc>\n<labels><label>" + not_ + "</label></labels>\n</doc>\n<doc/>\n",
+         R"(4: XML syntax error: <doc> after the root element <doc> of line 1)"},
+        // The first fault of the document is the one named.
+        {"<doc>\n<x></y>\n&nbsp;</doc>", R"(2: XML syntax error: </y> does not close <x> of line 2)"},
+        {"<doc a=\"1\"\n a=\"2\"><labels><label>" + not_ + "</label></labels></doc>",
+         R"(2: <doc>: attribute "a" given twice)"},
+        // Elements left open, named with the line they were opened on.
+        {"<doc>\n<labels>\n<label>\n" + not_ + "\n</labels>\n</doc>\n",
+         R"(5: XML syntax error: <label> of line 3 is not closed)"},
+        {"<doc>\n<labels>\n", R"(3: XML syntax error: <labels> of line 2 is not closed)"},
+        // Lines after (and in) texts whose references the XML parser decoded in place.
+        {"<d><labels>&#10;&#10;&#10;</labels></e>", R"(1: XML syntax error: </e> does not close <d> of line 1)"},
+        {"<d>\n<labels>Tom &amp; Jerry\n</labels>\n</e>", R"(4: XML syntax error: </e> does not close <d> of line 1)"},
+        {"<doc>\n<labels>\n&#10;&#10;x &amp; y\n</labels></doc>", R"(3: <labels>: text "x & y" is not allowed here)"},
+        {"<doc>\n<labels>\n<label font-name=\"A &amp; B\n&#10;", R"(4: XML syntax error: expected ' or ")"},
+        // Element names are quoted with their control characters escaped.
+        {"<doc><labels>\n<la\x0b\x0c"
+         "bel/></labels></doc>",
+         R"(2: <la\x0B\x0Cbel>: unknown element in <labels>)"},
+        {"<doc><labels>\n<\x1b[31mred/></labels></doc>", R"(2: <\x1B[31mred>: unknown element in <labels>)"},
+    };
+    ExpectRefused(cases);
+    // The five entities and character references still read as they did.
+    write("doc.xml", TextOf("&lt;&gt;&amp;&quot;&apos;&#233;&#x2192;&#10;"));
+    EXPECT_EQ(run({"doc.xml"}).exitCode, 0);
+}
+
+TEST_F(RefusalTest, AFileThatCannotBeReadIsNamedWithTheReason) {
     write("empty.xml", "");
     fs::create_directories(work() / "folder.xml");
     struct Case {
@@ -103,7 +162,6 @@ TEST_F(RefusalTest, AFileThatCannotBeReadIsNamedWithTheReasonAndNoArgumentGivesT
         {{"missing.xml"}, "glyphcast: missing.xml: cannot be read: No such file or directory\n"},
         {{"empty.xml"}, "glyphcast: empty.xml: the file is empty\n"},
         {{"folder.xml"}, "glyphcast: folder.xml: cannot be read: Is a directory\n"},
-        {{}, "usage: glyphcast DOCUMENT.xml | TestRender\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.errors);
@@ -112,6 +170,15 @@ TEST_F(RefusalTest, AFileThatCannotBeReadIsNamedWithTheReasonAndNoArgumentGivesT
         EXPECT_EQ(r.errors, c.errors);
         EXPECT_TRUE(jobs().empty());
     }
+}
+
+TEST_F(RefusalTest, NoArgumentGivesTheUsageAndWritesNothing) {
+    const ProgramRun r = run({});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.errors, "usage: glyphcast DOCUMENT.xml | TestRender\n");
+    std::vector<std::string> written;
+    for (const auto& entry : fs::recursive_directory_iterator(root())) written.push_back(entry.path().string());
+    EXPECT_EQ(written, std::vector<std::string>{});
 }
 
 }  // namespace

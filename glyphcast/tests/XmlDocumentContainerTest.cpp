@@ -48,18 +48,20 @@ TEST(XmlDocumentContainerTest, NestingIsBounded) {
     EXPECT_FALSE(Parses(Nested(200000)));  // would exhaust the stack of a recursive parse
 }
 
-TEST(XmlDocumentContainerTest, MarkupInsideValuesAndCommentsDoesNotNest) {
+TEST(XmlDocumentContainerTest, MarkupInsideCommentsAndCharacterDataDoesNotNest) {
     std::string deep;
     for (int i = 0; i < 2000; ++i) deep += "<a>";
-    EXPECT_TRUE(Parses("<r v=\"" + deep + "\" w='" + deep + "'/>"));
-    EXPECT_TRUE(Parses("<r><!--" + deep + "--></r>"));
+    EXPECT_TRUE(Parses("<r v=\">>\"><!--" + deep + "--></r>"));
     EXPECT_TRUE(Parses("<r><![CDATA[" + deep + "]]></r>"));
-    EXPECT_TRUE(Parses("<?xml version=\"" + deep + "?>\"?><r/>"));
+    EXPECT_TRUE(Parses("<?p " + deep + "?><r/>"));
     EXPECT_TRUE(Parses("<!DOCTYPE r [" + deep + "]><r/>"));
-    // Closing tags inside a value do not lower the count either.
+    // Closing tags inside a comment do not lower the count either.
     std::string closers;
     for (int i = 0; i < 2000; ++i) closers += "</a>";
-    EXPECT_FALSE(Parses("<r v=\"" + closers + "\">" + Nested(XmlDocumentContainer::kMaxElementDepth) + "</r>"));
+    EXPECT_FALSE(Parses("<r><!--" + closers + "-->" + Nested(XmlDocumentContainer::kMaxElementDepth) + "</r>"));
+    // A value holds no markup at all: its "<" is refused.
+    EXPECT_FALSE(Parses("<r v=\"" + deep + "\"/>"));
+    EXPECT_FALSE(Parses("<?xml version=\"" + deep + "?>\"?><r/>"));
 }
 
 }  // namespace

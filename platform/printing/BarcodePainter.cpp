@@ -4,8 +4,8 @@
 #include "barcodes/BarcodeOptions.h"
 #include "barcodes/BarcodeValues.h"
 #include "barcodes/MicroPdfSizeMode.h"
-#include "glyphcast/document/ZdmBarcodeTypes.h"
 #include "platform/gdi/CairoDeviceContext.h"
+#include "platform/printing/BarcodeTypes.h"
 #include "platform/text/Conversions.h"
 #include "platform/printing/OneBitPage.h"
 #include "platform/printing/TextEngine.h"
@@ -53,12 +53,12 @@ gdi::CairoDeviceContext* BarcodePainter::measuringContext() {
 
 long BarcodePainter::createHandle(const YDrawObject& object, const std::u16string& data) {
     const BarcodeSymbol& b = object.barcode;
-    const glyphcast::ZdmBarcodeType* s = glyphcast::BarcodeTypeDrawnAs(b.typeName);
+    const DrawingBarcodeType* s = DrawingBarcodeTypeNamed(b.typeName);
     if (s == nullptr) return 0;
     const int barHeight = std::max(1, static_cast<int>(std::lround(b.heightInches * dpi_)));
     const int ratio = static_cast<int>(std::lround(b.ratio * 10));
     barcodes::BarcodeOptions options;
-    options.symbology = s->id;
+    options.symbology = s->symbology;
     options.colour = 0x000000;
     options.moduleWidth = moduleWidth(object.barcodeLayout);
     options.barHeight = barHeight;

@@ -18,6 +18,17 @@ cairo_status_t writePdfChunk(void* closure, const unsigned char* data, unsigned 
                                                                                : CAIRO_STATUS_WRITE_ERROR;
 }
 
+// A value in the list of keywords, each backslash, ";" and "=" escaped with a backslash, so that the
+// list reads back whatever its values hold.
+std::string keywordValue(const std::string& value) {
+    std::string escaped;
+    for (const char c : value) {
+        if (c == '\\' || c == ';' || c == '=') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 // The PDF's title is the job's; its keywords are the other settings, "Key=value; Key=value".
 void setPdfMetadata(cairo_surface_t* surface, const std::vector<std::pair<std::string, std::string>>& text) {
     std::string keywords;
@@ -26,7 +37,7 @@ void setPdfMetadata(cairo_surface_t* surface, const std::vector<std::pair<std::s
             cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, value.c_str());
             continue;
         }
-        keywords += (keywords.empty() ? "" : "; ") + key + "=" + value;
+        keywords += (keywords.empty() ? "" : "; ") + key + "=" + keywordValue(value);
     }
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_KEYWORDS, keywords.c_str());
 }

@@ -154,24 +154,37 @@ void mirrorAbout(cairo_t* cr, double x) {
     cairo_translate(cr, -x, 0);
 }
 
-// A head at the end of a ring arc at angle `at`, pointing along the tangent `direction` (1 clockwise,
-// -1 counter-clockwise).
-void arrowHead(cairo_t* cr, double cx, double cy, double ring, double head, double at, double direction) {
-    const double px = cx + ring * std::cos(at), py = cy + ring * std::sin(at);
-    const double tx = -std::sin(at) * direction, ty = std::cos(at) * direction;
-    const double nx = std::cos(at), ny = std::sin(at);
-    polygon(cr, {{px + tx * head, py + ty * head},
-                 {px + nx * head * 0.6, py + ny * head * 0.6},
-                 {px - nx * head * 0.6, py - ny * head * 0.6}});
-    cairo_fill(cr);
+// A head at the end of a ring arc at angle `at`, its base's middle on that end and its tip on the
+// ring, `length` further along the arc in the direction of turning (1 clockwise, -1 counter-clockwise);
+// half as wide at its base as `width`. Filled or outlined as the arrow is.
+void arrowHead(cairo_t* cr, double cx, double cy, double ring, double at, double direction, double length, double width,
+               bool fill, int pen) {
+    const double sweep = 2 * std::asin(std::min(1.0, length / (2 * ring)));
+    const double tipAt = at + direction * sweep;
+    const double bx = cx + ring * std::cos(at), by = cy + ring * std::sin(at);
+    const double tx = cx + ring * std::cos(tipAt), ty = cy + ring * std::sin(tipAt);
+    // The base lies across the line from its middle to the tip, so that both sides are alike.
+    const double ux = (tx - bx) / length, uy = (ty - by) / length;
+    const double half = width / 2;
+    polygon(cr, {{tx, ty}, {bx - uy * half, by + ux * half}, {bx + uy * half, by - ux * half}});
+    if (fill) {
+        cairo_fill(cr);
+    } else {
+        outlineInside(cr, pen);
+        cairo_new_path(cr);
+    }
 }
 
-void rotationalArrow(cairo_t* cr, const PixelRect& r, int pen, int heads) {
+// A ring arc with its gap at the top and a head at the end where it stops turning (both ends for
+// both directions). Heads are half as long again as they are wide at their base (a tip of about 38
+// degrees), so that each points one way only.
+void rotationalArrow(cairo_t* cr, const PixelRect& r, int pen, int heads, bool fill) {
     const double cx = r.x + r.w / 2.0, cy = r.y + r.h / 2.0;
     const double radius = std::min(r.w, r.h) / 2.0;
-    const double head = std::max(3.0 * pen, radius * 0.4);
-    const double ring = radius - head * 0.6;
-    if (ring <= 0) return;
+    const double width = std::max(3.0 * pen, radius * 0.26);
+    const double length = width * 1.45;
+    const double ring = radius - width / 2;
+    if (ring <= length / 2) return;
     cairo_save(cr);
     if (heads == kRotationalCounterClockwise) {
         // The clockwise arrow seen in a mirror.
@@ -183,8 +196,8 @@ void rotationalArrow(cairo_t* cr, const PixelRect& r, int pen, int heads) {
     cairo_set_line_width(cr, pen);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_stroke(cr);
-    arrowHead(cr, cx, cy, ring, head, to, 1);
-    if (heads == kRotationalBothDirections) arrowHead(cr, cx, cy, ring, head, from, -1);
+    arrowHead(cr, cx, cy, ring, to, 1, length, width, fill, pen);
+    if (heads == kRotationalBothDirections) arrowHead(cr, cx, cy, ring, from, -1, length, width, fill, pen);
     cairo_restore(cr);
 }
 
@@ -357,17 +370,19 @@ PageFit LabelPainter::pageSize(const YLabel& label, int& width, int& height) con
     }
     width = static_cast<int>(std::clamp<long long>(w, 1, limit));
     height = static_cast<int>(std::clamp<long long>(h, 1, limit));
+    // A side of the page the largest page cut short, not the label.
+    const bool widthCut = w > limit, heightCut = h > limit;
     PageFit fit;
-    fit.labelEdge = !label.pageSizeUnlimited;
     for (const PixelRect& b : boxes) {
         const long long right = static_cast<long long>(b.x) + b.w;
         const long long bottom = static_cast<long long>(b.y) + b.h;
         // Edges count as on the page, so that an object of no size at the page's edge is.
         if (right < 0 || bottom < 0 || b.x > width || b.y > height)
             ++fit.outside;
-        else if (label.pageSizeUnlimited ? right > limit || bottom > limit
-                                         : b.x < 0 || b.y < 0 || right > width || bottom > height)
-            ++fit.beyond;
+        else if ((widthCut && right > width) || (heightCut && bottom > height))
+            ++fit.beyondLargest;
+        else if (b.x < 0 || b.y < 0 || right > width || bottom > height)
+            ++fit.beyondLabel;
     }
     return fit;
 }
@@ -487,7 +502,7 @@ void LabelPainter::paintShape(cairo_t* cr, const YDrawObject& object, const Pixe
             arrowPath(cr, r);
             break;
         case kRotationalArrowObject:
-            rotationalArrow(cr, r, pen, object.arrowHeads);
+            rotationalArrow(cr, r, pen, object.arrowHeads, fill);
             return;
         default:
             cairo_rectangle(cr, r.x, r.y, r.w, r.h);

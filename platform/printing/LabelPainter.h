@@ -16,12 +16,13 @@ struct PixelRect {
     int x = 0, y = 0, w = 0, h = 0;
 };
 
-// How the objects of a label sit on its page: how many reach beyond the largest page (and are cut
-// off) and how many lie wholly outside the page (and don't print at all).
+// How the objects of a label sit on its page: how many are cut off at the label's edge (any side of
+// the label's own size, or left of or above a page that grew), how many beyond the largest page,
+// and how many lie wholly outside the page (and don't print at all).
 struct PageFit {
-    int beyond = 0;
+    int beyondLabel = 0;
+    int beyondLargest = 0;
     int outside = 0;
-    bool labelEdge = false;  // the page is the label's own size: "beyond" is beyond its edge
 };
 
 struct TextLimits {

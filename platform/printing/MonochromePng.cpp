@@ -1,5 +1,7 @@
 #include "platform/printing/MonochromePng.h"
 
+#include "platform/text/Utf8.h"
+
 #include <png.h>
 
 #include <array>
@@ -7,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 namespace printing {
 
@@ -97,14 +100,51 @@ bool encode(png_structp png, png_infop info, FILE* fp, MonochromePng::Encoded* m
     return true;
 }
 
-// The text chunks, pointing into `text`.
-std::vector<png_text> textChunks(const std::vector<std::pair<std::string, std::string>>& text) {
+// A UTF-8 value as a tEXt chunk holds it, in ISO 8859-1: false when it holds a character beyond
+// that (or a control character other than the line feed, which has no meaning there).
+bool toLatin1(std::string_view utf8, std::string& latin1) {
+    latin1.clear();
+    while (!utf8.empty()) {
+        const platform::text::Utf8Read c = platform::text::readUtf8(utf8);
+        const bool printable = c.codePoint == '\n' || (c.codePoint >= 0x20 && c.codePoint <= 0x7E) ||
+                               (c.codePoint >= 0xA0 && c.codePoint <= 0xFF);
+        if (!c.wellFormed || !printable) return false;
+        latin1 += static_cast<char>(c.codePoint);
+        utf8.remove_prefix(c.length);
+    }
+    return true;
+}
+
+// The value as an iTXt chunk holds it: well-formed UTF-8 without NUL (a byte that is neither
+// becomes U+FFFD).
+std::string toInternational(std::string_view utf8) {
+    std::string out;
+    while (!utf8.empty()) {
+        const platform::text::Utf8Read c = platform::text::readUtf8(utf8);
+        platform::text::appendUtf8(out, c.wellFormed && c.codePoint != 0 ? c.codePoint : char32_t{0xFFFD});
+        utf8.remove_prefix(c.length);
+    }
+    return out;
+}
+
+// The text chunks, pointing into `text` and `values`: a value in ISO 8859-1 as tEXt, any other in
+// UTF-8 as iTXt, as PNG defines them.
+std::vector<png_text> textChunks(const std::vector<std::pair<std::string, std::string>>& text,
+                                 std::vector<std::string>& values) {
     std::vector<png_text> chunks(text.size());
+    values.resize(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
-        chunks[i].compression = PNG_TEXT_COMPRESSION_NONE;
-        chunks[i].key = const_cast<char*>(text[i].first.c_str());
-        chunks[i].text = const_cast<char*>(text[i].second.c_str());
-        chunks[i].text_length = text[i].second.size();
+        png_text& chunk = chunks[i];
+        chunk.key = const_cast<char*>(text[i].first.c_str());
+        if (toLatin1(text[i].second, values[i])) {
+            chunk.compression = PNG_TEXT_COMPRESSION_NONE;
+            chunk.text_length = values[i].size();
+        } else {
+            values[i] = toInternational(text[i].second);
+            chunk.compression = PNG_ITXT_COMPRESSION_NONE;
+            chunk.itxt_length = values[i].size();
+        }
+        chunk.text = values[i].data();
     }
     return chunks;
 }
@@ -127,7 +167,8 @@ bool runEncoder(FILE* fp, MonochromePng::Encoded* memory, const unsigned char* a
     }
     const std::size_t rowBytes = (static_cast<std::size_t>(width) + 7) / 8;
     if (row.size() < rowBytes) row.resize(rowBytes);
-    std::vector<png_text> chunks = textChunks(text);
+    std::vector<std::string> values;
+    std::vector<png_text> chunks = textChunks(text, values);
     const bool encoded = encode(png, info, fp, memory, a1, width, height, stride, dpi, chunks.data(),
                                 static_cast<int>(chunks.size()), row.data(), level);
     png_destroy_write_struct(&png, &info);

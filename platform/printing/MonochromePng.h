@@ -18,8 +18,9 @@ public:
 
     explicit MonochromePng(int compressionLevel = kCompressionLevel) : level_(compressionLevel) {}
 
-    // `a1` is the surface's data (cairo's A1 layout: 32-bit units, host bit order); the text
-    // chunks are written as tEXt (Latin-1 keys, UTF-8 values are stored as bytes).
+    // `a1` is the surface's data (cairo's A1 layout: 32-bit units, host bit order); `text` holds
+    // keys (Latin-1, as PNG's keywords are) and UTF-8 values: a value that ISO 8859-1 holds is
+    // written in it as tEXt, any other in UTF-8 as iTXt.
     bool write(const std::filesystem::path& file, const unsigned char* a1, int width, int height, int stride, int dpi,
                const std::vector<std::pair<std::string, std::string>>& text, std::string& error);
 

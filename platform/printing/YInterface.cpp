@@ -23,12 +23,13 @@ int normalisedDegrees(int degrees) {
 
 std::string describe(const PageFit& fit, int width, int height) {
     std::string text;
-    if (fit.beyond > 0)
-        text = std::string("objects cut off at ") + (fit.labelEdge ? "the label's edge (" : "the largest page (") +
-               std::to_string(width) + " x " + std::to_string(height) + " dots): " + std::to_string(fit.beyond);
-    if (fit.outside > 0)
-        text += (text.empty() ? "" : "; ") + std::string("objects wholly outside the page, not printed: ") +
-                std::to_string(fit.outside);
+    const std::string size = " (" + std::to_string(width) + " x " + std::to_string(height) + " dots): ";
+    auto add = [&text](int count, const std::string& what) {
+        if (count > 0) text += (text.empty() ? "" : "; ") + what + std::to_string(count);
+    };
+    add(fit.beyondLabel, "objects cut off at the label's edge" + size);
+    add(fit.beyondLargest, "objects cut off at the largest page" + size);
+    add(fit.outside, "objects wholly outside the page, not printed: ");
     return text;
 }
 
@@ -195,9 +196,9 @@ void YInterface::InitPrintData() {
     printData_.clear();
 }
 
-void YInterface::AddPrintData(const std::wstring& name, int quantity, [[maybe_unused]] int copies,
+void YInterface::AddPrintData(const std::wstring& name, std::uint32_t quantity, [[maybe_unused]] int copies,
                               [[maybe_unused]] int collate, [[maybe_unused]] int flags) {
-    printData_.push_back({name, std::max(1, quantity)});
+    printData_.push_back({name, std::max<std::uint32_t>(1, quantity)});
 }
 
 BOOL YInterface::StartPrint([[maybe_unused]] int mode, [[maybe_unused]] int first, int copies,
@@ -220,7 +221,8 @@ BOOL YInterface::StartPrint([[maybe_unused]] int mode, [[maybe_unused]] int firs
     fitObjects();
     PrintPage page;
     page.jobName = printData_.front().name;
-    page.copies = printData_.front().quantity * std::max(1, copies);
+    const auto total = std::uint64_t{printData_.front().quantity} * static_cast<std::uint64_t>(std::max(1, copies));
+    page.copies = static_cast<std::uint32_t>(std::min<std::uint64_t>(total, UINT32_MAX));
     int width = 0, height = 0;
     const PageFit fit = painter_.pageSize(*label_, width, height);
     LabelPainter::turnedPageSize(*label_, width, height, page.width, page.height);
@@ -233,7 +235,7 @@ BOOL YInterface::StartPrint([[maybe_unused]] int mode, [[maybe_unused]] int firs
         message(2, printError_);
         return 0;
     }
-    if (fit.beyond > 0 || fit.outside > 0) {
+    if (fit.beyondLabel > 0 || fit.beyondLargest > 0 || fit.outside > 0) {
         printNotice_ = describe(fit, width, height);
         message(1, printNotice_);
     }

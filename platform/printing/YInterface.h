@@ -50,6 +50,7 @@
 #include "platform/printing/YInterfaceTextProperties.h"
 #include "platform/printing/YLabel.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -133,9 +134,9 @@ public:
     // job for the printer to apply (tear-bar adjustment, heat, speed, tear or cut, media and ribbon).
     void SetLabelJobSettings(const JobSettings& settings);
     void InitPrintData();
-    // `name` is "*CurrentLabel*" for the current label.
-    void AddPrintData(const std::wstring& name, int quantity, [[maybe_unused]] int copies, [[maybe_unused]] int collate,
-                      [[maybe_unused]] int flags);
+    // `name` is "*CurrentLabel*" for the current label; a quantity of 0 prints one.
+    void AddPrintData(const std::wstring& name, std::uint32_t quantity, [[maybe_unused]] int copies,
+                      [[maybe_unused]] int collate, [[maybe_unused]] int flags);
     // Prints the print data as one job: TRUE when the job was written (with the printer writing
     // behind: painted and handed to it, see YPrintInterface).
     BOOL StartPrint([[maybe_unused]] int mode, [[maybe_unused]] int first, int copies, [[maybe_unused]] int flags);
@@ -257,7 +258,7 @@ private:
     double zoom_ = 1.0;
     struct PrintEntry {
         std::wstring name;
-        int quantity = 1;
+        std::uint32_t quantity = 1;
     };
     std::vector<PrintEntry> printData_;
     std::string printError_;

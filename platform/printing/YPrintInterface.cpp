@@ -57,7 +57,7 @@ const char* tearOrCutName(TearOrCut mode) {
 
 // What travels with a job for the device printing it: its name, then the label's and the printer's
 // settings, in the document language's own words.
-JobText jobText(const PrintPage& page, int copies, int heat) {
+JobText jobText(const PrintPage& page, std::uint32_t copies, int heat) {
     const JobSettings& s = page.job;
     return {{"Title", toUtf8(page.jobName)},
             {"Copies", std::to_string(copies)},
@@ -170,7 +170,7 @@ bool YPrintInterface::Print(const PrintPage& page, std::string& error) {
     };
     const int job = ++jobsStarted_;
     if (QueryPrinterBusy && QueryPrinterBusy(job) != 0) return refuse("the printer is busy");
-    const int copies = AdjustCopies ? AdjustCopies(page.copies) : page.copies;
+    const std::uint32_t copies = AdjustCopies ? AdjustCopies(page.copies) : page.copies;
     if (CheckMedia && CheckMedia(job) != 0) return refuse("the printer has no media");
     if (CheckRibbon && CheckRibbon(job) != 0) return refuse("the printer has no ribbon");
     const int heat = AdjustHeat ? AdjustHeat(page.job.heat) : page.job.heat;
@@ -221,7 +221,7 @@ bool YPrintInterface::Print(const PrintPage& page, std::string& error) {
     return true;
 }
 
-void YPrintInterface::takePage(Job& job, const PrintPage& page, int stride, int copies, int heat) {
+void YPrintInterface::takePage(Job& job, const PrintPage& page, int stride, std::uint32_t copies, int heat) {
     job.raster.swap(raster_);
     job.width = page.width, job.height = page.height, job.stride = stride;
     job.text = jobText(page, copies, heat);

@@ -14,6 +14,7 @@
 #include "platform/printing/PrinterSettings.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -34,7 +35,7 @@ struct PrintPage {
     std::wstring jobName;
     int width = 0;   // pixels
     int height = 0;  // pixels
-    int copies = 1;
+    std::uint32_t copies = 1;
     bool landscape = true;
     JobSettings job;  // the settings written into the job's files; heat through AdjustHeat
     // Paints the page; `raster` is true on the 1-bit surface (paper is drawn by clearing) and
@@ -53,7 +54,7 @@ public:
     // Asked in this order for every job; null means the printer's own answer. A non-zero answer
     // of the busy, media or ribbon check cancels the job.
     int (*QueryPrinterBusy)(int job) = nullptr;
-    int (*AdjustCopies)(int copies) = nullptr;  // the copies to print
+    std::uint32_t (*AdjustCopies)(std::uint32_t copies) = nullptr;  // the copies to print
     int (*CheckMedia)(int job) = nullptr;
     int (*CheckRibbon)(int job) = nullptr;
     int (*AdjustHeat)(int heat) = nullptr;  // the print-head heat to print with, -10 to 10
@@ -112,7 +113,7 @@ private:
     // Writes the job's files, its PNG from `encoded` when given; false with the reason.
     bool writeJob(Job& job, const MonochromePng::Encoded* encoded, std::string& error);
     // The job of the page painted into raster_, whose buffer it takes in exchange for its own.
-    void takePage(Job& job, const PrintPage& page, int stride, int copies, int heat);
+    void takePage(Job& job, const PrintPage& page, int stride, std::uint32_t copies, int heat);
     // Hands the job over to be written behind.
     void handOver(std::unique_ptr<Job> job);
     std::unique_ptr<Job> spareJob();  // under mutex_

@@ -5,9 +5,13 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <clocale>
 #include <cwctype>
 #include <locale.h>
+#include <map>
 #include <system_error>
 
 namespace registry {
@@ -95,6 +99,71 @@ constexpr const char* kSchema =
     "  key INTEGER NOT NULL, name TEXT NOT NULL, folded TEXT NOT NULL, kind INTEGER NOT NULL,"
     "  data BLOB NOT NULL, PRIMARY KEY(key, folded));";
 
+// The copies in memory of files that cannot be written, by file, while a holder keeps one.
+std::mutex& memoryCopiesLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+std::map<std::string, std::weak_ptr<Database>>& memoryCopies() {
+    static std::map<std::string, std::weak_ptr<Database>> copies;
+    return copies;
+}
+
+std::string copyName(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto canonical = std::filesystem::weakly_canonical(file, ec);
+    return ec ? file.lexically_normal().string() : canonical.string();
+}
+
+// Empty when the file can be written, else what cannot and why. The database also writes beside
+// its file (the write-ahead log and its shared memory), so its folder must take new files too.
+std::string whyUnwritable(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return folder.string() + ": " + ec.message();
+    for (const auto& path : {folder, file}) {
+        if (::access(path.c_str(), W_OK) == 0 || (path == file && errno == ENOENT)) continue;
+        return path.string() + ": " + std::error_code(errno, std::generic_category()).message();
+    }
+    return {};
+}
+
+std::string fileUri(const std::filesystem::path& file, const char* parameters) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char hex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[static_cast<unsigned char>(c) >> 4];
+            uri += hex[c & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?" + parameters;
+}
+
+// Copies the file's database into `memory`. Read-only first, which sees what a write-ahead log left
+// behind holds; a log without its shared memory on storage that cannot take a new one is unreadable,
+// and then the file alone is taken as it is (immutable).
+bool copyFileInto(const std::filesystem::path& file, sqlite3* memory) {
+    for (const char* parameters : {"mode=ro", "immutable=1"}) {
+        sqlite3* source = nullptr;
+        int rc = sqlite3_open_v2(fileUri(file, parameters).c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_backup* backup = sqlite3_backup_init(memory, "main", source, "main");
+            rc = backup ? sqlite3_backup_step(backup, -1) : SQLITE_ERROR;
+            sqlite3_backup_finish(backup);
+        }
+        sqlite3_close(source);
+        if (rc == SQLITE_DONE) return true;
+    }
+    return false;
+}
+
 std::vector<std::uint8_t> utf8z(std::wstring_view text) {
     const std::string s = toUtf8(text);
     std::vector<std::uint8_t> bytes(s.begin(), s.end());
@@ -127,6 +196,49 @@ std::filesystem::path Database::defaultFile() {
 }
 
 std::shared_ptr<Database> Database::open(const std::filesystem::path& file, Status* status) {
+    {
+        std::lock_guard guard(memoryCopiesLock());
+        const auto copy = memoryCopies().find(copyName(file));
+        if (copy != memoryCopies().end())
+            if (auto db = copy->second.lock()) {
+                if (status) *status = Status::Ok;
+                return db;
+            }
+    }
+    return openFile(file, status);
+}
+
+std::shared_ptr<Database> Database::openOrInMemory(const std::filesystem::path& file, Status* status) {
+    std::lock_guard guard(memoryCopiesLock());
+    std::weak_ptr<Database>& copy = memoryCopies()[copyName(file)];
+    if (auto db = copy.lock()) {
+        if (status) *status = Status::Ok;
+        return db;
+    }
+    std::string unwritable = whyUnwritable(file);
+    if (unwritable.empty()) return openFile(file, status);
+    auto db = copyToMemory(file, std::move(unwritable), status);
+    copy = db;
+    return db;
+}
+
+std::shared_ptr<Database> Database::copyToMemory(const std::filesystem::path& file, std::string unwritable,
+                                                 Status* status) {
+    sqlite3* db = nullptr;
+    std::error_code ec;
+    const bool ok = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                                    nullptr) == SQLITE_OK &&
+                    (!std::filesystem::exists(file, ec) || copyFileInto(file, db)) &&
+                    sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (status) *status = ok ? Status::Ok : Status::StorageError;
+    if (!ok) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return std::shared_ptr<Database>(new Database(db, std::move(unwritable)));
+}
+
+std::shared_ptr<Database> Database::openFile(const std::filesystem::path& file, Status* status) {
     auto fail = [&](Status s) {
         if (status) *status = s;
         return std::shared_ptr<Database>();
@@ -150,7 +262,7 @@ std::shared_ptr<Database> Database::open(const std::filesystem::path& file, Stat
     return std::shared_ptr<Database>(new Database(db));
 }
 
-Database::Database(sqlite3* db) : db_(db) {}
+Database::Database(sqlite3* db, std::string unwritable) : db_(db), unwritable_(std::move(unwritable)) {}
 
 Database::~Database() {
     if (inTransaction_) sqlite3_exec(db_, "COMMIT;", nullptr, nullptr, nullptr);

@@ -8,6 +8,10 @@
 // loses nothing. Several processes may share the file: the database waits up to five seconds for
 // another writer before a write fails.
 //
+// A program that must run on a printer root it cannot write (read-only storage) opens the registry
+// with openOrInMemory: a copy in memory of what the file holds takes every write and flush, and
+// keeps them until the last holder lets it go; the file is never changed.
+//
 // Threading: a Database and the keys opened on it may be used from any thread; every operation
 // takes the database's lock. A flush commits the pending writes of every key of the database.
 
@@ -51,8 +55,12 @@ struct Value {
 
 class Database {
 public:
-    // Opens (creating when missing) the database file and its folder.
+    // Opens (creating when missing) the database file and its folder. While a copy in memory of the
+    // file lives (openOrInMemory), gives that copy, so a process sees one registry.
     static std::shared_ptr<Database> open(const std::filesystem::path& file, Status* status = nullptr);
+    // As open when the file and its folder can be written; otherwise a copy in memory of what the
+    // file holds (nothing when it is missing), one per file in the process.
+    static std::shared_ptr<Database> openOrInMemory(const std::filesystem::path& file, Status* status = nullptr);
     // `<printer root>/registry.db`.
     static std::filesystem::path defaultFile();
 
@@ -62,10 +70,16 @@ public:
 
     // Commits the pending writes.
     Status flush();
+    // Empty while the writes reach the file; for a copy in memory, what cannot be written and why
+    // ("/printer-root: Read-only file system").
+    const std::string& unwritable() const { return unwritable_; }
 
 private:
     friend class Key;
-    explicit Database(sqlite3* db);
+    explicit Database(sqlite3* db, std::string unwritable = {});
+    static std::shared_ptr<Database> openFile(const std::filesystem::path& file, Status* status);
+    static std::shared_ptr<Database> copyToMemory(const std::filesystem::path& file, std::string unwritable,
+                                                  Status* status);
 
     Status findKey(Hive hive, std::wstring_view path, bool create, std::int64_t& id);
     Status beginWrite();
@@ -77,6 +91,7 @@ private:
     std::recursive_mutex lock_;
     sqlite3* db_;
     bool inTransaction_ = false;
+    const std::string unwritable_;
 };
 
 class Key {

@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
-# install-and-use.sh BUILD CXX: installs BUILD into a temporary prefix, builds a caller against the
-# installed barcode library through pkg-config alone and decodes what it drew, then runs the installed
-# programs from the prefix: barcode-render, glyphcast on an example, Linkhold until the property
-# server asks it to stop, and Skiffpane in German, its translation read from the prefix, until the
-# upgrader asks it to close. Run from the top folder.
+# install-and-use.sh BUILD CXX VERSION LIBDIR: installs BUILD as a packager does, below a staging
+# folder (DESTDIR) with the prefix /usr, and uses the staged tree where it lies: checks the version
+# each shared library carries, builds a caller against the installed barcode library through
+# pkg-config alone and through its CMake package alone and decodes what each drew, asks every program
+# for its help and version (which start nothing and write nothing) and shows every manual page; then
+# runs the installed programs: barcode-render, glyphcast on an example, Linkhold until the property
+# server asks it to stop, and Skiffpane in German (its platform given as Qt's option), its translation
+# read from the prefix, until the upgrader asks it to close. Run from the top folder.
 # Everything it makes lies in one temporary folder, removed however the test ends.
 set -euo pipefail
 build=$(realpath "$1")
 cxx=$2
+version=$3
+libdir=$4
 work=$(mktemp -d "${TMPDIR:-/tmp}/install-test.XXXXXX")
 pids=()
 finish() {
@@ -20,26 +25,100 @@ fail() {
     echo "install test: $*" >&2
     exit 1
 }
-prefix=$work/prefix
+programs=(linkhold skiffpane glyphcast barcode-render)
+prefix=$work/stage/usr
 
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log" >&2; fail "install failed"; }
-for file in bin/linkhold bin/skiffpane bin/glyphcast bin/barcode-render lib/libbarcodes.so lib/pkgconfig/barcodes.pc \
+DESTDIR=$work/stage cmake --install "$build" --prefix /usr >"$work/install.log" ||
+    { cat "$work/install.log" >&2; fail "install failed"; }
+wanted=()
+for program in "${programs[@]}"; do wanted+=("bin/$program" "share/man/man1/$program.1"); done
+for file in "${wanted[@]}" $libdir/pkgconfig/barcodes.pc $libdir/cmake/barcodes/barcodesConfig.cmake \
+    $libdir/cmake/barcodes/barcodesConfigVersion.cmake \
     share/skiffpane/translations/Skiffpane/languages.json share/skiffpane/translations/Skiffpane/skiffpane_de.qm \
     share/doc/printer_apps/README.md share/doc/printer_apps/barcodes/README.md; do
     [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
+# Only what describes the installed tree, and by its installed paths.
+for readme in tools/property-server tools/upgrader-sim tools/gs2k-sim bench; do
+    [ ! -e "$prefix/share/doc/printer_apps/$readme/README.md" ] || fail "$readme/README.md, of what is not installed, is installed"
+done
+if grep -rlE "build/bin/(linkhold|skiffpane|glyphcast|barcode-render)([^A-Za-z0-9_-]|$)|build/bin/translations" \
+    "$prefix/share/doc"; then
+    fail "installed documentation names programs of the build"
+fi
+
+# Each shared library answers to lib<name>.so.MAJOR, with the links a caller and the loader use, and
+# no library of a common name lies among the system's.
+major=${version%%.*}
+for name in barcodes barcodes-gdi; do
+    lib=$prefix/$libdir/lib$name.so
+    soname=$(readelf -d "$lib.$version" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+    [ "$soname" = "lib$name.so.$major" ] || fail "lib$name.so.$version has the SONAME '$soname'"
+    [ "$(readlink "$lib")" = "lib$name.so.$major" ] || fail "lib$name.so does not lead to lib$name.so.$major"
+    [ "$(readlink "$lib.$major")" = "lib$name.so.$version" ] || fail "lib$name.so.$major does not lead to lib$name.so.$version"
+done
+readelf -d "$prefix/$libdir/libbarcodes.so.$version" | grep -qF "Shared library: [libbarcodes-gdi.so.$major]" ||
+    fail "libbarcodes does not need libbarcodes-gdi.so.$major"
+unexpected=$(cd "$prefix/$libdir" && find . -maxdepth 1 -name '*.so*' ! -name 'libbarcodes.so*' ! -name 'libbarcodes-gdi.so*')
+[ -z "$unexpected" ] || fail "libraries of no name of ours are installed: $unexpected"
 
 # A caller that knows only the prefix: every installed header compiles on its own, and a symbol drawn
 # through the library is read back by a decoder.
-export PKG_CONFIG_PATH=$prefix/lib/pkgconfig
+export PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
+[ "$(pkg-config --modversion barcodes)" = "$version" ] || fail "barcodes.pc gives the version $(pkg-config --modversion barcodes)"
 read -r -a flags <<<"$(pkg-config --cflags --libs barcodes)"
 for header in $(cd "$prefix/include/barcodes" && find . -name '*.h'); do
     echo "#include \"${header#./}\"" | "$cxx" -std=c++20 -fsyntax-only -x c++ "${flags[@]}" - ||
         fail "installed header $header does not compile alone"
 done
-"$cxx" -std=c++20 tests/install/caller.cpp -o "$work/caller" "${flags[@]}" -Wl,-rpath,"$prefix/lib"
+"$cxx" -std=c++20 tests/install/caller.cpp -o "$work/caller" "${flags[@]}" -Wl,-rpath,"$prefix/$libdir"
 "$work/caller" "$work/caller.pgm" || fail "the caller could not draw"
 [ "$(ZXingReader -format QRCode -bytes "$work/caller.pgm")" = installed ] || fail "the caller's symbol does not read"
+# The same caller as a CMake project that finds the package from the prefix.
+cmake -S tests/install/cmake-caller -B "$work/cmake-caller" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
+    -DCMAKE_PREFIX_PATH="$prefix" -DBARCODES_VERSION="$version" >"$work/cmake-caller.log" 2>&1 ||
+    { cat "$work/cmake-caller.log" >&2; fail "the CMake caller does not find the package"; }
+cmake --build "$work/cmake-caller" >>"$work/cmake-caller.log" 2>&1 ||
+    { cat "$work/cmake-caller.log" >&2; fail "the CMake caller does not build"; }
+"$work/cmake-caller/caller" "$work/cmake-caller.pgm" || fail "the CMake caller could not draw"
+[ "$(ZXingReader -format QRCode -bytes "$work/cmake-caller.pgm")" = installed ] || fail "the CMake caller's symbol does not read"
+
+# Help and version on standard output, from a printer root and temporary folders that stay empty:
+# neither starts anything nor writes a file. Linkhold refuses anything else, and Glyphcast an option
+# it does not have, with the usage and 2.
+asked=$work/asked
+mkdir -p "$asked/runtime" "$asked/tmp" "$asked/home"
+ask() {
+    (cd "$asked/home" && env PRINTER_ROOT="$asked/root" PRINTER_DEVICE_DIR="$asked/dev" HOME="$asked/home" \
+        TMPDIR="$asked/tmp" XDG_RUNTIME_DIR="$asked/runtime" UPGRADE_IPC_PREFIX="asked-$$-" QT_QPA_PLATFORM=offscreen \
+        "$prefix/bin/$@")
+}
+for program in "${programs[@]}"; do
+    status=0
+    ask "$program" --help >"$work/help.out" 2>"$work/help.err" || status=$?
+    [ "$status" = 0 ] && [ ! -s "$work/help.err" ] || fail "$program --help ended with $status: $(cat "$work/help.err")"
+    grep -qi '^usage: .*'"$program" "$work/help.out" || fail "$program --help shows no usage"
+    grep -qi '^environment:' "$work/help.out" || fail "$program --help names no environment"
+    [ "$(ask "$program" --version)" = "$program (printer_apps) $version" ] || fail "$program --version says '$(ask "$program" --version)'"
+    MANWIDTH=80 man -P cat -l "$prefix/share/man/man1/$program.1" >"$work/man.out" 2>"$work/man.err" ||
+        fail "man -l $program.1: $(cat "$work/man.err")"
+    grep -q "^ *$program - " "$work/man.out" && grep -q "printer_apps $version" "$work/man.out" &&
+        grep -q "^ENVIRONMENT" "$work/man.out" || fail "the manual page of $program lacks its name, version or environment"
+done
+while IFS='|' read -r program argument line; do
+    status=0
+    ask "$program" "$argument" >"$work/refused.out" 2>"$work/refused.err" || status=$?
+    [ "$status" = 2 ] && [ ! -s "$work/refused.out" ] || fail "$program $argument ended with $status"
+    [ "$(sed -n 1p "$work/refused.err")" = "$line" ] && [ "$(sed -n 2p "$work/refused.err")" = "Usage: $program" -o "$program" != linkhold ] &&
+        grep -q "^Usage: $program" "$work/refused.err" || fail "$program $argument is not refused with its usage: $(cat "$work/refused.err")"
+done <<'REFUSED'
+linkhold|--verbose|linkhold: takes no arguments: --verbose
+linkhold|eth0|linkhold: takes no arguments: eth0
+glyphcast|-label.xml|glyphcast: unknown option: -label.xml
+REFUSED
+written=$(find "$asked" -mindepth 1 ! -path "$asked/runtime" ! -path "$asked/tmp" ! -path "$asked/home")
+[ -z "$written" ] || fail "help, version or a refused start wrote: $written"
+! ls /dev/shm/asked-$$-* >/dev/null 2>&1 || fail "help, version or a refused start made shared memory"
 
 # The programs from the prefix, in a printer root of their own.
 export PRINTER_ROOT=$work/root QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software UPGRADE_IPC_PREFIX=install-$$-
@@ -84,7 +163,8 @@ pids+=($!)
 sim=$!
 exec 3>"$work/steps"
 for _ in $(seq 600); do grep -q '^ready' "$work/sim.out" && break; sleep 0.1; done
-"$prefix/bin/skiffpane" 2>"$work/skiffpane.err" &
+# Qt's own options reach Qt: the platform comes from the command line alone.
+env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$prefix/bin/skiffpane" -platform offscreen 2>"$work/skiffpane.err" &
 pids+=($!)
 skiffpane=$!
 # The translator keeps its file mapped while it is installed.
@@ -98,4 +178,4 @@ wait "$sim" || { cat "$work/sim.out" >&2; fail "the upgrader's steps failed"; }
 status=0
 wait "$skiffpane" || status=$?
 [ "$status" = 0 ] || { cat "$work/skiffpane.err" >&2; fail "skiffpane ended with $status"; }
-echo "installed into a prefix: a caller built with pkg-config draws a readable symbol; the programs run from it"
+echo "installed below a staging folder: versioned libraries; callers built with pkg-config and CMake draw readable symbols; the programs answer --help and --version, have manual pages and run from it"

@@ -3,6 +3,7 @@
 // symbology reads has a flag; the defaults draw a valid symbol of every symbology.
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -12,22 +13,27 @@
 
 #include "barcodes/BarcodeError.h"
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/BarcodeSettings.h"
 #include "barcodes/BarcodeValues.h"
 #include "barcodes/MicroPdfSizeMode.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/YBarcodeInterface.h"
+#include "cli/CommonOptions.h"
 #include "platform/gdi/CairoDeviceContext.h"
 #include "platform/text/Conversions.h"
+#include "platform/text/Utf8.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: barcode-render --symbology ID --data TEXT [options] -o OUT.png\n"
-    "       barcode-render --list | --help\n"
+    "Usage: barcode-render --symbology ID (--data TEXT | --data-file FILE) [options] -o OUT.png\n"
+    "   or: barcode-render --list | --help | --version\n"
     "\n"
     "  --symbology ID          symbology id (--list shows them)\n"
-    "  --data TEXT             the data to encode (UTF-8)\n"
-    "  -o, --output FILE       the PNG to write\n"
+    "  --data TEXT             the data to encode (UTF-8; other bytes are refused)\n"
+    "  --data-file FILE        the data as bytes, each byte one character (ISO 8859-1); - reads standard\n"
+    "                          input; a NUL byte is refused (the library's data ends at one)\n"
+    "  -o, --output FILE       the PNG to write; - writes it to standard output\n"
     "  --list                  print every symbology id with its name\n"
     "\n"
     "page and placement:\n"
@@ -46,8 +52,8 @@ const char kUsage[] =
     "human-readable text:\n"
     "  --human-readable top|bottom|none   centred above or below, or no text (default bottom)\n"
     "  --text-placement 0-6    0 none, 1-3 below left/centre/right, 4-6 above left/centre/right\n"
-    "  --text TEXT             the text shown instead of the data\n"
-    "  --font FACE             font face (default the device's)\n"
+    "  --text TEXT             the text shown instead of the data (UTF-8)\n"
+    "  --font FACE             font face, at most 31 UTF-16 units (default the device's)\n"
     "  --font-size N           negative: points; positive: cell height in dots (default 0, the device's)\n"
     "  --bold, --italic        font style\n"
     "\n"
@@ -73,14 +79,22 @@ const char kUsage[] =
     "  --qr-level L|M|Q|H      QR Code error-correction level (default M)\n"
     "\n"
     "A symbol that cannot be made exits with 1 and the library's error code and meaning; a bad\n"
-    "command line exits with 2.\n";
+    "command line (a text that is not UTF-8, a data file that cannot be read) exits with 2.\n";
+
+const cli::ProgramText kProgram{
+    "barcode-render", kUsage,
+    "Draws one symbol through the barcode library onto a white page with a quiet zone around it, and\n"
+    "writes the page as a PNG.\n",
+    "  none of its own; fonts of the human-readable text are found through fontconfig\n"
+    "  (FONTCONFIG_FILE, FONTCONFIG_PATH)\n"};
 
 constexpr int kUnset = INT_MIN;
 
 struct Options {
     int symbology = -1;
-    std::string data, text, output, font;
+    std::string data, text, output, font, dataFile;
     bool haveData = false, haveText = false;
+    std::u16string units;  // the data as the library takes it
     int dpi = 300, orientation = 0, anchor = barcodes::kAnchorOuterTopLeft;
     int moduleWidth = 0, height = 0;  // 0: a hundredth of an inch, half an inch
     int ratio = 0, checkDigit = 0, barAdjust = 0, spaceAdjust = 0;
@@ -172,7 +186,7 @@ int Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            std::fputs(kUsage, stdout);
+            cli::writeHelp(kProgram, stdout);
             return 1;
         }
         if (arg == "--list") {
@@ -191,7 +205,7 @@ int Parse(int argc, char** argv, Options& o) {
         const auto n = numbers.find(arg);
         const bool known = n != numbers.end() || arg == "--data" || arg == "--text" || arg == "--font" ||
                            arg == "--variant" || arg == "--human-readable" || arg == "--qr-level" || arg == "-o" ||
-                           arg == "--output";
+                           arg == "--output" || arg == "--data-file";
         if (!known) {
             std::fprintf(stderr, "barcode-render: unknown option %s\n%s", arg.c_str(), kUsage);
             return 2;
@@ -206,6 +220,8 @@ int Parse(int argc, char** argv, Options& o) {
             ok = ParseInt(value, n->second.low, n->second.high, *n->second.field);
         else if (arg == "--data")
             o.data = value, o.haveData = true;
+        else if (arg == "--data-file")
+            o.dataFile = value;
         else if (arg == "--text")
             o.text = value, o.haveText = true;
         else if (arg == "--font")
@@ -227,11 +243,85 @@ int Parse(int argc, char** argv, Options& o) {
             return 2;
         }
     }
-    if (o.symbology < 0 || !o.haveData || o.output.empty()) {
-        std::fprintf(stderr, "barcode-render: --symbology, --data and -o are required\n%s", kUsage);
+    if (o.symbology < 0 || (!o.haveData && o.dataFile.empty()) || o.output.empty()) {
+        std::fprintf(stderr, "barcode-render: --symbology, --data (or --data-file) and -o are required\n%s", kUsage);
+        return 2;
+    }
+    if (o.haveData && !o.dataFile.empty()) {
+        std::fprintf(stderr, "barcode-render: give --data or --data-file, not both\n");
         return 2;
     }
     return 0;
+}
+
+// The offset of the first byte that is not part of well-formed UTF-8, or npos.
+std::size_t MalformedUtf8At(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const platform::text::Utf8Read read = platform::text::readUtf8(text.substr(i));
+        if (!read.wellFormed) return i;
+        i += read.length;
+    }
+    return std::string_view::npos;
+}
+
+// Reads the whole file ("-": standard input) as bytes.
+bool ReadBytes(const std::string& path, std::string& bytes) {
+    FILE* file = path == "-" ? stdin : std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, n);
+    const bool ok = std::ferror(file) == 0;
+    const int error = errno;  // what the read left, before the close can change it
+    if (file != stdin) std::fclose(file);
+    errno = error;
+    return ok;
+}
+
+// The data and texts as the library takes them. A text that is not UTF-8 would reach the library as
+// U+FFFD and a longer font face would be cut, each a symbol other than asked: refused, with 2.
+int TakeTexts(Options& o) {
+    const std::pair<const char*, const std::string*> texts[] = {
+        {"--data", &o.data}, {"--text", &o.text}, {"--font", &o.font}};
+    for (const auto& [flag, text] : texts) {
+        if (const std::size_t at = MalformedUtf8At(*text); at != std::string_view::npos) {
+            std::fprintf(stderr, "barcode-render: %s is not valid UTF-8 at byte %zu (byte 0x%02X)%s\n", flag, at,
+                         static_cast<unsigned char>((*text)[at]),
+                         flag == std::string("--data") ? "; --data-file takes bytes" : "");
+            return 2;
+        }
+    }
+    if (const std::size_t units = platform::text::toUtf16(o.font).size(); units >= barcodes::kFontFaceUnits) {
+        std::fprintf(stderr, "barcode-render: --font has %zu UTF-16 units; a face holds at most %d\n", units,
+                     barcodes::kFontFaceUnits - 1);
+        return 2;
+    }
+    if (o.dataFile.empty()) {
+        o.units = platform::text::toUtf16(o.data);
+        return 0;
+    }
+    std::string bytes;
+    if (!ReadBytes(o.dataFile, bytes)) {
+        std::fprintf(stderr, "barcode-render: cannot read %s: %s\n", o.dataFile.c_str(), std::strerror(errno));
+        return 2;
+    }
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
+        std::fprintf(stderr, "barcode-render: %s has a NUL byte at byte %zu; the library's data ends at one\n",
+                     o.dataFile.c_str(), nul);
+        return 2;
+    }
+    for (const unsigned char byte : bytes) o.units += static_cast<char16_t>(byte);
+    return 0;
+}
+
+// Writes the page as a PNG to the file, or to standard output for "-".
+bool WritePage(const gdi::CairoDeviceContext& page, const std::string& path) {
+    if (path != "-") return page.writePng(path);
+    const auto toStdout = [](void*, const unsigned char* data, unsigned int length) {
+        return std::fwrite(data, 1, length, stdout) == length ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    };
+    return cairo_surface_write_to_png_stream(page.surface(), toStdout, nullptr) == CAIRO_STATUS_SUCCESS &&
+           std::fflush(stdout) == 0;
 }
 
 // The variant a symbology needs to make a symbol at all when none is given.
@@ -285,7 +375,7 @@ public:
         b.spaceAdjust = o.spaceAdjust;
         b.barAdjust = o.barAdjust;
         handle_ = barcodes::CreateBarCode(api_, b);
-        data_ = platform::text::toUtf16(o.data);
+        data_ = o.units;
         if (o.haveText) text_ = platform::text::toUtf16(o.text);
     }
     ~Symbol() { api_.DeleteBarCode(handle_); }
@@ -363,8 +453,10 @@ int Fail(long error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const auto done = cli::answerCommonOptions(kProgram, cli::Arguments::Own, argc, argv)) return *done;
     Options o;
     if (const int status = Parse(argc, argv, o); status != 0) return status == 1 ? 0 : status;
+    if (const int status = TakeTexts(o); status != 0) return status;
     Symbol symbol(o, o.microPdfMode != kUnset ? o.microPdfMode : 0);
     if (!symbol.made()) {
         std::fprintf(stderr, "barcode-render: out of memory\n");
@@ -391,7 +483,7 @@ int main(int argc, char** argv) {
     const Point corner{cornerX[o.orientation], cornerY[o.orientation]};
     const Point at = AnchorPoint(symbol, o, corner, pageW, pageH);
     if (const int drawn = symbol.Draw(page, at.x, at.y, o.anchor); drawn != 0) return Fail(drawn);
-    if (!page.writePng(o.output)) {
+    if (!WritePage(page, o.output)) {
         std::fprintf(stderr, "barcode-render: cannot write %s\n", o.output.c_str());
         return 1;
     }

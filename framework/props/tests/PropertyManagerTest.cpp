@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
 #include "TempPrinterRoot.h"
 #include "framework/props/PropertyFile.h"
 #include "framework/props/UInt32Property.h"
@@ -152,27 +156,110 @@ TEST_F(PropertyManagerTest, StoreTriggerWritesEveryPersistentPropertyInOrder) {
                                     "G:P1|Group:First=1\nG:P2|Group:Second=two\n");
 }
 
-TEST_F(PropertyManagerTest, CorruptFileRefusedAndRebuiltFromCurrentValues) {
-    writeLines(kFile, "G:A|Group:A=7\nG:B|Group:B=8\n");
-    std::string bytes = readBytes(kFile);
-    bytes[5] ^= 0x01;
-    writeBytes(kFile, bytes);
+std::string withCheck(const std::string& lines) {
+    const std::uint16_t crc = crc16Maxim(lines);
+    return lines + static_cast<char>(crc & 0xFF) + static_cast<char>(crc >> 8);
+}
 
-    auto manager = makeManager();
-    EXPECT_EQ(loadingError(*manager), "True");
-    auto a = makeUInt32Property(1u, "A", "A", "G", "Group");
-    auto b = makeUInt32Property(2u, "B", "B", "G", "Group");
-    manager->addPersistentProperty(a);
-    manager->addPersistentProperty(b);
-    EXPECT_EQ(a->getValue(), 1u);
-    a->setValue(3);
-    manager->flushStores();
-    // Not the damaged lines under a fresh check value: every persistent property's current line.
-    PropertyFileMap map;
-    ASSERT_TRUE(loadPropertyFile(kFile, map));
-    EXPECT_EQ(map["G:A"].value, "3");
-    EXPECT_EQ(map["G:B"].value, "2");
-    EXPECT_EQ(map.size(), 4u);  // with the two file-name properties
+std::size_t countOf(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// A file edited, cut or overwritten behind the program's back fails its load and is named; the first
+// store keeps its well-formed lines (a hand-written SSID among them) and its bytes once beside it.
+TEST_F(PropertyManagerTest, DamagedFileKeepsItsReadableLinesAndItsBytesOnce) {
+    const std::string lines = "G:A|Group:A=7\nG:S|Group:SSID=hand written\n";
+    const std::string whole = withCheck(lines);
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+        std::string kept;
+    } cases[] = {
+        {"a line edited by hand", withCheck(lines).replace(lines.find("hand w"), 6, "Hand W"),
+         "its check value does not match its lines", "G:A|Group:A=7\nG:S|Group:SSID=Hand Written\n"},
+        {"cut short", whole.substr(0, whole.size() - 8), "its check value does not match its lines", "G:A|Group:A=7\n"},
+        {"random bytes", std::string("\x93\x01junk\xff\nG:A|Group:A=9\n\x02\x7f|\n=\x0a\x11", 30),
+         "its check value does not match its lines", "G:A|Group:A=9\n"},
+        {"empty", "", "it is empty", ""},
+        {"a line that cannot be read", withCheck("G:A|Group:A=7\nno bar here\n"), "line 2 cannot be read",
+         "G:A|Group:A=7\n"},
+    };
+    const std::wstring copy = damagedCopyOf(kFile);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeBytes(kFile, c.bytes);
+        ::testing::internal::CaptureStderr();
+        {
+            auto manager = makeManager();
+            EXPECT_EQ(loadingError(*manager), "True");
+            auto a = makeUInt32Property(1u, "A", "A", "G", "Group");
+            auto n = makeUInt32Property(0u, "N", "N", "G", "Group");
+            manager->addPersistentProperty(a);
+            manager->addPersistentProperty(n);
+            EXPECT_EQ(a->getValue(), 1u);
+            n->setValue(5);
+            manager->flushStores();
+            EXPECT_EQ(fileLines(kFile), c.kept + "G:N|Group:N=5\n");
+            EXPECT_EQ(readBytes(copy), c.bytes);
+            // Once: the file is whole again, and its next store keeps no copy.
+            std::filesystem::remove(platform::fs::hostPath(copy));
+            n->setValue(6);
+            manager->flushStores();
+            EXPECT_FALSE(exists(copy));
+        }
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countOf(said, "is damaged"), 1u) << said;
+        EXPECT_EQ(countOf(said, std::string(c.reason) + "; not loaded"), 1u) << said;
+
+        // The next start has the lines that could be read.
+        auto manager = makeManager();
+        EXPECT_EQ(loadingError(*manager), "False");
+        EXPECT_EQ(valueIn(kFile, "G:S"), c.kept.find("SSID") != std::string::npos ? "Hand Written" : "<none>");
+        EXPECT_EQ(valueIn(kFile, "G:N"), "6");
+    }
+}
+
+// A write that fails is tried again on its own until it succeeds, said once when it starts failing
+// and once when it is written; at the end, what could not be written is named.
+TEST_F(PropertyManagerTest, FailedWriteIsTriedAgainOnItsOwnAndSaidOncePerOutage) {
+    writeLines(kFile, "G:A|Group:A=1\n");
+    // A folder in the way of the temporary file: every write fails until it goes.
+    const std::filesystem::path obstacle = platform::fs::hostPath(kFile) + ".tmp";
+    std::filesystem::create_directories(obstacle / "x");
+    ::testing::internal::CaptureStderr();
+    {
+        auto manager = makeManager();
+        auto a = makeUInt32Property(0u, "A", "A", "G", "Group");
+        manager->addPersistentProperty(a);
+        for (std::uint32_t value = 2; value <= 20; ++value) {
+            a->setValue(value);
+            if (value % 8 == 0) manager->flushStores();  // tried, and waiting
+        }
+        manager->flushStores();
+        EXPECT_EQ(valueIn(kFile, "G:A"), "1");
+        std::filesystem::remove_all(obstacle);
+        // No further set: the store's own next try writes the newest value.
+        for (int i = 0; i < 600 && valueIn(kFile, "G:A") != "20"; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(valueIn(kFile, "G:A"), "20");
+
+        // A second outage that lasts to the end.
+        std::filesystem::create_directories(obstacle / "x");
+        a->setValue(21);
+        manager->flushStores();
+    }
+    std::filesystem::remove_all(obstacle);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string file = platform::fs::hostPath(kFile);
+    EXPECT_EQ(countOf(said, "property store: could not write " + file + ": Is a directory; trying again\n"), 2u)
+        << said;
+    EXPECT_EQ(countOf(said, "property store: " + file + " written again\n"), 1u) << said;
+    EXPECT_EQ(countOf(said, "property store: could not write " + file + ": Is a directory; values lost\n"), 1u) << said;
+    EXPECT_EQ(countOf(said, file), 4u) << said;
+    EXPECT_EQ(valueIn(kFile, "G:A"), "20");
 }
 
 TEST_F(PropertyManagerTest, OverrideMergedWrittenThenRemoved) {

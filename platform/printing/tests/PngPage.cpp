@@ -26,7 +26,28 @@ bool decode(png_structp png, png_infop info, FILE* fp, PngPage& page) {
     png_textp chunks = nullptr;
     int n = 0;
     png_get_text(png, info, &chunks, &n);
-    for (int i = 0; i < n; ++i) page.text[chunks[i].key] = std::string(chunks[i].text, chunks[i].text_length);
+    for (int i = 0; i < n; ++i) {
+        const png_text& chunk = chunks[i];
+        const bool international = chunk.compression >= PNG_ITXT_COMPRESSION_NONE;
+        page.textChunk[chunk.key] = international                                    ? "iTXt"
+                                    : chunk.compression == PNG_TEXT_COMPRESSION_NONE ? "tEXt"
+                                                                                     : "zTXt";
+        if (international) {
+            page.text[chunk.key] = std::string(chunk.text, chunk.itxt_length);
+            continue;
+        }
+        std::string utf8;
+        for (std::size_t b = 0; b < chunk.text_length; ++b) {
+            const auto c = static_cast<unsigned char>(chunk.text[b]);
+            if (c < 0x80) {
+                utf8 += static_cast<char>(c);
+            } else {
+                utf8 += static_cast<char>(0xC0 | (c >> 6));
+                utf8 += static_cast<char>(0x80 | (c & 0x3F));
+            }
+        }
+        page.text[chunk.key] = utf8;
+    }
     // Any PNG becomes 8-bit grey for the dot test.
     png_set_expand(png);
     png_set_strip_16(png);

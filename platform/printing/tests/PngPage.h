@@ -16,7 +16,10 @@ struct PngPage {
     int bitDepth = 0;
     int colorType = -1;
     unsigned pixelsPerMetreX = 0, pixelsPerMetreY = 0;
+    // The text chunks by keyword, each in UTF-8 as PNG defines it: tEXt and zTXt read as ISO 8859-1,
+    // iTXt as UTF-8; `textChunk` names the chunk each came in ("tEXt", "zTXt" or "iTXt").
     std::map<std::string, std::string> text;
+    std::map<std::string, std::string> textChunk;
     std::vector<std::uint8_t> ink;  // one byte per dot: 1 where the page is black
 
     static PngPage read(const std::filesystem::path& file);

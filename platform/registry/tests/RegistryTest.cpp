@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <string>
 
 using namespace registry;
 
@@ -146,6 +151,83 @@ TEST_F(RegistryTest, AFlushCommitsWritesThatAnotherConnectionThenSeesAndReopenin
     std::uint32_t late = 0;
     EXPECT_EQ(seen.queryDword(L"late", late), Status::Ok);
     EXPECT_EQ(late, 9u);
+}
+
+// The folder made read-only by a bind mount of itself while the object lives; unmounted also when
+// the test fails.
+class ReadOnlyFolder {
+public:
+    explicit ReadOnlyFolder(const std::filesystem::path& folder) : folder_(folder) {
+        if (::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            why_ = std::string("a bind mount needs root: ") + std::strerror(errno);
+            return;
+        }
+        mounted_ = true;
+        if (::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            why_ = std::string("cannot remount read-only: ") + std::strerror(errno);
+    }
+    ~ReadOnlyFolder() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder&) = delete;
+    ReadOnlyFolder& operator=(const ReadOnlyFolder&) = delete;
+
+    // Empty when the folder is read-only.
+    const std::string& why() const { return why_; }
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+std::uint32_t storedDword(const std::shared_ptr<Database>& db, const wchar_t* name) {
+    Key key;
+    std::uint32_t value = 0;
+    if (Key::open(db, Hive::LocalMachine, L"Comm\\ETH1", Access::Read, key) != Status::Ok ||
+        key.queryDword(name, value) != Status::Ok)
+        return 0;
+    return value;
+}
+
+// On a folder that cannot be written the registry holds what the file held, takes writes and
+// flushes in memory, shows them to every opener in the process, and leaves the file as it was.
+TEST_F(RegistryTest, OnAReadOnlyFolderWritesAreKeptInMemory) {
+    {
+        Key key;
+        ASSERT_EQ(Key::create(db_, Hive::LocalMachine, L"Comm\\ETH1", key), Status::Ok);
+        ASSERT_EQ(key.setDword(L"stored", 7), Status::Ok);
+        ASSERT_EQ(db_->flush(), Status::Ok);
+    }
+    db_.reset();  // a clean end: no write-ahead log left beside the file
+    const auto missing = dir_ / "missing" / "registry.db";
+    for (const auto& file : {file_, missing}) {
+        SCOPED_TRACE(file.string());
+        const bool stored = file == file_;
+        ReadOnlyFolder readOnly(dir_);
+        if (!readOnly.why().empty()) GTEST_SKIP() << readOnly.why();
+
+        EXPECT_FALSE(Database::open(file));
+        Status status = Status::StorageError;
+        auto db = Database::openOrInMemory(file, &status);
+        ASSERT_TRUE(db);
+        EXPECT_EQ(status, Status::Ok);
+        EXPECT_EQ(db->unwritable(), (stored ? dir_ : missing.parent_path()).string() + ": Read-only file system");
+        EXPECT_EQ(storedDword(db, L"stored"), stored ? 7u : 0u);
+
+        Key key;
+        ASSERT_EQ(Key::create(db, Hive::LocalMachine, L"Comm\\ETH1", key), Status::Ok);
+        ASSERT_EQ(key.setDword(L"set", 9), Status::Ok);
+        ASSERT_EQ(key.flush(), Status::Ok);
+        EXPECT_EQ(storedDword(Database::open(file), L"set"), 9u);
+        EXPECT_EQ(storedDword(Database::openOrInMemory(file), L"set"), 9u);
+    }
+    auto file = Database::open(file_);
+    ASSERT_TRUE(file);
+    EXPECT_TRUE(file->unwritable().empty());
+    EXPECT_EQ(storedDword(file, L"stored"), 7u);
+    EXPECT_EQ(storedDword(file, L"set"), 0u);
+    EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
 }  // namespace

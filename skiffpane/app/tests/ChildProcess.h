@@ -50,6 +50,8 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // Its process id until it has been waited for.
+    pid_t pid() const { return pid_; }
     // Sends the signal while the program has not been waited for.
     bool signal(int number) const { return pid_ > 0 && ::kill(pid_, number) == 0; }
     // The exit code once it has ended within the time-out; -1 when it did not (or died of a signal).
@@ -73,7 +75,7 @@ private:
 };
 
 // $TMPDIR while it lives: a folder of the test's own, removed with whatever its programs leave
-// there (the lock and socket of a Skiffpane that was killed, Qt's runtime folder).
+// there (Qt's runtime folder without $XDG_RUNTIME_DIR).
 class TestTempFolder {
 public:
     TestTempFolder() {

@@ -323,3 +323,145 @@ TEST_F(BarcodeRender, AnyAnchorPutsTheWholeSymbolOnThePage) {
             EXPECT_EQ(anchored.grey, zero.grey);
         }
 }
+
+namespace {
+
+// The tool's standard output alone, as bytes, and its exit status.
+ToolRun RenderToStandardOutput(const std::string& arguments) {
+    ToolRun run;
+    FILE* pipe = popen((kTool + " " + arguments + " 2>/dev/null").c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return false;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && written;
+}
+
+std::string ReadText(const Page& page, ZXing::BarcodeFormat format) {
+    ZXing::DecodeHints hints;
+    hints.setFormats(format);
+    hints.setTryCode39ExtendedMode(true);
+    return ZXing::ReadBarcode({page.grey.data(), page.width, page.height, ZXing::ImageFormat::Lum}, hints).text();
+}
+
+}  // namespace
+
+// Data is carried as given or refused: UTF-8 from the command line, bytes from a file or standard input,
+// and bytes that are not UTF-8 in --data refused with the offset of the first of them.
+TEST_F(BarcodeRender, DataIsUtf8OrBytesAndNeverAnotherCharacter) {
+    using F = ZXing::BarcodeFormat;
+    const std::string bytesFile = Out("bytes.dat");
+    const struct Row {
+        const char* what;
+        const char* symbology;
+        std::string data;      // for --data
+        std::string fileData;  // for --data-file, when data is empty
+        int status;
+        std::string message;  // in the output when the status is not 0
+        F format;
+        std::string read;  // what zxing-cpp reads, as UTF-8
+    } rows[] = {
+        {"Latin-1 as UTF-8", "30", "caf\xc3\xa9", "", 0, "", F::Aztec, "caf\xc3\xa9"},
+        {"beyond Latin-1", "30",
+         "\xd0\x96"
+         "1",
+         "", 1, "error -9:", F::Aztec, ""},
+        {"U+0100", "30",
+         "A\xc4\x80"
+         "BC",
+         "", 1, "error -9:", F::Aztec, ""},
+        {"a surrogate pair", "30", "A\xf0\x9f\x98\x80", "", 1, "error -9:", F::Aztec, ""},
+        {"not UTF-8", "30", "caf\xe9", "", 2, "--data is not valid UTF-8 at byte 3", F::Aztec, ""},
+        {"a stray continuation byte", "30", "ab\x80", "", 2, "not valid UTF-8 at byte 2", F::Aztec, ""},
+        {"Latin-1 as bytes", "30", "", "caf\xe9", 0, "", F::Aztec, "caf\xc3\xa9"},
+        {"bytes above 0x7F as bytes", "30", "", "\x80\xff", 0, "", F::Aztec, "\xc2\x80\xc3\xbf"},
+        {"a NUL byte", "30", "", std::string("ab\0c", 4), 2, "NUL byte at byte 2", F::Aztec, ""},
+
+        {"Latin-1 as UTF-8", "28", "caf\xc3\xa9", "", 0, "", F::DataMatrix, "caf\xc3\xa9"},
+        {"beyond Latin-1", "28",
+         "\xd0\x96"
+         "1",
+         "", 1, "error -9:", F::DataMatrix, ""},
+        {"not UTF-8", "28", "caf\xe9", "", 2, "not valid UTF-8 at byte 3", F::DataMatrix, ""},
+        {"Latin-1 as bytes", "28", "", "caf\xe9", 0, "", F::DataMatrix, "caf\xc3\xa9"},
+
+        {"ASCII with a control character as bytes", "6", "", "ab\x01", 0, "", F::Code39, "ab\x01"},
+        {"Latin-1 as UTF-8", "6", "caf\xc3\xa9", "", 1, "error -9:", F::Code39, ""},
+        {"not UTF-8", "6", "caf\xe9", "", 2, "not valid UTF-8 at byte 3", F::Code39, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.what) + ", symbology " + row.symbology);
+        const std::string out = Out("data.png");
+        fs::remove(out);
+        std::string arguments = std::string("--symbology ") + row.symbology + " --module-width 3 -o " + out;
+        if (!row.data.empty()) {
+            arguments += " --data " + QuoteForShell(row.data);
+        } else {
+            ASSERT_TRUE(WriteFile(bytesFile, row.fileData));
+            arguments += " --data-file " + bytesFile;
+        }
+        const ToolRun run = Render(arguments);
+        ASSERT_EQ(run.status, row.status) << run.output;
+        if (row.status != 0) {
+            EXPECT_NE(run.output.find(row.message), std::string::npos) << run.output;
+            EXPECT_FALSE(fs::exists(out));
+            continue;
+        }
+        EXPECT_EQ(ReadText(ReadPage(out), row.format), row.read);
+    }
+}
+
+TEST_F(BarcodeRender, StandardInputAndStandardOutput) {
+    const std::string input = Out("input.dat");
+    ASSERT_TRUE(WriteFile(input, "from stdin \xe9"));
+    const std::string out = Out("stdin.png");
+    const ToolRun fromStdin = Render("--symbology 30 --data-file - -o " + out + " < " + input);
+    ASSERT_EQ(fromStdin.status, 0) << fromStdin.output;
+    EXPECT_EQ(ReadText(ReadPage(out), ZXing::BarcodeFormat::Aztec), "from stdin \xc3\xa9");
+
+    // The PNG alone on standard output, the same page as written to a file.
+    const ToolRun toStdout = RenderToStandardOutput("--symbology 8 --data Piped -o -");
+    ASSERT_EQ(toStdout.status, 0);
+    ASSERT_EQ(toStdout.output.substr(1, 3), "PNG");
+    const std::string piped = Out("piped.png");
+    ASSERT_TRUE(WriteFile(piped, toStdout.output));
+    ASSERT_EQ(Render("--symbology 8 --data Piped -o " + Out("file.png")).status, 0);
+    EXPECT_EQ(ReadPage(piped).grey, ReadPage(Out("file.png")).grey);
+    EXPECT_EQ(ReadText(ReadPage(piped), ZXing::BarcodeFormat::Code128), "Piped");
+
+    // A refused symbol puts nothing on standard output.
+    const ToolRun refused = RenderToStandardOutput("--symbology 30 --data '' -o -");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.output, "");
+}
+
+TEST_F(BarcodeRender, DataOptionsAndFontFacesThatCannotBeTaken) {
+    const std::string face31(31, 'F');
+    const std::pair<std::string, std::string> cases[] = {
+        {"--symbology 8 --data A --data-file x -o x.png", "not both"},
+        {"--symbology 8 --data-file " + Out("missing.dat") + " -o x.png", "cannot read"},
+        {"--symbology 8 --data A --font " + face31 + "F -o x.png",
+         "--font has 32 UTF-16 units; a face holds at most 31"},
+        {"--symbology 8 --data A --font " + QuoteForShell("Deja\xff") + " -o x.png",
+         "--font is not valid UTF-8 at byte 4"},
+        {"--symbology 8 --data A --text " + QuoteForShell("\xc3") + " -o x.png", "--text is not valid UTF-8 at byte 0"},
+    };
+    for (const auto& [arguments, message] : cases) {
+        const ToolRun run = Render(arguments);
+        EXPECT_EQ(run.status, 2) << arguments;
+        EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+    }
+    EXPECT_EQ(Render("--symbology 8 --data A --font " + face31 + " -o " + Out("face.png")).status, 0);
+    const ToolRun help = Render("--help");
+    for (const char* words : {"--data-file FILE", "- reads standard", "- writes it to standard output", "at most 31"})
+        EXPECT_NE(help.output.find(words), std::string::npos) << words;
+}
