@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "barcodes/core/CheckDigits.h"
+#include "barcodes/core/TextUnits.h"
 
 namespace barcodes {
 
@@ -199,24 +200,22 @@ void BarString::PadLeftZeros(std::size_t n) {
     lengthKnown_ = true;
 }
 
-void BarString::NormalizeDigits(std::size_t n, std::size_t m) {
+bool BarString::NormalizeDigits(std::size_t n, std::size_t m) {
     const std::size_t t = n + m;
     if (Length() < t) Resize(t, u'0');
     const std::size_t length = Length();
-    if (length == t) return;
+    if (length == t) return true;
     // The main digits end at the check digit and the add-on digits follow it; both move towards the
     // front, in place. Without a check digit, the last t units: a unit that is no digit in the check
-    // digit's place is kept, for the encoder to refuse.
+    // digit's place is kept, for the encoder to refuse. Only units in front of the main digits go.
     const std::size_t check = GivenCheckDigitPlace(view(), n, m, true);
-    if (check == std::u16string_view::npos) {
-        std::copy_n(buffer_ + length - t, t, buffer_);
-        Resize(t, u'\0');
-        return;
-    }
-    const std::size_t main = check - n, addOn = check + 1;
+    const std::size_t main = check == std::u16string_view::npos ? length - t : check - n;
+    const std::size_t addOn = check == std::u16string_view::npos ? main + n : check + 1;
+    const bool onlyDigitsDropped = AllDigits(view().substr(0, main));
     if (main != 0) std::copy_n(buffer_ + main, n, buffer_);
     std::copy_n(buffer_ + addOn, m, buffer_ + n);
     Resize(t, u'\0');
+    return onlyDigitsDropped;
 }
 
 std::size_t CountChars(const char16_t* text) {

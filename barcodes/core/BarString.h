@@ -35,8 +35,9 @@ public:
     void Resize(std::size_t n, char16_t fill);
     // Cut to n units, or put "0" units in front up to n units.
     void PadLeftZeros(std::size_t n);
-    // A GTIN-style digit string brought to n main digits followed by m add-on digits.
-    void NormalizeDigits(std::size_t n, std::size_t m);
+    // A GTIN-style digit string brought to n main digits followed by m add-on digits. False when a unit
+    // it took away was no digit: a symbol of the rest would not carry all the data given.
+    bool NormalizeDigits(std::size_t n, std::size_t m);
 
     const char16_t* c_str() const { return buffer_; }
     std::u16string_view view() const { return std::u16string_view(buffer_, Length()); }

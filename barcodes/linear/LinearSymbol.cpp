@@ -86,14 +86,14 @@ void ReadPattern(BarcodeContext& c, int unit) {
 
 // A GTIN-14 given whole ends in its check digit, which must be the number's own: it is made again from
 // the 13 digits, and the symbol would otherwise carry another item's number. A unit there that is no
-// digit is refused (-9), not dropped.
+// digit is refused (-9), not dropped, as is one in front of the 13 digits that longer data is cut to.
 bool TakeGtin14Digits(BarcodeContext& c) {
     if (NoDigitInCheckDigitPlace(c.data.view(), 13, 0, true)) return false;
     if (GivenCheckDigitWrong(c.data.view(), GivenCheckDigitPlace(c.data.view(), 13, 0, true))) {
         c.error = kGs1BadCheckDigit;
         return false;
     }
-    c.data.NormalizeDigits(13, 0);
+    if (!c.data.NormalizeDigits(13, 0)) return false;
     c.workText = c.data.view();
     return true;
 }

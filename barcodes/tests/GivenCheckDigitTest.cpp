@@ -151,6 +151,23 @@ TEST(GivenCheckDigit, RightIsPrintedWrongIsRefused) {
         {"DataBar, a letter in the check digit's place (refused as every non-digit)", 43, 'E', 0, u"(01)2001234567890X",
          barcodes::kDataBarCannotEncode, Family::DataBar, ""},
 
+        // Longer data keeps its last digits, but a unit the cut would take away that is no digit is refused.
+        {"EAN-8 from GTIN-14, a letter in front", 57, 0, 0, u"X000096385074", kCannotEncode, Family::Ean8, ""},
+        {"EAN-13 from GTIN-14, a letter in front", 59, 0, 0, u"X4006381333931", kCannotEncode, Family::Ean13, ""},
+        {"UPC-A from GTIN-14, a letter in front", 58, 0, 0, u"X036000291452", kCannotEncode, Family::UpcA, ""},
+        {"book symbol of 19 units, a letter in front", 85, 0, 0, u"X978030640615790000", kCannotEncode, Family::Ean13,
+         ""},
+        {"GTIN-14 of 15 units, a letter in front", 60, 0, 0, u"X95012345678903", kCannotEncode, Family::Code128, ""},
+        {"ITF-14 of 15 units, a letter in front", 62, 0, 0, u"X95012345678903", kCannotEncode, Family::Itf, ""},
+        {"EAN-13, a letter after the number", 3, 0, 0, u"40063813339311X", kCannotEncode, Family::Ean13, ""},
+        {"EAN-8, a letter after the number", 4, 0, 0, u"963850744X", kCannotEncode, Family::Ean8, ""},
+        {"EAN-8 with marks, a letter after the number", 55, 0, 0, u"963850744X", kCannotEncode, Family::Ean8, ""},
+        {"UPC-A, a letter after the number", 1, 0, 0, u"0360002914522X", kCannotEncode, Family::UpcA, ""},
+        {"UPC-E from UPC-A, a letter after the number", 2, 0, 0, u"0123450000655X", kCannotEncode, Family::UpcE, ""},
+        {"UPC-E, a letter after the number", 17, 0, 0, u"012345655X", kCannotEncode, Family::UpcE, ""},
+        {"EAN-13 from GTIN of 16 digits keeps its last 12, as before", 59, 0, 0, u"1234400638133393", 0, Family::Ean13,
+         "4006381333931"},
+
         {"DataBar Omnidirectional, right", 43, 'E', 0, u"(01)20012345678909", 0, Family::DataBar, "0120012345678909",
          Readers::Zbar},
         {"DataBar Omnidirectional, wrong", 43, 'E', 0, u"(01)20012345678908", kWrong, Family::DataBar, ""},

@@ -7,6 +7,7 @@
 #include "barcodes/SymbologyId.h"
 #include "barcodes/SymbologyTable.h"
 #include "barcodes/core/CheckDigits.h"
+#include "barcodes/core/TextUnits.h"
 #include "barcodes/linear/LinearEncoders.h"
 #include "barcodes/upcean/UpcEanEncoders.h"
 
@@ -17,19 +18,30 @@ namespace {
 using MainEncoder = bool (*)(BarcodeContext&, std::u16string_view);
 
 // The digits of s in their places (NormalizeDigits). Data that ends in the number's check digit, the
-// add-on not given, has it cut off first: padded, it would be taken for the add-on's first digit.
-void PlaceDigits(BarString& s, bool gtin, std::size_t main, std::size_t addOn) {
+// add-on not given, has it cut off first: padded, it would be taken for the add-on's first digit. False
+// when a unit taken away was no digit.
+bool PlaceDigits(BarString& s, bool gtin, std::size_t main, std::size_t addOn) {
     const std::size_t length = s.Length();
     const std::size_t check = GivenCheckDigitPlace(s.view(), main, addOn, gtin);
     if (check != std::u16string_view::npos && check + 1 == length && length < main + addOn) s.Resize(check, u'\0');
-    s.NormalizeDigits(main, addOn);
+    return s.NormalizeDigits(main, addOn);
 }
 
-// Short data is padded with zeros and long data cut; GTIN input gives its digits in a 13- or 14-digit
-// GTIN, with or without the check digit, and data of full length (the number, its check digit and the
-// add-on) has its check digit after the number. A given check digit is the number's own or the data is
-// refused: the symbol would carry another item's number. A unit in that place that is no digit is refused
-// (-9), not cut off. The shown text follows the data unless it is the caller's own.
+// s cut, or padded with zeros, to n units. False when a unit cut off was no digit: the symbol would not
+// carry all the data given.
+bool CutDigitsTo(BarString& s, std::size_t n) {
+    const std::u16string_view given = s.view();
+    const bool onlyDigitsCut = given.size() <= n || AllDigits(given.substr(n));
+    s.Resize(n, u'0');
+    return onlyDigitsCut;
+}
+
+// Short data is padded with zeros and long data cut, where all it loses is digits (else -9); GTIN input
+// gives its digits in a 13- or 14-digit GTIN, with or without the check digit, and data of full length
+// (the number, its check digit and the add-on) has its check digit after the number. A given check digit
+// is the number's own or the data is refused: the symbol would carry another item's number. A unit in
+// that place that is no digit is refused (-9), not cut off. The shown text follows the data unless it is
+// the caller's own.
 bool ToDigitPlaces(BarcodeContext& c, bool gtin, std::size_t main, std::size_t addOn) {
     BarString& s = c.data;
     if (NoDigitInCheckDigitPlace(s.view(), main, addOn, gtin)) return false;
@@ -39,12 +51,11 @@ bool ToDigitPlaces(BarcodeContext& c, bool gtin, std::size_t main, std::size_t a
         return false;
     }
     if (gtin || check != std::u16string_view::npos) {
-        PlaceDigits(s, gtin, main, addOn);
+        if (!PlaceDigits(s, gtin, main, addOn)) return false;
         if (gtin || !c.plainText) PlaceDigits(c.text, gtin, main, addOn);
-    } else {
-        s.Resize(main + addOn, u'0');
+        return true;
     }
-    return true;
+    return CutDigitsTo(s, main + addOn);
 }
 
 // s cut to the six UPC-E digits from `first` and the add-on digits after the check digit at `check`.
@@ -58,8 +69,8 @@ void TakeUpcEDigits(BarString& s, std::size_t first, std::size_t check, std::siz
 
 // UPC-E data gives the six digits, or the number system and them, and may end them in the check digit of
 // the UPC-A number they stand for, the add-on after it. A number system other than the symbology's
-// (-9), a wrong check digit (-65) and a unit that is no digit in its place (-9) are refused: the symbol
-// would carry another number.
+// (-9), a wrong check digit (-65), a unit that is no digit in its place (-9) and one that longer data
+// would have cut off (-9) are refused: the symbol would carry another number.
 bool ToUpcEDigitPlaces(BarcodeContext& c, char16_t numberSystem, std::size_t addOn) {
     BarString& s = c.data;
     const std::u16string_view given = s.view();
@@ -71,8 +82,7 @@ bool ToUpcEDigitPlaces(BarcodeContext& c, char16_t numberSystem, std::size_t add
     if (check == std::u16string_view::npos) {
         if (NoDigitInCheckDigitPlace(given, 6, addOn, false) || NoDigitInCheckDigitPlace(given, 7, addOn, false))
             return false;
-        s.Resize(addOn + 6, u'0');
-        return true;
+        return CutDigitsTo(s, addOn + 6);
     }
     if (first == 1 && given[0] != numberSystem) return false;
     char16_t upcA[12];
