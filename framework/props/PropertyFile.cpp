@@ -206,10 +206,6 @@ bool replaceWhole(const std::wstring& path, std::string_view first, std::string_
         if (!done()) why = failure(otherwise);
     };
     step("its folder cannot be made", [&] { return fs::ensureParentFolder(host); });
-    if (!why.empty()) {
-        if (reason) *reason = std::move(why);
-        return false;
-    }
     {
         std::optional<FileStream> file;
         step("its temporary cannot be made", [&] {
