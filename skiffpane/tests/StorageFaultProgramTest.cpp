@@ -40,6 +40,7 @@ using namespace std::chrono_literals;
 namespace nettest = platform::net::testing;
 using clienttest::responseFor;
 using testing::Program;
+using testing::waitUntil;
 using upgrader_sim::testing::UpgraderSimProcess;
 
 const std::string kZones = "E96B0063-C2EF-4545-92E1-AC4990BA1B37:";
@@ -177,8 +178,7 @@ protected:
 TEST_F(StorageFaultProgramTest, ValuesSetWhileFullReachTheFileOnceSpaceReturns) {
     ASSERT_NO_FATAL_FAILURE(start());
     set(kInfoZone, "True");
-    for (int i = 0; i < 600 && stored(kInfoZone) != "True"; ++i) std::this_thread::sleep_for(50ms);
-    ASSERT_EQ(stored(kInfoZone), "True");
+    ASSERT_TRUE(waitUntil([&] { return stored(kInfoZone) == "True"; })) << outputText();
 
     const auto filler = root_ / "filler";
     ASSERT_NO_FATAL_FAILURE(fill(filler));
@@ -194,7 +194,7 @@ TEST_F(StorageFaultProgramTest, ValuesSetWhileFullReachTheFileOnceSpaceReturns) 
     // Space returns; no further set: the store's own next try writes them, and then a kill.
     std::filesystem::remove(filler);
     const std::string written = "property store: " + propertyFile() + " written again\n";
-    for (int i = 0; i < 600 && outputText().find(written) == std::string::npos; ++i) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(waitUntil([&] { return outputText().find(written) != std::string::npos; })) << outputText();
     ASSERT_EQ(countOf(outputText(), written), 1u) << outputText();
     ASSERT_TRUE(program_->signal(SIGKILL));
     program_->wait(30s);
@@ -222,7 +222,7 @@ TEST_F(StorageFaultProgramTest, ADamagedFileIsNamedOnceAndLeftForItsFirstStore) 
     ASSERT_TRUE(sim.ready());
     Program program(output());
     const std::string named = "property store: " + propertyFile() + " is damaged: ";
-    for (int i = 0; i < 600 && outputText().find(named) == std::string::npos; ++i) std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(waitUntil([&] { return outputText().find(named) != std::string::npos; })) << outputText();
     ASSERT_TRUE(sim.step("request-close 30000"));
     EXPECT_EQ(program.wait(30s), 0) << outputText();
     EXPECT_EQ(countOf(outputText(), named + "its check value does not match its lines; not loaded"), 1u)
