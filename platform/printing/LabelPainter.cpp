@@ -156,7 +156,7 @@ void mirrorAbout(cairo_t* cr, double x) {
 
 // A head at the end of a ring arc at angle `at`, its base's middle on that end and its tip on the
 // ring, `length` further along the arc in the direction of turning (1 clockwise, -1 counter-clockwise);
-// half as wide at its base as `width`. Filled or outlined as the arrow is.
+// `width` wide at its base. Filled or outlined as the arrow is.
 void arrowHead(cairo_t* cr, double cx, double cy, double ring, double at, double direction, double length, double width,
                bool fill, int pen) {
     const double sweep = 2 * std::asin(std::min(1.0, length / (2 * ring)));

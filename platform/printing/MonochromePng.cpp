@@ -1,5 +1,6 @@
 #include "platform/printing/MonochromePng.h"
 
+#include "platform/text/Conversions.h"
 #include "platform/text/Utf8.h"
 
 #include <png.h>
@@ -119,11 +120,8 @@ bool toLatin1(std::string_view utf8, std::string& latin1) {
 // becomes U+FFFD).
 std::string toInternational(std::string_view utf8) {
     std::string out;
-    while (!utf8.empty()) {
-        const platform::text::Utf8Read c = platform::text::readUtf8(utf8);
-        platform::text::appendUtf8(out, c.wellFormed && c.codePoint != 0 ? c.codePoint : char32_t{0xFFFD});
-        utf8.remove_prefix(c.length);
-    }
+    platform::text::forEachCodePoint(
+        utf8, [&](char32_t c) { platform::text::appendUtf8(out, c != 0 ? c : platform::text::kReplacementCharacter); });
     return out;
 }
 
