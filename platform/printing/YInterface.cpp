@@ -34,8 +34,9 @@ std::string describe(const PageFit& fit, int width, int height) {
 }
 
 // A bar height beyond the largest page can't be printed: it is kept just beyond it, so that the page
-// still tells that the symbol was cut off.
-float barHeight(float inches) {
+// still tells that the symbol was cut off. One that is not a number, or is negative, leaves `kept`.
+float barHeight(float inches, float kept) {
+    if (!std::isfinite(inches) || inches < 0) return kept;
     return std::min(inches, static_cast<float>(2 * LabelPainter::kMaxPageInches));
 }
 
@@ -621,8 +622,7 @@ int YInterface::SetBarcodeSymbol(const BarcodeSymbol& symbol) {
     const BarcodeSymbol was = b;
     b = symbol;
     b.quietZone = std::max(0, symbol.quietZone);
-    b.heightInches = std::isfinite(symbol.heightInches) && symbol.heightInches >= 0 ? barHeight(symbol.heightInches)
-                                                                                    : was.heightInches;
+    b.heightInches = barHeight(symbol.heightInches, was.heightInches);
     b.ratio = std::isfinite(symbol.ratio) && symbol.ratio > 0 ? symbol.ratio : was.ratio;
     b.autoSize = was.autoSize;  // SetObjectAutoSize's
     shareBarcodeValues(b, selected_->barcodeLayout);
@@ -641,8 +641,7 @@ void YInterface::SetBarcodeLayout(const BarcodeLayout& layout) {
     l = layout;
     l.moduleIndex = std::clamp(layout.moduleIndex, 0, 7);
     l.textSize = layout.textSize > 0 ? layout.textSize : was.textSize;
-    l.heightInches = std::isfinite(layout.heightInches) && layout.heightInches >= 0 ? barHeight(layout.heightInches)
-                                                                                    : was.heightInches;
+    l.heightInches = barHeight(layout.heightInches, was.heightInches);
     shareBarcodeValues(l, selected_->barcode);
 }
 

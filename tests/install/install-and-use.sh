@@ -109,8 +109,9 @@ while IFS='|' read -r program argument line; do
     status=0
     ask "$program" "$argument" >"$work/refused.out" 2>"$work/refused.err" || status=$?
     [ "$status" = 2 ] && [ ! -s "$work/refused.out" ] || fail "$program $argument ended with $status"
-    [ "$(sed -n 1p "$work/refused.err")" = "$line" ] && [ "$(sed -n 2p "$work/refused.err")" = "Usage: $program" -o "$program" != linkhold ] &&
-        grep -q "^Usage: $program" "$work/refused.err" || fail "$program $argument is not refused with its usage: $(cat "$work/refused.err")"
+    # The reason, then the program's usage.
+    [ "$(sed -n 1p "$work/refused.err")" = "$line" ] && sed -n 2p "$work/refused.err" | grep -qE "^Usage: $program( |$)" ||
+        fail "$program $argument is not refused with its usage: $(cat "$work/refused.err")"
 done <<'REFUSED'
 linkhold|--verbose|linkhold: takes no arguments: --verbose
 linkhold|eth0|linkhold: takes no arguments: eth0
