@@ -115,10 +115,12 @@ TEST_F(InstanceLockProgramTest, ALockThatAnotherProcessWroteIsTakenOver) {
         Program program(output());
         ::umask(umask);
         ASSERT_TRUE(waitUntil([&] { return lockHolder(lockFile()) == program.pid(); })) << text(output());
-        ASSERT_TRUE(waitUntil([&] { return modeOf(folder() + "/socket") != 0; })) << text(output());
+        // The socket is narrowed just after it is made (its folder keeps others out meanwhile).
+        EXPECT_TRUE(waitUntil([&] { return modeOf(folder() + "/socket") == 0600u; }))
+            << "socket mode " << std::oct << modeOf(folder() + "/socket") << "\n"
+            << text(output());
         EXPECT_EQ(modeOf(folder()), 0700u);
         EXPECT_EQ(modeOf(lockFile()), 0600u);
-        EXPECT_EQ(modeOf(folder() + "/socket"), 0600u);
         closesWithTheScreens(program, output());
         EXPECT_FALSE(std::filesystem::exists(folder()));
     }
