@@ -1,5 +1,7 @@
 #include "barcodes/core/CheckDigits.h"
 
+#include "barcodes/BarcodeError.h"
+
 namespace barcodes {
 
 int UpcEanCheckDigit(std::u16string_view digits) {
@@ -47,6 +49,11 @@ bool GivenCheckDigitWrong(std::u16string_view data, std::size_t place) {
     const int check = UpcEanCheckDigit(data.substr(0, place));
     const unsigned given = static_cast<unsigned>(data[place]) - u'0';
     return check >= 0 && given <= 9 && static_cast<unsigned>(check) != given;
+}
+
+int GivenCheckDigitError(std::u16string_view data, std::size_t n, std::size_t m, bool gtin) {
+    if (NoDigitInCheckDigitPlace(data, n, m, gtin)) return kCannotEncode;
+    return GivenCheckDigitWrong(data, GivenCheckDigitPlace(data, n, m, gtin)) ? kGs1BadCheckDigit : kNoError;
 }
 
 }  // namespace barcodes

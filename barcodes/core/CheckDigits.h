@@ -25,5 +25,8 @@ bool NoDigitInCheckDigitPlace(std::u16string_view data, std::size_t n, std::size
 // True when the digit at `place` of data is not the check digit of the digits before it. False without
 // a place, and where a unit is no digit (the encoders refuse those themselves).
 bool GivenCheckDigitWrong(std::u16string_view data, std::size_t place);
+// What the check digit given with the data makes of it: kGs1BadCheckDigit where it is wrong,
+// kCannotEncode where a unit in its place is no digit, kNoError where none is given or it is right.
+int GivenCheckDigitError(std::u16string_view data, std::size_t n, std::size_t m, bool gtin);
 
 }  // namespace barcodes

@@ -88,9 +88,8 @@ void ReadPattern(BarcodeContext& c, int unit) {
 // the 13 digits, and the symbol would otherwise carry another item's number. A unit there that is no
 // digit is refused (-9), not dropped, as is one in front of the 13 digits that longer data is cut to.
 bool TakeGtin14Digits(BarcodeContext& c) {
-    if (NoDigitInCheckDigitPlace(c.data.view(), 13, 0, true)) return false;
-    if (GivenCheckDigitWrong(c.data.view(), GivenCheckDigitPlace(c.data.view(), 13, 0, true))) {
-        c.error = kGs1BadCheckDigit;
+    if (const int error = GivenCheckDigitError(c.data.view(), 13, 0, true); error != kNoError) {
+        c.error = error;
         return false;
     }
     if (!c.data.NormalizeDigits(13, 0)) return false;

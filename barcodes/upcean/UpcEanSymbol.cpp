@@ -44,13 +44,11 @@ bool CutDigitsTo(BarString& s, std::size_t n) {
 // the caller's own.
 bool ToDigitPlaces(BarcodeContext& c, bool gtin, std::size_t main, std::size_t addOn) {
     BarString& s = c.data;
-    if (NoDigitInCheckDigitPlace(s.view(), main, addOn, gtin)) return false;
-    const std::size_t check = GivenCheckDigitPlace(s.view(), main, addOn, gtin);
-    if (GivenCheckDigitWrong(s.view(), check)) {
-        c.error = kGs1BadCheckDigit;
+    if (const int error = GivenCheckDigitError(s.view(), main, addOn, gtin); error != kNoError) {
+        c.error = error;
         return false;
     }
-    if (gtin || check != std::u16string_view::npos) {
+    if (gtin || GivenCheckDigitPlace(s.view(), main, addOn, gtin) != std::u16string_view::npos) {
         if (!PlaceDigits(s, gtin, main, addOn)) return false;
         if (gtin || !c.plainText) PlaceDigits(c.text, gtin, main, addOn);
         return true;
