@@ -376,10 +376,10 @@ Line<W> First(int count) {
         return bits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << bits) - 1;
     });
 }
-template <int W>
-[[gnu::always_inline]] inline int Count(const Line<W>& a) {
+template <int W, typename Popcount>
+[[gnu::always_inline]] inline int Count(const Line<W>& a, Popcount popcount) {
     int count = 0;
-    for (int i = 0; i < W; ++i) count += std::popcount(a.w[i]);
+    for (int i = 0; i < W; ++i) count += popcount(a.w[i]);
     return count;
 }
 
@@ -398,8 +398,8 @@ struct Starts {
 
 // Rules 1 and 3 along one line: 3 for five modules of one colour and 1 for each one more; 40 for each
 // dark, light, three dark, light, dark with four light modules before or after it.
-template <int W>
-[[gnu::always_inline]] inline int LinePenalty(const Line<W>& b, const Starts<W>& starts) {
+template <int W, typename Popcount>
+[[gnu::always_inline]] inline int LinePenalty(const Line<W>& b, const Starts<W>& starts, Popcount popcount) {
     const Line<W> same = SameAsNext(b);
     // Each run of five or more counts once from its first module and once for each five it holds.
     const Line<W> fives = same & Ahead(same, 1) & Ahead(same, 2) & Ahead(same, 3) & starts.five;
@@ -408,7 +408,8 @@ template <int W>
         b & ~Ahead(b, 1) & Ahead(b, 2) & Ahead(b, 3) & Ahead(b, 4) & ~Ahead(b, 5) & Ahead(b, 6) & starts.finder;
     const Line<W> lightBefore = ~(Behind(b, 1) | Behind(b, 2) | Behind(b, 3) | Behind(b, 4));
     const Line<W> lightAfter = ~(Ahead(b, 7) | Ahead(b, 8) | Ahead(b, 9) | Ahead(b, 10));
-    return Count(fives) + 2 * Count(fives & runStarts) + 40 * Count(finder & (lightBefore | lightAfter));
+    return Count(fives, popcount) + 2 * Count(fives & runStarts, popcount) +
+           40 * Count(finder & (lightBefore | lightAfter), popcount);
 }
 
 // The rows and columns of the symbol with the mask and its format information.
@@ -432,15 +433,16 @@ template <int W>
 // The four penalty rules of ISO/IEC 18004 7.8.3 over the masked symbol's lines: long runs and
 // finder-like patterns along rows and columns, 2 x 2 blocks of one colour, and 10 for each whole 5 % by
 // which the dark modules' share differs from half.
-template <int W>
+template <int W, typename Popcount>
 [[gnu::always_inline]] inline int MaskPenalty(const Line<W>* rows, const Line<W>* columns, int n,
-                                              const Starts<W>& starts) {
+                                              const Starts<W>& starts, Popcount popcount) {
     int penalty = 0, blocks = 0, dark = 0;
     for (int k = 0; k < n; ++k) {
-        penalty += LinePenalty(rows[k], starts) + LinePenalty(columns[k], starts);
-        dark += Count(rows[k]);
+        penalty += LinePenalty(rows[k], starts, popcount) + LinePenalty(columns[k], starts, popcount);
+        dark += Count(rows[k], popcount);
         if (k + 1 < n)
-            blocks += Count(SameAsNext(rows[k]) & SameAsNext(rows[k + 1]) & ~(rows[k] ^ rows[k + 1]) & starts.pair);
+            blocks +=
+                Count(SameAsNext(rows[k]) & SameAsNext(rows[k + 1]) & ~(rows[k] ^ rows[k + 1]) & starts.pair, popcount);
     }
     const int all = n * n;
     return penalty + 3 * blocks + 10 * (std::abs(2 * dark - all) * 10 / all);
@@ -448,15 +450,15 @@ template <int W>
 
 // ISO/IEC 18004 7.8.3: every mask is scored by the four penalty rules and the lowest score wins, the
 // lower mask among equals. The symbol of that mask is packed into the matrix.
-template <int W>
-void MaskSymbolIn(QrWork& s) {
+template <int W, typename Popcount>
+[[gnu::always_inline]] inline void MaskSymbolIn(QrWork& s, Popcount popcount) {
     const int n = s.matrix.size;
     const Starts<W> starts(n);
     Line<W> rows[kQrMaxModules], columns[kQrMaxModules];
     int best = 0;
     for (int mask = 0; mask < 8; ++mask) {
         MaskLinesOf(s, mask, rows, columns);
-        s.penalties[mask] = MaskPenalty(rows, columns, n, starts);
+        s.penalties[mask] = MaskPenalty(rows, columns, n, starts, popcount);
         if (s.penalties[mask] < s.penalties[best]) best = mask;
     }
     s.mask = best;
@@ -468,13 +470,28 @@ void MaskSymbolIn(QrWork& s) {
     }
 }
 
-void MaskSymbol(QrWork& s) {
+template <typename Popcount>
+[[gnu::always_inline]] inline void MaskSymbolWith(QrWork& s, Popcount popcount) {
     if (s.matrix.size <= 64)
-        MaskSymbolIn<1>(s);
+        MaskSymbolIn<1>(s, popcount);
     else if (s.matrix.size <= 128)
-        MaskSymbolIn<2>(s);
+        MaskSymbolIn<2>(s, popcount);
     else
-        MaskSymbolIn<3>(s);
+        MaskSymbolIn<3>(s, popcount);
+}
+
+[[gnu::target("popcnt")]] void MaskSymbolWithPopcnt(QrWork& s) {
+    MaskSymbolWith(s, [](std::uint64_t x) { return __builtin_popcountll(x); });
+}
+
+// Counting bits is much of weighing the masks, and weighing them much of drawing a small symbol: the
+// processor's own count is worth a check.
+void MaskSymbol(QrWork& s) {
+    static const bool hasPopcnt = __builtin_cpu_supports("popcnt");
+    if (hasPopcnt)
+        MaskSymbolWithPopcnt(s);
+    else
+        MaskSymbolWith(s, [](std::uint64_t x) { return std::popcount(x); });
 }
 
 // The data stream: segments, terminator, pad codewords to the capacity.
