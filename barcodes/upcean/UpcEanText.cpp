@@ -15,7 +15,7 @@ bool IsCoupon(int id) {
 }
 
 int AddOnDigits(const BarcodeContext& c) {
-    return c.settings.addOn == 2 || c.settings.addOn == 5 ? c.settings.addOn : 0;
+    return AddOnDigitCount(c.settings.addOn);
 }
 
 // Bars of the main symbol, counted from 1, that stand at full height between the digits: the guards
@@ -100,9 +100,9 @@ constexpr AddOnPlaces kAfterEan8{172, 200, 199, 255};
 // The add-on digits from text unit `first` on, and the ">" after them, on the add-on row.
 void PutAddOn(const BarcodeContext& c, const Pieces& p, std::size_t first, const AddOnPlaces& at) {
     const int a = AddOnDigits(c);
-    if (a == 0) return;
-    p.At(a == 2 ? at.digits2 : at.digits5, kCentre, kAddOnRow, p.T(first, first + a - 1));
-    if (c.rightMark != 0) p.At(a == 2 ? at.mark2 : at.mark5, kCentre, kAddOnRow, p.T(first + a, first + a));
+    if (a == kNoAddOn) return;
+    p.At(a == kAddOn2 ? at.digits2 : at.digits5, kCentre, kAddOnRow, p.T(first, first + a - 1));
+    if (c.rightMark != 0) p.At(a == kAddOn2 ? at.mark2 : at.mark5, kCentre, kAddOnRow, p.T(first + a, first + a));
 }
 
 // The text of a coupon's GS1-128 part, centred between module 105 and the end of the symbol.
@@ -158,7 +158,7 @@ void DrawEan13(BarcodeContext& c, gdi::HDC dc, const Pieces& p) {
         PutCouponPart(c, p, 13);
         return;
     }
-    if (c.rightMark != 0 && AddOnDigits(c) == 0) p.At(192, kLeft, kDigitsRow, p.T(13, 13));
+    if (c.rightMark != 0 && AddOnDigits(c) == kNoAddOn) p.At(192, kLeft, kDigitsRow, p.T(13, 13));
     PutAddOn(c, p, 13, kAfter95Modules);
 }
 
@@ -166,7 +166,7 @@ void DrawEan8(const BarcodeContext& c, const Pieces& p) {
     if (c.leftMark != 0) p.At(-2, kRight, kDigitsRow, p.T(1, 1));
     p.At(34, kCentre, kDigitsRow, p.T(2, 5));
     p.At(100, kCentre, kDigitsRow, WithCheck(p.T(6, 8), c.checkCharacter));
-    if (c.rightMark != 0 && AddOnDigits(c) == 0) p.At(142, kCentre, kDigitsRow, p.T(9, 9));
+    if (c.rightMark != 0 && AddOnDigits(c) == kNoAddOn) p.At(142, kCentre, kDigitsRow, p.T(9, 9));
     PutAddOn(c, p, 9, kAfterEan8);
 }
 
@@ -248,13 +248,13 @@ UpcEanFamily UpcEanFamilyOf(const BarcodeContext& c) {
             return UpcEanFamily::Ean8Marks;
         case kGs1DataBar:
             switch (c.variant) {
-                case '#':
+                case kEan8Composite:
                     return UpcEanFamily::Ean8;
-                case '$':
+                case kEan13Composite:
                     return UpcEanFamily::Ean13;
-                case '%':
+                case kUpcAComposite:
                     return UpcEanFamily::UpcA;
-                case '&':
+                case kUpcEComposite:
                     return UpcEanFamily::UpcE;
                 default:
                     return UpcEanFamily::None;
@@ -276,8 +276,8 @@ int TextLayoutClass(const BarcodeContext& c, int bar) {
 
 UpcEanBars::UpcEanBars(const BarcodeContext& c)
     : context_(c),
-      shortened_(c.textGap > 0 && c.settings.textPlacement >= 1 && c.settings.textPlacement <= 6 &&
-                 UpcEanFamilyOf(c) != UpcEanFamily::None && !c.plainText),
+      shortened_(c.textGap > 0 && HasTextLine(c.settings.textPlacement) && UpcEanFamilyOf(c) != UpcEanFamily::None &&
+                 !c.plainText),
       below_(IsTextBelow(c.settings.textPlacement)),
       addOnFullHeight_(below_ && CanonicalSymbology(c.symbology) == kEan13Isbn) {}
 
