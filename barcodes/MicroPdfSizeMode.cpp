@@ -1,6 +1,7 @@
 #include "barcodes/MicroPdfSizeMode.h"
 
 #include "barcodes/BarcodeSettings.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/SymbologyId.h"
 
 namespace barcodes {
@@ -9,9 +10,9 @@ int ChooseMicroPdfSizeMode(gdi::HDC dc, long handle, const char16_t* data, const
     auto* record = reinterpret_cast<BarcodeSettings*>(handle);
     const int symbology = CanonicalSymbology(record->symbology);
     if (symbology != kMicroPdf417 && symbology != kTlc39) return record->microPdfMode;
-    const int first = symbology == kTlc39 ? 23 : 0;
+    const int first = symbology == kTlc39 ? kTlc39ModeMin : kMicroPdfModeMin;
     YBarcodeInterface api;
-    for (int mode = first; mode <= 33; ++mode) {
+    for (int mode = first; mode <= kMicroPdfModeMax; ++mode) {
         record->microPdfMode = mode;
         if (static_cast<long>(api.GetBarCodeSize(dc, handle, data, text)) > 0) return mode;
     }

@@ -51,7 +51,7 @@ void StartMatrixSymbol(BarcodeContext& c, const BarcodeSettings& s, const char16
     c.width = c.height = 0;
     // The data is kept with the error too: an encoder that goes on may report a later error instead.
     c.data.Assign(data);
-    if (s.orientation < 0 || s.orientation > 3) c.error = kBadOrientation;
+    if (!IsOrientation(s.orientation)) c.error = kBadOrientation;
 }
 
 bool SizeMatrixSymbol(BarcodeContext& c, int moduleWidth, int moduleHeight) {

@@ -102,8 +102,7 @@ enum class EanKind { kEan8, kEan13, kUpcA, kUpcE };
 
 // The EAN/UPC row with its add-on, from the linear data (digits, left-padded with "0").
 int EanRow(BarcodeContext& c, EanKind kind, DataBarRow& row) {
-    const std::size_t addOn =
-        c.settings.addOn == 2 || c.settings.addOn == 5 ? static_cast<std::size_t>(c.settings.addOn) : 0;
+    const std::size_t addOn = static_cast<std::size_t>(AddOnDigitCount(c.settings.addOn));
     const std::size_t main = kind == EanKind::kEan8 ? 7 : kind == EanKind::kEan13 ? 12 : 11;
     const std::u16string_view linear = LinearData(c);
     if (linear.size() > main + addOn) return kDataBarTooLong;

@@ -12,11 +12,11 @@ gdi::POINT MapPoint(int orientation, int X, int Y, int dx, int dy) {
 
 gdi::POINT TurnOffset(int orientation, int along, int across) {
     switch (orientation) {
-        case 1:
+        case kOrientation90:
             return gdi::POINT{across, -along};
-        case 2:
+        case kOrientation180:
             return gdi::POINT{-along, -across};
-        case 3:
+        case kOrientation270:
             return gdi::POINT{-across, along};
         default:
             return gdi::POINT{along, across};
@@ -24,21 +24,22 @@ gdi::POINT TurnOffset(int orientation, int along, int across) {
 }
 
 void PlaceSymbol(BarcodeContext& c, int x, int y, int anchor) {
-    const int column = anchor % 5, row = anchor / 5;
+    const int column = AnchorColumnOf(anchor), row = AnchorRowOf(anchor);
     const long long along[] = {-static_cast<long long>(c.marginLeft), 0, c.width / 2, c.width,
                                static_cast<long long>(c.width) + c.marginRight};
     const long long across[] = {-static_cast<long long>(c.marginTop), 0, c.height / 2, c.height,
                                 static_cast<long long>(c.height) + c.marginBottom};
-    const long long dx = along[std::clamp(column, 0, 4)], dy = across[std::clamp(row, 0, 4)];
+    const long long dx = along[std::clamp(column, 0, +kLastAnchorColumn)],
+                    dy = across[std::clamp(row, 0, +kLastAnchorRow)];
     long long ox, oy;
     switch (c.orientation) {
-        case 1:
+        case kOrientation90:
             ox = x - dy, oy = y + dx;
             break;
-        case 2:
+        case kOrientation180:
             ox = x + dx, oy = y + dy;
             break;
-        case 3:
+        case kOrientation270:
             ox = x + dy, oy = y - dx;
             break;
         default:

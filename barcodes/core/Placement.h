@@ -14,11 +14,11 @@ namespace barcodes {
 // matrix symbol maps every module.
 inline gdi::RECT MapRect(int orientation, int X, int Y, int x, int y, int w, int h) {
     switch (orientation) {
-        case 1:
+        case kOrientation90:
             return gdi::RECT{X + y, Y - x - w, X + y + h, Y - x};
-        case 2:
+        case kOrientation180:
             return gdi::RECT{X - x - w, Y - y - h, X - x, Y - y};
-        case 3:
+        case kOrientation270:
             return gdi::RECT{X - y - h, Y + x, X - y, Y + x + w};
         default:
             return gdi::RECT{X + x, Y + y, X + x + w, Y + y + h};

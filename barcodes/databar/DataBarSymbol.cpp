@@ -268,49 +268,49 @@ int AddCompositeComponent(BarcodeContext& c, DataBarKind kind, DataBarLayout& la
 DataBarVariant DataBarVariantOf(int letter) {
     switch (letter) {
         case '.':
-        case 'E':
+        case kDataBarOmni:
             return {DataBarKind::kOmni, false};
         case '\'':
-        case 'F':
+        case kDataBarOmniComposite:
             return {DataBarKind::kOmni, true};
         case '/':
-        case 'G':
+        case kDataBarTruncated:
             return {DataBarKind::kTruncated, false};
         case '(':
-        case 'H':
+        case kDataBarTruncatedComposite:
             return {DataBarKind::kTruncated, true};
         case '0':
-        case 'I':
+        case kDataBarStacked:
             return {DataBarKind::kStacked, false};
         case ')':
-        case 'J':
+        case kDataBarStackedComposite:
             return {DataBarKind::kStacked, true};
         case '8':
-        case 'K':
+        case kDataBarStackedOmni:
             return {DataBarKind::kStackedOmni, false};
         case '*':
-        case 'L':
+        case kDataBarStackedOmniComposite:
             return {DataBarKind::kStackedOmni, true};
         case '3':
-        case 'O':
+        case kDataBarLimited:
             return {DataBarKind::kLimited, false};
         case '4':
-        case 'P':
+        case kDataBarLimitedComposite:
             return {DataBarKind::kLimited, true};
         case '1':
-        case 'M':
+        case kDataBarExpanded:
             return {DataBarKind::kExpanded, false};
         case '2':
-        case 'N':
+        case kDataBarExpandedComposite:
             return {DataBarKind::kExpanded, true};
-        case '!':
+        case kGs1128Composite:
         case 'C':
-        case '"':
+        case kGs1128CompositeCcC:
         case 'D':
-        case '#':
-        case '$':
-        case '%':
-        case '&':
+        case kEan8Composite:
+        case kEan13Composite:
+        case kUpcAComposite:
+        case kUpcEComposite:
             return {DataBarKind::kOtherComposite, true};
         default:
             return {};
@@ -392,7 +392,7 @@ int DataBarExpanded(BarcodeContext& c, bool composite, DataBarLayout& layout) {
         if (!IsGs1Encodable(ch)) return kDataBarCannotEncode;
     if (!HoldsAnElementString(linear)) return kDataBarCannotEncode;
     const int option = c.settings.stackedOption;
-    if (option < 4 || option > 22) return kDataBarCannotEncode;
+    if (option < kExpandedSegmentsMin || option > kExpandedSegmentsMax) return kDataBarCannotEncode;
     // Rows hold whole pairs of characters.
     const int rowCharacters = option - option % 2;
     std::vector<int> characters;
@@ -467,15 +467,15 @@ void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_
         c.error = kCannotEncode;
         return;
     }
-    if (s.orientation < 0 || s.orientation > 3) {
+    if (!IsOrientation(s.orientation)) {
         c.error = kBadOrientation;
         return;
     }
-    if (s.fontStyle < 0 || s.fontStyle > 3) {
+    if (!IsFontStyle(s.fontStyle)) {
         c.error = kBadFontStyle;
         return;
     }
-    if (s.textPlacement < 0 || s.textPlacement > 6) {
+    if (!IsTextPlacement(s.textPlacement)) {
         c.error = kBadTextPlacement;
         return;
     }
@@ -551,7 +551,8 @@ DataBarLayout DataBarRowsOf(const BarcodeContext& c) {
 }
 
 void PlaceDataBarSymbol(BarcodeContext& c, int x, int y, int anchor) {
-    const int column = std::clamp(anchor % 5, 0, 4), row = std::clamp(anchor / 5, 0, 4);
+    const int column = std::clamp(AnchorColumnOf(anchor), 0, +kLastAnchorColumn),
+              row = std::clamp(AnchorRowOf(anchor), 0, +kLastAnchorRow);
     const long long along[] = {-static_cast<long long>(c.marginLeft), 0, c.width / 2, c.width,
                                static_cast<long long>(c.width) + c.marginRight};
     const long long across[] = {-static_cast<long long>(c.marginTop), 0, c.height / 2, c.height,
@@ -560,13 +561,13 @@ void PlaceDataBarSymbol(BarcodeContext& c, int x, int y, int anchor) {
     auto raised = [](long long v) { return std::max<long long>(v, 0); };
     long long ox, oy;
     switch (c.orientation) {
-        case 1:
+        case kOrientation90:
             ox = raised(x - dy), oy = y + dx;
             break;
-        case 2:
+        case kOrientation180:
             ox = x + dx, oy = y + dy;
             break;
-        case 3:
+        case kOrientation270:
             ox = x + dy, oy = raised(y - dx);
             break;
         default:

@@ -64,8 +64,8 @@ bool EncodeCodabar(BarcodeContext& c, std::u16string& text, int check) {
         if (IsStartStop(ch) && i != 0 && i + 1 != text.size()) return false;
     }
     // A lone start character has no stop to put a check character before.
-    if ((check == 1 || check == 2) && text.size() >= 2) {
-        const int value = check == 1 ? Mod16Check(text) : Mod10Check(text);
+    if ((check == kCheckDigitOwn || check == kCheckDigitAlternate) && text.size() >= 2) {
+        const int value = check == kCheckDigitOwn ? Mod16Check(text) : Mod10Check(text);
         c.checkCharacter = kAlphabet[value];
         text.insert(text.size() - 1, 1, c.checkCharacter);
     }

@@ -54,7 +54,7 @@ bool EncodeCode39(BarcodeContext& c, std::u16string& text, int check) {
         PutCharacter(c, index);
         sum += index;
     }
-    if (check != 0) {
+    if (check != kCheckDigitNone) {
         const int index = sum % 43;
         PutCharacter(c, static_cast<int>(index));
         c.checkCharacter = kAlphabet[index];

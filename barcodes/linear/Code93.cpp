@@ -67,7 +67,7 @@ bool EncodeCode93(BarcodeContext& c, std::u16string& text, int check) {
         if (index < 0) return false;
         indices[count++] = index;
     }
-    if (check != 0) {
+    if (check != kCheckDigitNone) {
         const int first = WeightedSum(indices, count, 1, 20) % 47;
         indices[count++] = first;
         const int second = WeightedSum(indices, count, 1, 15) % 47;

@@ -36,7 +36,7 @@ constexpr ModuleBits kStop = ModuleBuffer::PatternBits(0b100, 3);    // wide bar
 bool EncodeInterleaved2of5(BarcodeContext& c, std::u16string& text, int check) {
     c.modules.Clear();
     if (!AllDigits(text)) return false;
-    if (check != 0) {
+    if (check != kCheckDigitNone) {
         c.checkCharacter = static_cast<char16_t>(u'0' + UpcEanCheckDigit(text));
         text += c.checkCharacter;
     }

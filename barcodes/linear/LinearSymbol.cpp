@@ -23,12 +23,12 @@ constexpr std::size_t kMaxLinearCharacters = 100;
 // The size report holds 16 bits a side; a symbol that does not fit cannot be measured or placed.
 
 void CheckSettings(BarcodeContext& c, const BarcodeSettings& s) {
-    if (s.fontStyle < 0 || s.fontStyle > 3) c.error = kBadFontStyle;
-    if (s.textPlacement < 0 || s.textPlacement > 6) c.error = kBadTextPlacement;
-    if (s.addOn != 0 && s.addOn != 2 && s.addOn != 5) c.error = kBadAddOn;
+    if (!IsFontStyle(s.fontStyle)) c.error = kBadFontStyle;
+    if (!IsTextPlacement(s.textPlacement)) c.error = kBadTextPlacement;
+    if (!IsAddOn(s.addOn)) c.error = kBadAddOn;
     if (!IsValidRatio(s.ratio)) c.error = kBadRatio;
-    if (s.orientation < 0 || s.orientation > 3) c.error = kBadOrientation;
-    if (s.checkDigitMode < 0 || s.checkDigitMode > 2) c.error = kBadCheckDigitMode;
+    if (!IsOrientation(s.orientation)) c.error = kBadOrientation;
+    if (!IsCheckDigitMode(s.checkDigitMode)) c.error = kBadCheckDigitMode;
 }
 
 // Reads the modules back as runs: the element pattern and the symbol's width.
@@ -109,7 +109,7 @@ bool EncodeCode39FullAsciiSymbol(BarcodeContext& c) {
 
 bool EncodeHibcSymbol(BarcodeContext& c) {
     c.workText.insert(c.workText.begin(), u'+');
-    return EncodeCode39(c, c.workText, 1);  // HIBC's mod-43 check character is mandatory
+    return EncodeCode39(c, c.workText, kCheckDigitOwn);  // HIBC's mod-43 check character is mandatory
 }
 
 bool EncodeInterleaved2of5Symbol(BarcodeContext& c) {
@@ -118,7 +118,7 @@ bool EncodeInterleaved2of5Symbol(BarcodeContext& c) {
 
 bool EncodeItf14Symbol(BarcodeContext& c) {
     if (!TakeGtin14Digits(c)) return false;
-    const bool ok = EncodeInterleaved2of5(c, c.workText, 1);
+    const bool ok = EncodeInterleaved2of5(c, c.workText, kCheckDigitOwn);
     if (ok && c.text.Length() == 13) c.text.AppendChar(c.checkCharacter);
     return ok;
 }
@@ -136,11 +136,11 @@ bool EncodeMsiPlesseySymbol(BarcodeContext& c) {
 }
 
 bool EncodeCode93Symbol(BarcodeContext& c) {
-    return EncodeCode93(c, c.workText, 1);
+    return EncodeCode93(c, c.workText, kCheckDigitOwn);
 }
 
 bool EncodeCode93FullAsciiSymbol(BarcodeContext& c) {
-    return EncodeCode93FullAscii(c, c.workText, 1);  // C and K are mandatory here as for plain Code 93
+    return EncodeCode93FullAscii(c, c.workText, kCheckDigitOwn);  // C and K are mandatory here as for plain Code 93
 }
 
 bool EncodeCode128Symbol(BarcodeContext& c) {

@@ -57,11 +57,11 @@ constexpr ModuleBits kStop = ModuleBuffer::PatternBits(0b010, 3);  // narrow bar
 bool EncodeMsiPlessey(BarcodeContext& c, std::u16string& text, int check) {
     c.modules.Clear();
     if (!AllDigits(text)) return false;
-    const int first = check == 2 ? Mod11(text) : Mod10(text);
+    const int first = check == kCheckDigitAlternate ? Mod11(text) : Mod10(text);
     if (first == 10) return false;  // a mod-11 value with no digit
     c.checkCharacter = static_cast<char16_t>(u'0' + first);
     text += c.checkCharacter;
-    if (check != 0) {
+    if (check != kCheckDigitNone) {
         c.secondCheckCharacter = static_cast<char16_t>(u'0' + Mod10(text));
         text += c.secondCheckCharacter;
     }

@@ -45,13 +45,13 @@ void DrawMaxiCodeFinder(const BarcodeContext& c, gdi::HDC dc, const MaxiCodeMetr
         // Turned, the grid starts a hexagon out from the origin on the side the hexagons do not grow
         // towards (a hexagon height across by a half or three quarters, a hexagon width along by a quarter
         // or a half): so does the centre.
-        case 1:
+        case kOrientation90:
             cx = x0 + 16 * p + (h + 1) / 2, cy = y0 - 14 * w - (w + 1) / 2;
             break;
-        case 2:
+        case kOrientation180:
             cx = x0 - 14 * w - (w + 1) / 2, cy = y0 - h - 16 * p + (h + 1) / 2;
             break;
-        case 3:
+        case kOrientation270:
             cx = x0 - h - 16 * p + (h + 1) / 2, cy = y0 + 14 * w + (w + 1) / 2;
             break;
         default:
@@ -128,20 +128,20 @@ void DrawMaxiCode(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
             if (c.matrix[static_cast<std::size_t>(v) * kMaxiColumns + u] != kMaxiDark) continue;
             int ax, ay;
             switch (c.orientation) {
-                case 1:
+                case kOrientation90:
                     ax = x0 + v * p, ay = y0 - (u + 1) * w - half;
                     break;
-                case 2:
+                case kOrientation180:
                     ax = x0 - (u + 1) * w - half, ay = y0 - h - v * p;
                     break;
-                case 3:
+                case kOrientation270:
                     ax = x0 - h - v * p, ay = y0 + u * w + half;
                     break;
                 default:
                     ax = x0 + u * w + half, ay = y0 + v * p;
                     break;
             }
-            DrawHexagon(batch, ax, ay, n, resolution, c.orientation % 2 == 1);
+            DrawHexagon(batch, ax, ay, n, resolution, IsQuarterTurn(c.orientation));
         }
     }
     batch.Flush();

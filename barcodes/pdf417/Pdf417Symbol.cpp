@@ -28,8 +28,9 @@ void SetSizeOptions(Pdf417Work& work, const BarcodeSettings& s) {
     }
 }
 
+// The encoder's rotation code: 256 a quarter turn.
 int RotationCode(int orientation) {
-    return orientation >= 0 && orientation <= 3 ? orientation * 256 : 0;
+    return IsOrientation(orientation) ? orientation * 256 : 0;
 }
 
 // The module's size in inches and in dots at the horizontal resolution; false when the settings give
@@ -50,7 +51,7 @@ void SetRendering(Pdf417Work& work, const BarcodeSettings& s, const ModuleSize& 
 }
 
 void SetAspect(Pdf417Work& work, int& recordAspect, int& copyAspect, int replacement) {
-    if (recordAspect < 1 || recordAspect > 10) recordAspect = replacement;
+    if (!IsAspect(recordAspect)) recordAspect = replacement;
     copyAspect = recordAspect;
     char text[16];
     std::snprintf(text, sizeof text, "%d:1", recordAspect);
@@ -109,8 +110,12 @@ bool EncodeAtModuleSize(Pdf417Work& work, BarcodeContext& c) {
 // margins are 0) in its reading direction, and the symbol turns about it as every other symbol does,
 // so that the box made from the size and the anchor is where it is drawn. Not moved onto the device.
 gdi::RECT BitmapRect(const BarcodeContext& c, int x, int y, int anchor) {
-    auto offset = [](int index, int extent) { return index <= 1 ? 0 : index == 2 ? extent / 2 : extent; };
-    const gdi::POINT point = TurnOffset(c.orientation, offset(anchor % 5, c.width), offset(anchor / 5, c.height));
+    // A row counts as the column of its number does; the outer ones are the edges, the margins being 0.
+    auto offset = [](int index, int extent) {
+        return index <= kAnchorStart ? 0 : index == kAnchorAlongMiddle ? extent / 2 : extent;
+    };
+    const gdi::POINT point =
+        TurnOffset(c.orientation, offset(AnchorColumnOf(anchor), c.width), offset(AnchorRowOf(anchor), c.height));
     return MapRect(c.orientation, x - point.x, y - point.y, 0, 0, c.width, c.height);
 }
 
@@ -182,13 +187,13 @@ void EncodePdf417(BarcodeContext& c, BarcodeSettings& record, const char16_t* da
     StartMatrixSymbol(c, record, data);
     const BarcodeSettings& s = c.settings;
     Pdf417Work& work = c.scratch.pdf417.Get();
-    if (s.pdfSecurity < 0 || s.pdfSecurity > 8) {
+    if (s.pdfSecurity < kPdfSecurityMin || s.pdfSecurity > kPdfSecurityMax) {
         c.error = kBadSecurityOrEcc;
         return;
     }
     SetSizeOptions(work, s);
     Pdf417SetSymbolKind(work, s.pdfTruncated != 0 ? kPdf417TruncatedKind : kPdf417Kind);
-    SetAspect(work, record.pdfAspect, c.settings.pdfAspect, 3);
+    SetAspect(work, record.pdfAspect, c.settings.pdfAspect, kPdfAspectDefault);
     if (!EncodeAtModuleSize(work, c)) return;
     Pdf417SymbolSize size;
     Pdf417GetSize(work, size);
@@ -200,14 +205,15 @@ void EncodeMicroPdf417(BarcodeContext& c, BarcodeSettings& record, const char16_
     StartMatrixSymbol(c, record, data);
     const BarcodeSettings& s = c.settings;
     Pdf417Work& work = c.scratch.pdf417.Get();
-    if (s.microPdfMode < 0 || s.microPdfMode >= kMicroPdf417SizeModes) {
+    static_assert(kMicroPdfModeMax - kMicroPdfModeMin + 1 == kMicroPdf417SizeModes, "a size mode of the encoder's");
+    if (s.microPdfMode < kMicroPdfModeMin || s.microPdfMode > kMicroPdfModeMax) {
         c.error = kBadMicroPdfMode;
         return;
     }
     SetSizeOptions(work, s);
     Pdf417SetSymbolKind(work, MicroPdf417Kind(s.microPdfMode));
     SetMicroOptions(work, s);
-    SetAspect(work, record.microPdfAspect, c.settings.microPdfAspect, 1);
+    SetAspect(work, record.microPdfAspect, c.settings.microPdfAspect, kMicroPdfAspectDefault);
     if (!EncodeAtModuleSize(work, c)) return;
     record.dataMatrixParameter = c.settings.dataMatrixParameter = 0;
 }
@@ -225,7 +231,7 @@ void DrawPdf417(BarcodeContext& c, gdi::HDC dc, int x, int y, int anchor) {
 void EncodeTlc39(BarcodeContext& c, BarcodeSettings& record, const char16_t* data) {
     StartMatrixSymbol(c, record, data);
     const BarcodeSettings& s = c.settings;
-    if (s.microPdfMode < 23 || s.microPdfMode > 33) {
+    if (s.microPdfMode < kTlc39ModeMin || s.microPdfMode > kMicroPdfModeMax) {
         c.error = kBadMicroPdfMode;
         return;
     }
@@ -249,7 +255,7 @@ void EncodeTlc39(BarcodeContext& c, BarcodeSettings& record, const char16_t* dat
     Pdf417ResetOptions(work);
     Pdf417SetSymbolKind(work, MicroPdf417Kind(s.microPdfMode));
     SetMicroOptions(work, s);
-    SetAspect(work, record.microPdfAspect, c.settings.microPdfAspect, 1);
+    SetAspect(work, record.microPdfAspect, c.settings.microPdfAspect, kMicroPdfAspectDefault);
     SetRendering(work, s, module);
     // The bar height in hundredths of the module's inch; far beyond any label, it makes no symbol. The
     // inch is a single-precision quotient: a height that divides exactly must not lose a unit to it.

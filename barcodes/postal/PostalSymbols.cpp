@@ -46,7 +46,7 @@ PostalSizes MilsOf(const BarcodeContext& c) {
 }
 
 PostalSizes DeviceSizes(const BarcodeContext& c, gdi::HDC dc) {
-    const bool turned = c.orientation == 1 || c.orientation == 3;
+    const bool turned = IsQuarterTurn(c.orientation);
     const long long along = gdi::GetDeviceCaps(dc, turned ? gdi::LOGPIXELSY : gdi::LOGPIXELSX);
     const long long across = gdi::GetDeviceCaps(dc, turned ? gdi::LOGPIXELSX : gdi::LOGPIXELSY);
     auto dots = [](long long resolution, long long mils) { return (resolution * mils + 500) / 1000; };
@@ -73,7 +73,7 @@ void EncodePostal(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
     c.data.Assign(data);
     c.text.Assign(u"");
     c.pattern.Assign(u"");
-    if (s.orientation < 0 || s.orientation > 3) {
+    if (!IsOrientation(s.orientation)) {
         c.error = kBadOrientation;
         return;
     }

@@ -19,11 +19,25 @@ struct ReversedBits {
 };
 constexpr ReversedBits kReversed;
 
+// The encoder's level letter for the record's code.
+char16_t LevelLetter(int level) {
+    switch (level) {
+        case kQrLevelQ:
+            return u'Q';
+        case kQrLevelH:
+            return u'H';
+        case kQrLevelM:
+            return u'M';
+        default:
+            return u'L';
+    }
+}
+
 }  // namespace
 
 void EncodeQrCode(BarcodeContext& c, const BarcodeSettings& s, const char16_t* data) {
     StartMatrixSymbol(c, s, data);
-    if ((s.qrModel != 1 && s.qrModel != 2) || s.qrLevel < 0 || s.qrLevel > 3) {
+    if (!IsQrModel(s.qrModel) || !IsQrLevel(s.qrLevel)) {
         c.error = kCannotEncode;
         return;
     }
@@ -33,9 +47,8 @@ void EncodeQrCode(BarcodeContext& c, const BarcodeSettings& s, const char16_t* d
         c.error = kEmptyData;
         return;
     }
-    static constexpr char16_t kLevels[] = u"QHML";
     QrWork& work = c.scratch.qr.Get();
-    work.text.assign({kLevels[s.qrLevel], u','});
+    work.text.assign({LevelLetter(s.qrLevel), u','});
     work.text += c.data.view();
     // Measuring needs the symbol's size only: the version, not the modules.
     const int modules = QrEncode(work, work.text, s.qrModel, c.drawing);

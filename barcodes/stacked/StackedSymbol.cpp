@@ -54,7 +54,7 @@ void EncodeStackedCode(BarcodeContext& c, const BarcodeSettings& s, const char16
     c.plainText = false;
     c.textGap = 0;
     c.checkCharacter = c.secondCheckCharacter = 0;
-    if (s.orientation < 0 || s.orientation > 3) {
+    if (!IsOrientation(s.orientation)) {
         c.error = kBadOrientation;
         return;
     }

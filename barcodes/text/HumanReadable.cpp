@@ -46,7 +46,7 @@ int FontHeightFor(const BarcodeContext& c, gdi::HDC dc, int xHeight) {
     const int size = c.settings.fontSize;
     if (size == 0) return xHeight;
     if (size > 0) return size;
-    const bool turned = c.orientation == 1 || c.orientation == 3;
+    const bool turned = IsQuarterTurn(c.orientation);
     int resolution;
     if (c.settings.resolutionX != 0 && c.settings.resolutionY != 0)
         resolution = turned ? c.settings.resolutionX : c.settings.resolutionY;
@@ -114,8 +114,8 @@ gdi::HFONT MakeTextFont(const BarcodeContext& c, int height, int escapement) {
     lf.lfHeight = height;
     lf.lfWidth = 0;
     lf.lfEscapement = lf.lfOrientation = escapement;
-    lf.lfWeight = (c.settings.fontStyle & 1) ? gdi::FW_BOLD : gdi::FW_NORMAL;
-    lf.lfItalic = (c.settings.fontStyle & 2) ? 1 : 0;
+    lf.lfWeight = (c.settings.fontStyle & kFontBold) ? gdi::FW_BOLD : gdi::FW_NORMAL;
+    lf.lfItalic = (c.settings.fontStyle & kFontItalic) ? 1 : 0;
     lf.lfCharSet = gdi::DEFAULT_CHARSET;
     std::copy(std::begin(c.fontFace), std::end(c.fontFace), lf.lfFaceName);
     return gdi::CreateFontIndirectW(&lf);
@@ -141,7 +141,7 @@ bool HasRightMark(const BarcodeContext& c) {
 
 bool MeasuresTextOnDc(const BarcodeContext& c) {
     const SymbolText text = TextOf(c);
-    return c.settings.textPlacement != 0 && (text == SymbolText::Plain || text == SymbolText::UpcEan);
+    return c.settings.textPlacement != kTextNone && (text == SymbolText::Plain || text == SymbolText::UpcEan);
 }
 
 void MeasureHumanReadable(BarcodeContext& c, gdi::HDC dc) {
@@ -152,7 +152,7 @@ void MeasureHumanReadable(BarcodeContext& c, gdi::HDC dc) {
     }
     if (text == SymbolText::None) return;
     c.font.reset();
-    if (c.settings.textPlacement == 0) {  // what is left of MeasuresTextOnDc here
+    if (c.settings.textPlacement == kTextNone) {  // what is left of MeasuresTextOnDc here
         // Without text the font would serve nothing: no gap, no margins, nothing drawn.
         c.textGap = 0;
         c.plainText = false;
@@ -168,7 +168,7 @@ void MeasureHumanReadable(BarcodeContext& c, gdi::HDC dc) {
     c.plainText = false;
     if (UsesUpcEanText(c)) FitDigits(c, dc, escapement);
     // A text extent's height is the font's, whatever the characters: one digit measures the digits.
-    c.textGap = c.settings.textPlacement == 0 ? 0 : std::min(Extent(dc, kDigits.substr(0, 1)).cy, c.height / 2);
+    c.textGap = c.settings.textPlacement == kTextNone ? 0 : std::min(Extent(dc, kDigits.substr(0, 1)).cy, c.height / 2);
     MeasureTextMargins(c, dc);
     // Marks, add-on digits, a coupon's GS1-128 text and the flags of a structured line stand where the
     // margins above do not look: the size holds whatever the text layout inks.
@@ -179,7 +179,7 @@ void MeasureHumanReadable(BarcodeContext& c, gdi::HDC dc) {
 void MeasureTextMargins(BarcodeContext& c, gdi::HDC dc) {
     c.marginLeft = c.marginTop = c.marginRight = c.marginBottom = 0;
     const int placement = c.settings.textPlacement;
-    if (placement == 0) return;
+    if (placement == kTextNone) return;
     // A: the first character; B: the whole text. Both overhangs of A and the left one of B come from
     // the first character's widths.
     const std::u16string_view text = c.text.view();
@@ -197,6 +197,7 @@ void MeasureTextMargins(BarcodeContext& c, gdi::HDC dc) {
         b = TextMetrics{whole.cy, whole.cx, leftOverhang, std::max(-lastAbc.abcC, 0)};
     }
     const bool below = IsTextBelow(placement), above = IsTextAbove(placement);
+    const TextColumn column = TextColumnOf(placement);
     const long long width = c.width;
 
     if (UsesUpcEanText(c)) {
@@ -214,22 +215,22 @@ void MeasureTextMargins(BarcodeContext& c, gdi::HDC dc) {
     if (HasLeftMark(c)) {
         Raise(c.marginLeft, static_cast<long long>(a.width) + a.leftOverhang + c.module);
         Raise(below ? c.marginTop : c.marginBottom, static_cast<long long>(a.height) - c.height);
-    } else if (placement == 1 || placement == 4) {
+    } else if (column == kTextLeft) {
         Raise(c.marginLeft, b.leftOverhang);
-    } else if (placement == 2 || placement == 5) {
+    } else if (column == kTextCentre) {
         Raise(c.marginLeft, b.width / 2 + b.leftOverhang - width / 2);
-    } else if (placement == 3 || placement == 6) {
+    } else if (column == kTextRight) {
         Raise(c.marginLeft, b.width + b.leftOverhang - width);
     }
 
     if (HasRightMark(c)) {
-        if (c.settings.addOn == 0 || c.rightMark != 0)
+        if (c.settings.addOn == kNoAddOn || c.rightMark != 0)
             Raise(c.marginRight, static_cast<long long>(a.width) + a.rightOverhang + c.module);
-    } else if (placement == 1 || placement == 4) {
+    } else if (column == kTextLeft) {
         Raise(c.marginRight, b.width + b.rightOverhang - width);
-    } else if (placement == 2 || placement == 5) {
+    } else if (column == kTextCentre) {
         Raise(c.marginRight, b.width / 2 + width / 2 + b.rightOverhang - width);
-    } else if (placement == 3 || placement == 6) {
+    } else if (column == kTextRight) {
         Raise(c.marginRight, b.rightOverhang);
     }
 }
@@ -297,7 +298,7 @@ void DrawTurnedHumanReadable(const BarcodeContext& c, gdi::HDC dc, int dx, int d
 
 void RaiseMarginsToTextInk(BarcodeContext& c, gdi::HDC dc) {
     const bool layout = UsesUpcEanText(c) || CanonicalSymbology(c.symbology) == kCode128Structured;
-    if (!layout || c.settings.textPlacement < 1 || c.settings.textPlacement > 6) return;
+    if (!layout || !HasTextLine(c.settings.textPlacement)) return;
     BarcodeContext::TextBox box{0, 0, c.width, c.height};
     c.textBox = &box;
     if (UsesUpcEanText(c))
@@ -312,7 +313,7 @@ void RaiseMarginsToTextInk(BarcodeContext& c, gdi::HDC dc) {
 }
 
 void DrawSymbolText(BarcodeContext& c, gdi::HDC dc) {
-    if (c.settings.textPlacement == 0) return;
+    if (c.settings.textPlacement == kTextNone) return;
     gdi::HGDIOBJ previous = c.font.get() != nullptr ? gdi::SelectObject(dc, c.font.get()) : nullptr;
     if (UsesUpcEanText(c))
         DrawUpcEanText(c, dc);
@@ -323,9 +324,9 @@ void DrawSymbolText(BarcodeContext& c, gdi::HDC dc) {
 
 void DrawPlainTextLine(BarcodeContext& c, gdi::HDC dc) {
     const int placement = c.settings.textPlacement;
-    if (placement < 1 || placement > 6) return;
-    const int column = (placement - 1) % 3;
-    const int dx = column == 0 ? 0 : column == 1 ? c.width / 2 : c.width;
+    const TextColumn column = TextColumnOf(placement);
+    if (column == kNoTextColumn) return;
+    const int dx = column == kTextLeft ? 0 : column == kTextCentre ? c.width / 2 : c.width;
     const bool below = IsTextBelow(placement);
     const int dy = below ? c.height + PlainLineDrop(c) : 0;
     const int code = (below ? kAlignTopLeft : kAlignBottomLeft) + column;

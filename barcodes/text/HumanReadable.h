@@ -9,12 +9,21 @@
 
 namespace barcodes {
 
-// Text placements: 0 none; 1..3 below, aligned left, centre, right; 4..6 above, likewise.
+// Text placements (BarcodeValues.h): none; below, aligned left, centre, right; above, likewise.
 inline bool IsTextBelow(int placement) {
-    return placement >= 1 && placement <= 3;
+    return placement >= kTextBelowLeft && placement <= kTextBelowRight;
 }
 inline bool IsTextAbove(int placement) {
-    return placement >= 4 && placement <= 6;
+    return placement >= kTextAboveLeft && placement <= kTextAboveRight;
+}
+inline bool HasTextLine(int placement) {
+    return IsTextBelow(placement) || IsTextAbove(placement);
+}
+// The alignment of a placement's text along the symbol, below or above it alike.
+enum TextColumn { kNoTextColumn = -1, kTextLeft = 0, kTextCentre = 1, kTextRight = 2 };
+inline TextColumn TextColumnOf(int placement) {
+    if (!HasTextLine(placement)) return kNoTextColumn;
+    return static_cast<TextColumn>(IsTextBelow(placement) ? placement - kTextBelowLeft : placement - kTextAboveLeft);
 }
 
 // Alignment codes of text pieces: 6 + 5 x row + column (row 0 top, 1 baseline, 2 bottom; column 0 left,

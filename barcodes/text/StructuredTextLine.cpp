@@ -65,15 +65,15 @@ struct Offsets {
 
 Offsets FlagOffsets(int placement, int W, int F, int f, int h) {
     switch (placement) {
-        case 1:
+        case kTextBelowLeft:
             return {0, W + f, 0};
-        case 2:
+        case kTextBelowCentre:
             return {-f / 2, -f / 2 + f + W / 2, F / 2};
-        case 3:
+        case kTextBelowRight:
             return {-f, 0, F - static_cast<int>(0.15 * F)};
-        case 4:
+        case kTextAboveLeft:
             return {0, W, -h};
-        case 5:
+        case kTextAboveCentre:
             return {-f / 2, -f / 2 + W / 2, -F / 2};
         // Right of the main string as for placement 3, on the height of the line as for placement 4.
         default:

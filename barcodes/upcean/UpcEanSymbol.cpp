@@ -99,8 +99,8 @@ bool ToUpcEDigitPlaces(BarcodeContext& c, char16_t numberSystem, std::size_t add
 bool EncodeWithAddOn(BarcodeContext& c, std::size_t main, std::size_t addOn, MainEncoder encode) {
     const std::u16string_view digits = c.data.view();
     if (!encode(c, digits.substr(0, main))) return false;
-    if (addOn == 2) return EncodeAddOn2(c, digits.substr(main, 2));
-    if (addOn == 5) return EncodeAddOn5(c, digits.substr(main, 5));
+    if (addOn == kAddOn2) return EncodeAddOn2(c, digits.substr(main, kAddOn2));
+    if (addOn == kAddOn5) return EncodeAddOn5(c, digits.substr(main, kAddOn5));
     return true;
 }
 
@@ -136,13 +136,13 @@ bool EncodeSuppressedUpcA(BarcodeContext& c, std::size_t addOn) {
     std::size_t n = 0;
     shown[n++] = digits[0];
     n = std::copy(upcE, upcE + 6, shown + n) - shown;
-    if (addOn != 0) {
+    if (addOn != kNoAddOn) {
         n += digits.substr(11, addOn).copy(shown + n, addOn);
         shown[n++] = u'>';
     }
     c.text.Assign(std::u16string_view(shown, n));
-    if (addOn == 2) return EncodeAddOn2(c, digits.substr(11, 2));
-    if (addOn == 5) return EncodeAddOn5(c, digits.substr(11, 5));
+    if (addOn == kAddOn2) return EncodeAddOn2(c, digits.substr(11, kAddOn2));
+    if (addOn == kAddOn5) return EncodeAddOn5(c, digits.substr(11, kAddOn5));
     return true;
 }
 
@@ -168,7 +168,7 @@ bool IsUpcEanSymbology(int id) {
 bool EncodeUpcEanSymbol(BarcodeContext& c) {
     const int id = CanonicalSymbology(c.symbology);
     // Another add-on is refused by the settings check; the symbol is still prepared, without one.
-    std::size_t a = c.settings.addOn == 2 || c.settings.addOn == 5 ? static_cast<std::size_t>(c.settings.addOn) : 0;
+    std::size_t a = static_cast<std::size_t>(AddOnDigitCount(c.settings.addOn));
     BarString& data = c.data;
     BarString& text = c.text;
     switch (id) {
@@ -186,8 +186,8 @@ bool EncodeUpcEanSymbol(BarcodeContext& c) {
             return EncodeWithAddOn(c, 6, a, id == kUpcE0 ? EncodeUpcE0 : EncodeUpcE1);
         case kEan13Isbn:
             // The book symbol always carries the 5-digit price add-on.
-            c.settings.addOn = 5;
-            a = 5;
+            c.settings.addOn = kAddOn5;
+            a = kAddOn5;
             [[fallthrough]];
         case kEan13:
         case kEan13Gtin:

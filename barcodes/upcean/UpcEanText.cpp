@@ -15,7 +15,7 @@ bool IsCoupon(int id) {
 }
 
 int AddOnDigits(const BarcodeContext& c) {
-    return c.settings.addOn == 2 || c.settings.addOn == 5 ? c.settings.addOn : 0;
+    return AddOnDigitCount(c.settings.addOn);
 }
 
 // Bars of the main symbol, counted from 1, that stand at full height between the digits: the guards
@@ -42,7 +42,6 @@ Guards GuardsOf(UpcEanFamily family) {
     }
 }
 
-enum Column { kLeft = 0, kCentre = 1, kRight = 2 };
 enum Row { kDigitsRow, kAddOnRow };
 
 // Puts text pieces at module positions (in half modules) from the symbol's left edge, on the digits row
@@ -59,10 +58,10 @@ public:
     std::u16string_view T(std::size_t i, std::size_t j) const { return Cut(c_.text.view(), i, j); }
     std::u16string_view T(std::size_t i) const { return T(i, c_.text.Length()); }
 
-    void At(int halfModules, Column column, Row row, std::u16string_view s) const {
+    void At(int halfModules, TextColumn column, Row row, std::u16string_view s) const {
         AtX(c_.module * halfModules / 2, column, row, s);
     }
-    void AtX(int x, Column column, Row row, std::u16string_view s) const {
+    void AtX(int x, TextColumn column, Row row, std::u16string_view s) const {
         if (s.empty()) return;
         const int gap = c_.textGap, height = c_.barHeight;
         // Below the bars the digits hang from the shortened bars and the add-on digits stand on them;
@@ -71,7 +70,7 @@ public:
         const int y = row == kDigitsRow ? (below_ ? height - gap / 2 : gap / 2) : (below_ ? gap : height - 4 * gap / 5);
         AtXY(x, y, column, topAligned, s);
     }
-    void AtXY(int x, int y, Column column, bool topAligned, std::u16string_view s) const {
+    void AtXY(int x, int y, TextColumn column, bool topAligned, std::u16string_view s) const {
         DrawHumanReadable(c_, dc_, x, y, (topAligned ? kAlignTopLeft : kAlignBottomLeft) + column, s);
     }
 
@@ -100,21 +99,21 @@ constexpr AddOnPlaces kAfterEan8{172, 200, 199, 255};
 // The add-on digits from text unit `first` on, and the ">" after them, on the add-on row.
 void PutAddOn(const BarcodeContext& c, const Pieces& p, std::size_t first, const AddOnPlaces& at) {
     const int a = AddOnDigits(c);
-    if (a == 0) return;
-    p.At(a == 2 ? at.digits2 : at.digits5, kCentre, kAddOnRow, p.T(first, first + a - 1));
-    if (c.rightMark != 0) p.At(a == 2 ? at.mark2 : at.mark5, kCentre, kAddOnRow, p.T(first + a, first + a));
+    if (a == kNoAddOn) return;
+    p.At(a == kAddOn2 ? at.digits2 : at.digits5, kTextCentre, kAddOnRow, p.T(first, first + a - 1));
+    if (c.rightMark != 0) p.At(a == kAddOn2 ? at.mark2 : at.mark5, kTextCentre, kAddOnRow, p.T(first + a, first + a));
 }
 
 // The text of a coupon's GS1-128 part, centred between module 105 and the end of the symbol.
 void PutCouponPart(const BarcodeContext& c, const Pieces& p, std::size_t first) {
-    p.AtX((105 * c.module + c.width) / 2, kCentre, kDigitsRow, p.T(first));
+    p.AtX((105 * c.module + c.width) / 2, kTextCentre, kDigitsRow, p.T(first));
 }
 
 void DrawUpcA(const BarcodeContext& c, const Pieces& p) {
-    p.At(-2, kRight, kDigitsRow, p.T(1, 1));
-    p.At(55, kCentre, kDigitsRow, p.T(2, 6));
-    p.At(135, kCentre, kDigitsRow, p.T(7, 11));
-    p.At(192, kLeft, kDigitsRow, WithCheck({}, c.checkCharacter));
+    p.At(-2, kTextRight, kDigitsRow, p.T(1, 1));
+    p.At(55, kTextCentre, kDigitsRow, p.T(2, 6));
+    p.At(135, kTextCentre, kDigitsRow, p.T(7, 11));
+    p.At(192, kTextLeft, kDigitsRow, WithCheck({}, c.checkCharacter));
     if (IsCoupon(CanonicalSymbology(c.symbology)))
         PutCouponPart(c, p, 12);
     else
@@ -125,9 +124,9 @@ void DrawUpcE(const BarcodeContext& c, const Pieces& p) {
     // UPC-E made from UPC-A data carries its number system in the text; the others in the symbology.
     const int id = CanonicalSymbology(c.symbology);
     const std::size_t o = id == kUpcEFromUpcA ? 1 : 0;
-    p.At(-2, kRight, kDigitsRow, o == 1 ? p.T(1, 1) : id == kUpcE1 ? u"1" : u"0");
-    p.At(48, kCentre, kDigitsRow, p.T(1 + o, 6 + o));
-    p.At(104, kLeft, kDigitsRow, WithCheck({}, c.checkCharacter));
+    p.At(-2, kTextRight, kDigitsRow, o == 1 ? p.T(1, 1) : id == kUpcE1 ? u"1" : u"0");
+    p.At(48, kTextCentre, kDigitsRow, p.T(1 + o, 6 + o));
+    p.At(104, kTextLeft, kDigitsRow, WithCheck({}, c.checkCharacter));
     PutAddOn(c, p, 7 + o, kAfterUpcE);
 }
 
@@ -137,20 +136,20 @@ void DrawEan13(BarcodeContext& c, gdi::HDC dc, const Pieces& p) {
     const int id = CanonicalSymbology(c.symbology);
     // The book symbol shows the digits it carries, whatever the caller's text.
     const std::u16string_view s = id == kEan13Isbn ? c.data.view() : c.text.view();
-    p.At(-2, kRight, kDigitsRow, Pieces::Cut(s, 1, 1));
-    p.At(48, kCentre, kDigitsRow, Pieces::Cut(s, 2, 7));
-    p.At(142, kCentre, kDigitsRow, WithCheck(Pieces::Cut(s, 8, 12), c.checkCharacter));
+    p.At(-2, kTextRight, kDigitsRow, Pieces::Cut(s, 1, 1));
+    p.At(48, kTextCentre, kDigitsRow, Pieces::Cut(s, 2, 7));
+    p.At(142, kTextCentre, kDigitsRow, WithCheck(Pieces::Cut(s, 8, 12), c.checkCharacter));
     if (id == kEan13Isbn) {
         DrawIsbnLine(c, dc, p);
         // Below the bars the price digits stand above the add-on, whose bars keep their full height; above
         // the bars that place is the bars' own, so they take the add-on row like any add-on.
         const std::u16string_view mark = c.rightMark != 0 ? p.T(18, 18) : std::u16string_view();
         if (p.below()) {
-            p.AtXY(c.module * kAfter95Modules.digits5 / 2, 0, kCentre, false, Pieces::Cut(s, 13, 17));
-            p.AtXY(c.module * kAfter95Modules.mark5 / 2, 0, kCentre, false, mark);
+            p.AtXY(c.module * kAfter95Modules.digits5 / 2, 0, kTextCentre, false, Pieces::Cut(s, 13, 17));
+            p.AtXY(c.module * kAfter95Modules.mark5 / 2, 0, kTextCentre, false, mark);
         } else {
-            p.At(kAfter95Modules.digits5, kCentre, kAddOnRow, Pieces::Cut(s, 13, 17));
-            p.At(kAfter95Modules.mark5, kCentre, kAddOnRow, mark);
+            p.At(kAfter95Modules.digits5, kTextCentre, kAddOnRow, Pieces::Cut(s, 13, 17));
+            p.At(kAfter95Modules.mark5, kTextCentre, kAddOnRow, mark);
         }
         return;
     }
@@ -158,23 +157,23 @@ void DrawEan13(BarcodeContext& c, gdi::HDC dc, const Pieces& p) {
         PutCouponPart(c, p, 13);
         return;
     }
-    if (c.rightMark != 0 && AddOnDigits(c) == 0) p.At(192, kLeft, kDigitsRow, p.T(13, 13));
+    if (c.rightMark != 0 && AddOnDigits(c) == kNoAddOn) p.At(192, kTextLeft, kDigitsRow, p.T(13, 13));
     PutAddOn(c, p, 13, kAfter95Modules);
 }
 
 void DrawEan8(const BarcodeContext& c, const Pieces& p) {
-    if (c.leftMark != 0) p.At(-2, kRight, kDigitsRow, p.T(1, 1));
-    p.At(34, kCentre, kDigitsRow, p.T(2, 5));
-    p.At(100, kCentre, kDigitsRow, WithCheck(p.T(6, 8), c.checkCharacter));
-    if (c.rightMark != 0 && AddOnDigits(c) == 0) p.At(142, kCentre, kDigitsRow, p.T(9, 9));
+    if (c.leftMark != 0) p.At(-2, kTextRight, kDigitsRow, p.T(1, 1));
+    p.At(34, kTextCentre, kDigitsRow, p.T(2, 5));
+    p.At(100, kTextCentre, kDigitsRow, WithCheck(p.T(6, 8), c.checkCharacter));
+    if (c.rightMark != 0 && AddOnDigits(c) == kNoAddOn) p.At(142, kTextCentre, kDigitsRow, p.T(9, 9));
     PutAddOn(c, p, 9, kAfterEan8);
 }
 
 void DrawEan8Marks(const BarcodeContext& c, const Pieces& p) {
-    p.At(-2, kRight, kDigitsRow, p.T(1, 1));
-    p.At(44, kCentre, kDigitsRow, p.T(2, 5));
-    p.At(96, kCentre, kDigitsRow, WithCheck(p.T(6, 7), c.checkCharacter));
-    p.At(142, kCentre, kDigitsRow, p.T(8, 8));
+    p.At(-2, kTextRight, kDigitsRow, p.T(1, 1));
+    p.At(44, kTextCentre, kDigitsRow, p.T(2, 5));
+    p.At(96, kTextCentre, kDigitsRow, WithCheck(p.T(6, 7), c.checkCharacter));
+    p.At(142, kTextCentre, kDigitsRow, p.T(8, 8));
 }
 
 // Font fitting steps of 5 % go no further than this: about a factor of 20 either way.
@@ -219,7 +218,7 @@ void DrawIsbnLine(BarcodeContext& c, gdi::HDC dc, const Pieces& p) {
     const int room = p.below() ? c.marginTop : c.marginBottom;
     for (int i = 0; i < kMaxFitSteps && lineHeight > room && std::abs(height) >= 2 && remake(0.95); ++i)
         TextWidth(dc, line, &lineHeight);
-    p.AtXY(0, p.below() ? -c.marginTop : c.height, kLeft, true, line);
+    p.AtXY(0, p.below() ? -c.marginTop : c.height, kTextLeft, true, line);
     if (previous != nullptr) gdi::SelectObject(dc, previous);
     gdi::DeleteObject(font);
 }
@@ -248,13 +247,13 @@ UpcEanFamily UpcEanFamilyOf(const BarcodeContext& c) {
             return UpcEanFamily::Ean8Marks;
         case kGs1DataBar:
             switch (c.variant) {
-                case '#':
+                case kEan8Composite:
                     return UpcEanFamily::Ean8;
-                case '$':
+                case kEan13Composite:
                     return UpcEanFamily::Ean13;
-                case '%':
+                case kUpcAComposite:
                     return UpcEanFamily::UpcA;
-                case '&':
+                case kUpcEComposite:
                     return UpcEanFamily::UpcE;
                 default:
                     return UpcEanFamily::None;
@@ -276,8 +275,8 @@ int TextLayoutClass(const BarcodeContext& c, int bar) {
 
 UpcEanBars::UpcEanBars(const BarcodeContext& c)
     : context_(c),
-      shortened_(c.textGap > 0 && c.settings.textPlacement >= 1 && c.settings.textPlacement <= 6 &&
-                 UpcEanFamilyOf(c) != UpcEanFamily::None && !c.plainText),
+      shortened_(c.textGap > 0 && HasTextLine(c.settings.textPlacement) && UpcEanFamilyOf(c) != UpcEanFamily::None &&
+                 !c.plainText),
       below_(IsTextBelow(c.settings.textPlacement)),
       addOnFullHeight_(below_ && CanonicalSymbology(c.symbology) == kEan13Isbn) {}
 

@@ -69,16 +69,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     Input in(bytes, size);
     barcodes::BarcodeOptions o;
     o.symbology = kSymbologies[in.Byte() % std::size(kSymbologies)];
-    o.orientation = in.Range(-1, 4);
+    o.orientation = in.Range(barcodes::kOrientation0 - 1, barcodes::kLastOrientation + 1);
     o.moduleWidth = in.Range(-1, 12);
     o.barHeight = in.Range(-2, 300);
-    o.textPlacement = in.Range(barcodes::kTextNone - 1, barcodes::kTextAboveRight + 1);
+    o.textPlacement = in.Range(barcodes::kTextNone - 1, barcodes::kLastTextPlacement + 1);
     o.fontFace = u"DejaVu Sans";
     o.fontSize = in.Range(-30, 80);
-    o.fontStyle = in.Range(-1, 4);
-    o.addOn = in.Range(0, 6);
+    o.fontStyle = in.Range(barcodes::kFontRegular - 1, barcodes::kLastFontStyle + 1);
+    o.addOn = in.Range(barcodes::kNoAddOn, barcodes::kLastAddOn + 1);
     o.ratio = in.Byte() < 200 ? in.Range(0, 30) : in.Word();
-    o.checkDigitMode = in.Range(-1, 3);
+    o.checkDigitMode = in.Range(barcodes::kCheckDigitNone - 1, barcodes::kLastCheckDigitMode + 1);
     o.spaceAdjust = in.Range(-4, 4);
     o.barAdjust = in.Range(-4, 4);
     o.variant = in.Range(-2, 30);
@@ -87,16 +87,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // Two-dimensional symbols: sizes, security and modes a little beyond their ranges.
     o.rows = in.Byte() < 128 ? 0 : in.Range(-1, 145);
     o.columns = in.Byte() < 128 ? 0 : in.Range(-1, 145);
-    o.pdfSecurity = in.Range(-1, 9);
+    o.pdfSecurity = in.Range(barcodes::kPdfSecurityMin - 1, barcodes::kPdfSecurityMax + 1);
     o.pdfTruncated = in.Range(0, 1);
     o.pdfAspect = in.Range(barcodes::kAspectMin - 2, barcodes::kAspectMax + 1);
-    o.microPdfMode = in.Range(-1, 34);
+    o.microPdfMode = in.Range(barcodes::kMicroPdfModeMin - 1, barcodes::kMicroPdfModeMax + 1);
     o.microPdfAspect = in.Range(barcodes::kAspectMin - 2, barcodes::kAspectMax + 1);
     o.microPdfOption1 = in.Word();
     o.microPdfOption2 = in.Range(-1, 2);
     o.encoderOption = in.Range(0, 1);
-    o.qrModel = in.Range(barcodes::kQrModel1 - 1, barcodes::kQrModel2 + 1);
-    o.qrLevel = in.Range(barcodes::kQrLevelQ - 1, barcodes::kQrLevelL + 1);
+    o.qrModel = in.Range(barcodes::kQrModel1 - 1, barcodes::kLastQrModel + 1);
+    o.qrLevel = in.Range(barcodes::kQrLevelQ - 1, barcodes::kLastQrLevel + 1);
     const int dataMatrixFormat = in.Range(0, 15), dataMatrixParameter = in.Range(0, 16),
               dataMatrixEcc = in.Range(-1, 27);
     o.resolutionX = o.resolutionY = in.Byte() < 240 ? 300 : in.Range(-1, 1200);

@@ -17,6 +17,7 @@
 #include "barcodes/BarcodeValues.h"
 #include "barcodes/MicroPdfSizeMode.h"
 #include "barcodes/SymbologyId.h"
+#include "barcodes/WideNarrowRatio.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "cli/CommonOptions.h"
 #include "platform/gdi/CairoDeviceContext.h"
@@ -105,7 +106,7 @@ struct Options {
     int microPdfMode = kUnset, microPdfAspect = barcodes::kMicroPdfAspectDefault, microPdfOption1 = 0,
         microPdfOption2 = 0;
     int mesaOption1 = 0, mesaOption2 = 0;
-    int stackedOption = 22;  // DataBar Expanded takes 4..22 segments a row: the widest is one row
+    int stackedOption = barcodes::kExpandedSegmentsMax;  // the widest row: one row
     int qrModel = barcodes::kQrModel2, qrLevel = barcodes::kQrLevelM;
 };
 
@@ -151,37 +152,42 @@ int Parse(int argc, char** argv, Options& o) {
                                                   {"--right-mark", &o.rightMark},
                                                   {"--left-mark", &o.leftMark},
                                                   {"--truncated", &o.truncated}};
+    using namespace barcodes;
+    // The library's own bounds where it names them: a value outside is the command line's fault.
     struct Ranged {
         int* field;
         int low, high;
+        bool (*valid)(int) = nullptr;  // within low..high, where not every value is
+        const char* takes = nullptr;   // what to say of them
     };
     const std::map<std::string, Ranged> numbers = {
         {"--symbology", {&o.symbology, 1, 1000}},
-        {"--orientation", {&o.orientation, 0, 3}},
+        {"--orientation", {&o.orientation, kOrientation0, kLastOrientation}},
         {"--dpi", {&o.dpi, 50, 2400}},
-        {"--anchor", {&o.anchor, 0, barcodes::kAnchorPoints - 1}},
+        {"--anchor", {&o.anchor, kAnchorOuterTopLeft, kLastAnchor}},
         {"--module-width", {&o.moduleWidth, 1, 1000}},
         {"--height", {&o.height, 1, 30000}},
-        {"--ratio", {&o.ratio, 0, 9999}},
-        {"--check-digit", {&o.checkDigit, 0, 2}},
+        {"--ratio", {&o.ratio, 0, 9999, IsValidRatio, "0, 20, 25, 30, or NNMM for NN:MM with NN 1-15 and MM 1-10"}},
+        {"--check-digit", {&o.checkDigit, kCheckDigitNone, kLastCheckDigitMode}},
         {"--bar-adjust", {&o.barAdjust, -100, 100}},
         {"--space-adjust", {&o.spaceAdjust, -100, 100}},
-        {"--text-placement", {&o.textPlacement, barcodes::kTextNone, barcodes::kTextAboveRight}},
+        {"--text-placement", {&o.textPlacement, kTextNone, kLastTextPlacement}},
         {"--font-size", {&o.fontSize, -1000, 1000}},
-        {"--add-on", {&o.addOn, 0, 5}},
+        // 1, 3 and 4 are left to the library's own refusal, which names the values it takes.
+        {"--add-on", {&o.addOn, kNoAddOn, kLastAddOn, nullptr, "0, 2 or 5"}},
         {"--encoder-option", {&o.encoderOption, -65535, 65535}},
         {"--rows", {&o.rows, 0, 1000}},
         {"--columns", {&o.columns, 0, 1000}},
-        {"--security", {&o.security, 0, 8}},
-        {"--aspect", {&o.aspect, barcodes::kAspectMin, barcodes::kAspectMax}},
-        {"--micropdf-mode", {&o.microPdfMode, 0, 33}},
-        {"--micropdf-aspect", {&o.microPdfAspect, barcodes::kAspectMin, barcodes::kAspectMax}},
+        {"--security", {&o.security, kPdfSecurityMin, kPdfSecurityMax}},
+        {"--aspect", {&o.aspect, kAspectMin, kAspectMax}},
+        {"--micropdf-mode", {&o.microPdfMode, kMicroPdfModeMin, kMicroPdfModeMax}},
+        {"--micropdf-aspect", {&o.microPdfAspect, kAspectMin, kAspectMax}},
         {"--micropdf-option1", {&o.microPdfOption1, -32768, 32767}},
         {"--micropdf-option2", {&o.microPdfOption2, -32768, 32767}},
         {"--mesa-option1", {&o.mesaOption1, -65535, 65535}},
         {"--mesa-option2", {&o.mesaOption2, -65535, 65535}},
-        {"--stacked-option", {&o.stackedOption, -65535, 65535}},
-        {"--qr-model", {&o.qrModel, barcodes::kQrModel1, barcodes::kQrModel2}},
+        {"--stacked-option", {&o.stackedOption, kExpandedSegmentsMin, kExpandedSegmentsMax}},
+        {"--qr-model", {&o.qrModel, kQrModel1, kLastQrModel}},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -216,9 +222,18 @@ int Parse(int argc, char** argv, Options& o) {
         }
         const char* value = argv[++i];
         bool ok = true;
-        if (n != numbers.end())
-            ok = ParseInt(value, n->second.low, n->second.high, *n->second.field);
-        else if (arg == "--data")
+        if (n != numbers.end()) {
+            const Ranged& r = n->second;
+            if (!ParseInt(value, r.low, r.high, *r.field) || (r.valid != nullptr && !r.valid(*r.field))) {
+                if (r.takes != nullptr)
+                    std::fprintf(stderr, "barcode-render: bad value for %s: %s (it takes %s)\n", arg.c_str(), value,
+                                 r.takes);
+                else
+                    std::fprintf(stderr, "barcode-render: bad value for %s: %s (it takes %d to %d)\n", arg.c_str(),
+                                 value, r.low, r.high);
+                return 2;
+            }
+        } else if (arg == "--data")
             o.data = value, o.haveData = true;
         else if (arg == "--data-file")
             o.dataFile = value;
@@ -249,6 +264,11 @@ int Parse(int argc, char** argv, Options& o) {
     }
     if (o.haveData && !o.dataFile.empty()) {
         std::fprintf(stderr, "barcode-render: give --data or --data-file, not both\n");
+        return 2;
+    }
+    if (CanonicalSymbology(o.symbology) == kTlc39 && o.microPdfMode != kUnset && o.microPdfMode < kTlc39ModeMin) {
+        std::fprintf(stderr, "barcode-render: bad value for --micropdf-mode: %d (TLC39 takes %d to %d)\n",
+                     o.microPdfMode, kTlc39ModeMin, kMicroPdfModeMax);
         return 2;
     }
     return 0;
@@ -472,7 +492,7 @@ int main(int argc, char** argv) {
     }
     const int module = o.moduleWidth > 0 ? o.moduleWidth : std::max(1, o.dpi / 100);
     const int quiet = std::max(10 * module, o.dpi / 10);
-    const bool turned = o.orientation % 2 == 1;
+    const bool turned = barcodes::IsQuarterTurn(o.orientation);
     const int pageW = (turned ? h : w) + 2 * quiet, pageH = (turned ? w : h) + 2 * quiet;
     gdi::CairoDeviceContext page(pageW, pageH, o.dpi, o.dpi);
 

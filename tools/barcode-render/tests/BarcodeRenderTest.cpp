@@ -465,3 +465,49 @@ TEST_F(BarcodeRender, DataOptionsAndFontFacesThatCannotBeTaken) {
     for (const char* words : {"--data-file FILE", "- reads standard", "- writes it to standard output", "at most 31"})
         EXPECT_NE(help.output.find(words), std::string::npos) << words;
 }
+
+TEST_F(BarcodeRender, RangedFlagsTakeTheirEndsAndRefuseAValueBeyondWith2NamingTheFlag) {
+    using namespace barcodes;
+    const std::string code39 = "--symbology 5 --data ABC", upcA = "--symbology 1 --data 0123456789012345",
+                      pdf = "--symbology 16 --data PDF", micro = "--symbology 44 --data 1",
+                      tlc39 = "--symbology 53 --data '123456ABC|DATA'",
+                      expanded = "--symbology 43 --variant M --data 0100012345678905", qr = "--symbology 54 --data QR";
+    const struct Row {
+        std::string symbol, flag;
+        std::vector<int> taken, refused;
+    } rows[] = {
+        {code39, "--orientation", {kOrientation0, kLastOrientation}, {-1, kLastOrientation + 1}},
+        {code39, "--anchor", {kAnchorOuterTopLeft, kLastAnchor}, {-1, kLastAnchor + 1}},
+        {code39, "--ratio", {0, 20, 30, 1510}, {19, 31, 1511, 1601, 2500}},
+        {code39, "--check-digit", {kCheckDigitNone, kLastCheckDigitMode}, {-1, kLastCheckDigitMode + 1}},
+        {code39, "--text-placement", {kTextNone, kLastTextPlacement}, {-1, kLastTextPlacement + 1}},
+        {upcA, "--add-on", {kNoAddOn, kLastAddOn}, {-1, kLastAddOn + 1}},
+        {pdf, "--security", {kPdfSecurityMin, kPdfSecurityMax}, {kPdfSecurityMin - 1, kPdfSecurityMax + 1}},
+        {pdf, "--aspect", {kAspectMin, kAspectMax}, {kAspectMin - 1, kAspectMax + 1}},
+        {micro, "--micropdf-mode", {kMicroPdfModeMin, kMicroPdfModeMax}, {kMicroPdfModeMin - 1, kMicroPdfModeMax + 1}},
+        {micro, "--micropdf-aspect", {kAspectMin, kAspectMax}, {kAspectMin - 1, kAspectMax + 1}},
+        {tlc39, "--micropdf-mode", {kTlc39ModeMin, kMicroPdfModeMax}, {kTlc39ModeMin - 1, kMicroPdfModeMax + 1}},
+        {expanded,
+         "--stacked-option",
+         {kExpandedSegmentsMin, kExpandedSegmentsMax},
+         {kExpandedSegmentsMin - 1, kExpandedSegmentsMax + 1}},
+        {qr, "--qr-model", {kQrModel1, kLastQrModel}, {kQrModel1 - 1, kLastQrModel + 1}},
+    };
+    for (const Row& row : rows) {
+        for (int value : row.taken) {
+            const std::string arguments = row.symbol + " " + row.flag + " " + std::to_string(value);
+            const ToolRun run = Render(arguments + " -o " + Out("taken.png"));
+            EXPECT_EQ(run.status, 0) << arguments << "\n" << run.output;
+        }
+        for (int value : row.refused) {
+            const std::string arguments = row.symbol + " " + row.flag + " " + std::to_string(value);
+            const std::string out = Out("refused.png");
+            const ToolRun run = Render(arguments + " -o " + out);
+            EXPECT_EQ(run.status, 2) << arguments << "\n" << run.output;
+            EXPECT_NE(run.output.find("bad value for " + row.flag + ": " + std::to_string(value)), std::string::npos)
+                << arguments << "\n"
+                << run.output;
+            EXPECT_FALSE(fs::exists(out)) << arguments;
+        }
+    }
+}
