@@ -173,8 +173,7 @@ int Parse(int argc, char** argv, Options& o) {
         {"--space-adjust", {&o.spaceAdjust, -100, 100}},
         {"--text-placement", {&o.textPlacement, kTextNone, kLastTextPlacement}},
         {"--font-size", {&o.fontSize, -1000, 1000}},
-        // 1, 3 and 4 are left to the library's own refusal, which names the values it takes.
-        {"--add-on", {&o.addOn, kNoAddOn, kLastAddOn, nullptr, "0, 2 or 5"}},
+        {"--add-on", {&o.addOn, kNoAddOn, kLastAddOn, IsAddOn, "0, 2 or 5"}},
         {"--encoder-option", {&o.encoderOption, -65535, 65535}},
         {"--rows", {&o.rows, 0, 1000}},
         {"--columns", {&o.columns, 0, 1000}},

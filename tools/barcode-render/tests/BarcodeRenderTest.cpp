@@ -299,7 +299,6 @@ TEST_F(BarcodeRender, ASymbolThatCannotBeMadeSaysWhyAndWritesNoFile) {
     const std::pair<std::string, std::string> cases[] = {
         {"--symbology 54 --data ''", "error -16: the data is empty"},
         {"--symbology 28 --data ABCDEFGHIJ --rows 10 --columns 10", "error -44:"},
-        {"--symbology 1 --data 12345678901 --add-on 3", "error -14:"},
     };
     for (const auto& [arguments, message] : cases) {
         const std::string out = Out("refused.png");
@@ -481,7 +480,7 @@ TEST_F(BarcodeRender, RangedFlagsTakeTheirEndsAndRefuseAValueBeyondWith2NamingTh
         {code39, "--ratio", {0, 20, 30, 1510}, {19, 31, 1511, 1601, 2500}},
         {code39, "--check-digit", {kCheckDigitNone, kLastCheckDigitMode}, {-1, kLastCheckDigitMode + 1}},
         {code39, "--text-placement", {kTextNone, kLastTextPlacement}, {-1, kLastTextPlacement + 1}},
-        {upcA, "--add-on", {kNoAddOn, kLastAddOn}, {-1, kLastAddOn + 1}},
+        {upcA, "--add-on", {kNoAddOn, kAddOn2, kLastAddOn}, {-1, 1, 3, 4, kLastAddOn + 1}},
         {pdf, "--security", {kPdfSecurityMin, kPdfSecurityMax}, {kPdfSecurityMin - 1, kPdfSecurityMax + 1}},
         {pdf, "--aspect", {kAspectMin, kAspectMax}, {kAspectMin - 1, kAspectMax + 1}},
         {micro, "--micropdf-mode", {kMicroPdfModeMin, kMicroPdfModeMax}, {kMicroPdfModeMin - 1, kMicroPdfModeMax + 1}},
