@@ -316,6 +316,11 @@ bool ensureParentFolder(const std::string& hostPath) {
     return true;
 }
 
+bool createFile(const std::string& hostPath, unsigned mode) {
+    const int fd = openPath(hostPath, O_WRONLY | O_CREAT | O_NONBLOCK, mode);
+    return fd >= 0 && closed(fd);
+}
+
 bool syncFile(const std::string& hostPath) {
     return syncPath(hostPath, O_RDONLY);
 }

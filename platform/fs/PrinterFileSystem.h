@@ -74,6 +74,10 @@ std::vector<std::string> listFolder(const std::string& hostPath);
 // errno saying why.
 bool ensureParentFolder(const std::string& hostPath);
 
+// Makes an empty file when nothing is at the host path yet, with mode (0644, or narrower by the
+// umask), so that a stream opened on it afterwards does not make it open to all. An existing file
+// is left as it is. False when it cannot be made, errno saying why.
+bool createFile(const std::string& hostPath, unsigned mode = 0644);
 // Writes the file's data through to the storage; false when that fails.
 bool syncFile(const std::string& hostPath);
 // Puts a complete file in place of another in one step (rename), then makes the change of the
