@@ -160,3 +160,25 @@ TEST_F(StoreUnderFaults, AStartThatCannotReadTheFileNamesItAndKeepsItsValues) {
                   ": Input/output error; not loaded; what is set is kept in memory and written once it can be "
                   "read\n");
 }
+
+// An override file that cannot be read now is named and kept for the next start, not merged.
+TEST_F(StoreUnderFaults, AnOverrideThatCannotBeReadIsKeptForTheNextStart) {
+    const std::wstring overrideFile = L"\\Store\\FaultOverride.txt";
+    ASSERT_TRUE(writePropertyFile(overrideFile, "G:V1|Group:V1=100\n"));
+    const std::string override = readBytes(overrideFile);
+    ::testing::internal::CaptureStderr();
+    calls_.fail(Call::Read, ENOMEM, containing("faultoverride.txt"));
+    {
+        auto manager =
+            std::make_shared<PropertyManager>(std::make_shared<ThreadFactory>(251), 251, 251, kFile, overrideFile);
+        auto v1 = makeUInt32Property(0u, "V1", "V1", "G", "Group");
+        manager->addPersistentProperty(v1);
+        EXPECT_EQ(v1->getValue(), 1u);
+    }
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "property store: cannot read " + platform::fs::hostPath(overrideFile) +
+                  ": Cannot allocate memory; not merged, kept for the next start\n");
+    calls_.heal();
+    EXPECT_EQ(readBytes(overrideFile), override);
+    EXPECT_EQ(readBytes(kFile), stored_);
+}
