@@ -279,7 +279,8 @@ FileContents readFile(const std::string& hostPath) {
         case EntryKind::File:
             break;
     }
-    const int fd = openPath(hostPath, O_RDONLY);
+    // Not blocking should a FIFO take the file's place after the look.
+    const int fd = openPath(hostPath, O_RDONLY | O_NONBLOCK);
     // Gone between the look and the open: as missing as before it.
     if (fd < 0) return isNothingThere(errno) ? FileContents{} : failedRead(std::strerror(errno));
     FileContents contents;
