@@ -2,11 +2,8 @@
 
 #include <array>
 #include <cerrno>
-#include <cstring>
-#include <optional>
 
 #include "framework/props/Property.h"
-#include "framework/streams/FileStream.h"
 #include "platform/fs/PrinterFileSystem.h"
 
 namespace fs = platform::fs;
@@ -98,15 +95,15 @@ bool parsePropertyFile(std::string_view bytes, PropertyFileMap& map) {
 
 PropertyFileText readPropertyFile(const std::wstring& path) {
     PropertyFileText result;
-    const std::string host = fs::hostPath(path);
-    if (fs::entryKind(host) == fs::EntryKind::Missing) return result;
-    result.state = PropertyFileState::Unreadable;
-    FileStream file(path, FileStream::Read);
-    if (!file.good()) return result;
-    const unsigned size = file.size();
-    if (size == ~0u || size > 0x7FFFFFFF) return result;
-    std::string bytes(size, '\0');
-    if (size > 0 && file.read(bytes.data(), static_cast<int>(size)) != static_cast<int>(size)) return result;
+    fs::FileContents contents = fs::readFile(fs::hostPath(path));
+    if (contents.outcome == fs::FileContents::Outcome::Missing) return result;
+    if (contents.outcome == fs::FileContents::Outcome::Failed) {
+        result.state = PropertyFileState::Unreadable;
+        result.failure = std::move(contents.failure);
+        return result;
+    }
+    std::string bytes = std::move(contents.bytes);
+    const std::size_t size = bytes.size();
     if (size <= kCheckBytes) {
         result.state = PropertyFileState::BadCheck;
         result.lines = std::move(bytes);
@@ -132,7 +129,7 @@ std::string damageOf(const PropertyFileText& file) {
         case PropertyFileState::Missing:
             return {};
         case PropertyFileState::Unreadable:
-            return "it cannot be read";
+            return "it cannot be read: " + file.failure;
         case PropertyFileState::BadCheck:
             if (file.check.empty())
                 return file.lines.empty() ? "it is empty"
@@ -159,20 +156,12 @@ std::string applyPropertyLine(std::string_view lines, const std::string& keyPart
     std::string result;
     result.reserve(lines.size() + line.size() + 1);
     bool replaced = false;
-    std::size_t begin = 0;
-    while (begin < lines.size()) {
-        auto end = lines.find('\n', begin);
-        if (end == std::string_view::npos) end = lines.size();
-        const std::string_view current = lines.substr(begin, end - begin);
-        if (!replaced && startsWithKeyPart(current, keyPart)) {
-            result += line;
-            replaced = true;
-        } else {
-            result += current;
-        }
+    forEachEndedLine(lines, [&](std::string_view current) {
+        const bool mine = !replaced && startsWithKeyPart(current, keyPart);
+        replaced = replaced || mine;
+        result += mine ? std::string_view(line) : current;
         result += '\n';
-        begin = end + 1;
-    }
+    });
     if (!replaced) {
         result += line;
         result += '\n';
@@ -186,45 +175,9 @@ std::wstring temporaryOf(const std::wstring& path) {
     return path + L".tmp";
 }
 
-// What the last failed call left in errno, or what is known without it.
-std::string failure(const char* otherwise) {
-    const int code = errno;
-    return code != 0 ? std::strerror(code) : otherwise;
-}
-
-// Writes the parts, one after the other, in place of the file (see the header). FileStream does not
-// say why it failed; what failed beneath it leaves its code in errno, cleared before each step. The
-// writes are one step: a buffered write may fail only when a later one flushes.
 bool replaceWhole(const std::wstring& path, std::string_view first, std::string_view second, std::string* reason) {
-    const std::wstring temporaryPath = temporaryOf(path);
-    const std::string host = fs::hostPath(path);
-    const std::string temporary = fs::hostPath(temporaryPath);
-    std::string why;
-    const auto step = [&why](const char* otherwise, auto done) {
-        if (!why.empty()) return;
-        errno = 0;
-        if (!done()) why = failure(otherwise);
-    };
-    step("its folder cannot be made", [&] { return fs::ensureParentFolder(host); });
-    {
-        std::optional<FileStream> file;
-        step("its temporary cannot be made", [&] {
-            file.emplace(temporaryPath, FileStream::Write | FileStream::Truncate);
-            return file->good();
-        });
-        step("the write was cut short", [&] {
-            bool written = true;
-            for (const std::string_view part : {first, second})
-                written = written && (part.empty() || file->write(part.data(), static_cast<int>(part.size())) ==
-                                                          static_cast<int>(part.size()));
-            file->close();
-            return written && file->good();
-        });
-    }
-    step("the write cannot be synced", [&] { return fs::syncFile(temporary); });
-    step("the temporary cannot be renamed", [&] { return fs::replaceFile(temporary, host); });
+    std::string why = fs::replaceFileWith(fs::hostPath(path), fs::hostPath(temporaryOf(path)), {first, second});
     if (why.empty()) return true;
-    fs::removeFile(temporary);
     if (reason) *reason = std::move(why);
     return false;
 }
@@ -250,9 +203,7 @@ bool removePropertyFile(const std::wstring& path) {
 
 bool removeStaleTemporary(const std::wstring& path) {
     bool removed = true;
-    for (const std::wstring& left : {temporaryOf(path), temporaryOf(damagedCopyOf(path))}) {
-        const std::string temporary = fs::hostPath(left);
-        removed = (fs::entryKind(temporary) == fs::EntryKind::Missing || fs::removeFile(temporary)) && removed;
-    }
+    for (const std::wstring& left : {temporaryOf(path), temporaryOf(damagedCopyOf(path))})
+        removed = (removePropertyFile(left) || errno == ENOENT || errno == ENOTDIR) && removed;
     return removed;
 }

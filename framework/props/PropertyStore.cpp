@@ -76,7 +76,8 @@ void PropertyStore::flush() {
 
 std::string PropertyStore::storeFile(const std::wstring& file, const std::vector<StoreRequest>& requests) {
     PropertyFileText old = readPropertyFile(file);
-    if (old.state == PropertyFileState::Unreadable) return "it cannot be read";
+    // Its lines are still there: written over now, they would be lost.
+    if (old.state == PropertyFileState::Unreadable) return damageOf(old);
     std::string lines;
     if (!damageOf(old).empty()) {
         // Kept before its rewrite drops what cannot be read, so nothing of it is lost.
@@ -102,6 +103,15 @@ void PropertyStore::noteOutcome(const std::wstring& file, const std::string& fai
     } else if (failing_.insert(file).second) {
         std::fprintf(stderr, "property store: could not write %s: %s; trying again\n", host.c_str(), failure.c_str());
     }
+}
+
+void PropertyStore::noteUnreadable(const std::wstring& file, const std::string& failure) {
+    // The outage of its writes starts here: their first failed try says nothing more.
+    failing_.insert(file);
+    std::fprintf(stderr,
+                 "property store: cannot read %s: %s; not loaded; what is set is kept in memory and "
+                 "written once it can be read\n",
+                 platform::fs::hostPath(file).c_str(), failure.c_str());
 }
 
 bool PropertyStore::storeLoop(bool stopping) {
@@ -159,6 +169,10 @@ bool PropertyStore::loadPropertyFiles(const Index& index, const std::wstring& pr
         if (!removeStaleTemporary(propertyFile))
             std::fprintf(stderr, "property store: a stale temporary beside the property file cannot be removed\n");
         PropertyFileText file = readPropertyFile(propertyFile);
+        if (file.state == PropertyFileState::Unreadable) {
+            noteUnreadable(propertyFile, file.failure);
+            return false;
+        }
         if (const std::string damage = damageOf(file); !damage.empty()) {
             const std::string host = platform::fs::hostPath(propertyFile);
             std::fprintf(stderr,
@@ -170,7 +184,11 @@ bool PropertyStore::loadPropertyFiles(const Index& index, const std::wstring& pr
         if (file.state != PropertyFileState::Good || !parsePropertyLines(file.lines, stored)) return false;
 
         PropertyFileMap overrides;
-        if (!overrideFile.empty() && loadPropertyFile(overrideFile, overrides)) {
+        const PropertyFileText override = overrideFile.empty() ? PropertyFileText{} : readPropertyFile(overrideFile);
+        if (override.state == PropertyFileState::Unreadable)
+            std::fprintf(stderr, "property store: cannot read %s: %s; not merged, kept for the next start\n",
+                         platform::fs::hostPath(overrideFile).c_str(), override.failure.c_str());
+        if (override.state == PropertyFileState::Good && parsePropertyLines(override.lines, overrides)) {
             std::string merged = file.lines;
             for (const auto& [key, value] : overrides) {
                 auto target = stored.find(key);

@@ -53,7 +53,8 @@ public:
     // Loads the property file, merges the override file into it (the merged file is written before
     // the override file is deleted), applies the values to the properties registered in the index
     // without notification and holds the others. False, applying nothing, when the property file is
-    // missing, fails its check or holds a malformed line.
+    // missing, cannot be read now, fails its check or holds a malformed line. A file that cannot be
+    // read is named; the stores into it wait, queued, until it can be read (as for a failed write).
     bool loadPropertyFiles(const Index& index, const std::wstring& propertyFile, const std::wstring& overrideFile);
 
     // Queue the property's current line. False when the line holds a line feed or carriage return:
@@ -83,6 +84,8 @@ private:
     std::string storeFile(const std::wstring& file, const std::vector<StoreRequest>& requests);
     // Says the change when a file's writes start or stop failing.
     void noteOutcome(const std::wstring& file, const std::string& failure, bool stopping);
+    // Says that a file cannot be loaded because it cannot be read now; under the file lock.
+    void noteUnreadable(const std::wstring& file, const std::string& failure);
 
     std::map<std::string, std::shared_ptr<StringProperty>> heldValues_;
     VorneMutex heldLock_;

@@ -14,6 +14,13 @@ std::ios::openmode modeOf(std::uint8_t flags) {
     return mode;
 }
 
+// What opening a missing file does with these flags: only writing alone, or truncating or appending,
+// makes one.
+bool makesFile(std::uint8_t flags) {
+    return (flags & FileStream::Write) &&
+           (!(flags & FileStream::Read) || (flags & (FileStream::Truncate | FileStream::Append)));
+}
+
 }  // namespace
 
 FileStream::FileStream(const std::wstring& path, std::uint8_t flags) : flags_(flags) {
@@ -23,8 +30,10 @@ FileStream::FileStream(const std::wstring& path, std::uint8_t flags) : flags_(fl
         file_.setstate(std::ios::failbit);
         return;
     }
-    // The printer's folders come into being with the first file written into them.
+    // The printer's folders come into being with the first file written into them, and neither
+    // they nor the file are left for others to change (the stream alone would make it 0666).
     if (flags & Write) platform::fs::ensureParentFolder(hostPath);
+    if (makesFile(flags)) platform::fs::createFile(hostPath);
     file_.open(hostPath, modeOf(flags));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// A file as a Stream. The owner tests good() before use; the constructor does not report.
+// A file as a Stream. The owner tests good() before use; the constructor does not report. A file
+// opened for writing is made 0644 (its folders 0755) when it does not exist, whatever the umask.
 //
 // The state flags stay set once set: after a read reached the end of the file, later reads return 0
 // and later writes return StreamEndOfFile.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "linkhold/tests/TestFiles.h"
+#include "platform/fs/tests/FileModes.h"
 
 #include <algorithm>
 #include <chrono>
@@ -88,6 +89,16 @@ TEST_F(ErrorLogTest, OpensTheServicesLogBelowThePrinterRootAndShowsItsPath) {
         EXPECT_EQ(property->getValueString(), "/Store/LinkholdLogFileName.txt");
     }
     EXPECT_TRUE(fs::exists(host));
+}
+
+// Whatever the umask (the process's: nothing else of this program runs meanwhile), others cannot
+// change the log or make the store folder hold what the next start loads.
+TEST_F(ErrorLogTest, TheLogAndItsFolderAreOwnerWritableUnderAnOpenUmask) {
+    const platform::fs::testing::ScopedUmask open(0);
+    ::setenv("PRINTER_ROOT", folder.c_str(), 1);
+    { ErrorLog errorLog(table, factory, 248, L"/Store/LinkholdLogFileName.txt"); }
+    EXPECT_EQ(platform::fs::testing::modeOf((folder / "store" / "linkholdlogfilename.txt").string()), 0644u);
+    EXPECT_EQ(platform::fs::testing::modeOf((folder / "store").string()), 0755u);
 }
 
 TEST_F(ErrorLogTest, AnExistingLogIsNeverTruncated) {

@@ -1,9 +1,6 @@
 #include "linkhold/wireless/ProfileDocument.h"
 
-#include <climits>
-
 #include "framework/json/JSONWriter.h"
-#include "framework/streams/FileStream.h"
 #include "linkhold/wireless/WirelessRadio.h"
 #include "platform/fs/PrinterFileSystem.h"
 
@@ -12,23 +9,12 @@ namespace linkhold {
 namespace {
 
 // The connection service reads the file whenever it starts, so it must never find half of one: the
-// text goes into a file of its own, which then takes the profile's place.
+// text goes into a file of its own, which then takes the profile's place. It holds the network's
+// secrets (protected, but still theirs), so only its owner reads it.
 bool replaceWhole(const std::wstring& path, const std::string& text) {
-    if (text.size() > static_cast<std::size_t>(INT_MAX)) return false;
-    const std::wstring partPath = path + L".new";
-    const std::string host = platform::fs::hostPath(path);
-    const std::string partHost = platform::fs::hostPath(partPath);
-    if (!platform::fs::ensureParentFolder(host)) return false;
-    bool ok;
-    {
-        FileStream part(partPath, FileStream::Write | FileStream::Truncate);
-        ok = part.good() && part.write(text.data(), static_cast<int>(text.size())) == static_cast<int>(text.size());
-        part.close();
-        ok = ok && part.good();
-    }
-    ok = ok && platform::fs::syncFile(partHost) && platform::fs::replaceFile(partHost, host);
-    if (!ok) platform::fs::removeFile(partHost);
-    return ok;
+    return platform::fs::replaceFileWith(platform::fs::hostPath(path), platform::fs::hostPath(path + L".new"), {text},
+                                         0600)
+        .empty();
 }
 
 }  // namespace

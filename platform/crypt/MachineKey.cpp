@@ -61,9 +61,8 @@ void syncFolder(const std::filesystem::path& folder) {
 // Writes a fresh key to a private temporary file and publishes it under the final name with link(),
 // which never replaces a file another process published first.
 bool publishNewKey(const std::filesystem::path& file) {
-    std::error_code ec;
     const std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
-    std::filesystem::create_directories(folder, ec);
+    platform::fs::ensureParentFolder(file.string());
 
     std::string pattern = (folder / (file.filename().string() + ".XXXXXX")).string();
     FileDescriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));

@@ -1,9 +1,12 @@
 #include "platform/fs/PrinterFileSystem.h"
+#include "platform/fs/FileCalls.h"
 #include "platform/text/Conversions.h"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -185,11 +188,108 @@ std::string hostPath(std::wstring_view printerPath) {
     return hostPath(platform::text::toUtf8(printerPath));
 }
 
-EntryKind entryKind(const std::string& hostPath) {
-    struct stat info {};
-    if (stat(hostPath.c_str(), &info) != 0) return EntryKind::Missing;
+namespace {
+
+// An interrupted call is made again; every call routed here may be.
+template <typename Call>
+auto retried(Call call) {
+    for (;;) {
+        const auto result = call();
+        if (result != -1 || errno != EINTR) return result;
+    }
+}
+
+bool isNothingThere(int error) {
+    return error == ENOENT || error == ENOTDIR;
+}
+
+EntryKind lookUp(const std::string& hostPath, struct stat& info) {
+    if (retried([&] { return fileCalls().status(hostPath.c_str(), &info); }) != 0)
+        return isNothingThere(errno) ? EntryKind::Missing : EntryKind::Unreadable;
     if (S_ISDIR(info.st_mode)) return EntryKind::Directory;
     return S_ISREG(info.st_mode) ? EntryKind::File : EntryKind::Other;
+}
+
+int openPath(const std::string& path, int flags, mode_t mode = 0) {
+    return retried([&] { return fileCalls().open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY, mode); });
+}
+
+// The descriptor's close, false when it reports a failure (a write that never reached storage).
+bool closed(int fd) {
+    return fileCalls().close(fd) == 0;
+}
+
+bool readAll(int fd, std::string& bytes) {
+    char buffer[16384];
+    for (;;) {
+        const ssize_t got = retried([&] { return fileCalls().read(fd, buffer, sizeof buffer); });
+        if (got < 0) return false;
+        if (got == 0) return true;
+        bytes.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = retried([&] { return fileCalls().write(fd, bytes.data(), bytes.size()); });
+        if (put <= 0) {
+            if (put == 0) errno = EIO;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(put));
+    }
+    return true;
+}
+
+bool syncPath(const std::string& path, int flags) {
+    const int fd = openPath(path, flags);
+    if (fd < 0) return false;
+    const bool synced = retried([&] { return fileCalls().fsync(fd); }) == 0;
+    const int error = errno;
+    fileCalls().close(fd);
+    errno = error;
+    return synced;
+}
+
+FileContents failedRead(std::string why) {
+    FileContents contents;
+    contents.outcome = FileContents::Outcome::Failed;
+    contents.failure = std::move(why);
+    return contents;
+}
+
+}  // namespace
+
+EntryKind entryKind(const std::string& hostPath) {
+    struct stat info {};
+    return lookUp(hostPath, info);
+}
+
+FileContents readFile(const std::string& hostPath) {
+    struct stat info {};
+    switch (lookUp(hostPath, info)) {
+        case EntryKind::Missing:
+            return {};
+        case EntryKind::Unreadable:
+            return failedRead(std::strerror(errno));
+        case EntryKind::Directory:
+            return failedRead("it is a folder");
+        case EntryKind::Other:
+            return failedRead("it is no file");
+        case EntryKind::File:
+            break;
+    }
+    // Not blocking should a FIFO take the file's place after the look.
+    const int fd = openPath(hostPath, O_RDONLY | O_NONBLOCK);
+    // Gone between the look and the open: as missing as before it.
+    if (fd < 0) return isNothingThere(errno) ? FileContents{} : failedRead(std::strerror(errno));
+    FileContents contents;
+    contents.outcome = FileContents::Outcome::Read;
+    contents.bytes.reserve(static_cast<std::size_t>(info.st_size));
+    const bool read = readAll(fd, contents.bytes);
+    const int error = errno;
+    fileCalls().close(fd);
+    return read ? contents : failedRead(std::strerror(error));
 }
 
 std::vector<std::string> listFolder(const std::string& hostPath) {
@@ -205,34 +305,68 @@ std::vector<std::string> listFolder(const std::string& hostPath) {
 }
 
 bool ensureParentFolder(const std::string& hostPath) {
-    const auto parent = std::filesystem::path(hostPath).parent_path();
-    if (parent.empty()) return true;
-    std::error_code ec;
-    std::filesystem::create_directories(parent, ec);
-    return !ec;
+    std::filesystem::path made;
+    for (const auto& name : std::filesystem::path(hostPath).parent_path()) {
+        made /= name;
+        if (::mkdir(made.c_str(), 0755) == 0) continue;
+        const int error = errno;
+        if (error == EEXIST && entryKind(made.string()) == EntryKind::Directory) continue;
+        errno = error == EEXIST ? ENOTDIR : error;
+        return false;
+    }
+    return true;
 }
 
-namespace {
-
-bool syncPath(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
+bool createFile(const std::string& hostPath, unsigned mode) {
+    const int fd = openPath(hostPath, O_WRONLY | O_CREAT | O_NONBLOCK, mode);
+    return fd >= 0 && closed(fd);
 }
-
-}  // namespace
 
 bool syncFile(const std::string& hostPath) {
     return syncPath(hostPath, O_RDONLY);
 }
 
 bool replaceFile(const std::string& fromHostPath, const std::string& toHostPath) {
-    if (std::rename(fromHostPath.c_str(), toHostPath.c_str()) != 0) return false;
+    if (retried([&] { return fileCalls().rename(fromHostPath.c_str(), toHostPath.c_str()); }) != 0) return false;
     auto folder = std::filesystem::path(toHostPath).parent_path();
-    syncPath(folder.empty() ? std::string(".") : folder.string(), O_RDONLY | O_DIRECTORY);
-    return true;
+    return syncPath(folder.empty() ? std::string(".") : folder.string(), O_RDONLY | O_DIRECTORY);
+}
+
+namespace {
+
+// Empty when the step was done, else why not.
+template <typename Step>
+std::string failureOf(Step step, const char* otherwise) {
+    errno = 0;
+    if (step()) return {};
+    return errno != 0 ? std::strerror(errno) : otherwise;
+}
+
+std::string writeNewFile(const std::string& path, std::initializer_list<std::string_view> parts, unsigned mode) {
+    // Made afresh, so that no mode of an older file at this name carries over.
+    ::unlink(path.c_str());
+    int fd = -1;
+    std::string why =
+        failureOf([&] { return (fd = openPath(path, O_WRONLY | O_CREAT | O_TRUNC, mode)) >= 0; }, "it cannot be made");
+    if (!why.empty()) return why;
+    for (const std::string_view part : parts)
+        if (why.empty()) why = failureOf([&] { return writeAll(fd, part); }, "the write was cut short");
+    if (why.empty())
+        why = failureOf([&] { return retried([&] { return fileCalls().fsync(fd); }) == 0; }, "it cannot be synced");
+    const std::string closing = failureOf([&] { return closed(fd); }, "it cannot be closed");
+    return why.empty() ? closing : why;
+}
+
+}  // namespace
+
+std::string replaceFileWith(const std::string& hostPath, const std::string& temporaryHostPath,
+                            std::initializer_list<std::string_view> parts, unsigned mode) {
+    std::string why = failureOf([&] { return ensureParentFolder(hostPath); }, "its folder cannot be made");
+    if (why.empty()) why = writeNewFile(temporaryHostPath, parts, mode);
+    if (why.empty())
+        why = failureOf([&] { return replaceFile(temporaryHostPath, hostPath); }, "it cannot be put in place");
+    if (!why.empty()) ::unlink(temporaryHostPath.c_str());
+    return why;
 }
 
 bool removeFile(const std::string& hostPath) {

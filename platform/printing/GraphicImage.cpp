@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include "platform/fs/PrinterFileSystem.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -14,10 +16,16 @@ namespace {
 
 // Why a file can't be opened for reading, or empty when it can.
 std::string unreadable(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto status = std::filesystem::status(file, ec);
-    if (!std::filesystem::exists(status)) return "no such file";
-    if (!std::filesystem::is_regular_file(status)) return "not a file";
+    switch (platform::fs::entryKind(file.string())) {
+        case platform::fs::EntryKind::Missing:
+            return "no such file";
+        case platform::fs::EntryKind::Unreadable:
+            return std::string("cannot be read: ") + std::strerror(errno);
+        case platform::fs::EntryKind::File:
+            break;
+        default:
+            return "not a file";
+    }
     std::FILE* fp = std::fopen(file.c_str(), "rb");
     if (fp == nullptr) return std::string("cannot be read: ") + std::strerror(errno);
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

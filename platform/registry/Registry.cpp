@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <cwctype>
 #include <locale.h>
 #include <map>
@@ -120,9 +121,7 @@ std::string copyName(const std::filesystem::path& file) {
 // its file (the write-ahead log and its shared memory), so its folder must take new files too.
 std::string whyUnwritable(const std::filesystem::path& file) {
     const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) return folder.string() + ": " + ec.message();
+    if (!platform::fs::ensureParentFolder(file.string())) return folder.string() + ": " + std::strerror(errno);
     for (const auto& path : {folder, file}) {
         if (::access(path.c_str(), W_OK) == 0 || (path == file && errno == ENOENT)) continue;
         return path.string() + ": " + std::error_code(errno, std::generic_category()).message();
@@ -225,11 +224,13 @@ std::shared_ptr<Database> Database::openOrInMemory(const std::filesystem::path& 
 std::shared_ptr<Database> Database::copyToMemory(const std::filesystem::path& file, std::string unwritable,
                                                  Status* status) {
     sqlite3* db = nullptr;
-    std::error_code ec;
-    const bool ok = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
-                                    nullptr) == SQLITE_OK &&
-                    (!std::filesystem::exists(file, ec) || copyFileInto(file, db)) &&
-                    sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
+    const bool ok =
+        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) ==
+            SQLITE_OK &&
+        // Only a file that is not there is an empty registry; one that cannot be
+        // looked at now may hold every setting.
+        (platform::fs::entryKind(file.string()) == platform::fs::EntryKind::Missing || copyFileInto(file, db)) &&
+        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) == SQLITE_OK;
     if (status) *status = ok ? Status::Ok : Status::StorageError;
     if (!ok) {
         sqlite3_close(db);
@@ -243,8 +244,7 @@ std::shared_ptr<Database> Database::openFile(const std::filesystem::path& file, 
         if (status) *status = s;
         return std::shared_ptr<Database>();
     };
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+    platform::fs::ensureParentFolder(file.string());
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {

@@ -46,9 +46,7 @@ bool isSkiffpane(pid_t pid) {
 
 // Made when missing and owner-only whatever the umask; empty when it is, else why it is not.
 std::string makePrivateFolder(const std::string& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(folder).parent_path(), ec);
-    if (ec) return ec.message();
+    if (!platform::fs::ensureParentFolder(folder)) return errorText(errno);
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errorText(errno);
     struct stat st {};
     if (::lstat(folder.c_str(), &st) != 0) return errorText(errno);

@@ -24,12 +24,12 @@ int usage() {
     return 2;
 }
 
-const char* describe(PropertyFileState state) {
-    switch (state) {
+std::string describe(const PropertyFileText& file) {
+    switch (file.state) {
         case PropertyFileState::Missing:
             return "no such file";
         case PropertyFileState::Unreadable:
-            return "cannot be read";
+            return "cannot be read: " + file.failure;
         case PropertyFileState::BadCheck:
             return "its check value does not match";
         case PropertyFileState::Good:
@@ -41,19 +41,19 @@ const char* describe(PropertyFileState state) {
 int show(const std::wstring& path, const char* name) {
     const PropertyFileText file = readPropertyFile(path);
     if (file.state == PropertyFileState::Missing || file.state == PropertyFileState::Unreadable) {
-        std::fprintf(stderr, "propfile: %s: %s\n", name, describe(file.state));
+        std::fprintf(stderr, "propfile: %s: %s\n", name, describe(file).c_str());
         return 1;
     }
     std::fwrite(file.lines.data(), 1, file.lines.size(), stdout);
     if (!file.lines.empty() && file.lines.back() != '\n') std::fputc('\n', stdout);
-    if (file.state != PropertyFileState::Good) std::fprintf(stderr, "propfile: %s: %s\n", name, describe(file.state));
+    if (file.state != PropertyFileState::Good) std::fprintf(stderr, "propfile: %s: %s\n", name, describe(file).c_str());
     return 0;
 }
 
 int verify(const std::wstring& path, const char* name) {
     const PropertyFileText file = readPropertyFile(path);
     if (file.state != PropertyFileState::Good) {
-        std::fprintf(stderr, "propfile: %s: %s\n", name, describe(file.state));
+        std::fprintf(stderr, "propfile: %s: %s\n", name, describe(file).c_str());
         return 1;
     }
     PropertyFileMap map;
@@ -82,7 +82,7 @@ int set(const std::wstring& path, const char* name, const std::string& key, cons
     PropertyFileText file = readPropertyFile(path);
     if (file.state != PropertyFileState::Good && file.state != PropertyFileState::Missing) {
         // Its lines cannot be trusted; stamping a fresh check value over them would hide that.
-        std::fprintf(stderr, "propfile: %s: %s; not changed\n", name, describe(file.state));
+        std::fprintf(stderr, "propfile: %s: %s; not changed\n", name, describe(file).c_str());
         return 1;
     }
     const std::string keyPart = key + "|" + groupName + ":" + propertyName;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TempPrinterRoot.h"
+#include "framework/props/PropertyStore.h"
 #include "framework/props/StringProperty.h"
 
 namespace {
@@ -79,7 +80,8 @@ TEST(PropertyFile, ApplyReplacesInPlaceOrAppends) {
         {"append when absent", "A|g:a=1\n", "A|g:a=1\nK|g:n=new\n"},
         {"only the first of two", "K|g:n=1\nK|g:n=2\n", "K|g:n=new\nK|g:n=2\n"},
         {"longer name is another line", "K|g:nn=1\n", "K|g:nn=1\nK|g:n=new\n"},
-        {"last piece kept as a line", "A|g:a=1\ntail", "A|g:a=1\ntail\nK|g:n=new\n"},
+        {"a last piece without a line feed is no line", "A|g:a=1\ntail", "A|g:a=1\nK|g:n=new\n"},
+        {"nor when it is the key's", "A|g:a=1\nK|g:n=old", "A|g:a=1\nK|g:n=new\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(applyPropertyLine(c.lines, "K|g:n", "K|g:n=new"), c.expected) << c.what;
     EXPECT_FALSE(storableLine("K|g:n=a\nb"));
@@ -112,4 +114,44 @@ TEST_F(PropertyFileOnDisk, FailedWriteLeavesOldFile) {
     std::filesystem::create_directories(platform::fs::hostPath(path) + ".tmp/x");
     EXPECT_FALSE(writePropertyFile(path, "G:K|g:n=2\n"));
     EXPECT_EQ(readBytes(path), withCheck("G:K|g:n=1\n"));
+}
+
+// A last piece without a line feed is no line, to the loader and to the store alike: a file that
+// loads keeps loading after any store, with the same values and the one stored.
+TEST_F(PropertyFileOnDisk, FileThatLoadsKeepsLoadingAfterAnyStore) {
+    const std::wstring path = L"\\Store\\Props.txt";
+    const struct {
+        const char* what;
+        std::string lines;
+    } files[] = {
+        {"every line ended", "G:A|g:a=1\nG:B|g:b=2\n"},
+        {"junk without a line feed", "G:A|g:a=1\nG:B|g:b=2\njunk"},
+        {"a line without its line feed", "G:A|g:a=1\nG:B|g:b=2\nG:C|g:c=3"},
+        {"the stored key without its line feed", "G:A|g:a=1\nG:B|g:b=2\nG:N|g:n=3"},
+        {"a lone =", "G:A|g:a=1\nG:B|g:b=2\n="},
+    };
+    const struct {
+        const char* key;
+        const char* keyPart;
+    } stores[] = {{"G:A", "G:A|g:a"}, {"G:N", "G:N|g:n"}, {"G:C", "G:C|g:c"}};
+    for (const auto& file : files) {
+        for (const auto& store : stores) {
+            SCOPED_TRACE(std::string(file.what) + ", storing " + store.key);
+            writeBytes(path, withCheck(file.lines));
+            PropertyFileMap before;
+            ASSERT_TRUE(loadPropertyFile(path, before));
+            {
+                PropertyStore propertyStore(std::make_shared<ThreadFactory>(251), 251);
+                propertyStore.queueStore(store.keyPart, "9", path);
+                propertyStore.flush();
+            }
+            PropertyFileMap after;
+            EXPECT_TRUE(loadPropertyFile(path, after));
+            before[store.key] = StoredValue{store.keyPart, "9"};
+            std::map<std::string, std::string> expected, loaded;
+            for (const auto& [key, stored] : before) expected[key] = stored.value;
+            for (const auto& [key, stored] : after) loaded[key] = stored.value;
+            EXPECT_EQ(loaded, expected);
+        }
+    }
 }

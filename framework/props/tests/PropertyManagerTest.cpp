@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "TempPrinterRoot.h"
+#include "platform/fs/tests/FileModes.h"
 #include "framework/props/PropertyFile.h"
 #include "framework/props/UInt32Property.h"
 
@@ -386,4 +387,28 @@ TEST_F(PropertyManagerTest, ATemporaryLeftByAKilledWriteIsRemovedAtStart) {
         manager->addPersistentProperty(a);
         EXPECT_EQ(a->getValue(), fileLoads ? 1u : 0u);  // the temporary is never read
     }
+}
+
+// What decides the next start's values is made owner-writable only, whatever the umask (which is
+// the process's: nothing else of this test program runs meanwhile).
+TEST_F(PropertyManagerTest, FilesAndFoldersMadeOwnerWritableOnlyUnderAnOpenUmask) {
+    using platform::fs::testing::modeOf;
+    const platform::fs::testing::ScopedUmask open(0);
+    const std::wstring file = L"\\Store\\Settings\\Props.txt";
+    const auto setOnce = [&](std::uint32_t value) {
+        auto manager = std::make_shared<PropertyManager>(factory_, 251, 251, file, L"");
+        auto n = makeUInt32Property(0u, "N", "N", "G", "Group");
+        manager->addPersistentProperty(n);
+        n->setValue(value);
+    };
+    setOnce(1);
+    const std::string host = platform::fs::hostPath(file);
+    EXPECT_EQ(modeOf(host), 0644u);
+    EXPECT_EQ(modeOf((root_ / "store").string()), 0755u);
+    EXPECT_EQ(modeOf((root_ / "store" / "settings").string()), 0755u);
+
+    writeBytes(file, "damaged by hand");
+    setOnce(2);
+    EXPECT_EQ(modeOf(host), 0644u);
+    EXPECT_EQ(modeOf(platform::fs::hostPath(damagedCopyOf(file))), 0644u);
 }

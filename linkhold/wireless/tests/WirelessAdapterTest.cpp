@@ -23,6 +23,7 @@
 #include "linkhold/wireless/tests/ListedNetworks.h"
 #include "linkhold/wireless/tests/ModuleAdapterSystem.h"
 #include "platform/fs/PrinterFileSystem.h"
+#include "platform/fs/tests/FileModes.h"
 #include "platform/ipc/testing/ScopedIpcPrefix.h"
 #include "tools/gs2k-sim/testing/ModuleQuery.h"
 #include "tools/gs2k-sim/testing/SimulatorProcess.h"
@@ -309,6 +310,21 @@ TEST_F(WirelessAdapterTest, AStationConfigurationReportsConnectingThenConnected)
     EXPECT_EQ(
         profileText(),
         R"({"STA": {"Authentication": "WPA2PSK","Encryption": "AES","Key": "AQIDBA==","KeyIndex": 1,"StaSSID": "VORNE-LAB"},"mode": "STA"})");
+}
+
+// The profile decides what the next connection joins and holds the network's secrets: only its
+// owner reads it, whatever the umask (the process's; nothing else of this program runs meanwhile).
+TEST_F(WirelessAdapterTest, TheProfileIsOwnerOnlyAndItsFoldersOwnerWritableUnderAnOpenUmask) {
+    using platform::fs::testing::modeOf;
+    const platform::fs::testing::ScopedUmask open(0);
+    start();
+    startMonitor();
+    station("VORNE-LAB");
+    submit();
+    EXPECT_EQ(outcome(), "Connected");
+    EXPECT_EQ(modeOf(platform::fs::hostPath(kWirelessProfilePath)), 0600u);
+    EXPECT_EQ(modeOf(platform::fs::hostPath("/boot")), 0755u);
+    EXPECT_EQ(modeOf(platform::fs::hostPath("/Store/CertificateStore")), 0755u);
 }
 
 namespace {

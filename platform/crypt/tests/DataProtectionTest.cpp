@@ -11,6 +11,7 @@
 
 #include <sys/stat.h>
 
+#include "platform/fs/tests/FileModes.h"
 #include "platform/fs/tests/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +77,15 @@ TEST_F(DataProtectionTest, KeyFileIsCreatedPrivateOnFirstUseAndKept) {
     EXPECT_EQ(fs::last_write_time(keyFile), before);
     // Nothing but the key is left in its folder.
     EXPECT_EQ(std::distance(fs::directory_iterator(keyFile.parent_path()), fs::directory_iterator()), 1);
+}
+
+// The folder the key makes for itself is no more open than the key needs, whatever the umask (the
+// process's: nothing else of this program runs meanwhile).
+TEST_F(DataProtectionTest, KeyAndItsFolderAreOwnerWritableUnderAnOpenUmask) {
+    const platform::fs::testing::ScopedUmask open(0);
+    protectOrFail(protector, bytesOf("x"));
+    EXPECT_EQ(platform::fs::testing::modeOf(keyFile.string()), 0600u);
+    EXPECT_EQ(platform::fs::testing::modeOf(keyFile.parent_path().string()), 0755u);
 }
 
 TEST_F(DataProtectionTest, AlteredOrCutBlobsAreRefused) {

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/fs/tests/FileModes.h"
+
 using namespace registry;
 
 namespace {
@@ -228,6 +230,41 @@ TEST_F(RegistryTest, OnAReadOnlyFolderWritesAreKeptInMemory) {
     EXPECT_EQ(storedDword(file, L"stored"), 7u);
     EXPECT_EQ(storedDword(file, L"set"), 0u);
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// A registry file that is there but cannot be looked at is no empty registry: taking it for one
+// would serve, and later write, a registry without any setting.
+TEST_F(RegistryTest, AFileThatCannotBeLookedAtIsNeverAnEmptyRegistry) {
+    db_.reset();
+    const auto looped = dir_ / "looped.db";
+    std::filesystem::create_symlink(looped, looped);  // stat fails with ELOOP, not ENOENT
+    Status status = Status::Ok;
+    EXPECT_FALSE(Database::openOrInMemory(looped, &status));
+    EXPECT_EQ(status, Status::StorageError);
+}
+
+// What decides the next start is changed by its owner alone, whatever the umask (the process's:
+// nothing else of this program runs meanwhile).
+TEST_F(RegistryTest, FileAndFolderAreOwnerWritableOnlyUnderAnOpenUmask) {
+    using platform::fs::testing::modeOf;
+    const platform::fs::testing::ScopedUmask open(0);
+    const auto file = dir_ / "made" / "registry.db";
+    {
+        auto db = Database::open(file);
+        ASSERT_TRUE(db);
+        Key key;
+        ASSERT_EQ(Key::create(db, Hive::LocalMachine, L"Comm\\ETH1", key), Status::Ok);
+        ASSERT_EQ(key.setDword(L"set", 9), Status::Ok);
+        EXPECT_EQ(modeOf((dir_ / "made").string()), 0755u);
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const std::string path = file.string() + suffix;
+            if (std::filesystem::exists(path)) {
+                EXPECT_EQ(modeOf(path), 0644u) << path;
+            }
+        }
+        ASSERT_EQ(db->flush(), Status::Ok);
+    }
+    EXPECT_EQ(modeOf(file.string()), 0644u);
 }
 
 }  // namespace

@@ -135,3 +135,16 @@ TEST_F(Propfile, SetRefusesTextsThatWouldNotReadBack) {
     EXPECT_EQ(propfile("frobnicate " + file_).exitCode, 2);
     EXPECT_EQ(propfile("set " + file_ + " G:A").exitCode, 2);
 }
+
+// A file that verify passes still passes after a set, whatever ends its lines; the piece that no
+// line feed ends was never a value and does not become one.
+TEST_F(Propfile, SetKeepsAFileThatVerifiesVerifying) {
+    for (const char* tail : {"", "junk", "G:D|g:d=4", "G:C|g:c=1"}) {
+        SCOPED_TRACE(std::string("last piece ") + tail);
+        ASSERT_TRUE(writePropertyFile(platform::text::toWide(file_), std::string("G:A|g:a=1\nG:B|g:b=2\n") + tail));
+        ASSERT_EQ(propfile("verify " + file_).exitCode, 0);
+        EXPECT_EQ(propfile("set " + file_ + " G:C g n 3").exitCode, 0);
+        EXPECT_EQ(propfile("verify " + file_).exitCode, 0);
+        EXPECT_EQ(propfile("show " + file_).out, "G:A|g:a=1\nG:B|g:b=2\nG:C|g:n=3\n");
+    }
+}
