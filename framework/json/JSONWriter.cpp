@@ -1,4 +1,5 @@
 #include "framework/json/JSONWriter.h"
+#include "framework/json/JSONEscapes.h"
 
 #include "platform/text/Utf8.h"
 
@@ -12,38 +13,18 @@ bool needsEscape(unsigned char c) {
 }
 
 // The escape of one byte: JSON's own for an ASCII byte. A byte that is not part of well-formed UTF-8
-// has none, so it is written as the text \xHH (its backslash escaped): the output stays UTF-8 and
+// has none, so it is written as the text \xhh (its backslash escaped): the output stays UTF-8 and
 // still shows what the byte was.
 void appendEscape(std::string& out, unsigned char c) {
     static constexpr char hex[] = "0123456789abcdef";
     out += '\\';
-    switch (c) {
-        case '"':
-            out += '"';
-            break;
-        case '\\':
-            out += '\\';
-            break;
-        case '\b':
-            out += 'b';
-            break;
-        case '\t':
-            out += 't';
-            break;
-        case '\n':
-            out += 'n';
-            break;
-        case '\f':
-            out += 'f';
-            break;
-        case '\r':
-            out += 'r';
-            break;
-        default:
-            out += c < 0x80 ? "u00" : "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
+    if (const char letter = jsonEscapeLetters[c]) {
+        out += letter;
+        return;
     }
+    out += c < 0x80 ? "u00" : "\\x";
+    out += hex[c >> 4];
+    out += hex[c & 0xF];
 }
 
 // How many bytes from text[at] on go out as they are: none when text[at] needs an escape.
