@@ -1,5 +1,6 @@
 // Parsing "PropertyGetResponses" frame texts: our parser against RapidJSON's DOM parse of the same
-// text. Prints RapidJSON's time over ours at each size, and ours per byte at 4 MiB over 64 KiB.
+// text. Prints RapidJSON's time over ours at each size, and ours per byte at 4 MiB over 64 KiB. The
+// frames' import and export stand beside them.
 
 #include "framework/json/JSONParser.h"
 #include "framework/picl/JSONPICL.h"
@@ -101,6 +102,21 @@ void importFrame(benchmark::State& state, const std::string* frame) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame->size()));
 }
 
+// The whole frame export of the frame's document (the text, the prefix, the one write), as the agent
+// sends a publication.
+void exportFrame(benchmark::State& state, const std::string* frame) {
+    MemoryStream input(*frame);
+    JSONPICL message;
+    if (!message.importFrame(input)) state.SkipWithError("the frame does not import");
+    MemoryStream output;
+    for (auto _ : state) {
+        output.written.clear();
+        bool exported = message.exportFrame(output);
+        benchmark::DoNotOptimize(exported);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * output.written.size()));
+}
+
 void parseRapidJSON(benchmark::State& state, const std::string* text) {
     for (auto _ : state) {
         rapidjson::Document document;
@@ -145,6 +161,7 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("Ours" + suffix).c_str(), parseOurs, &c.text);
         benchmark::RegisterBenchmark(("RapidJSON" + suffix).c_str(), parseRapidJSON, &c.text);
         benchmark::RegisterBenchmark(("ImportFrame" + suffix).c_str(), importFrame, &c.frame);
+        benchmark::RegisterBenchmark(("ExportFrame" + suffix).c_str(), exportFrame, &c.frame);
     }
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;

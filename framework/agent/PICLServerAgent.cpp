@@ -1,11 +1,13 @@
 #include "framework/agent/PICLServerAgent.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <vector>
 
 #include "framework/json/JSONWriter.h"
 #include "framework/props/DebugZones.h"
+#include "platform/text/Utf8.h"
 
 namespace {
 
@@ -210,9 +212,19 @@ bool PICLServerAgent::exportSetRequest(std::string componentGUID, std::string gr
 
 void PICLServerAgent::applySetRequests(const PropertySetRequestList& requests) {
     if (!manager_) return;
-    for (const auto& request : requests)
-        if (const auto property = manager_->findProperty(request.GUID, request.groupGUID))
-            property->setValueString(request.value);
+    for (const auto& request : requests) {
+        const auto property = manager_->findProperty(request.GUID, request.groupGUID);
+        if (!property) continue;
+        // Taken, such a text would go out in every later publication, and a strict server ends the
+        // connection at the first frame that is not UTF-8. The unescaped text of a lone surrogate
+        // is not UTF-8 either (see unescapeJSONString).
+        if (!platform::text::isUtf8(request.value)) {
+            std::fprintf(stderr, "picl: the set of %s brings a text that is not UTF-8; the property keeps its value\n",
+                         property->propertyKey().c_str());
+            continue;
+        }
+        property->setValueString(request.value);
+    }
 }
 
 std::shared_ptr<Property> PICLServerAgent::findCopy(const std::string& componentGUID, const std::string& groupGUID,

@@ -1,4 +1,5 @@
 #include "framework/json/JSONParser.h"
+#include "framework/json/JSONEscapes.h"
 #include "platform/text/Utf8.h"
 
 #include "framework/json/JSONParseContext.h"
@@ -74,47 +75,21 @@ void appendUnescaped(std::string& out, std::string_view text) {
         out.append(text, i, plain - i);
         if ((i = plain) == text.size()) break;
         if (++i == text.size()) break;
-        switch (text[i]) {
-            case '"':
-                out += '"';
-                break;
-            case '\\':
-                out += '\\';
-                break;
-            case '/':
-                out += '/';
-                break;
-            case 'b':
-                out += '\b';
-                break;
-            case 'f':
-                out += '\f';
-                break;
-            case 'n':
-                out += '\n';
-                break;
-            case 'r':
-                out += '\r';
-                break;
-            case 't':
-                out += '\t';
-                break;
-            case 'u': {
-                long unit = codeUnitAt(text, i - 1);
-                if (unit < 0) break;  // not four hexadecimal digits: the backslash and the u are dropped
-                i += 4;
-                long low = unit >= 0xD800 && unit <= 0xDBFF ? codeUnitAt(text, i + 1) : -1;
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    platform::text::appendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) +
-                                                        (static_cast<char32_t>(low) - 0xDC00));
-                    i += 6;
-                } else {
-                    platform::text::appendUtf8(out, static_cast<char32_t>(unit));
-                }
-                break;
-            }
-            default:
-                break;
+        if (const char byte = jsonUnescapedBytes[static_cast<unsigned char>(text[i])]) {
+            out += byte;
+            continue;
+        }
+        if (text[i] != 'u') continue;  // any other letter is dropped with its backslash
+        long unit = codeUnitAt(text, i - 1);
+        if (unit < 0) continue;  // not four hexadecimal digits: the backslash and the u are dropped
+        i += 4;
+        long low = unit >= 0xD800 && unit <= 0xDBFF ? codeUnitAt(text, i + 1) : -1;
+        if (low >= 0xDC00 && low <= 0xDFFF) {
+            platform::text::appendUtf8(
+                out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00));
+            i += 6;
+        } else {
+            platform::text::appendUtf8(out, static_cast<char32_t>(unit));
         }
     }
 }

@@ -31,6 +31,8 @@ JSONValue parseJSONString(const char* text);
 JSONValue parseJSONInPlace(char* text, std::size_t length, std::optional<JSONParseFailure>* failure = nullptr);
 
 // Undoes the escapes of a double-quoted JSON string body. \uXXXX gives the UTF-8 form of the code
-// unit; a surrogate pair gives the one 4-byte sequence of its code point. A backslash before any
-// other character is dropped with it, as is a backslash at the end.
+// unit; a surrogate pair gives the one 4-byte sequence of its code point. A lone surrogate gives its
+// three bytes as they are, which are not UTF-8, so that isUtf8 (platform/text) of any string the
+// parser gives tells a text that is not UTF-8 after unescaping, raw bytes or a lone surrogate. A
+// backslash before any other character is dropped with it, as is a backslash at the end.
 std::string unescapeJSONString(std::string_view text);

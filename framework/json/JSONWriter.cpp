@@ -1,4 +1,7 @@
 #include "framework/json/JSONWriter.h"
+#include "framework/json/JSONEscapes.h"
+
+#include "platform/text/Utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,42 +12,39 @@ bool needsEscape(unsigned char c) {
     return c < 0x20 || c == '"' || c == '\\';
 }
 
-void appendEscaped(std::string& out, std::string_view text) {
+// The escape of one byte: JSON's own for an ASCII byte. A byte that is not part of well-formed UTF-8
+// has none, so it is written as the text \xhh (its backslash escaped): the output stays UTF-8 and
+// still shows what the byte was.
+void appendEscape(std::string& out, unsigned char c) {
     static constexpr char hex[] = "0123456789abcdef";
+    out += '\\';
+    if (const char letter = jsonEscapeLetters[c]) {
+        out += letter;
+        return;
+    }
+    out += c < 0x80 ? "u00" : "\\x";
+    out += hex[c >> 4];
+    out += hex[c & 0xF];
+}
+
+// How many bytes from text[at] on go out as they are: none when text[at] needs an escape.
+std::size_t plainLength(std::string_view text, std::size_t at) {
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c < 0x80) return needsEscape(c) ? 0 : 1;
+    const platform::text::Utf8Read read = platform::text::readUtf8(text.substr(at));
+    return read.wellFormed ? read.length : 0;
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
     std::size_t plainFrom = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        auto c = static_cast<unsigned char>(text[i]);
-        if (!needsEscape(c)) continue;
-        out.append(text, plainFrom, i - plainFrom);
-        plainFrom = i + 1;
-        out += '\\';
-        switch (c) {
-            case '"':
-                out += '"';
-                break;
-            case '\\':
-                out += '\\';
-                break;
-            case '\b':
-                out += 'b';
-                break;
-            case '\t':
-                out += 't';
-                break;
-            case '\n':
-                out += 'n';
-                break;
-            case '\f':
-                out += 'f';
-                break;
-            case '\r':
-                out += 'r';
-                break;
-            default:
-                out += "u00";
-                out += hex[c >> 4];
-                out += hex[c & 0xF];
+    for (std::size_t i = 0; i < text.size();) {
+        if (const std::size_t plain = plainLength(text, i)) {
+            i += plain;
+            continue;
         }
+        out.append(text, plainFrom, i - plainFrom);
+        appendEscape(out, static_cast<unsigned char>(text[i]));
+        plainFrom = ++i;
     }
     out.append(text, plainFrom, text.size() - plainFrom);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 
 #include "AgentTestSupport.h"
@@ -75,6 +76,42 @@ TEST_F(AgentDispatchTest, RefusedOrUnknownSetRequestsAreSkippedAndTheRestApplied
     EXPECT_TRUE(frames.empty());  // set requests get no reply
     EXPECT_EQ(number->getValue(), 7u);
     EXPECT_EQ(alpha->getValue(), "gamma");
+}
+
+// A text that is not UTF-8 after unescaping, kept, would go out in every later publication and cut
+// the component off from a strict server; a surrogate pair is one character and is kept.
+TEST_F(AgentDispatchTest, ASetOfATextThatIsNotUtf8IsRefusedAndTheRestApplied) {
+    const struct {
+        std::string value;  // as it stands in the frame's text
+        std::optional<std::string> kept;
+    } cases[] = {
+        {"a\xff\xfez", std::nullopt},             // raw bytes
+        {R"(a\ud800b)", std::nullopt},            // a lone high surrogate
+        {R"(\udc00)", std::nullopt},              // a lone low one
+        {R"(\ud800\u0041)", std::nullopt},        // a high one before a non-surrogate
+        {R"(x\ud83d)", std::nullopt},             // a high one at the end
+        {R"(\ud83d\ude00)", "\xF0\x9F\x98\x80"},  // a pair: its 4-byte form
+    };
+    int notified = 0;
+    alpha->addSubscriber([&](std::shared_ptr<Property>) { ++notified; });
+    std::uint32_t next = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        alpha->setValue("alpha");
+        notified = 0;
+        ::testing::internal::CaptureStderr();
+        const auto frames =
+            dispatch(R"({"PropertySetRequests": [{"Component": "x", "GUID": "G1:A", "Value": ")" + c.value +
+                     R"("}, {"Component": "x", "GUID": "G1:N", "Value": ")" + std::to_string(++next) + R"("}]})");
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(frames.empty());
+        EXPECT_EQ(alpha->getValue(), c.kept.value_or("alpha"));
+        EXPECT_EQ(notified, c.kept ? 1 : 0);
+        EXPECT_EQ(said, c.kept
+                            ? ""
+                            : "picl: the set of G1:A brings a text that is not UTF-8; the property keeps its value\n");
+        EXPECT_EQ(number->getValue(), next);
+    }
 }
 
 struct GetCase {

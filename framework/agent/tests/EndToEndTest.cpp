@@ -8,6 +8,7 @@
 #include "PropertyServerProcess.h"
 #include "framework/agent/PICLReaderThread.h"
 #include "framework/json/JSONWriter.h"
+#include "framework/picl/tests/MemoryStream.h"
 #include "framework/props/BoolProperty.h"
 #include "framework/socket/TcpConnector.h"
 #include "framework/streams/OMTAStreamDriverInterface.h"
@@ -32,6 +33,18 @@ bool carries(const JSONObject& message, const std::string& wantedKey, const std:
             (value.empty() || r.value == value))
             return true;
     return false;
+}
+
+// The script step that sends the text as one frame, whatever bytes it holds.
+std::string frameStep(const std::string& text) {
+    std::string step = std::string("send-bytes ") + kComponentGuid + " ";
+    static constexpr char hex[] = "0123456789abcdef";
+    for (const char byte : frameOf(text)) {
+        const auto b = static_cast<unsigned char>(byte);
+        step += hex[b >> 4];
+        step += hex[b & 0xF];
+    }
+    return step;
 }
 
 enum class Transport { Device, Tcp };
@@ -133,6 +146,50 @@ TEST_P(EndToEndTest, TextWithQuotesControlsAndAccentsTravelsUnchanged) {
     EXPECT_TRUE(server->waitFrame([&](const JSONObject& m) { return carries(m, name->propertyKey(), raw); }, since,
                                   500ms + kMargin));
     EXPECT_EQ(name->getValue(), raw);
+}
+
+// A strict server ends the connection at the first frame that is not UTF-8, and the program never
+// connects again: a text that is not UTF-8 is never taken, so no frame ever carries it.
+TEST_P(EndToEndTest, ASetOfATextThatIsNotUtf8IsRefusedAndAPairIsTaken) {
+    connect();
+    const std::string entry = std::string(R"({"Component": ")") + kComponentGuid + R"(", "GUID": ")" +
+                              name->propertyKey() + R"(", "Value": ")";
+    const std::size_t since = server->frameCount();
+    // The get in the same frame is answered after the sets were applied.
+    ASSERT_TRUE(server->step(frameStep(R"({"PropertySetRequests": [)" + entry + "a\xff\xfe" + R"(b"}, )" + entry +
+                                       R"(\ud800"}, )" + entry + R"(x\udc00\ud800y"}], "PropertyGetRequests": [)" +
+                                       R"({"Component": "", "GUID": ")" + name->propertyKey() + R"("}]})")));
+    const auto reply = server->waitFrame(
+        [&](const JSONObject& m) { return keysOf(responsesOf(m)) == std::vector{name->propertyKey()}; }, since);
+    ASSERT_TRUE(reply);
+    EXPECT_TRUE(carries(reply->message, name->propertyKey(), "first"));
+    ASSERT_TRUE(server->step(frameStep(R"({"PropertySetRequests": [)" + entry + R"(\ud83d\ude00"}]})")));
+    const std::string pair = "\xF0\x9F\x98\x80";
+    EXPECT_TRUE(server->waitFrame([&](const JSONObject& m) { return carries(m, name->propertyKey(), pair); }, since,
+                                  500ms + kMargin));
+    EXPECT_EQ(name->getValue(), pair);
+    for (const auto& frame : server->frames())
+        for (const auto& r : responsesOf(frame.message))
+            if (frame.direction == "in" && r.GUID == name->getGUID())
+                EXPECT_TRUE(r.value == "first" || r.value == pair) << r.value;
+}
+
+// The not-found answer repeats the request's component and key: quoted escaped, as a strict peer
+// reads them.
+TEST_P(EndToEndTest, AGetWithAComponentThatIsNotUtf8IsAnsweredWithItEscaped) {
+    connect();
+    const std::size_t since = server->frameCount();
+    ASSERT_TRUE(server->step(frameStep(std::string(R"({"PropertyGetRequests": [)") + R"({"Component": "a)" +
+                                       "\xff\xfe" + R"(b", "GUID": "G:)" + "\xc3" + R"("},)" +
+                                       R"({"Component": "\ud800", "GUID": "G:P"}]})")));
+    const auto reply = server->waitFrame([](const JSONObject& m) { return hasResponses(m); }, since);
+    ASSERT_TRUE(reply);
+    const auto responses = responsesOf(reply->message);
+    ASSERT_EQ(responses.size(), 2u);
+    EXPECT_EQ(responses[0].componentGUID, R"(a\xff\xfeb)");
+    EXPECT_EQ(responses[0].GUID, R"(\xc3)");
+    EXPECT_EQ(responses[1].componentGUID, R"(\xed\xa0\x80)");
+    for (const auto& r : responses) EXPECT_EQ(r.status, "Property Not Found");
 }
 
 TEST_P(EndToEndTest, GetRequestsAreAnsweredInOrder) {

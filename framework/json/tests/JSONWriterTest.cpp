@@ -68,3 +68,24 @@ TEST(JSONWriter, EscapeJsonString) {
     };
     for (const auto& [text, escaped] : cases) EXPECT_EQ(escapeJsonString(text), escaped);
 }
+
+// A byte that is not part of well-formed UTF-8 would make the whole frame unreadable to a strict peer:
+// it goes out as the text \xhh, and every well-formed sequence around it as it is.
+TEST(JSONWriter, BytesThatAreNotUtf8AreWrittenAsText) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"a\xff\xfez", R"(a\\xff\\xfez)"},
+        {"\xED\xA0\x80", R"(\\xed\\xa0\\x80)"},    // a lone high surrogate, as unescaped
+        {"\xED\xB0\x80", R"(\\xed\\xb0\\x80)"},    // a lone low one
+        {"\xED\xA0\xBDz", R"(\\xed\\xa0\\xbdz)"},  // a high one before a non-surrogate
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},  // a pair's 4-byte form
+        {"caf\xC3", R"(caf\\xc3)"},                // cut short at the end
+        {"\xC3(\xC3\xA9", "\\\\xc3(\xC3\xA9"},     // cut short before a character
+        {"\xC0\xAF \x80 \xF5\x80\x80\x80", R"(\\xc0\\xaf \\x80 \\xf5\\x80\\x80\\x80)"},  // overlong, stray, too large
+        {"\xFF\"\x01", R"(\\xff\"\u0001)"},
+    };
+    for (const auto& [text, escaped] : cases) EXPECT_EQ(escapeJsonString(text), escaped) << escaped;
+
+    JSONObject object;
+    object["key \xFF"] = "value \xFE";
+    EXPECT_EQ(textOf(JSONValue(object)), R"({"key \\xff": "value \\xfe"})");
+}

@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -52,6 +53,9 @@ const std::string awkward[] = {
     "\\\"",
     "",
 };
+
+// Texts that are not UTF-8: raw bytes, and what lone surrogates unescape to.
+const std::string notUtf8[] = {"a\xff\xfez", "\xED\xA0\x80", "\xED\xB0\x80", "\xED\xA0\x80z"};
 
 }  // namespace
 
@@ -194,11 +198,13 @@ TEST(JSONPICL, ExportedFramesAreStrictJson) {
     const platform::fs::testing::TempFolder folder("picl-frames");
     std::string path = folder.string() + "/frames";
 
+    std::vector<std::string> texts(std::begin(awkward), std::end(awkward));
+    texts.insert(texts.end(), std::begin(notUtf8), std::end(notUtf8));
     std::string expected;
     {
         FileStream file(fs::path(path).wstring(), FileStream::Write | FileStream::Truncate);
         ASSERT_TRUE(file.good());
-        for (const std::string& text : awkward) {
+        for (const std::string& text : texts) {
             auto message = makeJSONPICL();
             auto responses = std::make_unique<PropertyGetResponseList>();
             responses->emplace_back(component, text, group + text, text, guid + text, text, text);
