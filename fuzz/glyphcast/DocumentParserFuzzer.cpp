@@ -5,7 +5,6 @@
 
 #include "glyphcast/document/ZdmModel.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,10 +38,19 @@ public:
     }
 };
 
+// At most the lines the bytes can hold: XML ends a line with LF, CR LF or a lone CR, and the
+// encodings write these as ASCII does (UTF-16 with a zero byte beside them).
+std::size_t MostLines(const std::uint8_t* data, std::size_t size) {
+    std::size_t lines = 1;
+    for (std::size_t i = 0; i < size; ++i)
+        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'))) ++lines;
+    return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::size_t lines = 1 + static_cast<std::size_t>(std::count(data, data + size, '\n'));
+    const std::size_t lines = MostLines(data, size);
     ZdmObjectParser parser;
     // The program hands the parser the text it read, to be taken over.
     if (parser.ParseTaking(std::vector<char>(data, data + size))) {

@@ -1,5 +1,7 @@
 #include "glyphcast/document/XmlDocumentContainer.h"
 
+#include "glyphcast/document/DocumentEncoding.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -378,10 +380,20 @@ XmlDocumentContainer::XmlDocumentContainer(std::vector<char>&& text) : text_(std
 
 XmlDocumentContainer::~XmlDocumentContainer() = default;
 
+bool XmlDocumentContainer::ReadAsUtf8() {
+    text_.pop_back();  // the closing NUL
+    const std::optional<EncodingFault> fault = glyphcast::ReadAsUtf8(text_);
+    text_.push_back('\0');
+    if (!fault) return true;
+    document_->NoteFault(text_.data() + fault->at, "", fault->reason);
+    return false;
+}
+
 bool XmlDocumentContainer::Parse() {
     root_ = nullptr;
     document_ = std::make_unique<XmlTree>();
     translated_.clear();
+    if (!ReadAsUtf8()) return false;
     MarkupWalk walk(text_.data(), translated_);
     const bool whole = walk.Within(kMaxElementDepth);
     if (walk.TooDeep()) {

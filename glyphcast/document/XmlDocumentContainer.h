@@ -48,12 +48,14 @@ public:
     XmlDocumentContainer(const XmlDocumentContainer&) = delete;
     XmlDocumentContainer& operator=(const XmlDocumentContainer&) = delete;
 
-    // Parses the text: comments, declarations, document types and processing instructions are kept as
-    // nodes, entity and character references decoded (above 127 as UTF-8), a UTF-8 byte-order mark
-    // skipped, and every closing tag must name the element it closes. False on any syntax error or when
-    // the document holds no element; also where the text is not well-formed XML 1.0 in ways the XML
-    // parser lets through: a reference other than the five entities and character references to
-    // characters (or one without its ";", or a "&" of its own), a "<" in a value, a second root element.
+    // Parses the text, once (it is read in place): first it is brought to UTF-8 from the encoding it is
+    // written in (DocumentEncoding.h), then comments, declarations, document types and processing
+    // instructions are kept as nodes, entity and character references decoded (above 127 as UTF-8), a
+    // UTF-8 byte-order mark skipped, and every closing tag must name the element it closes. False on a text that
+    // is not in its encoding, on any syntax error or when the document holds no element; also where the
+    // text is not well-formed XML 1.0 in ways the XML parser lets through: a reference other than the
+    // five entities and character references to characters (or one without its ";", or a "&" of its
+    // own), a "<" in a value, a second root element.
     bool Parse();
 
     // The document's first element, or null before a successful Parse.
@@ -73,6 +75,9 @@ public:
     };
 
 private:
+    // The text as UTF-8, or false with the fault noted.
+    bool ReadAsUtf8();
+
     std::vector<char> text_;
     std::vector<TranslatedValue> translated_;  // in text order
     std::unique_ptr<XmlTree> document_;
