@@ -59,8 +59,7 @@ class MarkupWalk {
 public:
     // Texts and values that hold references are noted in `translated` (see
     // XmlDocumentContainer::TranslatedValue).
-    MarkupWalk(const char* text, std::vector<TranslatedSpan>& translated)
-        : text_(text), p_(text), translated_(translated) {}
+    MarkupWalk(char* text, std::vector<TranslatedSpan>& translated) : text_(text), p_(text), translated_(translated) {}
 
     // Where the walk stopped: the end, the element nested too deep or where the text is no XML.
     const char* Stop() const { return p_; }
@@ -230,7 +229,7 @@ private:
     }
 
     // Attributes as the parser reads them: name, "=", a quoted value; a value may hold ">" but not "<",
-    // and its references are checked.
+    // its references are checked and its white space normalised.
     bool SkipAttributes() {
         while (IsAttributeNameChar(*p_)) {
             const char* name = p_;
@@ -244,6 +243,7 @@ private:
             if (quote != '\'' && quote != '"') return false;
             const char* begin = ++p_;
             const char* reference = nullptr;
+            const char* white = nullptr;  // the first white space character other than a space
             // The parser decodes what it read of the value, also where the walk gives up in it.
             auto noteRead = [&] {
                 if (reference) NoteTranslated(begin, p_, reference);
@@ -258,6 +258,7 @@ private:
                     return Refuse(p_, "\"<\" in the value of attribute " + Quoted(attribute) + " (write \"&lt;\")");
                 }
                 if (*p_ != '&') {
+                    if (!white && IsValueSpace(*p_)) white = p_;
                     ++p_;
                     continue;
                 }
@@ -267,7 +268,7 @@ private:
                     return false;
                 }
             }
-            if (reference) NoteTranslated(begin, p_, reference);
+            Normalise(begin, reference, white);
             ++p_;
             SkipSpace();
         }
@@ -343,6 +344,19 @@ private:
         return true;
     }
 
+    // White space typed in a value is a space (XML 1.0 3.3.3), where one that a reference writes keeps
+    // its own: each is replaced before the XML parser decodes the references. The value's lines are
+    // noted as they were, as for references, from the first place that changes.
+    static bool IsValueSpace(char c) { return c == '\t' || c == '\n' || c == '\r'; }
+    void Normalise(const char* begin, const char* reference, const char* white) {
+        const char* changed = !white ? reference : !reference ? white : std::min(reference, white);
+        if (changed) NoteTranslated(begin, p_, changed);
+        if (!white) return;
+        char* const end = text_ + (p_ - text_);
+        for (char* c = text_ + (white - text_); c != end; ++c)
+            if (IsValueSpace(*c)) *c = ' ';
+    }
+
     // The XML parser decodes the references of a text or value in place, which leaves bytes of it
     // behind its shortened text and writes the line breaks of "&#10;": the line breaks of each that
     // holds a reference are noted as the document had them.
@@ -352,7 +366,7 @@ private:
                                static_cast<std::size_t>(reference - text_)});
     }
 
-    const char* text_;
+    char* text_;
     const char* p_;
     bool tooDeep_ = false;
     std::vector<std::string_view> open_;  // the names of the elements open at p_, outermost first

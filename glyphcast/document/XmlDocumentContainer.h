@@ -51,7 +51,8 @@ public:
     // Parses the text, once (it is read in place): first it is brought to UTF-8 from the encoding it is
     // written in (DocumentEncoding.h), then comments, declarations, document types and processing
     // instructions are kept as nodes, entity and character references decoded (above 127 as UTF-8), a
-    // UTF-8 byte-order mark skipped, and every closing tag must name the element it closes. False on a text that
+    // UTF-8 byte-order mark skipped, attribute values normalised (XML 1.0 3.3.3: white space typed in
+    // them is a space), and every closing tag must name the element it closes. False on a text that
     // is not in its encoding, on any syntax error or when the document holds no element; also where the
     // text is not well-formed XML 1.0 in ways the XML parser lets through: a reference other than the
     // five entities and character references to characters (or one without its ";", or a "&" of its

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace glyphcast {
 namespace {
 
@@ -62,6 +64,36 @@ TEST(XmlDocumentContainerTest, MarkupInsideCommentsAndCharacterDataDoesNotNest) 
     // A value holds no markup at all: its "<" is refused.
     EXPECT_FALSE(Parses("<r v=\"" + deep + "\"/>"));
     EXPECT_FALSE(Parses("<?xml version=\"" + deep + "?>\"?><r/>"));
+}
+
+// XML 1.0 3.3.3: white space typed in a value (an editor's wrap) is a space; the one a character
+// reference writes is kept. Lines after the value stay the document's.
+TEST(XmlDocumentContainerTest, AttributeValuesAreNormalised) {
+    const struct {
+        std::string value;
+        std::string read;
+        std::size_t line;  // of the element after the value
+    } cases[] = {
+        {"a\nb", "a b", 3},
+        {"a\r\nb", "a b", 3},
+        {"a\rb", "a b", 3},
+        {"a\tb", "a b", 2},
+        {"a \n\n b", "a    b", 4},
+        {"a\n&#10;b", "a \nb", 3},
+        {"&amp;\n&lt;", "& <", 3},
+        // As they were: what references write.
+        {"a&#10;b", "a\nb", 2},
+        {"a&#9;b", "a\tb", 2},
+        {"a&#13;&#10;b", "a\r\nb", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        XmlDocumentContainer xml("<r a=\"" + c.value + "\">\n<e/></r>");
+        ASSERT_TRUE(xml.Parse());
+        const XmlAttribute* a = xml.Root()->first_attribute();
+        EXPECT_EQ(std::string(a->value(), a->value_size()), c.read);
+        EXPECT_EQ(xml.LineOf(xml.Root()->first_node()->name()), c.line);
+    }
 }
 
 }  // namespace
