@@ -1,9 +1,10 @@
 // Arbitrary bytes, and mutations of the seed documents, into the document parser as the program calls
 // it: it must refuse or accept without a crash, a hang or a memory error, an accepted model must read
-// back whole, and a refusal must name a line the document has in a line that holds no control
-// character.
+// back whole, and a refusal must name a line the document has in a line of UTF-8 that holds no
+// control character (C0 or C1).
 
 #include "glyphcast/document/ZdmModel.h"
+#include "platform/text/Conversions.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,10 @@ std::size_t MostLines(const std::uint8_t* data, std::size_t size) {
     return lines;
 }
 
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -63,7 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ZdmObjectParser::Refusal& refusal = parser.GetRefusal();
     if (refusal.line < 1 || refusal.line > lines) __builtin_trap();
     // The stderr line stays one line, and nothing of the document reaches a terminal raw.
-    for (const char c : refusal.Said())
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) __builtin_trap();
+    const std::string said = refusal.Said();
+    if (!platform::text::isUtf8(said)) __builtin_trap();
+    platform::text::forEachCodePoint(said, [](char32_t c) {
+        if (IsControl(c)) __builtin_trap();
+    });
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "glyphcast/document/XmlDocumentContainer.h"
 
 #include "glyphcast/document/DocumentEncoding.h"
+#include "platform/text/Utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -509,22 +510,27 @@ bool RefuseContent(const XmlNode& parent, const XmlNode& child) {
 std::string Escaped(std::string_view value) {
     constexpr std::size_t kLongest = 60;
     std::string text;
-    for (std::size_t i = 0; i < value.size() && i < kLongest; ++i) {
-        const unsigned char c = static_cast<unsigned char>(value[i]);
+    std::size_t i = 0;
+    // Characters stay whole: a C1 control is written as its code point, a byte that is not UTF-8 as
+    // its value, so that nothing reaches a terminal as a control.
+    for (; i < value.size() && i < kLongest;) {
+        const platform::text::Utf8Read read = platform::text::readUtf8(value.substr(i));
+        const char32_t c = read.codePoint;
         if (c == '"' || c == '\\') {
             text += '\\';
             text += static_cast<char>(c);
         } else if (c == '\n') {
             text += "\\n";
-        } else if (c < 0x20 || c == 0x7F) {
+        } else if (!read.wellFormed || c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
             char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(c));
             text += escaped;
         } else {
-            text += static_cast<char>(c);
+            text += value.substr(i, read.length);
         }
+        i += read.length;
     }
-    if (value.size() > kLongest) text += "...";
+    if (i < value.size()) text += "...";
     return text;
 }
 

@@ -93,9 +93,10 @@ bool Refuse(const XmlNode& node, const XmlAttribute& attribute, std::string reas
 // element or a comment (text, character data, a processing instruction).
 bool RefuseUnknownChild(const XmlNode& parent, const XmlNode& child);
 bool RefuseContent(const XmlNode& parent, const XmlNode& child);
-// A value as a refusal quotes it: in double quotes, control characters and quotes escaped, a long
-// value shortened, so that the reason stays one readable line. Escaped is the same without the
-// quotes, and Tag an element's name the same way between "<" and ">".
+// A value as a refusal quotes it: in double quotes, C0 and C1 controls, bytes that are not UTF-8 and
+// quotes escaped (`\x9B`), a long value shortened between characters, so that the reason stays one
+// readable line. Escaped is the same without the quotes, and Tag an element's name the same way
+// between "<" and ">".
 std::string Quoted(std::string_view value);
 std::string Escaped(std::string_view value);
 std::string Tag(std::string_view name);

@@ -191,6 +191,20 @@ TEST_F(RefusalTest, ADocumentNotInItsEncodingIsRefusedAtTheLineOfTheByte) {
     ExpectRefused(cases);
 }
 
+// What a refusal quotes reaches a terminal without its controls: C1 controls too, written as their
+// code points.
+TEST_F(RefusalTest, ARefusalQuotesC1ControlsEscaped) {
+    const RefusalCase cases[] = {
+        {"<doc><labels>\n<\xC2\x9B"
+         "31mred/></labels></doc>",
+         R"(2: <\x9B31mred>: unknown element in <labels>)"},
+        {Label("&\xC2\x9B;"), R"(4: XML syntax error: undefined entity "&\x9B;")"},
+        {Label("<rectangle " + std::string(kBox) + " wid\xC2\x85th=\"1\"/>"),
+         R"(4: <rectangle>: unknown attribute "wid\x85th")"},
+    };
+    ExpectRefused(cases);
+}
+
 TEST_F(RefusalTest, AFileThatCannotBeReadIsNamedWithTheReason) {
     write("empty.xml", "");
     fs::create_directories(work() / "folder.xml");

@@ -96,5 +96,28 @@ TEST(XmlDocumentContainerTest, AttributeValuesAreNormalised) {
     }
 }
 
+// A value is quoted whole and readable: controls (C0 and C1) and bytes that are not UTF-8 escaped,
+// every other character kept, a long value cut between characters.
+TEST(XmlDocumentContainerTest, QuotedValuesEscapeControlsAndBytesThatAreNotUtf8) {
+    const std::string longValue = std::string(59, 'a') + "\xC3\xA9" + "b";
+    const struct {
+        std::string value;
+        std::string quoted;
+    } cases[] = {
+        {"\xC2\x9B"
+         "31m",
+         R"("\x9B31m")"},
+        {"a\xC2\x85"
+         "b\xC2\x9F",
+         R"("a\x85b\x9F")"},
+        {"\xFF\xC3(", R"("\xFF\xC3(")"},
+        {longValue, "\"" + std::string(59, 'a') + "\xC3\xA9...\""},
+        // As they were: C0 controls, quotes, printable characters.
+        {"\x1B\x7F\n\"\\", R"("\x1B\x7F\n\"\\")"},
+        {"caf\xC3\xA9 \xC2\xA0\xE2\x86\x92 \xF0\x9F\x8F\xB7", "\"caf\xC3\xA9 \xC2\xA0\xE2\x86\x92 \xF0\x9F\x8F\xB7\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Quoted(c.value), c.quoted) << c.value;
+}
+
 }  // namespace
 }  // namespace glyphcast
