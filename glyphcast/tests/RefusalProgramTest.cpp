@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -223,6 +224,30 @@ TEST_F(RefusalTest, AFileThatCannotBeReadIsNamedWithTheReason) {
         EXPECT_EQ(r.errors, c.errors);
         EXPECT_TRUE(jobs().empty());
     }
+}
+
+// TestRender prints the built-in label only beside a non-empty file of that name: its help and its
+// refusal both say so.
+TEST_F(RefusalTest, TestRenderSaysWhatItNeeds) {
+    constexpr const char* kNeeds =
+        " (the built-in test label needs a non-empty file named TestRender in the current folder)\n";
+    const ProgramRun missing = run({"TestRender"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.errors, "glyphcast: TestRender: cannot be read: No such file or directory" + std::string(kNeeds));
+    write("TestRender", "");
+    const ProgramRun empty = run({"TestRender"});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.errors, "glyphcast: TestRender: the file is empty" + std::string(kNeeds));
+    EXPECT_TRUE(jobs().empty());
+
+    std::FILE* help = ::popen(PRINTER_BINARY_DIR "/bin/glyphcast --help", "r");
+    ASSERT_NE(help, nullptr);
+    std::string text;
+    char chunk[512];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, help)) > 0;) text.append(chunk, n);
+    EXPECT_EQ(::pclose(help), 0);
+    text = std::regex_replace(text, std::regex("\\s+"), " ");
+    EXPECT_NE(text.find("it needs a non-empty file named TestRender in the current folder"), std::string::npos) << text;
 }
 
 TEST_F(RefusalTest, NoArgumentGivesTheUsageAndWritesNothing) {
