@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 namespace glyphcast {
@@ -177,7 +178,9 @@ private:
 };
 
 void NormaliseLineEnds(std::vector<char>& text) {
-    auto out = std::find(text.begin(), text.end(), '\r');
+    const void* cr = std::memchr(text.data(), '\r', text.size());
+    if (!cr) return;
+    auto out = text.begin() + (static_cast<const char*>(cr) - text.data());
     for (auto in = out; in != text.end(); ++in) {
         if (*in != '\r') {
             *out++ = *in;

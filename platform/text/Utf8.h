@@ -9,6 +9,8 @@
 // what such a byte becomes.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -81,7 +83,15 @@ inline Utf8Read readUtf8(std::string_view text) {
 
 // Where the first sequence that is not well-formed begins: the text's size when there is none.
 inline std::size_t firstNotUtf8(std::string_view text) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
     for (std::size_t i = 0; i < text.size();) {
+        // Whole documents pass through here: eight ASCII bytes at a time.
+        std::uint64_t eight = kHighBits;
+        if (text.size() - i >= sizeof eight) std::memcpy(&eight, text.data() + i, sizeof eight);
+        if ((eight & kHighBits) == 0) {
+            i += sizeof eight;
+            continue;
+        }
         const Utf8Read read = readUtf8(text.substr(i));
         if (!read.wellFormed) return i;
         i += read.length;

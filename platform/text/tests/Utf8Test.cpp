@@ -94,6 +94,9 @@ TEST(Utf8, ABadSequenceIsExaminedUpToTheByteThatBreaksIt) {
         {"\xF0\x9F\x98", 0, 3},      // four-byte sequence cut short
         {"a\x80", 1, 1},             // a stray continuation byte
         {"caf\xC3\xA9 \xFF", 6, 1},  // no lead of any length
+        // Past runs of ASCII longer than a machine word, and a character that straddles one.
+        {"abcdefgh12345678\xC3(", 16, 2},
+        {"abcdefg\xC3\xA9hijklmnopq\xE2\x82", 19, 2},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.text);
