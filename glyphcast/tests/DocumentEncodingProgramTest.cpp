@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 
 namespace glyphcast {
@@ -66,12 +67,16 @@ TEST_F(GlyphcastProgramTest, ADocumentInAnyEncodingPrintsAsItsUtf8Form) {
         {"UTF-8 declared", euro, LabelWithText(Declaring("utf-8"), euro)},
         {"UTF-8 with its mark", euro, "\xEF\xBB\xBF" + LabelWithText("", euro)},
     };
+    std::map<std::string, std::string> utf8Jobs;  // the job of each value's UTF-8 document
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        fs::remove_all(out());
-        ASSERT_EQ(run({write("utf8.xml", LabelWithText("", c.utf8)).string()}).exitCode, 0);
-        ASSERT_EQ(jobs().size(), 1u);
-        const std::string expected = FileBytes(jobs()[0]);
+        if (!utf8Jobs.count(c.utf8)) {
+            fs::remove_all(out());
+            ASSERT_EQ(run({write("utf8.xml", LabelWithText("", c.utf8)).string()}).exitCode, 0);
+            ASSERT_EQ(jobs().size(), 1u);
+            utf8Jobs[c.utf8] = FileBytes(jobs()[0]);
+        }
+        const std::string& expected = utf8Jobs[c.utf8];
         fs::remove_all(out());
         const ProgramRun r = run({write("saved.xml", c.document).string()});
         EXPECT_EQ(r.exitCode, 0);
