@@ -61,7 +61,8 @@ struct Declared {
 };
 
 // The encoding that an XML declaration at the very start names (`<?xml version="1.0"
-// encoding="NAME"?>`), read as ASCII: every encoding a declaration may name writes it so.
+// encoding="NAME"?>`), read as ASCII, which is how an encoding without a byte-order mark writes it
+// (the conversion checks that the named one does).
 std::optional<Declared> DeclaredEncoding(std::string_view text) {
     if (text.size() < 6 || !StartsWith(text, "<?xml") || !IsXmlSpace(text[5])) return std::nullopt;
     const std::size_t close = text.find("?>");
@@ -201,7 +202,7 @@ std::optional<EncodingFault> NotUtf8(const std::vector<char>& text) {
 }
 
 // Converts the text after its mark; on a fault the text is what was converted before it.
-std::optional<EncodingFault> Convert(const Source& source, std::vector<char>& text) {
+std::optional<EncodingFault> ConvertToUtf8(const Source& source, std::vector<char>& text) {
     const std::string advice(kSaveAsDeclaredUtf8);
     const EncodingFault unknown{source.nameAt, "encoding " + Quoted(source.name) + " is not known" + advice};
     if (!IsEncodingName(source.iconvName)) return unknown;
@@ -229,7 +230,7 @@ std::optional<EncodingFault> Convert(const Source& source, std::vector<char>& te
 std::optional<EncodingFault> ReadAsUtf8(std::vector<char>& text) {
     const Source source = SourceOf({text.data(), text.size()});
     if (!source.iconvName.empty())
-        if (std::optional<EncodingFault> fault = Convert(source, text)) return fault;
+        if (std::optional<EncodingFault> fault = ConvertToUtf8(source, text)) return fault;
     NormaliseLineEnds(text);
     return NotUtf8(text);
 }
