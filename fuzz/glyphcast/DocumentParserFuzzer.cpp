@@ -1,11 +1,11 @@
 // Arbitrary bytes, and mutations of the seed documents, into the document parser as the program calls
 // it: it must refuse or accept without a crash, a hang or a memory error, an accepted model must read
-// back whole, and a refusal must name a line the document has in a line that holds no control
-// character.
+// back whole, and a refusal must name a line the document has in a line of UTF-8 that holds no
+// control character (C0 or C1).
 
 #include "glyphcast/document/ZdmModel.h"
+#include "platform/text/Conversions.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,10 +39,23 @@ public:
     }
 };
 
+// At most the lines the bytes can hold: XML ends a line with LF, CR LF or a lone CR, and the
+// encodings write these as ASCII does (UTF-16 with a zero byte beside them).
+std::size_t MostLines(const std::uint8_t* data, std::size_t size) {
+    std::size_t lines = 1;
+    for (std::size_t i = 0; i < size; ++i)
+        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'))) ++lines;
+    return lines;
+}
+
+bool IsControl(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::size_t lines = 1 + static_cast<std::size_t>(std::count(data, data + size, '\n'));
+    const std::size_t lines = MostLines(data, size);
     ZdmObjectParser parser;
     // The program hands the parser the text it read, to be taken over.
     if (parser.ParseTaking(std::vector<char>(data, data + size))) {
@@ -55,7 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ZdmObjectParser::Refusal& refusal = parser.GetRefusal();
     if (refusal.line < 1 || refusal.line > lines) __builtin_trap();
     // The stderr line stays one line, and nothing of the document reaches a terminal raw.
-    for (const char c : refusal.Said())
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) __builtin_trap();
+    const std::string said = refusal.Said();
+    if (!platform::text::isUtf8(said)) __builtin_trap();
+    platform::text::forEachCodePoint(said, [](char32_t c) {
+        if (IsControl(c)) __builtin_trap();
+    });
     return 0;
 }

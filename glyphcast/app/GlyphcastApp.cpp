@@ -24,6 +24,10 @@ namespace glyphcast {
 namespace {
 
 constexpr const wchar_t* kMainKey = L"Software\\Qel";
+constexpr const wchar_t* kTestRender = L"TestRender";
+// The test label is printed only where the file it is named after can be read, whatever it holds.
+constexpr const char* kTestRenderNeeds =
+    " (the built-in test label needs a non-empty file named TestRender in the current folder)";
 constexpr int kStoredDataBytes = 255;
 
 printing::BOOL AnswerTrue(int, std::wstring) {
@@ -166,7 +170,7 @@ bool CGlyphcastApp::InitInstance() {
     // The length is taken as a signed number: a file that did not open measures -1.
     const int length = static_cast<int>(file.size());
     if (length < 1) {
-        RefuseDocument("", UnreadableReason(path));
+        RefuseDocument("", UnreadableReason(path) + (path == kTestRender ? kTestRenderNeeds : ""));
     } else {
         std::vector<char> buffer;
         buffer.reserve(static_cast<std::size_t>(length) + 1);  // room for the parser's closing NUL
@@ -174,7 +178,7 @@ bool CGlyphcastApp::InitInstance() {
         // The document is what was read: a file that shrank while it was read is not a document.
         if (file.read(buffer.data(), length) != length) {
             RefuseDocument("", "the file changed while it was read");
-        } else if (path == L"TestRender") {
+        } else if (path == kTestRender) {
             RenderTestLabel();
         } else {
             RenderDocument(std::move(buffer));

@@ -1,5 +1,8 @@
 #include "glyphcast/document/XmlDocumentContainer.h"
 
+#include "glyphcast/document/DocumentEncoding.h"
+#include "platform/text/Utf8.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
@@ -57,8 +60,7 @@ class MarkupWalk {
 public:
     // Texts and values that hold references are noted in `translated` (see
     // XmlDocumentContainer::TranslatedValue).
-    MarkupWalk(const char* text, std::vector<TranslatedSpan>& translated)
-        : text_(text), p_(text), translated_(translated) {}
+    MarkupWalk(char* text, std::vector<TranslatedSpan>& translated) : text_(text), p_(text), translated_(translated) {}
 
     // Where the walk stopped: the end, the element nested too deep or where the text is no XML.
     const char* Stop() const { return p_; }
@@ -228,7 +230,7 @@ private:
     }
 
     // Attributes as the parser reads them: name, "=", a quoted value; a value may hold ">" but not "<",
-    // and its references are checked.
+    // its references are checked and its white space normalised.
     bool SkipAttributes() {
         while (IsAttributeNameChar(*p_)) {
             const char* name = p_;
@@ -242,6 +244,7 @@ private:
             if (quote != '\'' && quote != '"') return false;
             const char* begin = ++p_;
             const char* reference = nullptr;
+            const char* white = nullptr;  // the first white space character other than a space
             // The parser decodes what it read of the value, also where the walk gives up in it.
             auto noteRead = [&] {
                 if (reference) NoteTranslated(begin, p_, reference);
@@ -256,6 +259,7 @@ private:
                     return Refuse(p_, "\"<\" in the value of attribute " + Quoted(attribute) + " (write \"&lt;\")");
                 }
                 if (*p_ != '&') {
+                    if (!white && IsValueSpace(*p_)) white = p_;
                     ++p_;
                     continue;
                 }
@@ -265,7 +269,7 @@ private:
                     return false;
                 }
             }
-            if (reference) NoteTranslated(begin, p_, reference);
+            Normalise(begin, reference, white);
             ++p_;
             SkipSpace();
         }
@@ -341,6 +345,19 @@ private:
         return true;
     }
 
+    // White space typed in a value is a space (XML 1.0 3.3.3), where one that a reference writes keeps
+    // its own: each is replaced before the XML parser decodes the references. The value's lines are
+    // noted as they were, as for references, from the first place that changes.
+    static bool IsValueSpace(char c) { return c == '\t' || c == '\n' || c == '\r'; }
+    void Normalise(const char* begin, const char* reference, const char* white) {
+        const char* changed = !white ? reference : !reference ? white : std::min(reference, white);
+        if (changed) NoteTranslated(begin, p_, changed);
+        if (!white) return;
+        char* const end = text_ + (p_ - text_);
+        for (char* c = text_ + (white - text_); c != end; ++c)
+            if (IsValueSpace(*c)) *c = ' ';
+    }
+
     // The XML parser decodes the references of a text or value in place, which leaves bytes of it
     // behind its shortened text and writes the line breaks of "&#10;": the line breaks of each that
     // holds a reference are noted as the document had them.
@@ -350,7 +367,7 @@ private:
                                static_cast<std::size_t>(reference - text_)});
     }
 
-    const char* text_;
+    char* text_;
     const char* p_;
     bool tooDeep_ = false;
     std::vector<std::string_view> open_;  // the names of the elements open at p_, outermost first
@@ -378,10 +395,20 @@ XmlDocumentContainer::XmlDocumentContainer(std::vector<char>&& text) : text_(std
 
 XmlDocumentContainer::~XmlDocumentContainer() = default;
 
+bool XmlDocumentContainer::ReadAsUtf8() {
+    text_.pop_back();  // the closing NUL
+    const std::optional<EncodingFault> fault = glyphcast::ReadAsUtf8(text_);
+    text_.push_back('\0');
+    if (!fault) return true;
+    document_->NoteFault(text_.data() + fault->at, "", fault->reason);
+    return false;
+}
+
 bool XmlDocumentContainer::Parse() {
     root_ = nullptr;
     document_ = std::make_unique<XmlTree>();
     translated_.clear();
+    if (!ReadAsUtf8()) return false;
     MarkupWalk walk(text_.data(), translated_);
     const bool whole = walk.Within(kMaxElementDepth);
     if (walk.TooDeep()) {
@@ -483,22 +510,27 @@ bool RefuseContent(const XmlNode& parent, const XmlNode& child) {
 std::string Escaped(std::string_view value) {
     constexpr std::size_t kLongest = 60;
     std::string text;
-    for (std::size_t i = 0; i < value.size() && i < kLongest; ++i) {
-        const unsigned char c = static_cast<unsigned char>(value[i]);
+    std::size_t i = 0;
+    // Characters stay whole: a C1 control is written as its code point, a byte that is not UTF-8 as
+    // its value, so that nothing reaches a terminal as a control.
+    for (; i < value.size() && i < kLongest;) {
+        const platform::text::Utf8Read read = platform::text::readUtf8(value.substr(i));
+        const char32_t c = read.codePoint;
         if (c == '"' || c == '\\') {
             text += '\\';
             text += static_cast<char>(c);
         } else if (c == '\n') {
             text += "\\n";
-        } else if (c < 0x20 || c == 0x7F) {
+        } else if (!read.wellFormed || c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
             char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(c));
             text += escaped;
         } else {
-            text += static_cast<char>(c);
+            text += value.substr(i, read.length);
         }
+        i += read.length;
     }
-    if (value.size() > kLongest) text += "...";
+    if (i < value.size()) text += "...";
     return text;
 }
 

@@ -48,12 +48,15 @@ public:
     XmlDocumentContainer(const XmlDocumentContainer&) = delete;
     XmlDocumentContainer& operator=(const XmlDocumentContainer&) = delete;
 
-    // Parses the text: comments, declarations, document types and processing instructions are kept as
-    // nodes, entity and character references decoded (above 127 as UTF-8), a UTF-8 byte-order mark
-    // skipped, and every closing tag must name the element it closes. False on any syntax error or when
-    // the document holds no element; also where the text is not well-formed XML 1.0 in ways the XML
-    // parser lets through: a reference other than the five entities and character references to
-    // characters (or one without its ";", or a "&" of its own), a "<" in a value, a second root element.
+    // Parses the text, once (it is read in place): first it is brought to UTF-8 from the encoding it is
+    // written in (DocumentEncoding.h), then comments, declarations, document types and processing
+    // instructions are kept as nodes, entity and character references decoded (above 127 as UTF-8), a
+    // UTF-8 byte-order mark skipped, attribute values normalised (XML 1.0 3.3.3: white space typed in
+    // them is a space), and every closing tag must name the element it closes. False on a text that
+    // is not in its encoding, on any syntax error or when the document holds no element; also where the
+    // text is not well-formed XML 1.0 in ways the XML parser lets through: a reference other than the
+    // five entities and character references to characters (or one without its ";", or a "&" of its
+    // own), a "<" in a value, a second root element.
     bool Parse();
 
     // The document's first element, or null before a successful Parse.
@@ -73,6 +76,9 @@ public:
     };
 
 private:
+    // The text as UTF-8, or false with the fault noted.
+    bool ReadAsUtf8();
+
     std::vector<char> text_;
     std::vector<TranslatedValue> translated_;  // in text order
     std::unique_ptr<XmlTree> document_;
@@ -87,9 +93,10 @@ bool Refuse(const XmlNode& node, const XmlAttribute& attribute, std::string reas
 // element or a comment (text, character data, a processing instruction).
 bool RefuseUnknownChild(const XmlNode& parent, const XmlNode& child);
 bool RefuseContent(const XmlNode& parent, const XmlNode& child);
-// A value as a refusal quotes it: in double quotes, control characters and quotes escaped, a long
-// value shortened, so that the reason stays one readable line. Escaped is the same without the
-// quotes, and Tag an element's name the same way between "<" and ">".
+// A value as a refusal quotes it: in double quotes, C0 and C1 controls, bytes that are not UTF-8 and
+// quotes escaped (`\x9B`), a long value shortened between characters, so that the reason stays one
+// readable line. Escaped is the same without the quotes, and Tag an element's name the same way
+// between "<" and ">".
 std::string Quoted(std::string_view value);
 std::string Escaped(std::string_view value);
 std::string Tag(std::string_view name);

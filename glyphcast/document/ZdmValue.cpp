@@ -226,9 +226,8 @@ std::string_view AttributeText(const XmlAttribute& attribute) {
 
 namespace {
 
-// Calls emit(code point, its bytes, well-formed) for every code point of the text. A label document
-// may be written in Latin-1: a byte that starts no well-formed sequence is the character of its own
-// value.
+// Calls emit(code point, its bytes, well-formed) for every code point of the text. A byte that starts
+// no well-formed sequence is the character of its own value.
 template <class Emit>
 void DecodeText(std::string_view text, Emit emit) {
     for (std::size_t i = 0; i < text.size();) {

@@ -122,8 +122,8 @@ private:
 // The text of an attribute as the XML parser decoded it; an attribute without a value is "".
 std::string_view AttributeText(const XmlAttribute& attribute);
 
-// Text values are UTF-8; a byte that does not start a valid UTF-8 sequence is taken as Latin-1, so that
-// documents written byte by byte in Latin-1 keep their characters.
+// Text values are UTF-8 (the parser reads every document as UTF-8); a byte that does not start a valid
+// UTF-8 sequence, which only a text from elsewhere holds, is taken as Latin-1.
 std::wstring WidenText(std::string_view text);
 // The same text as well-formed UTF-8: what WidenText decodes, encoded again (bytes that form no
 // UTF-8 sequence stand for themselves, as in WidenText). Well-formed text comes back unchanged.

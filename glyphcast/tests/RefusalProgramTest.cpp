@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
+#include <regex>
 #include <string>
 
 namespace glyphcast {
@@ -152,6 +154,58 @@ TEST_F(RefusalTest, ADocumentThatIsNotWellFormedIsRefusedAtItsFaultsLine) {
     EXPECT_EQ(run({"doc.xml"}).exitCode, 0);
 }
 
+// UTF-16 bytes (little-endian, after their mark) of an ASCII text.
+std::string Utf16Le(const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : ascii) bytes += std::string{c, '\0'};
+    return bytes;
+}
+
+std::string Declaring(const std::string& encoding, const std::string& document) {
+    return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n" + document;
+}
+
+// Bytes that are not of the document's encoding, and an encoding that cannot be read, are named
+// with the line where they stand; lines are the document's own in every encoding.
+TEST_F(RefusalTest, ADocumentNotInItsEncodingIsRefusedAtTheLineOfTheByte) {
+    constexpr const char* kAdvice = "; save the document as UTF-8 (encoding=\"UTF-8\" in its declaration)";
+    const std::string unknownAttribute = "4: <rectangle>: unknown attribute \"widht\"";
+    const std::string misspelt = Label("<rectangle " + std::string(kBox) + " widht=\"1\"/>");
+    const RefusalCase cases[] = {
+        {TextOf("Gr\xC3(n"), "4: byte 0xC3 0x28 is not UTF-8; save the document as UTF-8"},
+        {"\xEF\xBB\xBF" + TextOf("\xE2\x82"), "4: byte 0xE2 0x82 0x22 is not UTF-8; save the document as UTF-8"},
+        {"<doc>\n<labels>\n<\xFF/></labels></doc>", "3: byte 0xFF is not UTF-8; save the document as UTF-8"},
+        {Declaring("windows-1252", TextOf("x\x81")), "5: byte 0x81 is not windows-1252" + std::string(kAdvice)},
+        {Declaring("Shift_JIS", TextOf("\x83\x89\x81 ")), "5: byte 0x81 0x20 is not Shift_JIS" + std::string(kAdvice)},
+        {Utf16Le("<doc>\n<labels>\n") + std::string("\x00\xDC", 2),
+         "3: byte 0x00 0xDC is not UTF-16" + std::string(kAdvice)},
+        {Declaring("x-klingon", misspelt), "1: encoding \"x-klingon\" is not known" + std::string(kAdvice)},
+        {Declaring("ISO-8859-1//TRANSLIT", misspelt),
+         "1: encoding \"ISO-8859-1//TRANSLIT\" is not known" + std::string(kAdvice)},
+        // A declaration read as ASCII cannot name an encoding that writes it otherwise.
+        {Declaring("UTF-16", misspelt),
+         "1: the declaration names encoding \"UTF-16\" but is not written in it" + std::string(kAdvice)},
+        // A document that reads well is refused at its own lines, in UTF-16 and with old line ends.
+        {Utf16Le(misspelt), unknownAttribute},
+        {std::regex_replace(misspelt, std::regex("\n"), "\r"), unknownAttribute},
+    };
+    ExpectRefused(cases);
+}
+
+// What a refusal quotes reaches a terminal without its controls: C1 controls too, written as their
+// code points.
+TEST_F(RefusalTest, ARefusalQuotesC1ControlsEscaped) {
+    const RefusalCase cases[] = {
+        {"<doc><labels>\n<\xC2\x9B"
+         "31mred/></labels></doc>",
+         R"(2: <\x9B31mred>: unknown element in <labels>)"},
+        {Label("&\xC2\x9B;"), R"(4: XML syntax error: undefined entity "&\x9B;")"},
+        {Label("<rectangle " + std::string(kBox) + " wid\xC2\x85th=\"1\"/>"),
+         R"(4: <rectangle>: unknown attribute "wid\x85th")"},
+    };
+    ExpectRefused(cases);
+}
+
 TEST_F(RefusalTest, AFileThatCannotBeReadIsNamedWithTheReason) {
     write("empty.xml", "");
     fs::create_directories(work() / "folder.xml");
@@ -170,6 +224,30 @@ TEST_F(RefusalTest, AFileThatCannotBeReadIsNamedWithTheReason) {
         EXPECT_EQ(r.errors, c.errors);
         EXPECT_TRUE(jobs().empty());
     }
+}
+
+// TestRender prints the built-in label only beside a non-empty file of that name: its help and its
+// refusal both say so.
+TEST_F(RefusalTest, TestRenderSaysWhatItNeeds) {
+    constexpr const char* kNeeds =
+        " (the built-in test label needs a non-empty file named TestRender in the current folder)\n";
+    const ProgramRun missing = run({"TestRender"});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.errors, "glyphcast: TestRender: cannot be read: No such file or directory" + std::string(kNeeds));
+    write("TestRender", "");
+    const ProgramRun empty = run({"TestRender"});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_EQ(empty.errors, "glyphcast: TestRender: the file is empty" + std::string(kNeeds));
+    EXPECT_TRUE(jobs().empty());
+
+    std::FILE* help = ::popen(PRINTER_BINARY_DIR "/bin/glyphcast --help", "r");
+    ASSERT_NE(help, nullptr);
+    std::string text;
+    char chunk[512];
+    for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, help)) > 0;) text.append(chunk, n);
+    EXPECT_EQ(::pclose(help), 0);
+    text = std::regex_replace(text, std::regex("\\s+"), " ");
+    EXPECT_NE(text.find("it needs a non-empty file named TestRender in the current folder"), std::string::npos) << text;
 }
 
 TEST_F(RefusalTest, NoArgumentGivesTheUsageAndWritesNothing) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace glyphcast {
 namespace {
 
@@ -62,6 +64,59 @@ TEST(XmlDocumentContainerTest, MarkupInsideCommentsAndCharacterDataDoesNotNest) 
     // A value holds no markup at all: its "<" is refused.
     EXPECT_FALSE(Parses("<r v=\"" + deep + "\"/>"));
     EXPECT_FALSE(Parses("<?xml version=\"" + deep + "?>\"?><r/>"));
+}
+
+// XML 1.0 3.3.3: white space typed in a value (an editor's wrap) is a space; the one a character
+// reference writes is kept. Lines after the value stay the document's.
+TEST(XmlDocumentContainerTest, AttributeValuesAreNormalised) {
+    const struct {
+        std::string value;
+        std::string read;
+        std::size_t line;  // of the element after the value
+    } cases[] = {
+        {"a\nb", "a b", 3},
+        {"a\r\nb", "a b", 3},
+        {"a\rb", "a b", 3},
+        {"a\tb", "a b", 2},
+        {"a \n\n b", "a    b", 4},
+        {"a\n&#10;b", "a \nb", 3},
+        {"&amp;\n&lt;", "& <", 3},
+        // As they were: what references write.
+        {"a&#10;b", "a\nb", 2},
+        {"a&#9;b", "a\tb", 2},
+        {"a&#13;&#10;b", "a\r\nb", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        XmlDocumentContainer xml("<r a=\"" + c.value + "\">\n<e/></r>");
+        ASSERT_TRUE(xml.Parse());
+        const XmlAttribute* a = xml.Root()->first_attribute();
+        EXPECT_EQ(std::string(a->value(), a->value_size()), c.read);
+        EXPECT_EQ(xml.LineOf(xml.Root()->first_node()->name()), c.line);
+    }
+}
+
+// A value is quoted whole and readable: controls (C0 and C1) and bytes that are not UTF-8 escaped,
+// every other character kept, a long value cut between characters.
+TEST(XmlDocumentContainerTest, QuotedValuesEscapeControlsAndBytesThatAreNotUtf8) {
+    const std::string longValue = std::string(59, 'a') + "\xC3\xA9" + "b";
+    const struct {
+        std::string value;
+        std::string quoted;
+    } cases[] = {
+        {"\xC2\x9B"
+         "31m",
+         R"("\x9B31m")"},
+        {"a\xC2\x85"
+         "b\xC2\x9F",
+         R"("a\x85b\x9F")"},
+        {"\xFF\xC3(", R"("\xFF\xC3(")"},
+        {longValue, "\"" + std::string(59, 'a') + "\xC3\xA9...\""},
+        // As they were: C0 controls, quotes, printable characters.
+        {"\x1B\x7F\n\"\\", R"("\x1B\x7F\n\"\\")"},
+        {"caf\xC3\xA9 \xC2\xA0\xE2\x86\x92 \xF0\x9F\x8F\xB7", "\"caf\xC3\xA9 \xC2\xA0\xE2\x86\x92 \xF0\x9F\x8F\xB7\""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Quoted(c.value), c.quoted) << c.value;
 }
 
 }  // namespace

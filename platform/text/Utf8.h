@@ -9,6 +9,8 @@
 // what such a byte becomes.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,9 @@ struct Utf8Read {
     char32_t codePoint;  // the decoded value, or the byte's own value when not well-formed
     std::size_t length;  // bytes read: 1 to 4, always 1 when not well-formed
     bool wellFormed;
+    // Not well-formed: the bytes looked at, up to the one that broke the sequence (or all that are
+    // left when the text ends inside it), so that a message can quote what is wrong.
+    std::size_t examined = 1;
 };
 
 // Reads the code point at the front of a non-empty text.
@@ -67,23 +72,36 @@ inline Utf8Read readUtf8(std::string_view text) {
     } else {
         return bad;
     }
-    if (text.size() < length) return bad;
     for (std::size_t i = 1; i < length; ++i) {
+        if (i == text.size()) return {lead, 1, false, i};
         const unsigned char next = byte(i);
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return bad;
+        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return {lead, 1, false, i + 1};
         value = (value << 6) | (next & 0x3F);
     }
-    return {value, length, true};
+    return {value, length, true, length};
+}
+
+// Where the first sequence that is not well-formed begins: the text's size when there is none.
+inline std::size_t firstNotUtf8(std::string_view text) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    for (std::size_t i = 0; i < text.size();) {
+        // Whole documents pass through here: eight ASCII bytes at a time.
+        std::uint64_t eight = kHighBits;
+        if (text.size() - i >= sizeof eight) std::memcpy(&eight, text.data() + i, sizeof eight);
+        if ((eight & kHighBits) == 0) {
+            i += sizeof eight;
+            continue;
+        }
+        const Utf8Read read = readUtf8(text.substr(i));
+        if (!read.wellFormed) return i;
+        i += read.length;
+    }
+    return text.size();
 }
 
 // Whether the whole text is well-formed UTF-8.
 inline bool isUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const Utf8Read read = readUtf8(text.substr(i));
-        if (!read.wellFormed) return false;
-        i += read.length;
-    }
-    return true;
+    return firstNotUtf8(text) == text.size();
 }
 
 // The longest beginning of the text of at most `bytes` bytes that does not end inside a character's

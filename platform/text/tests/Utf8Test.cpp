@@ -79,6 +79,36 @@ TEST(Utf8, BeginningNeverEndsInsideACharacter) {
         EXPECT_EQ(platform::text::utf8Beginning(text, bytes).size(), expected[bytes]) << bytes;
 }
 
+// A message about a bad sequence quotes the bytes up to the one that broke it, and names where the
+// first one begins.
+TEST(Utf8, ABadSequenceIsExaminedUpToTheByteThatBreaksIt) {
+    const struct {
+        std::string text;
+        std::size_t first;     // where the first bad sequence begins
+        std::size_t examined;  // the bytes of it to quote
+    } table[] = {
+        {"ab\xC3(x", 2, 2},          // a lead and the byte that is no continuation
+        {"\xE2\x82(", 0, 3},         // broken at its third byte
+        {"\xE2\x82", 0, 2},          // cut short by the end
+        {"\xED\xA0\x80", 0, 2},      // a surrogate shows at its second byte
+        {"\xF0\x9F\x98", 0, 3},      // four-byte sequence cut short
+        {"a\x80", 1, 1},             // a stray continuation byte
+        {"caf\xC3\xA9 \xFF", 6, 1},  // no lead of any length
+        // Past runs of ASCII longer than a machine word, and a character that straddles one.
+        {"abcdefgh12345678\xC3(", 16, 2},
+        {"abcdefg\xC3\xA9hijklmnopq\xE2\x82", 19, 2},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.text);
+        ASSERT_EQ(platform::text::firstNotUtf8(row.text), row.first);
+        const auto r = readUtf8(std::string_view(row.text).substr(row.first));
+        EXPECT_FALSE(r.wellFormed);
+        EXPECT_EQ(r.length, 1u);
+        EXPECT_EQ(r.examined, row.examined);
+    }
+    EXPECT_EQ(platform::text::firstNotUtf8("caf\xC3\xA9"), 5u);
+}
+
 // A printer path with an overlong "/" or an encoded surrogate must not turn into another name: bad
 // input is one replacement character a byte in the file system's conversion as in the device
 // context's.
