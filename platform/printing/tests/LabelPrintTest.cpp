@@ -4,6 +4,7 @@
 #include <cairo.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <fstream>
@@ -292,6 +293,29 @@ TEST_F(LabelPrintTest, JobsAreNumberedOnAndAFailedJobLeavesNothingBehind) {
 
     for (const auto& e : std::filesystem::directory_iterator(dir_ / "out"))
         EXPECT_EQ(e.path().filename().string().rfind(".job-", 0), std::string::npos) << e.path();
+}
+
+// A spooler or preview running as another user reads the jobs as it reads any file of the folder:
+// every job file is made as `touch` makes a file, 0666 less the umask, whatever the umask is.
+TEST_F(LabelPrintTest, JobFilesAreMadeWithTheModesTheUmaskGives) {
+    settings_.formats.push_back(findJobFormat("pdf"));
+    for (const ::mode_t mask : {022, 000, 077}) {
+        SCOPED_TRACE(mask);
+        std::filesystem::remove_all(settings_.outputDir);
+        const ::mode_t was = ::umask(mask);
+        makeInterface();
+        newLabel(1.0f, 1.0f);
+        shape(kBoxObject, {100, 100, 900, 900});
+        const bool printed = print().ok;
+        ::umask(was);
+        ASSERT_TRUE(printed);
+        ASSERT_EQ(printer_->lastJobFiles().size(), 2u);
+        for (const auto& file : printer_->lastJobFiles()) {
+            struct ::stat st {};
+            ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+            EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << file;
+        }
+    }
 }
 
 TEST_F(LabelPrintTest, ABarcodeTheLibraryCannotDrawIsShownAsABoxAndTheJobIsStillWritten) {
