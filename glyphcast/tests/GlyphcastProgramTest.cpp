@@ -1,6 +1,7 @@
 // The glyphcast program end to end: run in a printer root of its own on the examples and on faulty
 // documents, its exit codes, print jobs, dots and registry data checked.
 
+#include "HalfBlackPng.h"
 #include "PngPage.h"
 #include "ProgramFixture.h"
 #include "barcodes/SymbologyId.h"
@@ -239,6 +240,32 @@ constexpr bool kMeasuresMemory = false;  // the sanitizer's own memory hides the
 #else
 constexpr bool kMeasuresMemory = true;
 #endif
+
+// A picture costs the dots it prints, not its file's pixels: a 12000 x 12000 PNG in a 2 x 1 in box
+// (600 x 300 dots) is read a row at a time into those dots, and prints as its file shows it.
+TEST_F(GlyphcastProgramTest, ALargePictureCostsTheDotsOfItsBox) {
+    const fs::path folder = root() / "hard disk" / "graphics";
+    fs::create_directories(folder);
+    ASSERT_TRUE(printing::testing::writeHalfBlackPng(folder / "logo.png", 12000, 12000));
+    const ProgramRun r = run({write("logo.xml",
+                                    "<d><defaults><document units=\"inches\"/></defaults><labels>"
+                                    "<label><graphic position-x=\"0.5\" position-y=\"0.5\" width=\"2\" "
+                                    "height=\"1\" file-name=\"logo.png\"/></label></labels></d>")
+                                  .string()},
+                             kMeasuresMemory);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    if (kMeasuresMemory) {
+        EXPECT_LT(r.peakKiB, 100 * 1024);  // the file holds 144 million pixels
+    }
+    ASSERT_EQ(jobs().size(), 1u);
+    const PngPage page = PngPage::read(jobs()[0]);
+    ASSERT_TRUE(page.ok) << page.error;
+    // Dots 150..750 x 150..450: black on the left 300 columns, white on the right, within a dot.
+    EXPECT_EQ(page.countInk(150, 150, 449, 450), 299 * 300);
+    EXPECT_EQ(page.countInk(451, 150, 750, 450), 0);
+    EXPECT_EQ(page.countInk(0, 0, page.width, page.height), page.countInk(150, 150, 450, 450));
+    EXPECT_NEAR(page.countInk(150, 150, 450, 450), 300 * 300, 300);
+}
 
 // A long text costs about its size: only as much of it is laid out as can show in its box, and a
 // text that cannot fit its box even at the smallest size is settled without laying it all out.

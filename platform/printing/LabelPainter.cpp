@@ -584,6 +584,10 @@ void LabelPainter::paintGraphic(cairo_t* cr, const YDrawObject& object, const Pi
     cairo_clip(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, sx, sy);
+    // A picture decoded smaller than its file covers the file's pixels all the same.
+    if (image.maskWidth() != image.width() || image.maskHeight() != image.height())
+        cairo_scale(cr, static_cast<double>(image.width()) / image.maskWidth(),
+                    static_cast<double>(image.height()) / image.maskHeight());
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.mask());
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_mask(cr, pattern);

@@ -297,16 +297,22 @@ YDrawObject* YInterface::CreateNewGraphic(DrawPoint topLeft, DrawPoint bottomRig
                                           int id, [[maybe_unused]] bool link, [[maybe_unused]] bool select) {
     const auto file = std::filesystem::path(platform::fs::hostPath(path));
     graphicError_.clear();
-    auto image = GraphicImage::load(file, graphicError_);
+    const DrawRect rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    auto image = loadGraphic(file, rect, graphicError_);
     if (!image) {
         message(1, "graphic " + toUtf8(path) + " can't be opened: " + graphicError_);
         return nullptr;
     }
-    YDrawObject* object = addObject(
-        std::make_unique<YDrawObject>(type, id, DrawRect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}));
+    YDrawObject* object = addObject(std::make_unique<YDrawObject>(type, id, rect));
     object->graphicPath = path;
     object->image = std::move(image);
     return object;
+}
+
+std::shared_ptr<const GraphicImage> YInterface::loadGraphic(const std::filesystem::path& file, const DrawRect& rect,
+                                                            std::string& reason) const {
+    const PixelRect box = painter_.pixelRect(*label_, rect);
+    return GraphicImage::load(file, box.w, box.h, reason);
 }
 
 void YInterface::select(YDrawObject* object) {
@@ -385,7 +391,7 @@ void YInterface::OpenSelected() {
     if (FileRequestCallback && FileRequestCallback(FileRequestContext, path, flag) && flag == 1) {
         const auto file = std::filesystem::path(platform::fs::hostPath(path));
         std::string reason;
-        if (auto image = GraphicImage::load(file, reason)) {
+        if (auto image = loadGraphic(file, selected_->rect, reason)) {
             selected_->graphicPath = path;
             selected_->image = std::move(image);
         } else {

@@ -51,6 +51,7 @@
 #include "platform/printing/YLabel.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,6 +239,9 @@ private:
     void fitRectangle(YDrawObject* object);
     void fitObjects();
     YDrawObject* addObject(std::unique_ptr<YDrawObject> object);
+    // The picture of a graphic file, decoded for the box of `rect`.
+    std::shared_ptr<const GraphicImage> loadGraphic(const std::filesystem::path& file, const DrawRect& rect,
+                                                    std::string& reason) const;
     void select(YDrawObject* object);
     // The selected object, or without one a new object (what the getters give then).
     const YDrawObject& selectedOrNew() const;

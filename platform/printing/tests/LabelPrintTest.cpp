@@ -2,11 +2,14 @@
 #include "platform/printing/SystemFonts.h"
 
 #include <cairo.h>
+#include <png.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -265,6 +268,110 @@ TEST_F(LabelPrintTest, GraphicsComeFromTheGraphicsFolderAndTheFileRequestCallbac
         for (int cx = 0; cx < 4; ++cx)
             EXPECT_EQ(page.inked(cx * 30 + 15, cy * 30 + 15), (cx + cy) % 2 == 0) << cx << "," << cy;
     EXPECT_EQ(page.countInk(300, 0, 420, 120), 120 * 120);  // the picture the callback named
+}
+
+// A 120 x 90 picture in the given PNG format, written a row at a time: dark on its top-left quadrant,
+// and where the format has transparency, dark but transparent on its bottom-left one; light elsewhere.
+void WritePicture(const std::filesystem::path& file, int colour, int depth, int interlace) {
+    constexpr int kWidth = 120, kHeight = 90;
+    std::FILE* fp = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(fp, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, fp);
+    png_set_IHDR(png, info, kWidth, kHeight, depth, colour, interlace, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (colour == PNG_COLOR_TYPE_PALETTE) {
+        png_color palette[3] = {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}};
+        png_byte alpha[3] = {255, 255, 0};  // the third entry: dark and transparent
+        png_set_PLTE(png, info, palette, 3);
+        png_set_tRNS(png, info, alpha, 3, nullptr);
+    }
+    png_write_info(png, info);
+    if (depth < 8) png_set_packing(png);
+    if (depth == 16) png_set_swap(png);  // the rows below are in host order
+    const int channels = colour == PNG_COLOR_TYPE_RGB_ALPHA    ? 4
+                         : colour == PNG_COLOR_TYPE_RGB        ? 3
+                         : colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                               : 1;
+    const bool alpha = colour & PNG_COLOR_MASK_ALPHA;
+    const int top = depth == 16 ? 65535 : colour == PNG_COLOR_TYPE_PALETTE ? 1 : (1 << depth) - 1;
+    std::vector<std::uint16_t> values(kWidth * channels);
+    std::vector<png_byte> row(kWidth * channels * 2);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const bool dark = x < kWidth / 2, hidden = y >= kHeight / 2;
+                std::uint16_t* v = &values[static_cast<std::size_t>(x * channels)];
+                if (colour == PNG_COLOR_TYPE_PALETTE) {
+                    v[0] = !dark ? 1 : hidden ? 2 : 0;
+                    continue;
+                }
+                const bool ink = dark && (!hidden || alpha);
+                for (int c = 0; c < channels; ++c) v[c] = ink ? 0 : top;
+                if (alpha) v[channels - 1] = dark && hidden ? 0 : top;
+            }
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (depth == 16)
+                    std::memcpy(&row[2 * i], &values[i], 2);
+                else
+                    row[i] = static_cast<png_byte>(values[i]);
+            }
+            png_write_row(png, row.data());
+        }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(fp);
+}
+
+// Every PNG format prints its dark, opaque pixels, read a row at a time (an interlaced file pass by
+// pass): into fewer dots than it has pixels, each dot takes the pixel at its centre; into more, the
+// picture is scaled up from its own pixels.
+TEST_F(LabelPrintTest, EveryPngFormatPrintsItsDarkOpaquePixelsInAnyBoxSize) {
+    const auto folder = root() / "hard disk" / "graphics";
+    std::filesystem::create_directories(folder);
+    struct Format {
+        const char* name;
+        int colour, depth, interlace;
+    } formats[] = {
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE},
+        {"grey, 1 bit", PNG_COLOR_TYPE_GRAY, 1, PNG_INTERLACE_NONE},
+        {"grey, 16 bits", PNG_COLOR_TYPE_GRAY, 16, PNG_INTERLACE_NONE},
+        {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE},
+        {"palette with transparency", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE},
+        {"palette, 2 bits", PNG_COLOR_TYPE_PALETTE, 2, PNG_INTERLACE_NONE},
+        {"RGB", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE},
+        {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE},
+        {"RGBA, 16 bits", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_NONE},
+        {"grey, 1 bit, interlaced", PNG_COLOR_TYPE_GRAY, 1, PNG_INTERLACE_ADAM7},
+        {"RGBA, interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_ADAM7},
+        {"palette, interlaced", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_ADAM7},
+    };
+    // Boxes at (0, 0) in drawing units (10 units are 3 dots); the ink each prints in dots.
+    struct Box {
+        int right, bottom;
+        int inkWidth, inkHeight;
+    } boxes[] = {
+        {200, 150, 30, 22},   // 60 x 45 dots: dots 0..29 and 0..21 take dark pixels 1, 3, ..., 59 and 1, ..., 43
+        {800, 600, 120, 90},  // 240 x 180 dots: twice the picture
+        {400, 300, 60, 45},   // 120 x 90 dots: the picture as it is
+    };
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.name);
+        WritePicture(folder / "picture.png", f.colour, f.depth, f.interlace);
+        for (const Box& b : boxes) {
+            SCOPED_TRACE(b.right);
+            newLabel(1.0f, 1.0f);
+            YDrawObject* g = ui_->CreateNewGraphic({0, 0}, {b.right, b.bottom}, L"/Hard Disk/Graphics/picture.png",
+                                                   kGraphicObject, ui_->GetNextFreeObjectId(), false, false);
+            ASSERT_NE(g, nullptr) << ui_->lastGraphicError();
+            const PngPage page = print();
+            ASSERT_TRUE(page.ok) << page.error;
+            EXPECT_EQ(page.countInk(0, 0, b.inkWidth, b.inkHeight), b.inkWidth * b.inkHeight);
+            EXPECT_EQ(page.countInk(0, 0, page.width, page.height), b.inkWidth * b.inkHeight);
+        }
+    }
 }
 
 TEST_F(LabelPrintTest, JobsAreNumberedOnAndAFailedJobLeavesNothingBehind) {
