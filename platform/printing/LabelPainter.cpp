@@ -398,6 +398,7 @@ void LabelPainter::paint(cairo_t* cr, const YLabel& label, bool raster, int widt
     int turnedWidth = width, turnedHeight = height;
     turnedPageSize(label, width, height, turnedWidth, turnedHeight);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    if (raster) cutTexts_.clear();
     cairo_save(cr);
     // The label is painted upright, then turned about the page's centre and mirrored on the page.
     cairo_translate(cr, turnedWidth / 2.0, turnedHeight / 2.0);
@@ -556,15 +557,18 @@ void LabelPainter::paintText(cairo_t* cr, const YDrawObject& object, const Pixel
         cairo_rectangle(cr, a.x, a.y, a.w, a.h);
         cairo_clip(cr);
     }
-    // A text that its box cuts shows its beginning: from the top left, whatever its length or sizing.
-    // Only the beginning of a long text is laid out, and that never fits.
+    // A text that its box cuts shows its beginning: from the top left, whatever its length or sizing,
+    // its whole lines only. Only the beginning of a long text is laid out, and that never fits.
     const bool wider = clipped && e.width > a.w, cut = clipped && (!whole || wider || e.height > a.h);
     const int x = f.align == kAlignLeft || wider ? a.x
                   : f.align == kAlignRight       ? a.x + a.w - e.width
                                                  : a.x + (a.w - e.width) / 2;
     const int y = f.fixedFrame && !cut ? a.y + (a.h - e.height) / 2 : a.y;
+    const int lines = cut ? TextEngine::linesWithin(layout, a.h) : INT_MAX;
+    // Named when something of it does not print: a line left out, or ink beyond a side.
+    if (raster && cut && (!whole || wider || lines < TextEngine::lineCount(layout))) cutTexts_.push_back(object.id());
     cairo_move_to(cr, x, y);
-    text_.show(cr, layout);
+    text_.show(cr, layout, lines);
     cairo_restore(cr);
     useInk(cr);
 }

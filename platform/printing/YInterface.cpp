@@ -207,6 +207,7 @@ BOOL YInterface::StartPrint([[maybe_unused]] int mode, [[maybe_unused]] int firs
     printError_.clear();
     printNotice_.clear();
     barcodeFailures_.clear();
+    cutTexts_.clear();
     if (printData_.empty()) {
         printError_ = "nothing to print: no print data";
         message(2, printError_);
@@ -243,6 +244,7 @@ BOOL YInterface::StartPrint([[maybe_unused]] int mode, [[maybe_unused]] int firs
     for (const auto& o : label_->objects)
         if (o->type() == kBarcodeObject && o->barcodeResult != 0)
             barcodeFailures_.push_back({o->id(), o->barcodeResult});
+    cutTexts_ = painter_.cutTexts();
     return 1;
 }
 

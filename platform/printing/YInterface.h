@@ -230,6 +230,10 @@ public:
         int error;  // the library's BarcodeError
     };
     const std::vector<BarcodeFailure>& lastPrintBarcodeFailures() const { return barcodeFailures_; }
+    // After a job that was printed: the texts of the label (object ids, in the order of the label's
+    // objects) that their own box cut, of which some line did not print or was cut at a side; a cut
+    // text prints its whole lines only.
+    const std::vector<int>& lastPrintCutTexts() const { return cutTexts_; }
 
 private:
     friend class YInterfaceTextProperties;
@@ -269,6 +273,7 @@ private:
     std::string printNotice_;
     std::string graphicError_;
     std::vector<BarcodeFailure> barcodeFailures_;
+    std::vector<int> cutTexts_;
 };
 
 }  // namespace printing

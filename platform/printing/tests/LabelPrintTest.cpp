@@ -163,7 +163,8 @@ TEST_F(LabelPrintTest, FreeformTextTakesTheSizeOfItsTextUpToTheLimits) {
 }
 
 // A text that needs more room than its box holds shows its first lines from the box's top, at
-// any length: what the box shows is the beginning of what the text shows in a box tall enough.
+// any length: what the box shows is the beginning of what the text shows in a box tall enough, its
+// whole lines only (nothing of the line the box cuts), and the text is reported as cut.
 TEST_F(LabelPrintTest, ATextCutByItsBoxShowsItsBeginningFromTheTop) {
     struct Case {
         const char* name;
@@ -208,8 +209,18 @@ TEST_F(LabelPrintTest, ATextCutByItsBoxShowsItsBeginningFromTheTop) {
         ASSERT_GT(y1 + 1 - wholeTop, boxHeight);  // the text is taller than the box
         ASSERT_LT(cutTop, 30 + boxHeight);
         EXPECT_LT(cutTop, 30 + boxHeight / 2);
-        EXPECT_EQ(page.rows(30, 30 + width, cutTop, 30 + boxHeight - cutTop),
-                  page.rows(30, 30 + width, wholeTop, 30 + boxHeight - cutTop));
+        // The lines of the whole text (runs of rows with ink) that end within the box's rows.
+        const int shown = 30 + boxHeight - cutTop;
+        const auto lines = page.inkRuns(30, 30 + width, wholeTop, y1 + 1 - wholeTop);
+        std::vector<std::pair<int, int>> fitting;
+        for (const auto& line : lines)
+            if (line.second < shown) fitting.push_back(line);
+        ASSERT_FALSE(fitting.empty());
+        ASSERT_LT(fitting.size(), lines.size());
+        EXPECT_EQ(page.inkRuns(30, 30 + width, cutTop, shown), fitting);
+        const int rows = fitting.back().second + 1;
+        EXPECT_EQ(page.rows(30, 30 + width, cutTop, rows), page.rows(30, 30 + width, wholeTop, rows));
+        EXPECT_EQ(ui_->lastPrintCutTexts(), std::vector<int>{ui_->currentLabel()->objects.front()->id()});
     }
 }
 
