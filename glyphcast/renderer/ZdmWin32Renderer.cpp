@@ -445,10 +445,7 @@ void ZdmWin32Renderer::DrawBarcode(const ZdmBarcode& barcode) {
     layout.moduleIndex = (step - 10) / 10;
     layout.words[2] = kBarcodeLayoutWord2;
     layout.typeNumber = barcode.GetDrawingTypeNumber();
-    layout.humanReadable = humanReadable;
     layout.words[6] = layout.words[7] = 0;
-    layout.checkCharacter = check;
-    layout.heightInches = heightInches;
     drawing_->SetBarcodeLayout(layout);
     drawing_->RotateSelectedObject(barcode.GetRotation());
 }

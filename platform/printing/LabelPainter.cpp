@@ -260,19 +260,18 @@ PixelRect LabelPainter::pixelRect(const YLabel& label, const DrawRect& rect) con
 
 namespace {
 
-// A line's end point, in whole drawing units.
-DrawRect pointRect(float x, float y) {
-    const int px = saturatedInt(x), py = saturatedInt(y);
-    return {px, py, px, py};
+// A line's end point.
+DrawRect pointRect(int x, int y) {
+    return {x, y, x, y};
 }
 
 }  // namespace
 
 PixelRect LabelPainter::pageBox(const YLabel& label, const YDrawObject& o) const {
     if (o.type() == kLineObject) {
-        const LineParams& l = o.line;
-        const PixelRect a = pixelRect(label, pointRect(l.startX, l.startY));
-        const PixelRect b = pixelRect(label, pointRect(l.endX, l.endY));
+        const DrawRect& l = o.rect;
+        const PixelRect a = pixelRect(label, pointRect(l.left, l.top));
+        const PixelRect b = pixelRect(label, pointRect(l.right, l.bottom));
         const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
         return {x, y, std::max(a.x, b.x) - x, std::max(a.y, b.y) - y};
     }
@@ -515,10 +514,10 @@ void LabelPainter::paintShape(cairo_t* cr, const YDrawObject& object, const Pixe
 }
 
 void LabelPainter::paintLine(cairo_t* cr, const YLabel& label, const YDrawObject& object) {
-    const LineParams& l = object.line;
-    const PixelRect start = pixelRect(label, pointRect(l.startX, l.startY));
-    const PixelRect end = pixelRect(label, pointRect(l.endX, l.endY));
-    const int t = hundredthsMmToPixels(l.thickness);
+    const DrawRect& l = object.rect;
+    const PixelRect start = pixelRect(label, pointRect(l.left, l.top));
+    const PixelRect end = pixelRect(label, pointRect(l.right, l.bottom));
+    const int t = hundredthsMmToPixels(object.line.thickness);
     // A line is centred on its points; axis-parallel lines are filled as whole rows or columns of
     // dots so that no dot lies on the edge of the line.
     if (start.y == end.y) {

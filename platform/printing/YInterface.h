@@ -28,8 +28,9 @@
 //                   words 6 and 7, check character, height (inches)
 // The selected object keeps each record as it is (YDrawObject.h). The overloads taking or giving a record
 // read or write it whole, checking its values; each positional operation only lists the values of one
-// record through them (the values a setter does not list stay as they were). The barcode records share
-// the human-readable place, check character and height.
+// record through them (the values a setter does not list stay as they were). The human-readable place,
+// check character and height that both barcode operations list are the symbol record's fields, and a
+// line's ends are its object's rectangle (DrawingRecords.h).
 //
 // A freeform text's rectangle follows its text and an auto-sized barcode's its symbol: one operation
 // (fitRectangle) brings it up to date where either may have changed, for the selected object in

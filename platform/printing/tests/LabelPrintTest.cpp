@@ -72,6 +72,34 @@ TEST_F(LabelPrintTest, ShapesAndLinesLandOnTheirComputedDotsOfATrueOneBitPage) {
     EXPECT_EQ(page.countInk(950, 100, 1040, 500), 0);  // nothing drawn where nothing was placed
 }
 
+// A line's position is one field: moved through its frame record it prints where the frame puts it,
+// running the same way across its new box, and its ends read back moved.
+TEST_F(LabelPrintTest, ALineMovedByItsFrameRecordPrintsWhereItWasMoved) {
+    newLabel(4.0f, 2.0f);
+    YDrawObject* line = ui_->CreateNewObject(kLineObject, {300, 300, 900, 600}, ui_->GetNextFreeObjectId(), 0);
+    ui_->SetSelectByObject(line, 0);
+    LineParams rising = ui_->GetLineParams();
+    rising.thickness = 50;  // 6 dots
+    std::swap(rising.startY, rising.endY);
+    ui_->SetLineParams(rising);
+    FrameParams frame = ui_->GetFrameParams();
+    EXPECT_EQ(std::vector<float>({frame.x, frame.y, frame.width, frame.height}),
+              std::vector<float>({0.3f, 0.3f, 0.6f, 0.3f}));
+    frame.x = 1.5f;
+    ui_->SetFrameParams(frame);
+    const LineParams moved = ui_->GetLineParams();
+    EXPECT_EQ(std::vector<float>({moved.startX, moved.startY, moved.endX, moved.endY}),
+              std::vector<float>({1500, 600, 2100, 300}));
+
+    const PngPage page = print();
+    ASSERT_TRUE(page.ok) << page.error;
+    // From dot (450, 180) up to (630, 90); nothing where it was.
+    EXPECT_EQ(page.countInk(0, 0, 300, page.height), 0);
+    EXPECT_GT(page.countInk(450, 170, 470, 185), 0);
+    EXPECT_EQ(page.countInk(450, 85, 470, 100), 0);
+    EXPECT_GT(page.countInk(610, 85, 630, 100), 0);
+}
+
 TEST_F(LabelPrintTest, ATurnedShapeTurnsCounterClockwiseAndKeepsItsTopLeftCorner) {
     newLabel(4.0f, 3.0f);
     // 600 x 60 dots at (300, 300); a quarter turn makes it 60 x 600 from the same corner.
