@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -63,6 +62,8 @@ std::vector<int> dotsOfPixels(int pixels, int dots) {
         dot[static_cast<std::size_t>((2 * d + 1) * pixels / (2 * dots))] = static_cast<int>(d);
     return dot;
 }
+
+constexpr png_uint_32 kMaxSide = 32767;
 
 struct PngReader {
     std::FILE* fp = nullptr;
@@ -142,8 +143,14 @@ std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::pa
     }
     png_uint_32 width = 0, height = 0;
     bool interlaced = false;
-    if (!readHeader(r, width, height, interlaced) || width > INT_MAX / 4 || height > INT_MAX) {
+    if (!readHeader(r, width, height, interlaced)) {
         reason = "a PNG image that cannot be read: " + (r.error.empty() ? std::string("unsupported format") : r.error);
+        return nullptr;
+    }
+    // The sides a picture has always been read up to (cairo's), said as before: every pixel is decoded,
+    // so this bounds the time a picture takes.
+    if (width > kMaxSide || height > kMaxSide) {
+        reason = std::string("a PNG image that cannot be read: ") + cairo_status_to_string(CAIRO_STATUS_INVALID_SIZE);
         return nullptr;
     }
     const int w = static_cast<int>(width), h = static_cast<int>(height);

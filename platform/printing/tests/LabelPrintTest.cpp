@@ -1,3 +1,4 @@
+#include "HalfBlackPng.h"
 #include "PrintFixture.h"
 #include "platform/printing/SystemFonts.h"
 
@@ -411,6 +412,13 @@ TEST_F(LabelPrintTest, EveryPngFormatPrintsItsDarkOpaquePixelsInAnyBoxSize) {
             EXPECT_EQ(page.countInk(0, 0, page.width, page.height), b.inkWidth * b.inkHeight);
         }
     }
+    // A side longer than pictures were ever read is refused, whatever its box: all of it would be decoded.
+    ASSERT_TRUE(writeHalfBlackPng(folder / "wide.png", 32768, 2));
+    newLabel(1.0f, 1.0f);
+    EXPECT_EQ(ui_->CreateNewGraphic({0, 0}, {100, 100}, L"/Hard Disk/Graphics/wide.png", kGraphicObject,
+                                    ui_->GetNextFreeObjectId(), false, false),
+              nullptr);
+    EXPECT_EQ(ui_->lastGraphicError().rfind("a PNG image that cannot be read: ", 0), 0u) << ui_->lastGraphicError();
 }
 
 TEST_F(LabelPrintTest, JobsAreNumberedOnAndAFailedJobLeavesNothingBehind) {
