@@ -39,18 +39,19 @@ std::string unreadable(const std::filesystem::path& file) {
     return png ? std::string() : "not a PNG image";
 }
 
-// Whether a pixel, 8-bit RGBA with straight alpha, prints: dark and opaque. The colour is weighed as
-// it is once multiplied by its alpha (rounded as cairo rounds it): dark when its luminance is below
-// half of its alpha.
-bool prints(const png_byte* p) {
-    const unsigned a = p[3];
+// Whether a pixel of 8-bit channels prints (grey, grey and alpha, RGB or RGBA, straight alpha): dark
+// and opaque. The colour is weighed as it is once multiplied by its alpha (rounded as cairo rounds it):
+// dark when its luminance is below half of its alpha (a grey's luminance is its value).
+bool prints(const png_byte* p, int channels) {
+    const unsigned a = channels % 2 == 0 ? p[channels - 1] : 255;
     if (a < 128) return false;
     auto times = [a](unsigned c) {
         if (a == 255) return c;
         const unsigned t = a * c + 0x80;
         return (t + (t >> 8)) >> 8;
     };
-    const unsigned luma = (times(p[0]) * 299 + times(p[1]) * 587 + times(p[2]) * 114) / 1000;
+    const unsigned luma =
+        channels < 3 ? times(p[0]) : (times(p[0]) * 299 + times(p[1]) * 587 + times(p[2]) * 114) / 1000;
     return luma * 2 < a;
 }
 
@@ -84,8 +85,9 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
-// The file's size, with every format read as 8-bit RGBA (palette, grey, 16-bit, transparency).
-bool readHeader(PngReader& r, png_uint_32& width, png_uint_32& height, bool& interlaced) {
+// The file's size, with every format read in 8-bit channels (a palette as RGB, transparency as
+// alpha): grey is kept as it is, which reads several times faster than widening it to RGBA.
+bool readHeader(PngReader& r, png_uint_32& width, png_uint_32& height, bool& interlaced, int& channels) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_init_io(r.png, r.fp);
     png_read_info(r.png, r.info);
@@ -96,17 +98,18 @@ bool readHeader(PngReader& r, png_uint_32& width, png_uint_32& height, bool& int
     if (png_get_valid(r.png, r.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(r.png);
     if (depth == 16) png_set_strip_16(r.png);
     if (depth < 8) png_set_packing(r.png);
-    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(r.png);
-    png_set_filler(r.png, 0xFF, PNG_FILLER_AFTER);
     png_read_update_info(r.png, r.info);
     interlaced = interlace != PNG_INTERLACE_NONE;
-    return png_get_rowbytes(r.png, r.info) == std::size_t{width} * 4;
+    channels = png_get_channels(r.png, r.info);
+    return png_get_bit_depth(r.png, r.info) == 8 && channels >= 1 && channels <= 4 &&
+           png_get_rowbytes(r.png, r.info) == std::size_t{width} * channels;
 }
 
 // Reads every row of the file (each pass of an interlaced one as it comes) and sets the dots of the
 // mask that take its pixels.
-bool readRows(PngReader& r, png_uint_32 width, png_uint_32 height, bool interlaced, const std::vector<int>& rowDots,
-              const std::vector<int>& columnDots, std::vector<png_byte>& row, unsigned char* mask, int stride) {
+bool readRows(PngReader& r, png_uint_32 width, png_uint_32 height, bool interlaced, int channels,
+              const std::vector<int>& rowDots, const std::vector<int>& columnDots, std::vector<png_byte>& row,
+              unsigned char* mask, int stride) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
         const png_uint_32 rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
@@ -119,7 +122,7 @@ bool readRows(PngReader& r, png_uint_32 width, png_uint_32 height, bool interlac
             unsigned char* out = mask + static_cast<std::ptrdiff_t>(dotRow) * stride;
             for (png_uint_32 j = 0; j < columns; ++j) {
                 const int dot = columnDots[interlaced ? PNG_COL_FROM_PASS_COL(j, pass) : j];
-                if (dot >= 0) out[dot] = prints(&row[std::size_t{j} * 4]) ? 255 : 0;
+                if (dot >= 0) out[dot] = prints(&row[std::size_t{j} * channels], channels) ? 255 : 0;
             }
         }
     }
@@ -143,7 +146,8 @@ std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::pa
     }
     png_uint_32 width = 0, height = 0;
     bool interlaced = false;
-    if (!readHeader(r, width, height, interlaced)) {
+    int channels = 0;
+    if (!readHeader(r, width, height, interlaced, channels)) {
         reason = "a PNG image that cannot be read: " + (r.error.empty() ? std::string("unsupported format") : r.error);
         return nullptr;
     }
@@ -162,8 +166,8 @@ std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::pa
         return nullptr;
     }
     cairo_surface_flush(mask);
-    std::vector<png_byte> row(std::size_t{width} * 4);
-    if (!readRows(r, width, height, interlaced, dotsOfPixels(h, dotsHigh), dotsOfPixels(w, dotsWide), row,
+    std::vector<png_byte> row(std::size_t{width} * channels);
+    if (!readRows(r, width, height, interlaced, channels, dotsOfPixels(h, dotsHigh), dotsOfPixels(w, dotsWide), row,
                   cairo_image_surface_get_data(mask), cairo_image_surface_get_stride(mask))) {
         reason = "a PNG image that cannot be read: " + r.error;
         cairo_surface_destroy(mask);
