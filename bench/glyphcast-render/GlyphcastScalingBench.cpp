@@ -1,13 +1,15 @@
 // How the whole program's time and peak memory grow with the size of its document: one label with
 // one long text (a freeform and an autosize text that cannot fit its box), and many small labels of
 // which the last one does not parse, so that the document is parsed whole and refused. Documents of
-// 1, 10 and 100 MB; peak memory is the program's largest resident set.
+// 1, 10 and 100 MB; peak memory is the program's largest resident set. And with the size of a graphic:
+// a PNG of 3000, 6000 and 12000 pixels a side (half black, half white) printed in a 2 x 1 in box.
 //
 // A child's largest resident set counts what its parent held when it was spawned, so the program is
 // started by a small copy of this benchmark ("--peak-of FILE PROGRAM ARGS..."), which forks it, waits
 // and writes the program's peak in KiB into FILE.
 
 #include "SpawnProgram.h"
+#include "platform/printing/tests/HalfBlackPng.h"
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -71,10 +73,9 @@ std::string ManyLabelsDocument(std::size_t bytes) {
     return doc + "<label><text position-y=\"1\"/></label></labels></d>\n";
 }
 
-void RunProgram(benchmark::State& state, const std::string& name, std::string (*make)(std::size_t), int expectedExit) {
-    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * kMiB;
-    const fs::path doc = ScratchDir() / (name + "-" + std::to_string(state.range(0)) + ".xml");
-    if (!fs::exists(doc)) std::ofstream(doc, std::ios::binary) << make(bytes);
+// Runs glyphcast on the document once an iteration; the program's largest peak, in KiB, or -1 when it
+// ended otherwise than expected.
+long PeakOfRuns(benchmark::State& state, const fs::path& doc, int expectedExit) {
     const fs::path out = ScratchDir() / "out";
     std::string program = PRINTER_BINARY_DIR "/bin/glyphcast";
     std::string docPath = doc.string();
@@ -95,15 +96,24 @@ void RunProgram(benchmark::State& state, const std::string& name, std::string (*
         state.ResumeTiming();
         if (!SpawnAndWait(argv, envp.data(), expectedExit)) {
             state.SkipWithError("glyphcast ended otherwise than expected");
-            break;
+            return -1;
         }
         long kib = 0;
         std::ifstream(peakFile) >> kib;
         peak = std::max(peak, kib);
     }
+    state.counters["peak_MB"] = static_cast<double>(peak) * 1024 / 1e6;
+    return peak;
+}
+
+void RunProgram(benchmark::State& state, const std::string& name, std::string (*make)(std::size_t), int expectedExit) {
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) * kMiB;
+    const fs::path doc = ScratchDir() / (name + "-" + std::to_string(state.range(0)) + ".xml");
+    if (!fs::exists(doc)) std::ofstream(doc, std::ios::binary) << make(bytes);
+    const long peak = PeakOfRuns(state, doc, expectedExit);
+    if (peak < 0) return;
     const double size = static_cast<double>(fs::file_size(doc));
     state.counters["doc_MB"] = size / 1e6;
-    state.counters["peak_MB"] = static_cast<double>(peak) * 1024 / 1e6;
     state.counters["peak/doc"] = static_cast<double>(peak) * 1024 / size;
 }
 
@@ -116,6 +126,32 @@ void ManyLabelsRefused(benchmark::State& state) {
     RunProgram(state, "many-labels", ManyLabelsDocument, 1);
 }
 BENCHMARK(ManyLabelsRefused)->Arg(1)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A graphic of N x N pixels in a 2 x 1 in box: 600 x 300 dots at 300 dpi.
+void LargeGraphicPrinted(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const fs::path folder = ScratchDir() / "root" / "hard disk" / "graphics";
+    const std::string name = "half-black-" + std::to_string(side) + ".png";
+    fs::create_directories(folder);
+    if (!fs::exists(folder / name) && !printing::testing::writeHalfBlackPng(folder / name, side, side)) {
+        state.SkipWithError("the graphic could not be written");
+        return;
+    }
+    const fs::path doc = ScratchDir() / ("graphic-" + std::to_string(side) + ".xml");
+    std::ofstream(doc, std::ios::binary)
+        << "<d><defaults><document units=\"inches\"/></defaults><labels><label><graphic position-x=\"0.5\" "
+           "position-y=\"0.5\" width=\"2\" height=\"1\" file-name=\""
+        << name << "\"/></label></labels></d>\n";
+    if (PeakOfRuns(state, doc, 0) < 0) return;
+    state.counters["file_kB"] = static_cast<double>(fs::file_size(folder / name)) / 1e3;
+}
+BENCHMARK(LargeGraphicPrinted)
+    ->Arg(3000)
+    ->Arg(6000)
+    ->Arg(12000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The program's peak, measured from a process that held next to nothing when it started it.
 int PeakOf(char** argv) {

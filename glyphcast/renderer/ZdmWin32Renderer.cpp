@@ -107,6 +107,7 @@ void ZdmWin32Renderer::DrawLabel(const ZdmLabel& label) {
 void ZdmWin32Renderer::SetupLabel(const ZdmLabel& label) {
     currentLabel_ = &label;
     barcodeTypes_.clear();
+    texts_.clear();
     graphicFailures_.clear();
     drawing_->SetMaxDrawObjectValues(kFreeformMaxWidthInches, kFreeformMaxHeightInches);
     drawing_->CreateLabel(L"", YInterface::kNone, YInterface::kNone, YInterface::kNone, YInterface::kNone,
@@ -177,6 +178,11 @@ bool ZdmWin32Renderer::PrintCurrentLabel() {
                                                          "\" not printed: error " + std::to_string(failure.error) +
                                                          ": " + barcodes::BarcodeErrorMeaning(failure.error));
     }
+    // A text its box cuts prints its whole lines only.
+    for (const int id : drawing_->lastPrintCutTexts())
+        for (const auto& [textId, value] : texts_)
+            if (textId == id)
+                pendingNotices_.emplace_back(labelsPrinted_, label + "text " + Quoted(value) + " cut off by its box");
     if (!drawing_->lastPrintNotice().empty())
         pendingNotices_.emplace_back(labelsPrinted_, label + drawing_->lastPrintNotice());
     return true;
@@ -363,6 +369,7 @@ void ZdmWin32Renderer::DrawText(const ZdmText& text) {
     YDrawObject* object =
         drawing_->CreateNewObject(printing::kTextObject, rect, drawing_->GetNextFreeObjectId(), YInterface::kNone);
     drawing_->SetSelectByObject(object, YInterface::kNewSelection);
+    texts_.emplace_back(object->id(), text.GetTextUtf8());
     if (text.GetShowBoundingBox()) {
         printing::FrameParams frame = drawing_->GetFrameParams();
         frame.thickness = text.GetBoundingBoxLineThickness();
@@ -438,10 +445,7 @@ void ZdmWin32Renderer::DrawBarcode(const ZdmBarcode& barcode) {
     layout.moduleIndex = (step - 10) / 10;
     layout.words[2] = kBarcodeLayoutWord2;
     layout.typeNumber = barcode.GetDrawingTypeNumber();
-    layout.humanReadable = humanReadable;
     layout.words[6] = layout.words[7] = 0;
-    layout.checkCharacter = check;
-    layout.heightInches = heightInches;
     drawing_->SetBarcodeLayout(layout);
     drawing_->RotateSelectedObject(barcode.GetRotation());
 }

@@ -82,6 +82,8 @@ private:
     std::vector<std::pair<int, std::string>> pendingNotices_;
     // The current label's barcode objects (by object id) with the type keyword their document gave.
     std::vector<std::pair<int, std::string_view>> barcodeTypes_;
+    // The current label's text objects (by object id) with the text their document gave.
+    std::vector<std::pair<int, std::string_view>> texts_;
     // The current label's graphics that could not be opened, each as its notice says it.
     std::vector<std::string> graphicFailures_;
     int labelsPrinted_ = 0;

@@ -1,6 +1,7 @@
 // The glyphcast program end to end: run in a printer root of its own on the examples and on faulty
 // documents, its exit codes, print jobs, dots and registry data checked.
 
+#include "HalfBlackPng.h"
 #include "PngPage.h"
 #include "ProgramFixture.h"
 #include "barcodes/SymbologyId.h"
@@ -204,8 +205,8 @@ TEST_F(GlyphcastProgramTest, GeometryAtTheEndsOfTheRangesIsClampedAndReported) {
         {"autosize text at the int limit", "dots", "",
          text("2147483647", "<autosize width=\"2147483647\" height=\"2147483647\"/>"), 3},
         {"freeform text far away", "inches", "", text(max, "<freeform height=\"" + max + "\"/>"), 3},
-        {"manual text of the largest font size", "dots", "",
-         text("10", "<manual width=\"400\" height=\"200\" font-size=\"" + max + "\"/>"), 0},
+        {"manual text of the largest font size, cut by its box", "dots", "",
+         text("10", "<manual width=\"400\" height=\"200\" font-size=\"" + max + "\"/>"), 3},
         {"label font of the largest size", "dots", "font-size=\"" + max + "\"", text("10", "<freeform height=\"50\"/>"),
          0},
         {"barcode of the largest height", "dots", "", barcode(max), 3},
@@ -240,6 +241,32 @@ constexpr bool kMeasuresMemory = false;  // the sanitizer's own memory hides the
 constexpr bool kMeasuresMemory = true;
 #endif
 
+// A picture costs the dots it prints, not its file's pixels: a 12000 x 12000 PNG in a 2 x 1 in box
+// (600 x 300 dots) is read a row at a time into those dots, and prints as its file shows it.
+TEST_F(GlyphcastProgramTest, ALargePictureCostsTheDotsOfItsBox) {
+    const fs::path folder = root() / "hard disk" / "graphics";
+    fs::create_directories(folder);
+    ASSERT_TRUE(printing::testing::writeHalfBlackPng(folder / "logo.png", 12000, 12000));
+    const ProgramRun r = run({write("logo.xml",
+                                    "<d><defaults><document units=\"inches\"/></defaults><labels>"
+                                    "<label><graphic position-x=\"0.5\" position-y=\"0.5\" width=\"2\" "
+                                    "height=\"1\" file-name=\"logo.png\"/></label></labels></d>")
+                                  .string()},
+                             kMeasuresMemory);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    if (kMeasuresMemory) {
+        EXPECT_LT(r.peakKiB, 100 * 1024);  // the file holds 144 million pixels
+    }
+    ASSERT_EQ(jobs().size(), 1u);
+    const PngPage page = PngPage::read(jobs()[0]);
+    ASSERT_TRUE(page.ok) << page.error;
+    // Dots 150..750 x 150..450: black on the left 300 columns, white on the right, within a dot.
+    EXPECT_EQ(page.countInk(150, 150, 449, 450), 299 * 300);
+    EXPECT_EQ(page.countInk(451, 150, 750, 450), 0);
+    EXPECT_EQ(page.countInk(0, 0, page.width, page.height), page.countInk(150, 150, 450, 450));
+    EXPECT_NEAR(page.countInk(150, 150, 450, 450), 300 * 300, 300);
+}
+
 // A long text costs about its size: only as much of it is laid out as can show in its box, and a
 // text that cannot fit its box even at the smallest size is settled without laying it all out.
 // What prints is what the text's beginning prints.
@@ -259,7 +286,12 @@ TEST_F(GlyphcastProgramTest, ALongTextCostsAboutItsSizeAndPrintsWhatItsBeginning
                "</labels></d>";
     };
     const ProgramRun r = run({write("long.xml", doc(words, words)).string()}, kMeasuresMemory);
-    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    // Both texts are cut by their boxes, and named so.
+    const std::string named =
+        "glyphcast: label 1: text \"word0 word1 word2 word3 word4 word5 word6 word7 word8 "
+        "word9 ...\" cut off by its box\n";
+    ASSERT_EQ(r.exitCode, 3) << r.errors;
+    EXPECT_EQ(r.errors, named + named);
     if (kMeasuresMemory) {
         EXPECT_LT(r.peakKiB, 100 * 1024);  // a 4 MB document
     }
@@ -268,7 +300,7 @@ TEST_F(GlyphcastProgramTest, ALongTextCostsAboutItsSizeAndPrintsWhatItsBeginning
     fs::remove_all(out());
 
     // The freeform text stops growing at its largest size: its first 20,000 letters print the same.
-    ASSERT_EQ(run({write("short.xml", doc(words.substr(0, 20'000), words)).string()}).exitCode, 0);
+    ASSERT_EQ(run({write("short.xml", doc(words.substr(0, 20'000), words)).string()}).exitCode, 3);
     ASSERT_EQ(jobs().size(), 1u);
     const PngPage beginning = PngPage::read(jobs()[0]);
     ASSERT_EQ(page.width, beginning.width);
@@ -280,26 +312,33 @@ TEST_F(GlyphcastProgramTest, ALongTextCostsAboutItsSizeAndPrintsWhatItsBeginning
     EXPECT_EQ(page.countInk(690, 130, page.width, page.height), 0);
 }
 
-// Texts of every sizing mode in boxes too small for them: each shows its first lines from the top
-// of its box, as the same text shows them in a box as wide and tall enough.
-TEST_F(GlyphcastProgramTest, ATextCutByItsBoxShowsItsBeginningInEverySizingMode) {
+// Texts of every sizing mode in boxes too small for them: each shows its first whole lines from the
+// top of its box, as the same text shows them in a box as wide and tall enough, and nothing of the
+// line its box cuts; each is named, and the run ends with exit code 3. A text whose line is taller
+// than its box but whose ink fits loses nothing and is not named.
+TEST_F(GlyphcastProgramTest, ATextCutByItsBoxShowsItsWholeLinesAndIsNamedInEverySizingMode) {
     std::string many;  // lines that no box of 300 x 100 dots holds at any size
     for (int i = 0; i < 360; ++i) many += i < 100 ? "WWWWWWWWWW&#10;" : "i&#10;";
     struct Case {
         const char* name;
         std::string value, font, sizing, reference;  // the reference: a manual box 2000 dots tall
         int width, height;  // of the box compared (a freeform box is as wide as its lines, 600 at most)
+        bool named;
+        int firstInk = 20;  // the text's first ink lies within this many rows of the box's top
     } cases[] = {
         {"manual, a second line cut", "Serif &amp; &lt;Co&gt; caf&#233;", "DejaVu Serif",
          R"(<manual width="500" height="100" font-size="24"/>)",
-         R"(<manual width="500" height="2000" font-size="24"/>)", 500, 100},
-        {"manual, less than one line", "Asset 000123", "DejaVu Sans",
+         R"(<manual width="500" height="2000" font-size="24"/>)", 500, 100, true},
+        {"manual, a line taller than its box, its ink inside", "Asset", "DejaVu Sans",
          R"(<manual width="290" height="60" font-size="14"/>)", R"(<manual width="290" height="2000" font-size="14"/>)",
-         290, 60},
+         290, 60, false},
+        {"manual, 40 pt in 3.8 x 0.8 in: one line of three", "Gr&#246;&#223;e &#198;r&#248;sk&#248;bing caf&#233;",
+         "DejaVu Sans", R"(<manual width="1140" height="240" font-size="40"/>)",
+         R"(<manual width="1140" height="2000" font-size="40"/>)", 1140, 240, true, 40},
         {"freeform, beyond its largest size", std::string(60, 'W') + " " + std::string(600, 'x'), "DejaVu Sans",
-         R"(<freeform height="30"/>)", R"(<manual width="600" height="2000" font-size="9"/>)", 560, 487},
+         R"(<freeform height="30"/>)", R"(<manual width="600" height="2000" font-size="9"/>)", 560, 487, true},
         {"autosize, too much even at the smallest size", many, "DejaVu Sans", R"(<autosize width="300" height="100"/>)",
-         "", 300, 100},
+         "", 300, 100, true},
     };
     auto text = [](const Case& c, int y, const std::string& sizing) {
         return "<text position-x=\"30\" position-y=\"" + std::to_string(y) + "\" align=\"left\" font-name=\"" + c.font +
@@ -313,7 +352,22 @@ TEST_F(GlyphcastProgramTest, ATextCutByItsBoxShowsItsBeginningInEverySizingMode)
     const ProgramRun r =
         run({write("cut.xml", "<d><defaults><document units=\"dots\"/></defaults><labels>" + labels + "</labels></d>")
                  .string()});
-    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(r.exitCode, 3) << r.errors;
+    std::string named;  // the label numbers of the texts named, each once
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string label = "glyphcast: label " + std::to_string(i + 1) + ": text \"";
+        const auto at = r.errors.find(label);
+        named += at == std::string::npos ? '-' : std::to_string(i + 1)[0];
+        if (at != std::string::npos) {
+            EXPECT_NE(r.errors.find(" cut off by its box\n", at), std::string::npos);
+        }
+    }
+    EXPECT_EQ(named, "1-345");
+    EXPECT_NE(
+        r.errors.find(
+            "glyphcast: label 3: text \"Gr\u00f6\u00dfe \u00c6r\u00f8sk\u00f8bing caf\u00e9\" cut off by its box\n"),
+        std::string::npos)
+        << r.errors;
     const auto files = jobs();
     ASSERT_EQ(files.size(), std::size(cases));
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -324,17 +378,25 @@ TEST_F(GlyphcastProgramTest, ATextCutByItsBoxShowsItsBeginningInEverySizingMode)
         // Inside the bounding-box frame and its clear dot: two dots in from the box.
         const int left = 32, right = 30 + c.width - 2, top = 32, bottom = 30 + c.height - 2;
         const int cutTop = page.firstInkRow(left, right, top, bottom);
-        ASSERT_LT(cutTop, top + 20) << "the box shows no beginning of its text";
+        ASSERT_LT(cutTop, top + c.firstInk) << "the box shows no beginning of its text";
         if (c.reference.empty()) {
             // Lines of "W" first, then lines of "i": the box shows the "W" lines all the way down.
             EXPECT_GT(page.countInk(left, bottom - 10, right, bottom), 10 * 4);
             continue;
         }
+        // The lines of the whole text (runs of rows with ink) that end within the box's rows show, and
+        // none of the next.
         const int wholeTop = page.firstInkRow(left, right, 602, page.height);
-        int x0, y0, x1, y1;
-        ASSERT_TRUE(page.inkBounds(x0, y0, x1, y1));
-        ASSERT_GT(y1 + 1 - wholeTop, bottom - top);  // the text is taller than its box
-        EXPECT_EQ(page.rows(left, right, cutTop, bottom - cutTop), page.rows(left, right, wholeTop, bottom - cutTop));
+        const int shown = bottom - cutTop;
+        const auto lines = page.inkRuns(left, right, wholeTop, 2000 - 4 - (wholeTop - 602));
+        std::vector<std::pair<int, int>> fitting;
+        for (const auto& line : lines)
+            if (line.second < shown) fitting.push_back(line);
+        ASSERT_FALSE(fitting.empty());
+        EXPECT_EQ(fitting.size() < lines.size(), c.named);
+        EXPECT_EQ(page.inkRuns(left, right, cutTop, shown), fitting);
+        const int rows = fitting.back().second + 1;
+        EXPECT_EQ(page.rows(left, right, cutTop, rows), page.rows(left, right, wholeTop, rows));
     }
 }
 

@@ -106,9 +106,10 @@ TEST_F(RefusalTest, ARefusedDocumentSaysWhereAndWhyOnOneLine) {
 
 // A text of the given value on the fourth line.
 std::string TextOf(const std::string& value) {
-    return Label(R"(<text position-x="0" position-y="0"><text-sizing><autosize width="5" height="5"/></text-sizing>)"
-                 R"(<datasource><static-text value=")" +
-                 value + R"("/></datasource></text>)");
+    return Label(
+        R"(<text position-x="0" position-y="0"><text-sizing><autosize width="300" height="100"/></text-sizing>)"
+        R"(<datasource><static-text value=")" +
+        value + R"("/></datasource></text>)");
 }
 
 // What XML 1.0 does not allow and the XML parser would let through, elements left open, and lines

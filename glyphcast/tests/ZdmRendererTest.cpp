@@ -242,16 +242,17 @@ TEST_F(ZdmRendererTest, ALineRunsBetweenItsPointsWhicheverWayItWasWritten) {
     EXPECT_EQ(objects[0].rect.right, objects[1].rect.right);
     EXPECT_EQ(objects[0].line.thickness, 7);
     EXPECT_EQ(objects[1].line.thickness, 1);
+    // A line runs from its rectangle's (left, top) to its (right, bottom).
     for (int i : {2, 3}) {
-        const auto& l = objects[static_cast<std::size_t>(i)].line;
-        EXPECT_EQ(l.startX, 1000);
-        EXPECT_EQ(l.startY, 2000);
-        EXPECT_EQ(l.endX, 3000);
-        EXPECT_EQ(l.endY, 500);
+        const auto& l = objects[static_cast<std::size_t>(i)].rect;
+        EXPECT_EQ(l.left, 1000);
+        EXPECT_EQ(l.top, 2000);
+        EXPECT_EQ(l.right, 3000);
+        EXPECT_EQ(l.bottom, 500);
     }
-    const auto& falling = objects[4].line;
-    EXPECT_EQ(falling.startY, 500);
-    EXPECT_EQ(falling.endY, 2000);
+    const auto& falling = objects[4].rect;
+    EXPECT_EQ(falling.top, 500);
+    EXPECT_EQ(falling.bottom, 2000);
 }
 
 TEST_F(ZdmRendererTest, TextSizingModesFontsAndBoundingBoxesReachTheTextObject) {

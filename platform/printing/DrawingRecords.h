@@ -13,16 +13,22 @@
 
 namespace printing {
 
-// Where a barcode's human-readable text stands (BarcodeSymbol and BarcodeLayout).
+// Where a barcode's human-readable text stands (BarcodeSymbol).
 enum HumanReadablePlace : int { kHumanReadableNone = 0, kHumanReadableAbove = 1, kHumanReadableBelow = 2 };
 
 // TextFormat's align.
 enum TextAlign : int { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
 
-struct LineParams {
-    float startX = 0, startY = 0, endX = 0, endY = 0;  // drawing units
-    int thickness = 0;                                 // hundredths of a millimetre
-    std::array<int, 15> words{};                       // 6 to 14
+// A line's thickness and the words kept with it: what a drawing object keeps of its line record. Its
+// ends are the object's rectangle: from (left, top) to (right, bottom), so that a rising line's top
+// lies below its bottom.
+struct LineStyle {
+    int thickness = 0;            // hundredths of a millimetre
+    std::array<int, 15> words{};  // 6 to 14
+};
+
+struct LineParams : LineStyle {
+    float startX = 0, startY = 0, endX = 0, endY = 0;  // drawing units: the object's rectangle
 };
 
 // The frame drawn round an object, and the words kept with it: what a drawing object keeps of its
@@ -47,8 +53,8 @@ struct TextFormat {
     int clip = 0;        // nothing of the text prints outside the rectangle (SetTextFormat lists it last)
 };
 
-// The human-readable place, the check character and the height are in both barcode records: each is
-// one value of the object, which either record's setter changes and both getters give.
+// The human-readable place, the check character and the height are the symbol's: both barcode
+// record operations list them, and the layout operations read and write these fields.
 struct BarcodeSymbol {
     std::string typeName{};  // the library's barcode type name ("Code 128 Auto", "QRCode", ...)
     int densityStep = 0;     // 10 to 80
@@ -62,13 +68,12 @@ struct BarcodeSymbol {
     std::array<int, 10> words{};  // 5, 6 and 9
 };
 
+// The rest of the layout operations' values (human-readable place, check character and height are
+// BarcodeSymbol's).
 struct BarcodeLayout {
-    int moduleIndex = 0;  // narrow elements are index + 1 dots
-    int typeNumber = 0;   // the library's barcode type number
-    int humanReadable = 0;
-    int textSize = 0;  // human-readable text size in points
-    int checkCharacter = 0;
-    float heightInches = 0;
+    int moduleIndex = 0;         // narrow elements are index + 1 dots
+    int typeNumber = 0;          // the library's barcode type number
+    int textSize = 0;            // human-readable text size in points
     std::array<int, 8> words{};  // 2, 6 and 7
 };
 

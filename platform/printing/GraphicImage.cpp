@@ -1,14 +1,18 @@
 #include "platform/printing/GraphicImage.h"
 
 #include <cairo.h>
+#include <png.h>
 
 #include "platform/fs/PrinterFileSystem.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 namespace printing {
 
@@ -35,56 +39,150 @@ std::string unreadable(const std::filesystem::path& file) {
     return png ? std::string() : "not a PNG image";
 }
 
+// Whether a pixel of 8-bit channels prints (grey, grey and alpha, RGB or RGBA, straight alpha): dark
+// and opaque. The colour is weighed as it is once multiplied by its alpha (rounded as cairo rounds it):
+// dark when its luminance is below half of its alpha (a grey's luminance is its value).
+bool prints(const png_byte* p, int channels) {
+    const unsigned a = channels % 2 == 0 ? p[channels - 1] : 255;
+    if (a < 128) return false;
+    auto times = [a](unsigned c) {
+        if (a == 255) return c;
+        const unsigned t = a * c + 0x80;
+        return (t + (t >> 8)) >> 8;
+    };
+    const unsigned luma =
+        channels < 3 ? times(p[0]) : (times(p[0]) * 299 + times(p[1]) * 587 + times(p[2]) * 114) / 1000;
+    return luma * 2 < a;
+}
+
+// For each pixel of a side of the file, the dot of the mask's side that takes it (the dot whose
+// centre lies on it), or -1.
+std::vector<int> dotsOfPixels(int pixels, int dots) {
+    std::vector<int> dot(static_cast<std::size_t>(pixels), -1);
+    for (long long d = 0; d < dots; ++d)
+        dot[static_cast<std::size_t>((2 * d + 1) * pixels / (2 * dots))] = static_cast<int>(d);
+    return dot;
+}
+
+constexpr png_uint_32 kMaxSide = 32767;
+
+struct PngReader {
+    std::FILE* fp = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    std::string error;
+
+    ~PngReader() {
+        if (png != nullptr) png_destroy_read_struct(&png, &info, nullptr);
+        if (fp != nullptr) std::fclose(fp);
+    }
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+    static_cast<PngReader*>(png_get_error_ptr(png))->error = message;
+    png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+// The file's size, with every format read in 8-bit channels (a palette as RGB, transparency as
+// alpha): grey is kept as it is, which reads several times faster than widening it to RGBA.
+bool readHeader(PngReader& r, png_uint_32& width, png_uint_32& height, bool& interlaced, int& channels) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    png_init_io(r.png, r.fp);
+    png_read_info(r.png, r.info);
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(r.png, r.info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+    if (colour == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(r.png);
+    if (colour == PNG_COLOR_TYPE_GRAY) png_set_expand_gray_1_2_4_to_8(r.png);
+    if (png_get_valid(r.png, r.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(r.png);
+    if (depth == 16) png_set_strip_16(r.png);
+    if (depth < 8) png_set_packing(r.png);
+    png_read_update_info(r.png, r.info);
+    interlaced = interlace != PNG_INTERLACE_NONE;
+    channels = png_get_channels(r.png, r.info);
+    return png_get_bit_depth(r.png, r.info) == 8 && channels >= 1 && channels <= 4 &&
+           png_get_rowbytes(r.png, r.info) == std::size_t{width} * channels;
+}
+
+// Reads every row of the file (each pass of an interlaced one as it comes) and sets the dots of the
+// mask that take its pixels.
+bool readRows(PngReader& r, png_uint_32 width, png_uint_32 height, bool interlaced, int channels,
+              const std::vector<int>& rowDots, const std::vector<int>& columnDots, std::vector<png_byte>& row,
+              unsigned char* mask, int stride) {
+    if (setjmp(png_jmpbuf(r.png))) return false;
+    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
+        const png_uint_32 rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
+        const png_uint_32 columns = interlaced ? PNG_PASS_COLS(width, pass) : width;
+        if (rows == 0 || columns == 0) continue;
+        for (png_uint_32 i = 0; i < rows; ++i) {
+            png_read_row(r.png, row.data(), nullptr);
+            const int dotRow = rowDots[interlaced ? PNG_ROW_FROM_PASS_ROW(i, pass) : i];
+            if (dotRow < 0) continue;
+            unsigned char* out = mask + static_cast<std::ptrdiff_t>(dotRow) * stride;
+            for (png_uint_32 j = 0; j < columns; ++j) {
+                const int dot = columnDots[interlaced ? PNG_COL_FROM_PASS_COL(j, pass) : j];
+                if (dot >= 0) out[dot] = prints(&row[std::size_t{j} * channels], channels) ? 255 : 0;
+            }
+        }
+    }
+    png_read_end(r.png, nullptr);
+    return true;
+}
+
 }  // namespace
 
-std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::path& file, std::string& reason) {
+std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::path& file, int boxWidth, int boxHeight,
+                                                       std::string& reason) {
     reason = unreadable(file);
     if (!reason.empty()) return nullptr;
-    cairo_surface_t* picture = cairo_image_surface_create_from_png(file.c_str());
-    if (cairo_surface_status(picture) != CAIRO_STATUS_SUCCESS) {
-        reason =
-            std::string("a PNG image that cannot be read: ") + cairo_status_to_string(cairo_surface_status(picture));
-        cairo_surface_destroy(picture);
+    PngReader r;
+    r.fp = std::fopen(file.c_str(), "rb");
+    if (r.fp != nullptr) r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, onPngError, onPngWarning);
+    if (r.png != nullptr) r.info = png_create_info_struct(r.png);
+    if (r.info == nullptr) {
+        reason = r.fp == nullptr ? std::string("cannot be read: ") + std::strerror(errno) : "too large to be read";
         return nullptr;
     }
-    // Whatever format the PNG had, read it as ARGB so that one threshold rule serves all.
-    const int w = cairo_image_surface_get_width(picture);
-    const int h = cairo_image_surface_get_height(picture);
-    cairo_surface_t* argb = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    cairo_t* cr = cairo_create(argb);
-    cairo_set_source_surface(cr, picture, 0, 0);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_destroy(picture);
-    cairo_surface_flush(argb);
-
-    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
-    if (cairo_surface_status(argb) != CAIRO_STATUS_SUCCESS || cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
+    png_uint_32 width = 0, height = 0;
+    bool interlaced = false;
+    int channels = 0;
+    if (!readHeader(r, width, height, interlaced, channels)) {
+        reason = "a PNG image that cannot be read: " + (r.error.empty() ? std::string("unsupported format") : r.error);
+        return nullptr;
+    }
+    // The sides a picture has always been read up to (cairo's), said as before: every pixel is decoded,
+    // so this bounds the time a picture takes.
+    if (width > kMaxSide || height > kMaxSide) {
+        reason = std::string("a PNG image that cannot be read: ") + cairo_status_to_string(CAIRO_STATUS_INVALID_SIZE);
+        return nullptr;
+    }
+    const int w = static_cast<int>(width), h = static_cast<int>(height);
+    const int dotsWide = std::clamp(boxWidth, 1, w), dotsHigh = std::clamp(boxHeight, 1, h);
+    cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, dotsWide, dotsHigh);
+    if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
         reason = "too large to be read";
-        cairo_surface_destroy(argb);
         cairo_surface_destroy(mask);
         return nullptr;
     }
-    const unsigned char* src = cairo_image_surface_get_data(argb);
-    unsigned char* dst = cairo_image_surface_get_data(mask);
-    const int srcStride = cairo_image_surface_get_stride(argb);
-    const int dstStride = cairo_image_surface_get_stride(mask);
-    for (int y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(src + y * srcStride);
-        unsigned char* out = dst + y * dstStride;
-        for (int x = 0; x < w; ++x) {
-            const std::uint32_t p = row[x];
-            const unsigned a = p >> 24;
-            // Premultiplied: a pixel is dark when its luminance is below half of its alpha.
-            const unsigned luma = (((p >> 16) & 0xFF) * 299 + ((p >> 8) & 0xFF) * 587 + (p & 0xFF) * 114) / 1000;
-            out[x] = (a >= 128 && luma * 2 < a) ? 255 : 0;
-        }
+    cairo_surface_flush(mask);
+    std::vector<png_byte> row(std::size_t{width} * channels);
+    if (!readRows(r, width, height, interlaced, channels, dotsOfPixels(h, dotsHigh), dotsOfPixels(w, dotsWide), row,
+                  cairo_image_surface_get_data(mask), cairo_image_surface_get_stride(mask))) {
+        reason = "a PNG image that cannot be read: " + r.error;
+        cairo_surface_destroy(mask);
+        return nullptr;
     }
-    cairo_surface_destroy(argb);
     cairo_surface_mark_dirty(mask);
     return std::shared_ptr<const GraphicImage>(new GraphicImage(mask, w, h));
 }
+
+GraphicImage::GraphicImage(cairo_surface_t* mask, int width, int height)
+    : mask_(mask),
+      width_(width),
+      height_(height),
+      maskWidth_(cairo_image_surface_get_width(mask)),
+      maskHeight_(cairo_image_surface_get_height(mask)) {}
 
 GraphicImage::~GraphicImage() {
     cairo_surface_destroy(mask_);

@@ -37,15 +37,17 @@ std::string words(const std::array<int, N>& w) {
 
 void writeObject(std::ostream& out, const YDrawObject& o) {
     const DrawRect& r = o.rect;
-    out << "object id=" << o.id() << " type=" << o.type() << " rect=" << r.left << ',' << r.top << ',' << r.right << ','
-        << r.bottom << " rotation=" << o.rotation << " pen=" << o.penWidth << " hatch=" << o.hatchStyle << ','
+    // A line's rectangle is written as the box it spans; its ends follow on its own line.
+    const DrawRect box = o.type() == kLineObject ? r.spanned() : r;
+    out << "object id=" << o.id() << " type=" << o.type() << " rect=" << box.left << ',' << box.top << ',' << box.right
+        << ',' << box.bottom << " rotation=" << o.rotation << " pen=" << o.penWidth << " hatch=" << o.hatchStyle << ','
         << o.hatchIndex << " roundness=" << o.roundness.x << ',' << o.roundness.y << '\n';
     if (o.frame.thickness != 0)
         out << "  frame thickness=" << o.frame.thickness << " words=" << words(o.frame.words) << '\n';
     switch (o.type()) {
         case kLineObject:
-            out << "  line from=" << o.line.startX << ',' << o.line.startY << " to=" << o.line.endX << ','
-                << o.line.endY << " thickness=" << o.line.thickness << " words=" << words(o.line.words) << '\n';
+            out << "  line from=" << r.left << ',' << r.top << " to=" << r.right << ',' << r.bottom
+                << " thickness=" << o.line.thickness << " words=" << words(o.line.words) << '\n';
             break;
         case kTextObject: {
             const TextContent& t = o.text;

@@ -260,19 +260,18 @@ PixelRect LabelPainter::pixelRect(const YLabel& label, const DrawRect& rect) con
 
 namespace {
 
-// A line's end point, in whole drawing units.
-DrawRect pointRect(float x, float y) {
-    const int px = saturatedInt(x), py = saturatedInt(y);
-    return {px, py, px, py};
+// A line's end point.
+DrawRect pointRect(int x, int y) {
+    return {x, y, x, y};
 }
 
 }  // namespace
 
 PixelRect LabelPainter::pageBox(const YLabel& label, const YDrawObject& o) const {
     if (o.type() == kLineObject) {
-        const LineParams& l = o.line;
-        const PixelRect a = pixelRect(label, pointRect(l.startX, l.startY));
-        const PixelRect b = pixelRect(label, pointRect(l.endX, l.endY));
+        const DrawRect& l = o.rect;
+        const PixelRect a = pixelRect(label, pointRect(l.left, l.top));
+        const PixelRect b = pixelRect(label, pointRect(l.right, l.bottom));
         const int x = std::min(a.x, b.x), y = std::min(a.y, b.y);
         return {x, y, std::max(a.x, b.x) - x, std::max(a.y, b.y) - y};
     }
@@ -398,6 +397,7 @@ void LabelPainter::paint(cairo_t* cr, const YLabel& label, bool raster, int widt
     int turnedWidth = width, turnedHeight = height;
     turnedPageSize(label, width, height, turnedWidth, turnedHeight);
     cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    if (raster) cutTexts_.clear();
     cairo_save(cr);
     // The label is painted upright, then turned about the page's centre and mirrored on the page.
     cairo_translate(cr, turnedWidth / 2.0, turnedHeight / 2.0);
@@ -514,10 +514,10 @@ void LabelPainter::paintShape(cairo_t* cr, const YDrawObject& object, const Pixe
 }
 
 void LabelPainter::paintLine(cairo_t* cr, const YLabel& label, const YDrawObject& object) {
-    const LineParams& l = object.line;
-    const PixelRect start = pixelRect(label, pointRect(l.startX, l.startY));
-    const PixelRect end = pixelRect(label, pointRect(l.endX, l.endY));
-    const int t = hundredthsMmToPixels(l.thickness);
+    const DrawRect& l = object.rect;
+    const PixelRect start = pixelRect(label, pointRect(l.left, l.top));
+    const PixelRect end = pixelRect(label, pointRect(l.right, l.bottom));
+    const int t = hundredthsMmToPixels(object.line.thickness);
     // A line is centred on its points; axis-parallel lines are filled as whole rows or columns of
     // dots so that no dot lies on the edge of the line.
     if (start.y == end.y) {
@@ -556,15 +556,18 @@ void LabelPainter::paintText(cairo_t* cr, const YDrawObject& object, const Pixel
         cairo_rectangle(cr, a.x, a.y, a.w, a.h);
         cairo_clip(cr);
     }
-    // A text that its box cuts shows its beginning: from the top left, whatever its length or sizing.
-    // Only the beginning of a long text is laid out, and that never fits.
+    // A text that its box cuts shows its beginning: from the top left, whatever its length or sizing,
+    // its whole lines only. Only the beginning of a long text is laid out, and that never fits.
     const bool wider = clipped && e.width > a.w, cut = clipped && (!whole || wider || e.height > a.h);
     const int x = f.align == kAlignLeft || wider ? a.x
                   : f.align == kAlignRight       ? a.x + a.w - e.width
                                                  : a.x + (a.w - e.width) / 2;
     const int y = f.fixedFrame && !cut ? a.y + (a.h - e.height) / 2 : a.y;
+    const int lines = cut ? TextEngine::linesWithin(layout, a.h) : INT_MAX;
+    // Named when something of it does not print: a line left out, or ink beyond a side.
+    if (raster && cut && (!whole || wider || lines < TextEngine::lineCount(layout))) cutTexts_.push_back(object.id());
     cairo_move_to(cr, x, y);
-    text_.show(cr, layout);
+    text_.show(cr, layout, lines);
     cairo_restore(cr);
     useInk(cr);
 }
@@ -584,6 +587,10 @@ void LabelPainter::paintGraphic(cairo_t* cr, const YDrawObject& object, const Pi
     cairo_clip(cr);
     cairo_translate(cr, x, y);
     cairo_scale(cr, sx, sy);
+    // A picture decoded smaller than its file covers the file's pixels all the same.
+    if (image.maskWidth() != image.width() || image.maskHeight() != image.height())
+        cairo_scale(cr, static_cast<double>(image.width()) / image.maskWidth(),
+                    static_cast<double>(image.height()) / image.maskHeight());
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(image.mask());
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_mask(cr, pattern);

@@ -5,6 +5,8 @@
 #include "platform/printing/BarcodePainter.h"
 #include "platform/printing/YLabel.h"
 
+#include <vector>
+
 typedef struct _cairo cairo_t;
 typedef struct _PangoLayout PangoLayout;
 
@@ -61,6 +63,9 @@ public:
     // Paints the label onto a page of width x height dots (the size pageSize gave), turned, mirrored
     // and inverted as the label's job settings ask.
     void paint(cairo_t* cr, const YLabel& label, bool raster, int width, int height);
+    // After the raster page was painted: the texts (object ids, in the label's order) that their box
+    // cut, of which some line or side does not print.
+    const std::vector<int>& cutTexts() const { return cutTexts_; }
 
 private:
     struct TextPlan;
@@ -83,6 +88,7 @@ private:
     TextLimits limits_;
     int dpi_;
     int upi_;
+    std::vector<int> cutTexts_;
 };
 
 }  // namespace printing

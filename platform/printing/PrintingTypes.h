@@ -18,6 +18,12 @@ struct DrawRect {
     int bottom = 0;
     int width() const { return right - left; }
     int height() const { return bottom - top; }
+    // The rectangle with its left at most its right and its top at most its bottom: the box a line
+    // spans, whichever way it runs.
+    DrawRect spanned() const {
+        return {left < right ? left : right, top < bottom ? top : bottom, left < right ? right : left,
+                top < bottom ? bottom : top};
+    }
 };
 
 // Names a label of the library's label list; null is the current label (the only one kept).

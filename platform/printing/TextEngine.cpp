@@ -127,13 +127,51 @@ double TextEngine::fitSize(std::string_view text, TextStyle style, int boxWidth,
     return low;
 }
 
-void TextEngine::show(cairo_t* cr, PangoLayout* layout) {
+int TextEngine::linesWithin(PangoLayout* layout, int height) {
+    const int top = extent(layout).y;
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    int lines = 0;
+    do {
+        PangoRectangle ink;
+        pango_layout_iter_get_line_extents(iter, &ink, nullptr);
+        pango_extents_to_pixels(&ink, nullptr);
+        if (ink.height > 0 && ink.y + ink.height - top > height) break;
+        ++lines;
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return lines;
+}
+
+int TextEngine::lineCount(PangoLayout* layout) {
+    return pango_layout_get_line_count(layout);
+}
+
+void TextEngine::show(cairo_t* cr, PangoLayout* layout, int lines) {
+    if (lines <= 0) return;
     const TextExtent e = extent(layout);
     cairo_rel_move_to(cr, -e.x, -e.y);
     pango_cairo_update_context(cr, context_);
     pango_layout_context_changed(layout);
-    if (showDirect(cr, layout)) return;
-    pango_cairo_show_layout(cr, layout);
+    if (showDirect(cr, layout, lines)) return;
+    if (lines >= lineCount(layout))
+        pango_cairo_show_layout(cr, layout);
+    else
+        showLines(cr, layout, lines);
+}
+
+void TextEngine::showLines(cairo_t* cr, PangoLayout* layout, int lines) {
+    double originX, originY;
+    cairo_get_current_point(cr, &originX, &originY);
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    for (int i = 0; i < lines; ++i) {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        cairo_move_to(cr, originX + static_cast<double>(logical.x) / PANGO_SCALE,
+                      originY + static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE);
+        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+        if (!pango_layout_iter_next_line(iter)) break;
+    }
+    pango_layout_iter_free(iter);
 }
 
 void TextEngine::releaseGlyphs() {
@@ -157,7 +195,7 @@ const gdi::DotSpans& TextEngine::spansOf(cairo_scaled_font_t* font, std::uint32_
     return at->second;
 }
 
-bool TextEngine::showDirect(cairo_t* cr, PangoLayout* layout) {
+bool TextEngine::showDirect(cairo_t* cr, PangoLayout* layout, int lines) {
     if (!cairo_has_current_point(cr)) return false;
     // Emptied before a layout, never within one: the glyphs placed refer to it.
     if (glyphCache_.size() >= kGlyphFontLimit) releaseGlyphs();
@@ -180,6 +218,7 @@ bool TextEngine::showDirect(cairo_t* cr, PangoLayout* layout) {
     cairo_get_current_point(cr, &currentX, &currentY);
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     bool drawable = true;
+    int line = 0;
     do {
         PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
         PangoRectangle logical;
@@ -212,7 +251,7 @@ bool TextEngine::showDirect(cairo_t* cr, PangoLayout* layout) {
             }
             along += pango_glyph_string_get_width(run->glyphs);
         }
-    } while (drawable && pango_layout_iter_next_line(iter));
+    } while (drawable && ++line < lines && pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
     if (!drawable) return false;
     page.begin();

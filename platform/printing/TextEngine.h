@@ -5,6 +5,7 @@
 #include "platform/text/Conversions.h"
 #include "platform/gdi/ScratchSpans.h"
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,8 +62,13 @@ public:
     // The largest size in pixels at which the text fits into the box (at least 1).
     double fitSize(std::string_view utf8, TextStyle style, int boxWidth, int boxHeight);
     double fitSize(const std::wstring& text, const TextStyle& style, int boxWidth, int boxHeight);
-    // Draws the layout so that its logical extent's top-left corner lies at the current point.
-    void show(cairo_t* cr, PangoLayout* layout);
+    // How many of the layout's first lines have all their ink within `height` pixels of its logical
+    // top: the whole lines a box of that height shows (lines without ink never stop the count).
+    static int linesWithin(PangoLayout* layout, int height);
+    static int lineCount(PangoLayout* layout);
+    // Draws the layout's first `lines` lines so that its logical extent's top-left corner lies at the
+    // current point.
+    void show(cairo_t* cr, PangoLayout* layout, int lines = INT_MAX);
 
 private:
     // The dots of each glyph drawn so far, relative to its origin, as Cairo composites it unturned.
@@ -75,7 +81,9 @@ private:
     // Ink text on a one-bit page that is only moved by whole dots: each glyph's dots ORed straight
     // into the page where Cairo would composite its mask. False (and nothing drawn) for anything
     // else, which Pango draws.
-    bool showDirect(cairo_t* cr, PangoLayout* layout);
+    bool showDirect(cairo_t* cr, PangoLayout* layout, int lines);
+    // Pango's drawing of the first `lines` lines, each at its own place in the layout.
+    static void showLines(cairo_t* cr, PangoLayout* layout, int lines);
     const gdi::DotSpans& spansOf(cairo_scaled_font_t* font, std::uint32_t glyph);
     void releaseGlyphs();
 

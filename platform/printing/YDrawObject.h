@@ -55,14 +55,13 @@ public:
     int hatchIndex = 1;
     DrawPoint roundness;                    // corner ellipse width and height in drawing units
     int arrowHeads = kRotationalClockwise;  // rotational arrows only
-    // A new line runs from the top-left to the bottom-right corner of its rectangle (YInterface sets
-    // its ends when it adds the object).
-    LineParams line{.thickness = 1};
+    // A line runs from its rectangle's (left, top) to its (right, bottom) corner.
+    LineStyle line{.thickness = 1};
     FrameStyle frame;
     TextContent text;
     TextFormat textFormat{.fixedFrame = 1, .align = kAlignCentre, .multiline = 1, .fitFont = 1, .clip = 1};
     BarcodeSymbol barcode{.densityStep = 10, .heightInches = 0.5f, .ratio = 3.0f, .autoSize = 1};
-    BarcodeLayout barcodeLayout{.textSize = 8, .heightInches = 0.5f};
+    BarcodeLayout barcodeLayout{.textSize = 8};
     int barcodeResult = 0;  // 0, or the barcodes library's error from the last measuring
     // Graphic objects: the file opened and its picture; keepAspect 1 fits the picture into the
     // rectangle with its proportions, 0 stretches it to fill the rectangle.

@@ -3,12 +3,14 @@
 #include "barcodes/BarcodeError.h"
 #include "platform/printing/GraphicImage.h"
 #include "platform/printing/LabelFile.h"
+#include "platform/printing/Saturate.h"
 #include "platform/printing/YPrintInterface.h"
 #include "platform/fs/PrinterFileSystem.h"
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <utility>
 
 namespace printing {
 
@@ -38,14 +40,6 @@ std::string describe(const PageFit& fit, int width, int height) {
 float barHeight(float inches, float kept) {
     if (!std::isfinite(inches) || inches < 0) return kept;
     return std::min(inches, static_cast<float>(2 * LabelPainter::kMaxPageInches));
-}
-
-// The human-readable place, check character and height are one value each in both barcode records.
-template <typename From, typename To>
-void shareBarcodeValues(const From& from, To& to) {
-    to.humanReadable = from.humanReadable;
-    to.checkCharacter = from.checkCharacter;
-    to.heightInches = from.heightInches;
 }
 
 int saturatedUnits(double inches) {
@@ -207,6 +201,7 @@ BOOL YInterface::StartPrint([[maybe_unused]] int mode, [[maybe_unused]] int firs
     printError_.clear();
     printNotice_.clear();
     barcodeFailures_.clear();
+    cutTexts_.clear();
     if (printData_.empty()) {
         printError_ = "nothing to print: no print data";
         message(2, printError_);
@@ -243,6 +238,7 @@ BOOL YInterface::StartPrint([[maybe_unused]] int mode, [[maybe_unused]] int firs
     for (const auto& o : label_->objects)
         if (o->type() == kBarcodeObject && o->barcodeResult != 0)
             barcodeFailures_.push_back({o->id(), o->barcodeResult});
+    cutTexts_ = painter_.cutTexts();
     return 1;
 }
 
@@ -279,12 +275,6 @@ YDrawObject* YInterface::addObject(std::unique_ptr<YDrawObject> object) {
     YDrawObject* raw = object.get();
     raw->text.fontName = label_->fontName;
     raw->text.fontSize = label_->fontSize;
-    if (raw->type() == kLineObject) {
-        raw->line.startX = static_cast<float>(raw->rect.left);
-        raw->line.startY = static_cast<float>(raw->rect.top);
-        raw->line.endX = static_cast<float>(raw->rect.right);
-        raw->line.endY = static_cast<float>(raw->rect.bottom);
-    }
     label_->objects.push_back(std::move(object));
     return raw;
 }
@@ -297,16 +287,22 @@ YDrawObject* YInterface::CreateNewGraphic(DrawPoint topLeft, DrawPoint bottomRig
                                           int id, [[maybe_unused]] bool link, [[maybe_unused]] bool select) {
     const auto file = std::filesystem::path(platform::fs::hostPath(path));
     graphicError_.clear();
-    auto image = GraphicImage::load(file, graphicError_);
+    const DrawRect rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    auto image = loadGraphic(file, rect, graphicError_);
     if (!image) {
         message(1, "graphic " + toUtf8(path) + " can't be opened: " + graphicError_);
         return nullptr;
     }
-    YDrawObject* object = addObject(
-        std::make_unique<YDrawObject>(type, id, DrawRect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y}));
+    YDrawObject* object = addObject(std::make_unique<YDrawObject>(type, id, rect));
     object->graphicPath = path;
     object->image = std::move(image);
     return object;
+}
+
+std::shared_ptr<const GraphicImage> YInterface::loadGraphic(const std::filesystem::path& file, const DrawRect& rect,
+                                                            std::string& reason) const {
+    const PixelRect box = painter_.pixelRect(*label_, rect);
+    return GraphicImage::load(file, box.w, box.h, reason);
 }
 
 void YInterface::select(YDrawObject* object) {
@@ -385,7 +381,7 @@ void YInterface::OpenSelected() {
     if (FileRequestCallback && FileRequestCallback(FileRequestContext, path, flag) && flag == 1) {
         const auto file = std::filesystem::path(platform::fs::hostPath(path));
         std::string reason;
-        if (auto image = GraphicImage::load(file, reason)) {
+        if (auto image = loadGraphic(file, selected_->rect, reason)) {
             selected_->graphicPath = path;
             selected_->image = std::move(image);
         } else {
@@ -417,7 +413,7 @@ void YInterface::GetLineParams(float& startX, float& startY, float& endX, float&
 
 void YInterface::SetLineParams(float thickness, float startX, float startY, float endX, float endY, int w11, int w9,
                                int w10, int w12, int w8, int w14) {
-    LineParams l = selectedOrNew().line;
+    LineParams l = GetLineParams();
     // Hundredths of a millimetre are whole: a thickness that is not a positive number keeps the line's.
     l.thickness = std::isfinite(thickness) && thickness > 0 ? static_cast<int>(std::min(thickness, 100000.0f)) : 0;
     l.startX = startX;
@@ -517,30 +513,33 @@ void YInterface::SetBarcodeSymbol(const std::string& typeName, int density, int 
 void YInterface::GetBarcodeLayout(int& moduleIndex, int& w2, int& typeNumber, int& humanReadable, int& textSize,
                                   int& w6, int& w7, int& check, float& height) {
     const BarcodeLayout l = GetBarcodeLayout();
+    const BarcodeSymbol& b = selectedOrNew().barcode;
     moduleIndex = l.moduleIndex;
     w2 = l.words[2];
     typeNumber = l.typeNumber;
-    humanReadable = l.humanReadable;
+    humanReadable = b.humanReadable;
     textSize = l.textSize;
     w6 = l.words[6];
     w7 = l.words[7];
-    check = l.checkCharacter;
-    height = l.heightInches;
+    check = b.checkCharacter;
+    height = b.heightInches;
 }
 
 void YInterface::SetBarcodeLayout(int moduleIndex, int w2, int typeNumber, int humanReadable, int textSize, int w6,
                                   int w7, int check, float height) {
-    BarcodeLayout l = selectedOrNew().barcodeLayout;
+    if (!selected_) return;
+    BarcodeLayout l = selected_->barcodeLayout;
     l.moduleIndex = moduleIndex;
     l.words[2] = w2;
     l.typeNumber = typeNumber;
-    l.humanReadable = humanReadable;
     l.textSize = textSize;
     l.words[6] = w6;
     l.words[7] = w7;
-    l.checkCharacter = check;
-    l.heightInches = height;
     SetBarcodeLayout(l);
+    BarcodeSymbol& b = selected_->barcode;
+    b.humanReadable = humanReadable;
+    b.checkCharacter = check;
+    b.heightInches = barHeight(height, b.heightInches);
 }
 
 LabelData YInterface::GetLabelData() const {
@@ -556,12 +555,22 @@ void YInterface::SetLabelData(const LabelData& d) {
 }
 
 LineParams YInterface::GetLineParams() {
-    return selectedOrNew().line;
+    const YDrawObject& o = selectedOrNew();
+    LineParams l;
+    static_cast<LineStyle&>(l) = o.line;
+    l.startX = static_cast<float>(o.rect.left);
+    l.startY = static_cast<float>(o.rect.top);
+    l.endX = static_cast<float>(o.rect.right);
+    l.endY = static_cast<float>(o.rect.bottom);
+    return l;
 }
 
 void YInterface::SetLineParams(const LineParams& line) {
     if (!selected_) return;
-    LineParams& l = selected_->line;
+    // Ends in whole drawing units, as the line is drawn.
+    selected_->rect = {saturatedInt(line.startX), saturatedInt(line.startY), saturatedInt(line.endX),
+                       saturatedInt(line.endY)};
+    LineStyle& l = selected_->line;
     const int thickness = l.thickness;
     l = line;
     l.thickness = line.thickness > 0 ? std::min(line.thickness, 100000) : thickness;
@@ -572,11 +581,12 @@ FrameParams YInterface::GetFrameParams() {
     const YDrawObject& o = selectedOrNew();
     FrameParams f;
     static_cast<FrameStyle&>(f) = o.frame;
+    const DrawRect r = o.type() == kLineObject ? o.rect.spanned() : o.rect;
     const float upi = kUnitsPerInch;
-    f.x = o.rect.left / upi;
-    f.y = o.rect.top / upi;
-    f.width = o.rect.width() / upi;
-    f.height = o.rect.height() / upi;
+    f.x = r.left / upi;
+    f.y = r.top / upi;
+    f.width = r.width() / upi;
+    f.height = r.height() / upi;
     return f;
 }
 
@@ -585,10 +595,15 @@ void YInterface::SetFrameParams(const FrameParams& f) {
     if (std::isfinite(f.x) && std::isfinite(f.y) && std::isfinite(f.width) && std::isfinite(f.height) && f.width >= 0 &&
         f.height >= 0) {
         DrawRect& r = selected_->rect;
+        // A line keeps the way it runs across its new box.
+        const bool leftward = selected_->type() == kLineObject && r.left > r.right;
+        const bool upward = selected_->type() == kLineObject && r.top > r.bottom;
         r.left = saturatedUnits(f.x);
         r.top = saturatedUnits(f.y);
         r.right = saturatedUnits(f.x + f.width);
         r.bottom = saturatedUnits(f.y + f.height);
+        if (leftward) std::swap(r.left, r.right);
+        if (upward) std::swap(r.top, r.bottom);
     }
     FrameStyle& style = selected_->frame;
     style = f;
@@ -625,7 +640,6 @@ int YInterface::SetBarcodeSymbol(const BarcodeSymbol& symbol) {
     b.heightInches = barHeight(symbol.heightInches, was.heightInches);
     b.ratio = std::isfinite(symbol.ratio) && symbol.ratio > 0 ? symbol.ratio : was.ratio;
     b.autoSize = was.autoSize;  // SetObjectAutoSize's
-    shareBarcodeValues(b, selected_->barcodeLayout);
     fitRectangle(selected_);
     return selected_->barcodeResult;
 }
@@ -641,8 +655,6 @@ void YInterface::SetBarcodeLayout(const BarcodeLayout& layout) {
     l = layout;
     l.moduleIndex = std::clamp(layout.moduleIndex, 0, 7);
     l.textSize = layout.textSize > 0 ? layout.textSize : was.textSize;
-    l.heightInches = barHeight(layout.heightInches, was.heightInches);
-    shareBarcodeValues(l, selected_->barcode);
 }
 
 YInterfaceTextProperties* YInterface::GetYInterfaceTextProperties() {

@@ -28,8 +28,9 @@
 //                   words 6 and 7, check character, height (inches)
 // The selected object keeps each record as it is (YDrawObject.h). The overloads taking or giving a record
 // read or write it whole, checking its values; each positional operation only lists the values of one
-// record through them (the values a setter does not list stay as they were). The barcode records share
-// the human-readable place, check character and height.
+// record through them (the values a setter does not list stay as they were). The human-readable place,
+// check character and height that both barcode operations list are the symbol record's fields, and a
+// line's ends are its object's rectangle (DrawingRecords.h).
 //
 // A freeform text's rectangle follows its text and an auto-sized barcode's its symbol: one operation
 // (fitRectangle) brings it up to date where either may have changed, for the selected object in
@@ -51,6 +52,7 @@
 #include "platform/printing/YLabel.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -229,6 +231,10 @@ public:
         int error;  // the library's BarcodeError
     };
     const std::vector<BarcodeFailure>& lastPrintBarcodeFailures() const { return barcodeFailures_; }
+    // After a job that was printed: the texts of the label (object ids, in the order of the label's
+    // objects) that their own box cut, of which some line did not print or was cut at a side; a cut
+    // text prints its whole lines only.
+    const std::vector<int>& lastPrintCutTexts() const { return cutTexts_; }
 
 private:
     friend class YInterfaceTextProperties;
@@ -238,6 +244,9 @@ private:
     void fitRectangle(YDrawObject* object);
     void fitObjects();
     YDrawObject* addObject(std::unique_ptr<YDrawObject> object);
+    // The picture of a graphic file, decoded for the box of `rect`.
+    std::shared_ptr<const GraphicImage> loadGraphic(const std::filesystem::path& file, const DrawRect& rect,
+                                                    std::string& reason) const;
     void select(YDrawObject* object);
     // The selected object, or without one a new object (what the getters give then).
     const YDrawObject& selectedOrNew() const;
@@ -265,6 +274,7 @@ private:
     std::string printNotice_;
     std::string graphicError_;
     std::vector<BarcodeFailure> barcodeFailures_;
+    std::vector<int> cutTexts_;
 };
 
 }  // namespace printing

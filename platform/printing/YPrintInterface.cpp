@@ -3,8 +3,10 @@
 #include "platform/printing/TextEngine.h"
 
 #include <cairo.h>
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -24,15 +26,22 @@ std::string jobFileName(int number, std::string_view extension) {
 }
 
 // A temporary file in the job folder; the job's final name is linked to it when it is complete.
+// Opened with 0666 as any new file is, so that the umask decides who may read the job (mkstemp's
+// files are 0600 whatever the umask). A name left behind by an earlier process is passed over.
 std::filesystem::path makeTemp(const std::filesystem::path& dir, std::string& error) {
-    std::string pattern = (dir / ".job-XXXXXX").string();
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
-        error = "cannot create a file in " + dir.string() + ": " + std::strerror(errno);
-        return {};
+    static std::atomic<unsigned> serial{0};
+    const std::string prefix = ".job-" + std::to_string(::getpid()) + "-";
+    for (int attempt = 0; attempt < 1000; ++attempt) {
+        std::filesystem::path temp = dir / (prefix + std::to_string(serial++));
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            ::close(fd);
+            return temp;
+        }
+        if (errno != EEXIST) break;
     }
-    ::close(fd);
-    return pattern;
+    error = "cannot create a file in " + dir.string() + ": " + std::strerror(errno);
+    return {};
 }
 
 using JobText = std::vector<std::pair<std::string, std::string>>;

@@ -33,12 +33,12 @@ TEST(GraphicImage, OnlyAFileThatIsNotThereIsMissing) {
     for (const auto& c : cases) {
         calls.fail(Call::Status, c.error, platform::fs::testing::containing("picture.png"));
         std::string reason;
-        EXPECT_EQ(printing::GraphicImage::load(file, reason), nullptr) << c.reason;
+        EXPECT_EQ(printing::GraphicImage::load(file, 4, 4, reason), nullptr) << c.reason;
         EXPECT_EQ(reason, c.reason);
     }
     calls.heal();
     std::string reason;
-    EXPECT_NE(printing::GraphicImage::load(file, reason), nullptr) << reason;
+    EXPECT_NE(printing::GraphicImage::load(file, 4, 4, reason), nullptr) << reason;
 }
 
 }  // namespace

@@ -1,11 +1,16 @@
+#include "HalfBlackPng.h"
 #include "PrintFixture.h"
 #include "platform/printing/SystemFonts.h"
 
 #include <cairo.h>
+#include <png.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -66,6 +71,34 @@ TEST_F(LabelPrintTest, ShapesAndLinesLandOnTheirComputedDotsOfATrueOneBitPage) {
     EXPECT_TRUE(page.inked(1050, 200));
 
     EXPECT_EQ(page.countInk(950, 100, 1040, 500), 0);  // nothing drawn where nothing was placed
+}
+
+// A line's position is one field: moved through its frame record it prints where the frame puts it,
+// running the same way across its new box, and its ends read back moved.
+TEST_F(LabelPrintTest, ALineMovedByItsFrameRecordPrintsWhereItWasMoved) {
+    newLabel(4.0f, 2.0f);
+    YDrawObject* line = ui_->CreateNewObject(kLineObject, {300, 300, 900, 600}, ui_->GetNextFreeObjectId(), 0);
+    ui_->SetSelectByObject(line, 0);
+    LineParams rising = ui_->GetLineParams();
+    rising.thickness = 50;  // 6 dots
+    std::swap(rising.startY, rising.endY);
+    ui_->SetLineParams(rising);
+    FrameParams frame = ui_->GetFrameParams();
+    EXPECT_EQ(std::vector<float>({frame.x, frame.y, frame.width, frame.height}),
+              std::vector<float>({0.3f, 0.3f, 0.6f, 0.3f}));
+    frame.x = 1.5f;
+    ui_->SetFrameParams(frame);
+    const LineParams moved = ui_->GetLineParams();
+    EXPECT_EQ(std::vector<float>({moved.startX, moved.startY, moved.endX, moved.endY}),
+              std::vector<float>({1500, 600, 2100, 300}));
+
+    const PngPage page = print();
+    ASSERT_TRUE(page.ok) << page.error;
+    // From dot (450, 180) up to (630, 90); nothing where it was.
+    EXPECT_EQ(page.countInk(0, 0, 300, page.height), 0);
+    EXPECT_GT(page.countInk(450, 170, 470, 185), 0);
+    EXPECT_EQ(page.countInk(450, 85, 470, 100), 0);
+    EXPECT_GT(page.countInk(610, 85, 630, 100), 0);
 }
 
 TEST_F(LabelPrintTest, ATurnedShapeTurnsCounterClockwiseAndKeepsItsTopLeftCorner) {
@@ -159,7 +192,8 @@ TEST_F(LabelPrintTest, FreeformTextTakesTheSizeOfItsTextUpToTheLimits) {
 }
 
 // A text that needs more room than its box holds shows its first lines from the box's top, at
-// any length: what the box shows is the beginning of what the text shows in a box tall enough.
+// any length: what the box shows is the beginning of what the text shows in a box tall enough, its
+// whole lines only (nothing of the line the box cuts), and the text is reported as cut.
 TEST_F(LabelPrintTest, ATextCutByItsBoxShowsItsBeginningFromTheTop) {
     struct Case {
         const char* name;
@@ -204,8 +238,18 @@ TEST_F(LabelPrintTest, ATextCutByItsBoxShowsItsBeginningFromTheTop) {
         ASSERT_GT(y1 + 1 - wholeTop, boxHeight);  // the text is taller than the box
         ASSERT_LT(cutTop, 30 + boxHeight);
         EXPECT_LT(cutTop, 30 + boxHeight / 2);
-        EXPECT_EQ(page.rows(30, 30 + width, cutTop, 30 + boxHeight - cutTop),
-                  page.rows(30, 30 + width, wholeTop, 30 + boxHeight - cutTop));
+        // The lines of the whole text (runs of rows with ink) that end within the box's rows.
+        const int shown = 30 + boxHeight - cutTop;
+        const auto lines = page.inkRuns(30, 30 + width, wholeTop, y1 + 1 - wholeTop);
+        std::vector<std::pair<int, int>> fitting;
+        for (const auto& line : lines)
+            if (line.second < shown) fitting.push_back(line);
+        ASSERT_FALSE(fitting.empty());
+        ASSERT_LT(fitting.size(), lines.size());
+        EXPECT_EQ(page.inkRuns(30, 30 + width, cutTop, shown), fitting);
+        const int rows = fitting.back().second + 1;
+        EXPECT_EQ(page.rows(30, 30 + width, cutTop, rows), page.rows(30, 30 + width, wholeTop, rows));
+        EXPECT_EQ(ui_->lastPrintCutTexts(), std::vector<int>{ui_->currentLabel()->objects.front()->id()});
     }
 }
 
@@ -266,6 +310,117 @@ TEST_F(LabelPrintTest, GraphicsComeFromTheGraphicsFolderAndTheFileRequestCallbac
     EXPECT_EQ(page.countInk(300, 0, 420, 120), 120 * 120);  // the picture the callback named
 }
 
+// A 120 x 90 picture in the given PNG format, written a row at a time: dark on its top-left quadrant,
+// and where the format has transparency, dark but transparent on its bottom-left one; light elsewhere.
+void WritePicture(const std::filesystem::path& file, int colour, int depth, int interlace) {
+    constexpr int kWidth = 120, kHeight = 90;
+    std::FILE* fp = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(fp, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, fp);
+    png_set_IHDR(png, info, kWidth, kHeight, depth, colour, interlace, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (colour == PNG_COLOR_TYPE_PALETTE) {
+        png_color palette[3] = {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}};
+        png_byte alpha[3] = {255, 255, 0};  // the third entry: dark and transparent
+        png_set_PLTE(png, info, palette, 3);
+        png_set_tRNS(png, info, alpha, 3, nullptr);
+    }
+    png_write_info(png, info);
+    if (depth < 8) png_set_packing(png);
+    if (depth == 16) png_set_swap(png);  // the rows below are in host order
+    const int channels = colour == PNG_COLOR_TYPE_RGB_ALPHA    ? 4
+                         : colour == PNG_COLOR_TYPE_RGB        ? 3
+                         : colour == PNG_COLOR_TYPE_GRAY_ALPHA ? 2
+                                                               : 1;
+    const bool alpha = colour & PNG_COLOR_MASK_ALPHA;
+    const int top = depth == 16 ? 65535 : colour == PNG_COLOR_TYPE_PALETTE ? 1 : (1 << depth) - 1;
+    std::vector<std::uint16_t> values(kWidth * channels);
+    std::vector<png_byte> row(kWidth * channels * 2);
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const bool dark = x < kWidth / 2, hidden = y >= kHeight / 2;
+                std::uint16_t* v = &values[static_cast<std::size_t>(x * channels)];
+                if (colour == PNG_COLOR_TYPE_PALETTE) {
+                    v[0] = !dark ? 1 : hidden ? 2 : 0;
+                    continue;
+                }
+                const bool ink = dark && (!hidden || alpha);
+                for (int c = 0; c < channels; ++c) v[c] = ink ? 0 : top;
+                if (alpha) v[channels - 1] = dark && hidden ? 0 : top;
+            }
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                if (depth == 16)
+                    std::memcpy(&row[2 * i], &values[i], 2);
+                else
+                    row[i] = static_cast<png_byte>(values[i]);
+            }
+            png_write_row(png, row.data());
+        }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(fp);
+}
+
+// Every PNG format prints its dark, opaque pixels, read a row at a time (an interlaced file pass by
+// pass): into fewer dots than it has pixels, each dot takes the pixel at its centre; into more, the
+// picture is scaled up from its own pixels.
+TEST_F(LabelPrintTest, EveryPngFormatPrintsItsDarkOpaquePixelsInAnyBoxSize) {
+    const auto folder = root() / "hard disk" / "graphics";
+    std::filesystem::create_directories(folder);
+    struct Format {
+        const char* name;
+        int colour, depth, interlace;
+    } formats[] = {
+        {"grey", PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE},
+        {"grey, 1 bit", PNG_COLOR_TYPE_GRAY, 1, PNG_INTERLACE_NONE},
+        {"grey, 16 bits", PNG_COLOR_TYPE_GRAY, 16, PNG_INTERLACE_NONE},
+        {"grey and alpha", PNG_COLOR_TYPE_GRAY_ALPHA, 8, PNG_INTERLACE_NONE},
+        {"palette with transparency", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_NONE},
+        {"palette, 2 bits", PNG_COLOR_TYPE_PALETTE, 2, PNG_INTERLACE_NONE},
+        {"RGB", PNG_COLOR_TYPE_RGB, 8, PNG_INTERLACE_NONE},
+        {"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_NONE},
+        {"RGBA, 16 bits", PNG_COLOR_TYPE_RGB_ALPHA, 16, PNG_INTERLACE_NONE},
+        {"grey, 1 bit, interlaced", PNG_COLOR_TYPE_GRAY, 1, PNG_INTERLACE_ADAM7},
+        {"RGBA, interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, PNG_INTERLACE_ADAM7},
+        {"palette, interlaced", PNG_COLOR_TYPE_PALETTE, 8, PNG_INTERLACE_ADAM7},
+    };
+    // Boxes at (0, 0) in drawing units (10 units are 3 dots); the ink each prints in dots.
+    struct Box {
+        int right, bottom;
+        int inkWidth, inkHeight;
+    } boxes[] = {
+        {200, 150, 30, 22},   // 60 x 45 dots: dots 0..29 and 0..21 take dark pixels 1, 3, ..., 59 and 1, ..., 43
+        {800, 600, 120, 90},  // 240 x 180 dots: twice the picture
+        {400, 300, 60, 45},   // 120 x 90 dots: the picture as it is
+    };
+    for (const Format& f : formats) {
+        SCOPED_TRACE(f.name);
+        WritePicture(folder / "picture.png", f.colour, f.depth, f.interlace);
+        for (const Box& b : boxes) {
+            SCOPED_TRACE(b.right);
+            newLabel(1.0f, 1.0f);
+            YDrawObject* g = ui_->CreateNewGraphic({0, 0}, {b.right, b.bottom}, L"/Hard Disk/Graphics/picture.png",
+                                                   kGraphicObject, ui_->GetNextFreeObjectId(), false, false);
+            ASSERT_NE(g, nullptr) << ui_->lastGraphicError();
+            const PngPage page = print();
+            ASSERT_TRUE(page.ok) << page.error;
+            EXPECT_EQ(page.countInk(0, 0, b.inkWidth, b.inkHeight), b.inkWidth * b.inkHeight);
+            EXPECT_EQ(page.countInk(0, 0, page.width, page.height), b.inkWidth * b.inkHeight);
+        }
+    }
+    // A side longer than pictures were ever read is refused, whatever its box: all of it would be decoded.
+    ASSERT_TRUE(writeHalfBlackPng(folder / "wide.png", 32768, 2));
+    newLabel(1.0f, 1.0f);
+    EXPECT_EQ(ui_->CreateNewGraphic({0, 0}, {100, 100}, L"/Hard Disk/Graphics/wide.png", kGraphicObject,
+                                    ui_->GetNextFreeObjectId(), false, false),
+              nullptr);
+    EXPECT_EQ(ui_->lastGraphicError().rfind("a PNG image that cannot be read: ", 0), 0u) << ui_->lastGraphicError();
+}
+
 TEST_F(LabelPrintTest, JobsAreNumberedOnAndAFailedJobLeavesNothingBehind) {
     std::filesystem::create_directories(settings_.outputDir);
     std::ofstream(settings_.outputDir / "job-0007.png") << "old";
@@ -292,6 +447,29 @@ TEST_F(LabelPrintTest, JobsAreNumberedOnAndAFailedJobLeavesNothingBehind) {
 
     for (const auto& e : std::filesystem::directory_iterator(dir_ / "out"))
         EXPECT_EQ(e.path().filename().string().rfind(".job-", 0), std::string::npos) << e.path();
+}
+
+// A spooler or preview running as another user reads the jobs as it reads any file of the folder:
+// every job file is made as `touch` makes a file, 0666 less the umask, whatever the umask is.
+TEST_F(LabelPrintTest, JobFilesAreMadeWithTheModesTheUmaskGives) {
+    settings_.formats.push_back(findJobFormat("pdf"));
+    for (const ::mode_t mask : {022, 000, 077}) {
+        SCOPED_TRACE(mask);
+        std::filesystem::remove_all(settings_.outputDir);
+        const ::mode_t was = ::umask(mask);
+        makeInterface();
+        newLabel(1.0f, 1.0f);
+        shape(kBoxObject, {100, 100, 900, 900});
+        const bool printed = print().ok;
+        ::umask(was);
+        ASSERT_TRUE(printed);
+        ASSERT_EQ(printer_->lastJobFiles().size(), 2u);
+        for (const auto& file : printer_->lastJobFiles()) {
+            struct ::stat st {};
+            ASSERT_EQ(::stat(file.c_str(), &st), 0) << file;
+            EXPECT_EQ(st.st_mode & 07777, 0666 & ~mask) << file;
+        }
+    }
 }
 
 TEST_F(LabelPrintTest, ABarcodeTheLibraryCannotDrawIsShownAsABoxAndTheJobIsStillWritten) {

@@ -116,6 +116,18 @@ std::vector<std::string> PngPage::rows(int x0, int x1, int y, int count) const {
     return out;
 }
 
+std::vector<std::pair<int, int>> PngPage::inkRuns(int x0, int x1, int y, int count) const {
+    std::vector<std::pair<int, int>> runs;
+    bool inRun = false;
+    for (int r = 0; r < count; ++r) {
+        const bool any = countInk(x0, y + r, x1, y + r + 1) > 0;
+        if (any && !inRun) runs.emplace_back(r, r);
+        if (any) runs.back().second = r;
+        inRun = any;
+    }
+    return runs;
+}
+
 std::vector<std::uint8_t> PngPage::grey() const {
     std::vector<std::uint8_t> out(ink.size());
     for (std::size_t i = 0; i < ink.size(); ++i) out[i] = ink[i] ? 0 : 255;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace printing::testing {
@@ -37,6 +38,9 @@ struct PngPage {
     int firstInkRow(int x0, int x1, int y0, int y1) const;
     // The dots of rows [y, y + count) between columns x0 and x1, one string a row ("#" ink, "." paper).
     std::vector<std::string> rows(int x0, int x1, int y, int count) const;
+    // The runs of rows [y, y + count) with ink between columns x0 and x1, as first and last row counted
+    // from y: the lines of a text whose lines do not touch.
+    std::vector<std::pair<int, int>> inkRuns(int x0, int x1, int y, int count) const;
     // The page as 8-bit grey (0 black, 255 white), for decoders.
     std::vector<std::uint8_t> grey() const;
 };

@@ -117,8 +117,10 @@ TEST_F(PrinterLibrariesTest, RecordsReachTheSelectedObjectByTheirFieldNames) {
     l.startX = 1, l.startY = 2, l.endX = 3, l.endY = 4, l.thickness = 5;
     NumberWords(l.words, lineWords);
     ui_->SetLineParams(l);
-    const LineParams& lr = line->line;
-    EXPECT_EQ(std::vector<float>({lr.startX, lr.startY, lr.endX, lr.endY}), std::vector<float>({1, 2, 3, 4}));
+    const LineStyle& lr = line->line;
+    // A line's ends are its rectangle: one place for its position.
+    const DrawRect& ends = line->rect;
+    EXPECT_EQ(std::vector<int>({ends.left, ends.top, ends.right, ends.bottom}), std::vector<int>({1, 2, 3, 4}));
     EXPECT_EQ(lr.thickness, 5);
     ExpectNumberedWords(lr.words, lineWords, "line");
     const LineParams lineRead = ui_->GetLineParams();
@@ -177,25 +179,26 @@ TEST_F(PrinterLibrariesTest, RecordsReachTheSelectedObjectByTheirFieldNames) {
 
     const auto layoutWords = {2, 6, 7};
     BarcodeLayout layout;
-    layout.moduleIndex = 3, layout.typeNumber = 5, layout.humanReadable = 1, layout.textSize = 9;
-    layout.checkCharacter = 0, layout.heightInches = 0.75f;
+    layout.moduleIndex = 3, layout.typeNumber = 5, layout.textSize = 9;
     NumberWords(layout.words, layoutWords);
     ui_->SetBarcodeLayout(layout);
     const BarcodeLayout& bl = barcode->barcodeLayout;
-    EXPECT_EQ(std::vector<int>({bl.moduleIndex, bl.typeNumber, bl.humanReadable, bl.textSize, bl.checkCharacter}),
-              std::vector<int>({3, 5, 1, 9, 0}));
-    EXPECT_EQ(bl.heightInches, 0.75f);
+    EXPECT_EQ(std::vector<int>({bl.moduleIndex, bl.typeNumber, bl.textSize}), std::vector<int>({3, 5, 9}));
     ExpectNumberedWords(bl.words, layoutWords, "layout");
-    // The values both records carry are one value each: the layout's reach the symbol's.
-    EXPECT_EQ(std::vector<int>({br.humanReadable, br.checkCharacter}), std::vector<int>({1, 0}));
-    EXPECT_EQ(br.heightInches, 0.75f);
-    const BarcodeSymbol symbolAfterLayout = ui_->GetBarcodeSymbol();
-    EXPECT_EQ(std::vector<int>({symbolAfterLayout.humanReadable, symbolAfterLayout.checkCharacter}),
-              std::vector<int>({1, 0}));
-    EXPECT_EQ(symbolAfterLayout.heightInches, 0.75f);
     const BarcodeLayout layoutRead = ui_->GetBarcodeLayout();
     EXPECT_EQ(layoutRead.textSize, 9);
     ExpectNumberedWords(layoutRead.words, layoutWords, "layout read");
+    // The values both barcode operations list are one field each, the symbol's: the layout operation
+    // sets and gives them.
+    ui_->SetBarcodeLayout(3, 102, 5, 1, 9, 106, 107, 0, 0.75f);
+    EXPECT_EQ(std::vector<int>({br.humanReadable, br.checkCharacter}), std::vector<int>({1, 0}));
+    EXPECT_EQ(br.heightInches, 0.75f);
+    int moduleIndex = 0, w2 = 0, typeNumber = 0, humanReadable = 0, textSize = 0, w6 = 0, w7 = 0, check = 1;
+    float height = 0;
+    ui_->GetBarcodeLayout(moduleIndex, w2, typeNumber, humanReadable, textSize, w6, w7, check, height);
+    EXPECT_EQ(std::vector<int>({moduleIndex, w2, typeNumber, humanReadable, textSize, w6, w7, check}),
+              std::vector<int>({3, 102, 5, 1, 9, 106, 107, 0}));
+    EXPECT_EQ(height, 0.75f);
 
     LabelData d;
     d.widthInches = 3.0f, d.marginInches = 0.125f, d.lengthInches = 5.0f, d.mediaType = 2, d.labelsAcross = 4;
