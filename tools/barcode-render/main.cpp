@@ -27,8 +27,10 @@ namespace {
 
 const char kUsage[] =
     "Usage: barcode-render --symbology ID (--data TEXT | --data-file FILE) [options] -o OUT.png\n"
-    "   or: barcode-render --list | --help | --version\n"
-    "\n"
+    "   or: barcode-render --list | --help | --version\n";
+
+// Its options, in groups: the OPTIONS of its manual page.
+const char kOptions[] =
     "  --symbology ID          symbology id (--list shows them)\n"
     "  --data TEXT             the data to encode (UTF-8; other bytes are refused)\n"
     "  --data-file FILE        the data as bytes, each byte one character (ISO 8859-1); - reads standard\n"
@@ -76,17 +78,21 @@ const char kUsage[] =
     "  --mesa-option1 N, --mesa-option2 N           Aztec Mesa options (default 0)\n"
     "  --stacked-option 4-22   GS1 DataBar Expanded segments per row (default 22, the widest row)\n"
     "  --qr-model 1|2          QR Code model (default 2)\n"
-    "  --qr-level L|M|Q|H      QR Code error-correction level (default M)\n"
-    "\n"
-    "A symbol that cannot be made exits with 1 and the library's error code and meaning; a bad\n"
-    "command line (a text that is not UTF-8, a data file that cannot be read) exits with 2.\n";
+    "  --qr-level L|M|Q|H      QR Code error-correction level (default M)\n";
 
 const cli::ProgramText kProgram{
     "barcode-render", kUsage,
-    "Draws one symbol through the barcode library onto a white page with a quiet zone around it, and\n"
-    "writes the page as a PNG.\n",
+    "Draws one symbol of a symbology the barcode library makes (--list names them) through the library's\n"
+    "exported interface onto a white page with a quiet zone around it, and writes the page as a PNG.\n"
+    "Every field of the settings record that a symbology reads has an option; the defaults draw a valid\n"
+    "symbol of every symbology.\n"
+    "\n"
+    "It exits with 0 once the PNG is written. A symbol that cannot be made exits with 1 and the\n"
+    "library's error code and meaning; a bad command line (a text that is not UTF-8, a data file that\n"
+    "cannot be read) exits with 2.\n",
     "  none of its own; fonts of the human-readable text are found through fontconfig\n"
-    "  (FONTCONFIG_FILE, FONTCONFIG_PATH)\n"};
+    "  (FONTCONFIG_FILE, FONTCONFIG_PATH)\n",
+    kOptions};
 
 constexpr int kUnset = INT_MIN;
 
@@ -141,6 +147,12 @@ bool ParseQrLevel(const std::string& v, int& out) {
 void PrintList() {
     for (int id = 1; id <= 100; ++id)
         if (const char* name = barcodes::SymbologyName(id)) std::printf("%3d  %s\n", id, name);
+}
+
+// A command line it does not take: why, on one line that points to the options, and 2.
+int Refuse(const std::string& why) {
+    std::fprintf(stderr, "barcode-render: %s; try --help\n", why.c_str());
+    return 2;
 }
 
 // Returns 0 when the options are complete, 1 when the program is done (help, list), else prints why
@@ -206,14 +218,8 @@ int Parse(int argc, char** argv, Options& o) {
         const bool known = n != numbers.end() || arg == "--data" || arg == "--text" || arg == "--font" ||
                            arg == "--variant" || arg == "--human-readable" || arg == "--qr-level" || arg == "-o" ||
                            arg == "--output" || arg == "--data-file";
-        if (!known) {
-            std::fprintf(stderr, "barcode-render: unknown option %s\n%s", arg.c_str(), kUsage);
-            return 2;
-        }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "barcode-render: %s needs a value\n%s", arg.c_str(), kUsage);
-            return 2;
-        }
+        if (!known) return Refuse("unknown option " + arg);
+        if (i + 1 >= argc) return Refuse(arg + " needs a value");
         const char* value = argv[++i];
         bool ok = true;
         if (n != numbers.end())
@@ -238,19 +244,11 @@ int Parse(int argc, char** argv, Options& o) {
                                               : barcodes::kTextNone;
         } else
             o.output = value;
-        if (!ok) {
-            std::fprintf(stderr, "barcode-render: bad value for %s: %s\n", arg.c_str(), value);
-            return 2;
-        }
+        if (!ok) return Refuse("bad value for " + arg + ": " + value);
     }
-    if (o.symbology < 0 || (!o.haveData && o.dataFile.empty()) || o.output.empty()) {
-        std::fprintf(stderr, "barcode-render: --symbology, --data (or --data-file) and -o are required\n%s", kUsage);
-        return 2;
-    }
-    if (o.haveData && !o.dataFile.empty()) {
-        std::fprintf(stderr, "barcode-render: give --data or --data-file, not both\n");
-        return 2;
-    }
+    if (o.symbology < 0 || (!o.haveData && o.dataFile.empty()) || o.output.empty())
+        return Refuse("--symbology, --data (or --data-file) and -o are required");
+    if (o.haveData && !o.dataFile.empty()) return Refuse("give --data or --data-file, not both");
     return 0;
 }
 
