@@ -149,12 +149,6 @@ void PrintList() {
         if (const char* name = barcodes::SymbologyName(id)) std::printf("%3d  %s\n", id, name);
 }
 
-// A command line it does not take: why, on one line that points to the options, and 2.
-int Refuse(const std::string& why) {
-    std::fprintf(stderr, "barcode-render: %s; try --help\n", why.c_str());
-    return 2;
-}
-
 // Returns 0 when the options are complete, 1 when the program is done (help, list), else prints why
 // and returns 2.
 int Parse(int argc, char** argv, Options& o) {
@@ -218,8 +212,14 @@ int Parse(int argc, char** argv, Options& o) {
         const bool known = n != numbers.end() || arg == "--data" || arg == "--text" || arg == "--font" ||
                            arg == "--variant" || arg == "--human-readable" || arg == "--qr-level" || arg == "-o" ||
                            arg == "--output" || arg == "--data-file";
-        if (!known) return Refuse("unknown option " + arg);
-        if (i + 1 >= argc) return Refuse(arg + " needs a value");
+        if (!known) {
+            std::fprintf(stderr, "barcode-render: unknown option %s\n", arg.c_str());
+            return 2;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "barcode-render: %s needs a value\n", arg.c_str());
+            return 2;
+        }
         const char* value = argv[++i];
         bool ok = true;
         if (n != numbers.end())
@@ -244,11 +244,19 @@ int Parse(int argc, char** argv, Options& o) {
                                               : barcodes::kTextNone;
         } else
             o.output = value;
-        if (!ok) return Refuse("bad value for " + arg + ": " + value);
+        if (!ok) {
+            std::fprintf(stderr, "barcode-render: bad value for %s: %s\n", arg.c_str(), value);
+            return 2;
+        }
     }
-    if (o.symbology < 0 || (!o.haveData && o.dataFile.empty()) || o.output.empty())
-        return Refuse("--symbology, --data (or --data-file) and -o are required");
-    if (o.haveData && !o.dataFile.empty()) return Refuse("give --data or --data-file, not both");
+    if (o.symbology < 0 || (!o.haveData && o.dataFile.empty()) || o.output.empty()) {
+        std::fprintf(stderr, "barcode-render: --symbology, --data (or --data-file) and -o are required\n");
+        return 2;
+    }
+    if (o.haveData && !o.dataFile.empty()) {
+        std::fprintf(stderr, "barcode-render: give --data or --data-file, not both\n");
+        return 2;
+    }
     return 0;
 }
 
@@ -453,7 +461,11 @@ int Fail(long error) {
 int main(int argc, char** argv) {
     if (const auto done = cli::answerCommonOptions(kProgram, cli::Arguments::Own, argc, argv)) return *done;
     Options o;
-    if (const int status = Parse(argc, argv, o); status != 0) return status == 1 ? 0 : status;
+    if (const int status = Parse(argc, argv, o); status != 0) {
+        // Why, on the line above; the options are told by --help, not on every refusal.
+        if (status == 2) std::fprintf(stderr, "barcode-render: try --help for the list of options\n");
+        return status == 1 ? 0 : status;
+    }
     if (const int status = TakeTexts(o); status != 0) return status;
     Symbol symbol(o, o.microPdfMode != kUnset ? o.microPdfMode : 0);
     if (!symbol.made()) {

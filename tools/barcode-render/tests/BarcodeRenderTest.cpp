@@ -67,9 +67,9 @@ TEST_F(BarcodeRender, BadCommandLinesExitWith2AndSayWhy) {
         const ToolRun run = Render(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
-        // One line that points to the options, not the whole list of them.
-        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
-        EXPECT_TRUE(run.output.ends_with("; try --help\n")) << run.output;
+        // Why, and where the options are told: not the whole list of them.
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 2) << run.output;
+        EXPECT_TRUE(run.output.ends_with("\nbarcode-render: try --help for the list of options\n")) << run.output;
     }
 }
 
