@@ -4,15 +4,20 @@ BUILD     ?= build
 PREFIX    ?= /usr/local
 CMAKE_GEN := -G Ninja
 
-.PHONY: all deps configure build test run install translations asan tsan fuzz clean screenshots format format-check
+.PHONY: all deps deps-main-job configure build test run install translations asan tsan fuzz clean screenshots format format-check
 
 all: build
 
 deps:
 	@bash scripts/install-deps
 
+deps-main-job:
+	@bash scripts/install-deps --main-job
+
+# Everything, tests and benchmarks included, whatever `make run` configured before.
 configure: deps
-	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPRINTER_MAIN_JOB_ONLY=OFF \
+	  -DPRINTER_BUILD_TESTS=ON -DPRINTER_BUILD_BENCH=ON >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -20,7 +25,12 @@ build: configure
 test: build
 	@ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-run: build
+# The main job installs and builds only Glyphcast and what it links. A build folder that has no
+# configuration yet gets the main job's alone; one that has the whole tree's keeps it.
+run: deps-main-job
+	@[ -f $(BUILD)/build.ninja ] || cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DPRINTER_MAIN_JOB_ONLY=ON -DPRINTER_BUILD_TESTS=OFF -DPRINTER_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target glyphcast
 	@bash scripts/run-main
 
 # The programs, the barcode library with its headers and pkg-config file, Skiffpane's translations and

@@ -12,9 +12,9 @@ void writeHelp(const ProgramText& program, std::FILE* to) {
                  "Options:\n"
                  "  --help     show this help and end\n"
                  "  --version  show the program's name and version and end\n"
-                 "\n"
+                 "%s\n"
                  "Environment:\n%s",
-                 program.usage, program.about, program.environment);
+                 program.usage, program.about, program.options, program.environment);
 }
 
 std::optional<int> answerCommonOptions(const ProgramText& program, Arguments takes, int argc, char** argv) {

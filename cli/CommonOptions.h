@@ -13,6 +13,9 @@ struct ProgramText {
     const char* usage;        // "Usage: NAME ..." lines, ending with a newline
     const char* about;        // what it does and what its arguments are, ending with a newline
     const char* environment;  // a line or more for each variable it reads, ending with a newline
+    // Its own options, listed after --help and --version (an indented line each, in groups under a
+    // "name:" line if it likes), ending with a newline; help2man makes them the manual's OPTIONS.
+    const char* options = "";
 };
 
 // What the program takes besides --help and --version.
@@ -22,7 +25,8 @@ enum class Arguments {
     Own,       // options of its own (or of its toolkit), which the program reads itself
 };
 
-// The program's help: its usage, what it does, the options every program has and its environment.
+// The program's help: its usage, what it does, the options every program has, its own and its
+// environment.
 void writeHelp(const ProgramText& program, std::FILE* to);
 
 // When argv[1] is --help or --version, writes the answer and gives 0; when the arguments are ones the

@@ -19,14 +19,16 @@ if(PRINTER_BUILD_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Adds every direct subfolder of the current folder that has a CMakeLists.txt.
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt; a tests/ folder only
+# when the tests are built, so that nothing only they use is looked for.
 function(printer_add_subfolders)
   file(GLOB _children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
        ${CMAKE_CURRENT_SOURCE_DIR}/*)
   list(SORT _children)
   foreach(child ${_children})
     if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
-       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt
+       AND (PRINTER_BUILD_TESTS OR NOT child STREQUAL "tests"))
       add_subdirectory(${child})
     endif()
   endforeach()
@@ -90,7 +92,8 @@ endfunction()
 
 # printer_add_walkthrough(NAME name SCRIPT path README path LABELS l... [NETNS] [TIMEOUT s])
 # A README's walkthrough, a script named by its path from the top folder: the test checks that the
-# README shows the script as it stands, then runs it from the top folder against this build (BUILD).
+# README shows the script as it stands, then runs it from the top folder against this build (BUILD);
+# a line on stderr that no README of the tree quotes word for word fails it.
 # NETNS runs it in a network namespace of its own, for a walkthrough that needs a fixed port.
 function(printer_add_walkthrough)
   cmake_parse_arguments(W "NETNS" "NAME;SCRIPT;README;TIMEOUT" "LABELS" ${ARGN})

@@ -1,6 +1,7 @@
 # cmake -D SCRIPT=path -D README=path -D BUILD=folder [-D NETNS=ON] -P RunWalkthrough.cmake, from the
-# top folder: fails when README does not show SCRIPT whole (as an indented block) or when the
-# script ends with another code than 0.
+# top folder: fails when README does not show SCRIPT whole (as an indented block), when the script
+# ends with another code than 0, or when it writes a line on stderr that no README of the tree quotes
+# word for word: a good run says nothing a user would have to look up in vain.
 
 file(READ ${SCRIPT} script)
 file(READ ${README} readme)
@@ -31,10 +32,31 @@ if("$ENV{XDG_RUNTIME_DIR}" STREQUAL "")
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   list(APPEND environment XDG_RUNTIME_DIR=${runtime})
 endif()
-execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${command} RESULT_VARIABLE result)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env ${environment} ${command} RESULT_VARIABLE result
+                ERROR_VARIABLE errors)
 if(runtime)
   file(REMOVE_RECURSE ${runtime})
+endif()
+if(NOT errors STREQUAL "")
+  message("${SCRIPT} on stderr:\n${errors}")
 endif()
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${SCRIPT} ended with ${result}")
 endif()
+
+file(GLOB readmes README.md */README.md */*/README.md */*/*/README.md)
+set(explanations "")
+foreach(file ${readmes})
+  file(READ ${file} text)
+  string(APPEND explanations "${text}")
+endforeach()
+string(REPLACE ";" "\\;" errors "${errors}")
+string(REPLACE "\n" ";" lines "${errors}")
+foreach(line IN LISTS lines)
+  if(NOT line STREQUAL "")
+    string(FIND "${explanations}" "${line}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${SCRIPT} wrote on stderr what no README explains: ${line}")
+    endif()
+  endif()
+endforeach()

@@ -8,6 +8,7 @@
 
 #include "cli/CommonOptions.h"
 #include "linkhold/LinkholdService.h"
+#include "linkhold/dnssd/DnssdLibrary.h"
 #include "platform/kernel/StopSignals.h"
 
 namespace {
@@ -44,6 +45,7 @@ const cli::ProgramText kProgram{
 
 int wmain() {
     namespace id = linkhold::service_identity;
+    linkhold::dnssd::DnssdLibrary::quietCompatibilityWarning();
     // Blocked before any thread exists, so every thread inherits the mask and the signals wait
     // for the waiter below, which ends the service by its own exit path (no work in a handler).
     const sigset_t stops = platform::kernel::blockStopSignals();

@@ -59,4 +59,19 @@ TEST(CommonOptions, AnswersHelpAndVersionAndRefusesWhatTheProgramDoesNotTake) {
     }
 }
 
+// A program's own options follow the common ones under "Options:", where help2man finds them.
+TEST(CommonOptions, HelpListsTheProgramsOwnOptionsWithTheCommonOnes) {
+    cli::ProgramText program = kProgram;
+    program.options = "  --dpi N    resolution\n\npage:\n  --turn N   quarter turns\n";
+    testing::internal::CaptureStdout();
+    cli::writeHelp(program, stdout);
+    std::fflush(stdout);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Usage: sample [FILE]\n\nDraws a sample.\n\nOptions:\n"
+              "  --help     show this help and end\n"
+              "  --version  show the program's name and version and end\n"
+              "  --dpi N    resolution\n\npage:\n  --turn N   quarter turns\n\n"
+              "Environment:\n  SAMPLE_DIR  where\n");
+}
+
 }  // namespace

@@ -1,6 +1,22 @@
 #include "framework/core/Thread.h"
 
 #include <cstdio>
+#include <mutex>
+
+namespace {
+
+// A host that refuses one thread its priority refuses the others too (platform/README.md): said once
+// per program, not once per thread.
+void reportPriorityNotApplied() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::fprintf(stderr,
+                     "thread: this host does not allow the threads' priorities (raising one needs "
+                     "CAP_SYS_NICE); they run at the default priority\n");
+    });
+}
+
+}  // namespace
 
 WindowsThread::WindowsThread(ThreadProcedure procedure, int priority, std::uint8_t stack)
     : procedure_(procedure), priority_(priority), stack_(stack) {}
@@ -16,8 +32,7 @@ bool WindowsThread::start(void* argument) {
         std::fprintf(stderr, "thread: the system refused to create a thread\n");
         return false;
     }
-    if (!setPriority(priority_))
-        std::fprintf(stderr, "thread: priority %d could not be applied; running at the default\n", priority_);
+    if (!setPriority(priority_)) reportPriorityNotApplied();
     kernel_->resume();
     started_ = true;
     return true;

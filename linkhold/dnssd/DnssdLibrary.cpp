@@ -1,6 +1,7 @@
 #include "linkhold/dnssd/DnssdLibrary.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace linkhold::dnssd {
 
@@ -23,6 +24,10 @@ Function as(void* address) {
 DnssdLibrary& DnssdLibrary::process() {
     static DnssdLibrary library(kModuleName);
     return library;
+}
+
+void DnssdLibrary::quietCompatibilityWarning() {
+    ::setenv("AVAHI_COMPAT_NOWARN", "1", 0);
 }
 
 // Its D-Bus layer keeps process-wide state that unloading at exit would leave dangling.

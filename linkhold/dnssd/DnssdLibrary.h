@@ -35,6 +35,10 @@ public:
 
     // The process's library, loaded on first use and kept to the end of the process.
     static DnssdLibrary& process();
+    // Avahi's library warns on stderr, at first use, that it is a compatibility layer, unless
+    // AVAHI_COMPAT_NOWARN is set: sets it for the process, keeping a value the user gave. Call it
+    // before any thread starts (setenv is not safe beside other threads).
+    static void quietCompatibilityWarning();
 
     explicit DnssdLibrary(const std::string& moduleName);
     DnssdLibrary(const DnssdLibrary&) = delete;

@@ -29,6 +29,8 @@ wait_for "$work/sim.out" ready
 background "$BUILD/bin/skiffpane"
 skiffpane=${pids[-1]}
 
+# What each screen shows, as the upgrader passes it (about a minute in all).
+tail -n +1 -f --pid="$sim" "$work/sim.out" | sed -un 's/^  //p'
 wait "$sim" || { echo "the upgrader's script failed:" >&2; tail -n 3 "$work/sim.out" >&2; exit 1; }
 wait "$skiffpane" || { echo "skiffpane did not end with 0" >&2; exit 1; }
 grep -c '^ok' "$work/sim.out" | sed 's/$/ upgrader steps passed/'

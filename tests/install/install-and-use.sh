@@ -35,7 +35,8 @@ for program in "${programs[@]}"; do wanted+=("bin/$program" "share/man/man1/$pro
 for file in "${wanted[@]}" $libdir/pkgconfig/barcodes.pc $libdir/cmake/barcodes/barcodesConfig.cmake \
     $libdir/cmake/barcodes/barcodesConfigVersion.cmake \
     share/skiffpane/translations/Skiffpane/languages.json share/skiffpane/translations/Skiffpane/skiffpane_de.qm \
-    share/doc/printer_apps/README.md share/doc/printer_apps/barcodes/README.md; do
+    share/doc/printer_apps/README.md share/doc/printer_apps/barcodes/README.md \
+    share/doc/printer_apps/examples/shipping-label.png share/doc/printer_apps/skiffpane/examples/upgrade-file-found.png; do
     [ -e "$prefix/$file" ] || fail "$file is not installed"
 done
 # Only what describes the installed tree, and by its installed paths.
@@ -46,6 +47,13 @@ if grep -rlE "build/bin/(linkhold|skiffpane|glyphcast|barcode-render)([^A-Za-z0-
     "$prefix/share/doc"; then
     fail "installed documentation names programs of the build"
 fi
+# By their paths below the prefix, not at the place this installation put them: the documentation of a
+# tree moved elsewhere stays true.
+if grep -rlE "/usr/(bin/(linkhold|skiffpane|glyphcast|barcode-render)|share/skiffpane)|$work" "$prefix/share/doc"; then
+    fail "installed documentation names the prefix it was installed to"
+fi
+grep -qF '`bin/linkhold`' "$prefix/share/doc/printer_apps/linkhold/README.md" ||
+    fail "linkhold/README.md does not name bin/linkhold"
 
 # Each shared library answers to lib<name>.so.MAJOR, with the links a caller and the loader use, and
 # no library of a common name lies among the system's.
@@ -93,6 +101,8 @@ ask() {
         TMPDIR="$asked/tmp" XDG_RUNTIME_DIR="$asked/runtime" UPGRADE_IPC_PREFIX="asked-$$-" QT_QPA_PLATFORM=offscreen \
         "$prefix/bin/$@")
 }
+# A section of the manual page shown last.
+section() { sed -n "/^$1\$/,/^[A-Z]/{/^[A-Z]/!p}" "$work/man.out"; }
 for program in "${programs[@]}"; do
     status=0
     ask "$program" --help >"$work/help.out" 2>"$work/help.err" || status=$?
@@ -100,10 +110,17 @@ for program in "${programs[@]}"; do
     grep -qi '^usage: .*'"$program" "$work/help.out" || fail "$program --help shows no usage"
     grep -qi '^environment:' "$work/help.out" || fail "$program --help names no environment"
     [ "$(ask "$program" --version)" = "$program (printer_apps) $version" ] || fail "$program --version says '$(ask "$program" --version)'"
-    MANWIDTH=80 man -P cat -l "$prefix/share/man/man1/$program.1" >"$work/man.out" 2>"$work/man.err" ||
+    LC_ALL=C MANWIDTH=80 man -P cat -l "$prefix/share/man/man1/$program.1" >"$work/man.out" 2>"$work/man.err" ||
         fail "man -l $program.1: $(cat "$work/man.err")"
     grep -q "^ *$program - " "$work/man.out" && grep -q "printer_apps $version" "$work/man.out" &&
         grep -q "^ENVIRONMENT" "$work/man.out" || fail "the manual page of $program lacks its name, version or environment"
+    # As man-pages(7) lays a page out: DESCRIPTION says what it does, OPTIONS lists every option of its
+    # help (the names before each option's text).
+    section DESCRIPTION | grep -qE '^ +[A-Z][a-z]+ ' && ! section DESCRIPTION | grep -qE '^ +-' ||
+        fail "the manual page of $program does not say what it does under DESCRIPTION, or lists options there"
+    for option in $(grep -E '^  -' "$work/help.out" | sed -E 's/   *[^ -].*//' | grep -oE -- '--?[a-z][a-z0-9-]*'); do
+        section OPTIONS | grep -qE -- "(^| )$option(,| |\$)" || fail "the manual page of $program lacks $option under OPTIONS"
+    done
 done
 while IFS='|' read -r program argument line; do
     status=0

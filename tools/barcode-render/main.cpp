@@ -28,8 +28,10 @@ namespace {
 
 const char kUsage[] =
     "Usage: barcode-render --symbology ID (--data TEXT | --data-file FILE) [options] -o OUT.png\n"
-    "   or: barcode-render --list | --help | --version\n"
-    "\n"
+    "   or: barcode-render --list | --help | --version\n";
+
+// Its options, in groups: the OPTIONS of its manual page.
+const char kOptions[] =
     "  --symbology ID          symbology id (--list shows them)\n"
     "  --data TEXT             the data to encode (UTF-8; other bytes are refused)\n"
     "  --data-file FILE        the data as bytes, each byte one character (ISO 8859-1); - reads standard\n"
@@ -77,17 +79,21 @@ const char kUsage[] =
     "  --mesa-option1 N, --mesa-option2 N           Aztec Mesa options (default 0)\n"
     "  --stacked-option 4-22   GS1 DataBar Expanded segments per row (default 22, the widest row)\n"
     "  --qr-model 1|2          QR Code model (default 2)\n"
-    "  --qr-level L|M|Q|H      QR Code error-correction level (default M)\n"
-    "\n"
-    "A symbol that cannot be made exits with 1 and the library's error code and meaning; a bad\n"
-    "command line (a text that is not UTF-8, a data file that cannot be read) exits with 2.\n";
+    "  --qr-level L|M|Q|H      QR Code error-correction level (default M)\n";
 
 const cli::ProgramText kProgram{
     "barcode-render", kUsage,
-    "Draws one symbol through the barcode library onto a white page with a quiet zone around it, and\n"
-    "writes the page as a PNG.\n",
+    "Draws one symbol of a symbology the barcode library makes (--list names them) through the library's\n"
+    "exported interface onto a white page with a quiet zone around it, and writes the page as a PNG.\n"
+    "Every field of the settings record that a symbology reads has an option; the defaults draw a valid\n"
+    "symbol of every symbology.\n"
+    "\n"
+    "It exits with 0 once the PNG is written. A symbol that cannot be made exits with 1 and the\n"
+    "library's error code and meaning; a bad command line (a text that is not UTF-8, a data file that\n"
+    "cannot be read) exits with 2.\n",
     "  none of its own; fonts of the human-readable text are found through fontconfig\n"
-    "  (FONTCONFIG_FILE, FONTCONFIG_PATH)\n"};
+    "  (FONTCONFIG_FILE, FONTCONFIG_PATH)\n",
+    kOptions};
 
 constexpr int kUnset = INT_MIN;
 
@@ -212,11 +218,11 @@ int Parse(int argc, char** argv, Options& o) {
                            arg == "--variant" || arg == "--human-readable" || arg == "--qr-level" || arg == "-o" ||
                            arg == "--output" || arg == "--data-file";
         if (!known) {
-            std::fprintf(stderr, "barcode-render: unknown option %s\n%s", arg.c_str(), kUsage);
+            std::fprintf(stderr, "barcode-render: unknown option %s\n", arg.c_str());
             return 2;
         }
         if (i + 1 >= argc) {
-            std::fprintf(stderr, "barcode-render: %s needs a value\n%s", arg.c_str(), kUsage);
+            std::fprintf(stderr, "barcode-render: %s needs a value\n", arg.c_str());
             return 2;
         }
         const char* value = argv[++i];
@@ -258,7 +264,7 @@ int Parse(int argc, char** argv, Options& o) {
         }
     }
     if (o.symbology < 0 || (!o.haveData && o.dataFile.empty()) || o.output.empty()) {
-        std::fprintf(stderr, "barcode-render: --symbology, --data (or --data-file) and -o are required\n%s", kUsage);
+        std::fprintf(stderr, "barcode-render: --symbology, --data (or --data-file) and -o are required\n");
         return 2;
     }
     if (o.haveData && !o.dataFile.empty()) {
@@ -474,7 +480,11 @@ int Fail(long error) {
 int main(int argc, char** argv) {
     if (const auto done = cli::answerCommonOptions(kProgram, cli::Arguments::Own, argc, argv)) return *done;
     Options o;
-    if (const int status = Parse(argc, argv, o); status != 0) return status == 1 ? 0 : status;
+    if (const int status = Parse(argc, argv, o); status != 0) {
+        // Why, on the line above; the options are told by --help, not on every refusal.
+        if (status == 2) std::fprintf(stderr, "barcode-render: try --help for the list of options\n");
+        return status == 1 ? 0 : status;
+    }
     if (const int status = TakeTexts(o); status != 0) return status;
     Symbol symbol(o, o.microPdfMode != kUnset ? o.microPdfMode : 0);
     if (!symbol.made()) {

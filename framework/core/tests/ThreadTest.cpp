@@ -3,13 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <linux/capability.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace std::chrono_literals;
@@ -76,6 +84,55 @@ TEST(WindowsThread, RefusedPriorityKeepsTheStoredOne) {
     EXPECT_EQ(thread.priority(), 251);
     EXPECT_TRUE(thread.setPriority(252));
     EXPECT_EQ(thread.priority(), 252);
+}
+
+namespace {
+
+// Takes away the right to raise a priority, as a host without CAP_SYS_NICE has none.
+bool dropNiceCapability() {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+    if (syscall(SYS_capget, &header, data) != 0) return false;
+    data[CAP_TO_INDEX(CAP_SYS_NICE)].effective &= ~CAP_TO_MASK(CAP_SYS_NICE);
+    return syscall(SYS_capset, &header, data) == 0;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Starts two raised threads as Linkhold does (248 and 240) on a host that allows neither, and ends
+// with 0 when what they said is one line that the README quotes word for word.
+[[noreturn]] void startRaisedThreadsAndEnd(const std::string& readme) {
+    if (!dropNiceCapability()) std::exit(2);
+    // The death test reads this process's stderr itself: what the threads say goes to a file first.
+    const int kept = dup(STDERR_FILENO);
+    std::FILE* log = std::tmpfile();
+    if (kept < 0 || log == nullptr || dup2(fileno(log), STDERR_FILENO) < 0) std::exit(2);
+    Work first;
+    Work second;
+    WindowsThread errorLog(untilStopRequested, 248, 0);
+    WindowsThread monitor(untilStopRequested, 240, 0);
+    const bool started = errorLog.start(&first) && monitor.start(&second);
+    errorLog.stop();
+    monitor.stop();
+    std::fflush(stderr);
+    dup2(kept, STDERR_FILENO);
+    std::rewind(log);
+    std::string said;
+    for (int c; (c = std::fgetc(log)) != EOF;) said += static_cast<char>(c);
+    const bool oneLine = std::count(said.begin(), said.end(), '\n') == 1 && said.ends_with('\n');
+    const bool explained = oneLine && readme.find(said.substr(0, said.size() - 1)) != std::string::npos;
+    std::fprintf(stderr, "said: %s", said.c_str());
+    std::exit(started && explained ? 0 : 1);
+}
+
+}  // namespace
+
+TEST(WindowsThreadDeathTest, APriorityTheHostRefusesIsSaidOncePerProgram) {
+    const std::string readme = readFile(PRINTER_SOURCE_DIR "/platform/README.md");
+    EXPECT_EXIT(startRaisedThreadsAndEnd(readme), testing::ExitedWithCode(0), "");
 }
 
 TEST(WindowsThread, StopOfUnstartedThreadDoesNothing) {

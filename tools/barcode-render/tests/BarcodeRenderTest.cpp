@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,6 +67,9 @@ TEST_F(BarcodeRender, BadCommandLinesExitWith2AndSayWhy) {
         const ToolRun run = Render(arguments);
         EXPECT_EQ(run.status, 2) << arguments;
         EXPECT_NE(run.output.find(message), std::string::npos) << run.output;
+        // Why, and where the options are told: not the whole list of them.
+        EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 2) << run.output;
+        EXPECT_TRUE(run.output.ends_with("\nbarcode-render: try --help for the list of options\n")) << run.output;
     }
 }
 
