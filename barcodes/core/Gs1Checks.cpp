@@ -406,7 +406,7 @@ const char* Gs1CheckFault(Gs1Check check) {
         case Gs1Check::kGcpPos2:
             return "does not hold a GS1 company prefix (at least 4 digits) where it belongs";
         case Gs1Check::kYymmd0:
-            return "is not a date (YYMMDD, day 00 for the month)";
+            return "is not a date";
         case Gs1Check::kYymmdd:
             return "is not a date";
         case Gs1Check::kYyyymmdd:

@@ -438,16 +438,33 @@ int DataBarExpanded(BarcodeContext& c, bool composite, DataBarLayout& layout) {
 namespace {
 
 // The element strings of the data: Expanded's and a GS1-128 composite's linear part, and every
-// composite component; the GTIN kinds and EAN/UPC carry digits of their own.
-int VerifyElementStrings(const BarcodeContext& c, DataBarVariant variant) {
+// composite component, verified as one message; the GTIN kinds and EAN/UPC carry digits of their own.
+// Sound data is then taken in its plain form.
+int VerifyElementStrings(BarcodeContext& c, DataBarVariant variant) {
     const bool gs1128 = variant.kind == DataBarKind::kOtherComposite &&
                         (c.variant == '!' || c.variant == 'C' || c.variant == '"' || c.variant == 'D');
-    if (variant.kind == DataBarKind::kExpanded || gs1128)
-        if (const int error = VerifyGs1ElementStrings(LinearPart(c), kGs1Fnc1); error != kNoError) return error;
+    const bool linearGs1 = variant.kind == DataBarKind::kExpanded || gs1128;
     const std::u16string_view data = c.data.view();
     const std::size_t bar = data.find(u'|');
-    if (!variant.composite || bar == std::u16string_view::npos) return kNoError;
-    return VerifyGs1ElementStrings(data.substr(bar + 1), kGs1Fnc1);
+    const bool component = variant.composite && bar != std::u16string_view::npos;
+    const std::u16string_view linear = data.substr(0, bar), rest = component ? data.substr(bar + 1) : u"";
+    const Gs1Fault fault = linearGs1 ? VerifyGs1Message(linear, kGs1Fnc1, rest, bar + 1, component)
+                                     : VerifyGs1Message(u"", kGs1Fnc1, rest, bar + 1, component);
+    if (fault.code != kNoError || (!component && !linearGs1)) return fault.code;
+    const bool plainLinear = !linearGs1 || !Gs1NeedsPlainForm(linear, kGs1Fnc1);
+    if (plainLinear && !Gs1NeedsPlainForm(rest, kGs1Fnc1)) return kNoError;
+    std::u16string plain, part;
+    if (plainLinear)
+        plain.assign(linear);
+    else
+        Gs1PlainForm(linear, kGs1Fnc1, plain);
+    if (component) {
+        Gs1PlainForm(rest, kGs1Fnc1, part);
+        plain += u'|';
+        plain += part;
+    }
+    c.data.Assign(std::u16string_view(plain));
+    return kNoError;
 }
 
 }  // namespace

@@ -195,6 +195,12 @@ bool EncodeCode128(BarcodeContext& c, std::u16string& text, Code128Mode mode, in
             c.error = error;
             return false;
         }
+        if (Gs1NeedsPlainForm(text, kFnc1)) {
+            std::u16string plain;
+            Gs1PlainForm(text, kFnc1, plain);
+            text = std::move(plain);
+        }
+        if (text.find_first_not_of(kFnc1) == std::u16string::npos) return false;  // no element string
         text.insert(0, 1, kFnc1);
     } else if (set == Set::C) {
         text = PadPiecesForSetC(text);

@@ -12,7 +12,8 @@
 #include "barcodes/tests/MatrixTesting.h"
 
 using namespace barcodes::testing;
-using barcodes::kGs1BadCharacter, barcodes::kGs1BadCheckDigit, barcodes::kGs1BadLength;
+using barcodes::kGs1BadCharacter, barcodes::kGs1BadCheckDigit, barcodes::kGs1BadLength, barcodes::kGs1UnknownAi,
+    barcodes::kGs1BadContent, barcodes::kGs1BadCombination;
 
 namespace {
 
@@ -80,6 +81,39 @@ TEST(Gs1ElementStrings, AStringAGs1ParserRejectsIsRefusedWithItsOwnCode) {
         {"a DataBar Expanded composite's component", kDataBar, 'N', u"0198898765432106|0112345678901232",
          kGs1BadCheckDigit},
         {"a Stacked Omnidirectional composite's component", kDataBar, 'L', u"12345|17AB0101", kGs1BadCharacter},
+        // Every AI is one of GS1's syntax dictionary, with its own length: none is taken as it comes.
+        {"AI 01 of 15 digits", kGs1128, 0, u"01123456789012311", kGs1BadLength},
+        {"AI 01 and a letter", kGs1128, 0, u"0112345678901231A", kGs1BadLength},
+        {"an SSCC, FNC1 and a lone 1", kGs1128, 0, u"00106141411234567897" + std::u16string(1, kFnc1) + u"1",
+         kGs1UnknownAi},
+        {"no AI at all", kGs1128, 0, u"HELLO", kGs1UnknownAi},
+        {"an AI GS1 withdrew", kGs1128, 0, u"8100123456", kGs1UnknownAi},
+        {"AI 10 of 21 characters", kGs1128, 0, u"10ABCDEFGHIJKLMNOPQRSTU", kGs1BadLength},
+        {"a GLN's check digit", kGs1128, 0, u"4101234567890127", kGs1BadCheckDigit},
+        {"a GMN's check character pair", kGs1128, 0, u"80131987654Ad4X4bL5ttr2310c2L", kGs1BadCheckDigit},
+        {"a date of month 13", kGs1128, 0, u"010950110153000317251332", kGs1BadContent},
+        {"a country code", kGs1128, 0, u"422999", kGs1BadContent},
+        {"a currency code", kGs1128, 0, u"3910000123", kGs1BadContent},
+        {"a piece beyond its total", kGs1128, 0, u"8006095011015300030302", kGs1BadContent},
+        {"AI 02 with AI 01", kGs1128, 0,
+         u"0109501101530003"
+         u"0209501101530003",
+         kGs1BadCombination},
+        {"AI 10 twice with two values", kGs1128, 0, u"10ABC" + std::u16string(1, kFnc1) + u"10ABD", kGs1BadCombination},
+        {"a signature without a serialised key", kGs1128, 0,
+         u"0109501101530003"
+         u"8030ABCDEF",
+         kGs1BadCombination},
+        {"DataBar Expanded, data without an AI after FNC1", kDataBar, 'M', u"0120012345678909#ABC", kGs1UnknownAi},
+        {"DataBar Expanded, bracketed form with a wrong check digit", kDataBar, 'M', u"(01)20012345678908",
+         kGs1BadCheckDigit},
+        {"DataBar Expanded, a bracket that is not GS1's", kDataBar, 'M', u"(1)20012345678909", kGs1UnknownAi},
+        {"DataBar Expanded, a date that its compressed field cannot hold", kDataBar, 'M',
+         u"0190012345678908310209999911200000", kGs1BadContent},
+        {"a composite's component without an AI", kDataBar, 'N', u"0120012345678909|ABC", kGs1UnknownAi},
+        {"one AI twice across a composite's parts", kComposite, '!', u"0103312345678903#21A|21B", kGs1BadCombination},
+        {"AIs that exclude each other across a composite's parts", kDataBar, 'N', u"0198898765432106|0209501101530003",
+         kGs1BadCombination},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.source);
@@ -104,6 +138,14 @@ TEST(Gs1ElementStrings, SoundStringsAreDrawnAndReadBackAsGiven) {
         {kDataBar, 'M', u"0198898765432106#21A-b/9%_z", Family::DataBarExpanded, "019889876543210621A-b/9%_z"},
         // the set's marks (brackets aside: the reader brackets the AIs)
         {kGs1128, 0, u"21!\"%&'*+,-./:;<=>?_z", Family::Code128, "21!\"%&'*+,-./:;<=>?_z"},
+        // GS1's bracketed syntax is the same symbol as the plain form; an FNC1 after the last element is dropped
+        {kGs1128, 0, u"(01)09501101530003(10)LOT7(21)A\\(1", Family::Code128,
+         "010950110153000310LOT721A1"},  // Plain drops the "("
+        {kDataBar, 'M', u"(01)20012345678909(10)ABC(11)250101", Family::DataBarExpanded,
+         "01200123456789091"
+         "0ABC11250101"},
+        {kDataBar, 'M', u"0120012345678909#10ABC#", Family::DataBarExpanded, "012001234567890910ABC"},
+        {kGs1128, 0, u"010950110153000310LOT7" + std::u16string(1, kFnc1), Family::Code128, "010950110153000310LOT7"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.read);
