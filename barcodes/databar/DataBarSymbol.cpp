@@ -437,21 +437,14 @@ int DataBarExpanded(BarcodeContext& c, bool composite, DataBarLayout& layout) {
 
 namespace {
 
-// The element strings of the data: Expanded's and a GS1-128 composite's linear part, and every
-// composite component, verified as one message; the GTIN kinds and EAN/UPC carry digits of their own.
-// Sound data is then taken in its plain form.
-int VerifyElementStrings(BarcodeContext& c, DataBarVariant variant) {
-    const bool gs1128 = variant.kind == DataBarKind::kOtherComposite &&
-                        (c.variant == '!' || c.variant == 'C' || c.variant == '"' || c.variant == 'D');
-    const bool linearGs1 = variant.kind == DataBarKind::kExpanded || gs1128;
+// Sound data is taken in its plain form.
+int VerifyElementStrings(BarcodeContext& c) {
     const std::u16string_view data = c.data.view();
+    if (const Gs1Fault fault = DataBarMessageFault(c.variant, data); fault.code != kNoError) return fault.code;
     const std::size_t bar = data.find(u'|');
-    const bool component = variant.composite && bar != std::u16string_view::npos;
+    const bool component = DataBarVariantOf(c.variant).composite && bar != std::u16string_view::npos;
     const std::u16string_view linear = data.substr(0, bar), rest = component ? data.substr(bar + 1) : u"";
-    const Gs1Fault fault = linearGs1 ? VerifyGs1Message(linear, kGs1Fnc1, rest, bar + 1, component)
-                                     : VerifyGs1Message(u"", kGs1Fnc1, rest, bar + 1, component);
-    if (fault.code != kNoError || (!component && !linearGs1)) return fault.code;
-    const bool plainLinear = !linearGs1 || !Gs1NeedsPlainForm(linear, kGs1Fnc1);
+    const bool plainLinear = !CarriesElementStrings(c.variant) || !Gs1NeedsPlainForm(linear, kGs1Fnc1);
     if (plainLinear && !Gs1NeedsPlainForm(rest, kGs1Fnc1)) return kNoError;
     std::u16string plain, part;
     if (plainLinear)
@@ -468,6 +461,21 @@ int VerifyElementStrings(BarcodeContext& c, DataBarVariant variant) {
 }
 
 }  // namespace
+
+bool CarriesElementStrings(int letter) {
+    const DataBarVariant variant = DataBarVariantOf(letter);
+    const bool gs1128 = variant.kind == DataBarKind::kOtherComposite &&
+                        (letter == '!' || letter == 'C' || letter == '"' || letter == 'D');
+    return variant.kind == DataBarKind::kExpanded || gs1128;
+}
+
+Gs1Fault DataBarMessageFault(int letter, std::u16string_view data) {
+    const std::size_t bar = data.find(u'|');
+    const bool component = DataBarVariantOf(letter).composite && bar != std::u16string_view::npos;
+    const std::u16string_view linear = data.substr(0, bar), rest = component ? data.substr(bar + 1) : u"";
+    if (CarriesElementStrings(letter)) return VerifyGs1Message(linear, kGs1Fnc1, rest, bar + 1, component);
+    return VerifyGs1Message(u"", kGs1Fnc1, rest, bar + 1, component);
+}
 
 void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_t* data, const char16_t* text) {
     c.error = kNoError;
@@ -499,7 +507,7 @@ void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_
     c.data.Assign(data);
     c.text.Assign(text != nullptr ? text : u"");
     const DataBarVariant variant = DataBarVariantOf(s.variant);
-    if (const int error = VerifyElementStrings(c, variant); error != kNoError) {
+    if (const int error = VerifyElementStrings(c); error != kNoError) {
         c.error = error;
         return;
     }

@@ -17,6 +17,7 @@
 #include "barcodes/BarcodeValues.h"
 #include "barcodes/MicroPdfSizeMode.h"
 #include "barcodes/SymbologyId.h"
+#include "barcodes/DataFault.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "cli/CommonOptions.h"
 #include "platform/gdi/CairoDeviceContext.h"
@@ -77,6 +78,11 @@ const char kUsage[] =
     "  --stacked-option 4-22   GS1 DataBar Expanded segments per row (default 22, the widest row)\n"
     "  --qr-model 1|2          QR Code model (default 2)\n"
     "  --qr-level L|M|Q|H      QR Code error-correction level (default M)\n"
+    "\n"
+    "GS1 symbologies take GS1 element strings, FNC1 written as U+0081 (GS1-128) or \"#\" (DataBar and\n"
+    "composites), or GS1's bracketed syntax, which needs no FNC1:\n"
+    "  barcode-render --symbology 14 --data '(01)09501101530003(17)250101(10)LOT7' -o label.png\n"
+    "  barcode-render --symbology 43 --variant M --data '0109501101530003#10LOT7' -o label.png\n"
     "\n"
     "A symbol that cannot be made exits with 1 and the library's error code and meaning; a bad\n"
     "command line (a text that is not UTF-8, a data file that cannot be read) exits with 2.\n";
@@ -444,9 +450,14 @@ Point AnchorPoint(Symbol& symbol, const Options& o, Point corner, int pageW, int
     return {corner.x + a.x - b.x, corner.y + a.y - b.y};
 }
 
-int Fail(long error) {
+// The library's code with what to change in the data where the data shows the fault (the AI, its
+// place and its rule; the character and its place), else the code's meaning.
+int Fail(long error, const Options& o) {
+    const int variant = o.variant != kUnset ? o.variant : DefaultVariant(o.symbology);
+    const barcodes::DataFault fault = barcodes::FindDataFault(o.symbology, variant, o.units);
+    const bool named = fault.code == error && !fault.text.empty();
     std::fprintf(stderr, "barcode-render: error %ld: %s\n", error,
-                 barcodes::BarcodeErrorMeaning(static_cast<int>(error)));
+                 named ? fault.text.c_str() : barcodes::BarcodeErrorMeaning(static_cast<int>(error)));
     return 1;
 }
 
@@ -464,7 +475,7 @@ int main(int argc, char** argv) {
     }
     if (o.microPdfMode == kUnset) symbol.ChooseSizeMode();
     const long size = symbol.Measure();
-    if (size < 0) return Fail(size);
+    if (size < 0) return Fail(size, o);
     const auto [w, h] = barcodes::UnpackSymbolSize(size);
     if (w == 0 || h == 0) {
         std::fprintf(stderr, "barcode-render: the library made a symbol of no size from this data\n");
@@ -482,7 +493,7 @@ int main(int argc, char** argv) {
     const int cornerY[] = {quiet, quiet + w, quiet + h, quiet};
     const Point corner{cornerX[o.orientation], cornerY[o.orientation]};
     const Point at = AnchorPoint(symbol, o, corner, pageW, pageH);
-    if (const int drawn = symbol.Draw(page, at.x, at.y, o.anchor); drawn != 0) return Fail(drawn);
+    if (const int drawn = symbol.Draw(page, at.x, at.y, o.anchor); drawn != 0) return Fail(drawn, o);
     if (!WritePage(page, o.output)) {
         std::fprintf(stderr, "barcode-render: cannot write %s\n", o.output.c_str());
         return 1;
