@@ -52,7 +52,7 @@ void CopyAi(char out[5], std::u16string_view digits) {
     out[n] = 0;
 }
 
-std::size_t FixedLength(const Gs1Ai& a) {
+std::size_t LongestLength(const Gs1Ai& a) {
     std::size_t n = 0;
     for (std::size_t k = 0; k < a.count; ++k) n += a.parts[k].max;
     return n;
@@ -133,7 +133,7 @@ private:
             const std::size_t start = i + entry->length;
             const std::size_t end = std::min(t.find(fnc1_, start), t.size());
             std::size_t stop = end;
-            if (entry->predefined) stop = std::min(end, start + FixedLength(*entry));
+            if (entry->predefined) stop = std::min(end, start + LongestLength(*entry));
             if (!Add(*entry, rest, offset + i, offset + start, t.substr(start, stop - start))) return false;
             previous = &elements_[count_ - 1];
             separated = stop == end;
@@ -196,6 +196,7 @@ private:
     // the value is used up.
     bool CheckComponents(const Element& e) {
         const std::u16string_view v = e.value;
+        if (v.size() > LongestLength(*e.entry)) return WrongLength(e, Gs1Rule::kTooLong);
         std::size_t pos = 0;
         for (std::size_t k = 0; k < e.entry->count; ++k) {
             const Gs1Component& part = e.entry->parts[k];
@@ -223,7 +224,7 @@ private:
     bool WrongLength(const Element& e, Gs1Rule rule) {
         fault_.given = e.value.size();
         fault_.takesMin = ShortestLength(*e.entry);
-        fault_.takesMax = FixedLength(*e.entry);
+        fault_.takesMax = LongestLength(*e.entry);
         fault_.type = e.entry->parts[0].type;
         return FailAt(e, rule, kGs1BadLength, 0, e.value);
     }
