@@ -28,26 +28,13 @@ DataFault FromGs1(const Gs1Fault& f) {
     return d;
 }
 
-void AppendUtf8(std::string& out, char16_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // "EAN-13 takes digits only: "A" at 8".
 DataFault CharacterFault(int code, const char* name, const char* takes, std::u16string_view data, std::size_t at) {
     DataFault d;
     d.code = code;
     d.position = at;
     d.text = std::string(name) + " takes " + takes + ": \"";
-    AppendUtf8(d.text, data[at]);
+    AppendUtf8(d.text, data.substr(at, 1));
     d.text += "\" at " + std::to_string(at);
     return d;
 }

@@ -14,6 +14,7 @@
 #include "barcodes/core/Gs1AiTable.h"
 #include "barcodes/core/Gs1Checks.h"
 #include "barcodes/core/Gs1ElementStrings.h"
+#include "barcodes/tests/Gs1Testing.h"
 #include "barcodes/tests/MatrixTesting.h"
 #include "platform/gdi/CairoDeviceContext.h"
 
@@ -429,13 +430,6 @@ long Measured(const std::string& data) {
     return size < 0 ? size : 0;
 }
 
-std::string Plain(const std::string& s) {
-    std::string out;
-    for (char ch : s)
-        if (ch != '(' && ch != ')' && ch != '\x1d') out += ch;
-    return out;
-}
-
 }  // namespace
 
 TEST(Gs1EveryAi, SoundValuesAreDrawnAndReadBackAndFaultsGetTheirCodes) {
@@ -458,7 +452,7 @@ TEST(Gs1EveryAi, SoundValuesAreDrawnAndReadBackAndFaultsGetTheirCodes) {
                 EXPECT_EQ(drawn.error, 0);
                 const std::optional<std::string> read =
                     drawn.error == 0 ? DecodeWithZxing(drawn.image, Family::Code128) : std::nullopt;
-                EXPECT_EQ(read.has_value() ? Plain(*read) : "(not read)", data);
+                EXPECT_EQ(read.has_value() ? Gs1Plain(*read) : "(not read)", data);
             }
             // one character more than the longest, one fewer than the shortest
             if (longest) {

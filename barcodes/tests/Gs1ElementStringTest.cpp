@@ -9,6 +9,7 @@
 
 #include "barcodes/BarcodeError.h"
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/tests/Gs1Testing.h"
 #include "barcodes/tests/MatrixTesting.h"
 
 using namespace barcodes::testing;
@@ -34,14 +35,6 @@ struct Handle : RecordHandle {
         value = barcodes::CreateBarCode(api, o);
     }
 };
-
-// zxing-cpp brackets the AIs of what it reads and may end a variable-length field with GS.
-std::string Plain(const std::string& s) {
-    std::string out;
-    for (char ch : s)
-        if (ch != '(' && ch != ')' && ch != '\x1d') out += ch;
-    return out;
-}
 
 }  // namespace
 
@@ -140,7 +133,7 @@ TEST(Gs1ElementStrings, SoundStringsAreDrawnAndReadBackAsGiven) {
         {kGs1128, 0, u"21!\"%&'*+,-./:;<=>?_z", Family::Code128, "21!\"%&'*+,-./:;<=>?_z"},
         // GS1's bracketed syntax is the same symbol as the plain form; an FNC1 after the last element is dropped
         {kGs1128, 0, u"(01)09501101530003(10)LOT7(21)A\\(1", Family::Code128,
-         "010950110153000310LOT721A1"},  // Plain drops the "("
+         "010950110153000310LOT721A1"},  // Gs1Plain drops the "("
         {kDataBar, 'M', u"(01)20012345678909(10)ABC(11)250101", Family::DataBarExpanded,
          "01200123456789091"
          "0ABC11250101"},
@@ -157,6 +150,6 @@ TEST(Gs1ElementStrings, SoundStringsAreDrawnAndReadBackAsGiven) {
         ASSERT_EQ(drawn.error, 0);
         const std::optional<std::string> read = DecodeWithZxing(drawn.image, k.family);
         ASSERT_TRUE(read.has_value());
-        EXPECT_EQ(Plain(*read), k.read);
+        EXPECT_EQ(Gs1Plain(*read), k.read);
     }
 }
