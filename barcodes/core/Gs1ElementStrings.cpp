@@ -19,17 +19,17 @@ constexpr AlphabetIndex kSet64(u"-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghi
 
 // The place of the first character outside the component's set, npos where there is none.
 std::size_t OutsideSet(char type, std::u16string_view v) {
+    if (type == 'N') {
+        for (std::size_t i = 0; i < v.size(); ++i)
+            if (!IsDigit(v[i])) return i;
+        return std::u16string_view::npos;
+    }
+    const AlphabetIndex& set = type == 'X' ? kSet82 : type == 'Y' ? kSet39 : kSet64;
     std::size_t padding = v.size();
     if (type == 'Z')
         while (padding > 0 && v[padding - 1] == u'=') --padding;
-    for (std::size_t i = 0; i < padding; ++i) {
-        const char16_t c = v[i];
-        const bool in = type == 'N'   ? IsDigit(c)
-                        : type == 'X' ? kSet82(c) >= 0
-                        : type == 'Y' ? kSet39(c) >= 0
-                                      : kSet64(c) >= 0;
-        if (!in) return i;
-    }
+    for (std::size_t i = 0; i < padding; ++i)
+        if (set(v[i]) < 0) return i;
     return std::u16string_view::npos;
 }
 
@@ -66,25 +66,28 @@ std::size_t ShortestLength(const Gs1Ai& a) {
 }
 
 // An AI of the ex= list: "310n" stands for 3100-3109.
-bool ListedIn(const char* list, const char* ai) {
-    const std::size_t n = std::strlen(ai);
+bool ListedIn(const char* list, const char* ai, std::size_t n) {
     for (const char* p = list; *p != 0;) {
-        const char* end = std::strchr(p, ',');
-        if (end == nullptr) end = p + std::strlen(p);
-        bool same = static_cast<std::size_t>(end - p) == n;
+        std::size_t length = 0;
+        while (p[length] != 0 && p[length] != ',') ++length;
+        bool same = length == n;
         for (std::size_t i = 0; same && i < n; ++i) same = p[i] == ai[i] || p[i] == 'n';
         if (same) return true;
-        p = *end == ',' ? end + 1 : end;
+        p += p[length] == ',' ? length + 1 : length;
     }
     return false;
 }
 
+// Plain members without initializers: a reader's array of them costs nothing until it is filled.
 struct Element {
     const Gs1Ai* entry;
     char ai[5];
+    std::uint32_t key;       // the AI's digits and their count, to compare AIs at once
     std::size_t position;    // of the AI in the data as given
     std::size_t valueStart;  // of the value in the data as given
-    std::u16string_view value;
+    const char16_t* valueData;
+    std::size_t valueSize;
+    std::u16string_view value() const { return {valueData, valueSize}; }
 };
 
 // The elements of a message, read part by part, and its first fault.
@@ -99,7 +102,7 @@ public:
     void CheckMessage() {
         for (std::size_t b = 0; b < count_ && !fault_.code; ++b)
             for (std::size_t a = 0; a < b && !fault_.code; ++a) CheckPair(elements_[a], elements_[b]);
-        if (!fault_.code) CheckSignature();
+        if (!fault_.code && signed_) CheckSignature();
     }
     const Gs1Fault& fault() const { return fault_; }
     std::size_t count() const { return count_; }
@@ -186,16 +189,20 @@ private:
         Element& e = elements_[count_++];
         e.entry = &entry;
         CopyAi(e.ai, aiText.substr(0, entry.length));
+        e.key = entry.length;
+        for (std::size_t i = 0; i < entry.length; ++i) e.key = e.key * 10 + static_cast<std::uint32_t>(e.ai[i] - '0');
+        signed_ = signed_ || std::strcmp(e.ai, "8030") == 0;
         e.position = position;
         e.valueStart = valueStart;
-        e.value = value;
+        e.valueData = value.data();
+        e.valueSize = value.size();
         return CheckComponents(e);
     }
 
     // Each component takes its length from the front of the value; optional ones may be left out once
     // the value is used up.
     bool CheckComponents(const Element& e) {
-        const std::u16string_view v = e.value;
+        const std::u16string_view v = e.value();
         if (v.size() > LongestLength(*e.entry)) return WrongLength(e, Gs1Rule::kTooLong);
         std::size_t pos = 0;
         for (std::size_t k = 0; k < e.entry->count; ++k) {
@@ -222,11 +229,11 @@ private:
     }
 
     bool WrongLength(const Element& e, Gs1Rule rule) {
-        fault_.given = e.value.size();
+        fault_.given = e.valueSize;
         fault_.takesMin = ShortestLength(*e.entry);
         fault_.takesMax = LongestLength(*e.entry);
         fault_.type = e.entry->parts[0].type;
-        return FailAt(e, rule, kGs1BadLength, 0, e.value);
+        return FailAt(e, rule, kGs1BadLength, 0, e.value());
     }
 
     // The characters of an AI of predefined length up to the next FNC1, when no AI follows it.
@@ -234,17 +241,20 @@ private:
         const std::size_t start = e.valueStart - offset;
         const std::size_t end = std::min(t.find(fnc1_, start), t.size());
         Element longer = e;
-        longer.value = t.substr(start, end - start);
+        const std::u16string_view longerValue = t.substr(start, end - start);
+        longer.valueData = longerValue.data();
+        longer.valueSize = longerValue.size();
         --count_;
         return WrongLength(longer, Gs1Rule::kTooLong);
     }
 
     void CheckPair(const Element& a, const Element& b) {
-        if (std::strcmp(a.ai, b.ai) == 0) {
-            if (a.value != b.value) FailPair(b, a, Gs1Rule::kTwice);
+        if (a.key == b.key) {
+            if (a.value() != b.value()) FailPair(b, a, Gs1Rule::kTwice);
             return;
         }
-        if (ListedIn(a.entry->excluded, b.ai) || ListedIn(b.entry->excluded, a.ai)) FailPair(b, a, Gs1Rule::kExcluded);
+        if (ListedIn(a.entry->excluded, b.ai, b.entry->length) || ListedIn(b.entry->excluded, a.ai, a.entry->length))
+            FailPair(b, a, Gs1Rule::kExcluded);
     }
 
     bool Has(std::string_view ai) const {
@@ -272,13 +282,13 @@ private:
             if (all) return;
             p = end + 1;
         }
-        FailAt(*signature, Gs1Rule::kNoSignedKey, kGs1BadCombination, 0, signature->value);
+        FailAt(*signature, Gs1Rule::kNoSignedKey, kGs1BadCombination, 0, signature->value());
     }
 
     void FailPair(const Element& later, const Element& earlier, Gs1Rule rule) {
         std::memcpy(fault_.other, earlier.ai, sizeof fault_.other);
         fault_.otherPosition = earlier.position;
-        FailAt(later, rule, kGs1BadCombination, 0, later.value);
+        FailAt(later, rule, kGs1BadCombination, 0, later.value());
     }
 
     bool FailAt(const Element& e, Gs1Rule rule, int code, std::size_t inValue, std::u16string_view value) {
@@ -300,6 +310,7 @@ private:
     Gs1Fault fault_;
     Element elements_[kMostElements];
     std::size_t count_ = 0;
+    bool signed_ = false;  // AI 8030 given
     char16_t arena_[kArena];
     std::size_t used_ = 0;
 };
@@ -409,7 +420,7 @@ void Gs1PlainForm(std::u16string_view text, char16_t fnc1, std::u16string& plain
         const Element& e = reader.element(i);
         if (i > 0 && !reader.element(i - 1).entry->predefined) plain += fnc1;
         for (const char* p = e.ai; *p != 0; ++p) plain += static_cast<char16_t>(*p);
-        plain.append(e.value);
+        plain.append(e.value());
     }
 }
 
