@@ -330,7 +330,8 @@ const char* SetName(char type) {
 
 std::string LengthText(const Gs1Fault& f) {
     const bool digits = f.type == 'N' && AllDigits(f.value);
-    std::string s = f.given == 0 ? "no data" : std::to_string(f.given) + (digits ? " digits" : " characters");
+    const char* unit = digits ? (f.given == 1 ? " digit" : " digits") : (f.given == 1 ? " character" : " characters");
+    std::string s = f.given == 0 ? "no data" : std::to_string(f.given) + unit;
     s += ", it takes ";
     if (f.takesMin == f.takesMax)
         s += std::to_string(f.takesMax);
