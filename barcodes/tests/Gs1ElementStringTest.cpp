@@ -153,3 +153,40 @@ TEST(Gs1ElementStrings, SoundStringsAreDrawnAndReadBackAsGiven) {
         EXPECT_EQ(Gs1Plain(*read), k.read);
     }
 }
+
+// GS1's bracketed syntax and an FNC1 after the last element string make the very symbol of the plain
+// form, in each GS1 symbology and in both parts of a composite.
+TEST(Gs1ElementStrings, TheBracketedFormAndATrailingFnc1MakeThePlainFormsSymbol) {
+    const std::u16string fnc1(1, kFnc1);
+    struct Case {
+        const char* source;
+        int symbology, variant;
+        std::u16string given, plain;
+    };
+    const Case cases[] = {
+        {"GS1-128, FNC1 after AI 10 only", kGs1128, 0, u"(01)09501101530003(10)LOT7(17)250131",
+         u"010950110153000310LOT7" + fnc1 + u"17250131"},
+        {"GS1-128, a \"(\" of the data", kGs1128, 0, u"(21)A\\(1(10)B", u"21A(1" + fnc1 + u"10B"},
+        {"GS1-128, FNC1 last", kGs1128, 0, u"010950110153000310LOT7" + fnc1, u"010950110153000310LOT7"},
+        {"DataBar Expanded", kDataBar, 'M', u"(01)98898765432106(3202)012345(15)991231",
+         u"0198898765432106320201234515991231"},
+        {"DataBar Expanded, FNC1 last", kDataBar, 'M', u"0120012345678909#10ABC#", u"0120012345678909#10ABC"},
+        {"a GS1-128 composite, both parts bracketed", kComposite, '!', u"(01)03312345678903(10)AB|(21)X(22)Y",
+         u"010331234567890310AB|21X#22Y"},
+        {"a DataBar Expanded composite, FNC1 last in the component", kDataBar, 'N', u"0198898765432106|10ABC#",
+         u"0198898765432106|10ABC"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.source);
+        SymbolOptions o;
+        o.symbology = k.symbology;
+        o.variant = k.variant;
+        o.stackedOption = 22;
+        o.textPlacement = 0;  // the bars: a text shows the data as given
+        const DrawnSymbol given = DrawSymbol(o, k.given), plain = DrawSymbol(o, k.plain);
+        ASSERT_EQ(given.error, 0);
+        ASSERT_EQ(plain.error, 0);
+        EXPECT_EQ(given.image.width, plain.image.width);
+        EXPECT_TRUE(given.image.pixels == plain.image.pixels);
+    }
+}
