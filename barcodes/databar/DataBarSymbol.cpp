@@ -474,7 +474,15 @@ Gs1Fault DataBarMessageFault(int letter, std::u16string_view data) {
     const bool component = DataBarVariantOf(letter).composite && bar != std::u16string_view::npos;
     const std::u16string_view linear = data.substr(0, bar), rest = component ? data.substr(bar + 1) : u"";
     if (CarriesElementStrings(letter)) return VerifyGs1Message(linear, kGs1Fnc1, rest, bar + 1, component);
-    return VerifyGs1Message(u"", kGs1Fnc1, rest, bar + 1, component);
+    // The GTIN kinds carry AI 01, which the component's element strings must agree with.
+    GtinNumber number;
+    const DataBarKind kind = DataBarVariantOf(letter).kind;
+    if (!component || kind == DataBarKind::kOtherComposite || GtinDigits(linear, number) != kNoError)
+        return VerifyGs1Message(u"", kGs1Fnc1, rest, bar + 1, component);
+    char16_t gtin[16] = u"01";
+    std::copy(number.digits, number.digits + 13, gtin + 2);
+    gtin[15] = static_cast<char16_t>(u'0' + Gs1Gtin14CheckDigit(number.view()));
+    return VerifyGs1Message({gtin, 16}, kGs1Fnc1, rest, bar + 1, true);
 }
 
 void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_t* data, const char16_t* text) {

@@ -107,6 +107,11 @@ TEST(Gs1ElementStrings, AStringAGs1ParserRejectsIsRefusedWithItsOwnCode) {
         {"one AI twice across a composite's parts", kComposite, '!', u"0103312345678903#21A|21B", kGs1BadCombination},
         {"AIs that exclude each other across a composite's parts", kDataBar, 'N', u"0198898765432106|0209501101530003",
          kGs1BadCombination},
+        // an Omnidirectional composite's number is AI 01 of the message
+        {"another GTIN in an Omnidirectional composite's component", kDataBar, 'F', u"12345|0109501101530003",
+         kGs1BadCombination},
+        {"AI 02 in an Omnidirectional composite's component", kDataBar, 'F', u"12345|0209501101530003",
+         kGs1BadCombination},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.source);
