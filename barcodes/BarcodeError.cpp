@@ -54,13 +54,21 @@ const char* BarcodeErrorMeaning(int code) {
         case kDataBarCannotEncode:
             return "the GS1 DataBar or composite data cannot be encoded";
         case kGs1BadCharacter:
-            return "a GS1 AI's data has a character outside the GS1 AI character set (in AIs of fixed "
-                   "length a character other than a digit)";
+            return "a GS1 AI's data has a character outside its set (digits, GS1's 82- or 39-character set, or "
+                   "base64url, as GS1's syntax dictionary gives the AI)";
         case kGs1BadLength:
-            return "a GS1 AI of fixed length (00-04, 11-20, 31-36, 41) has the wrong number of digits";
+            return "a GS1 AI's data is shorter or longer than the AI takes";
         case kGs1BadCheckDigit:
-            return "a check digit given with the data is wrong: a GTIN's (AI 01 or 02, GTIN-14, EAN, UPC) or an "
-                   "SSCC's (AI 00)";
+            return "a check digit given with the data is wrong: a GS1 AI's (a GTIN, SSCC, GLN... or a check "
+                   "character pair), or a GTIN's given with a GTIN-14, EAN or UPC number";
+        case kGs1UnknownAi:
+            return "the GS1 data does not begin with an AI of GS1's syntax dictionary there, or its bracketed "
+                   "form is not GS1's bracketed syntax";
+        case kGs1BadContent:
+            return "a GS1 AI's data fails its content check (a date, a time, a country or currency code...)";
+        case kGs1BadCombination:
+            return "the GS1 element strings break a rule of the message: AIs that exclude each other, one AI "
+                   "twice with two values, or a digital signature (AI 8030) without a serialised key";
         default:
             return "unknown error";
     }

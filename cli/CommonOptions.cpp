@@ -15,6 +15,7 @@ void writeHelp(const ProgramText& program, std::FILE* to) {
                  "%s\n"
                  "Environment:\n%s",
                  program.usage, program.about, program.options, program.environment);
+    if (*program.examples != '\0') std::fprintf(to, "\nExamples:\n%s", program.examples);
 }
 
 std::optional<int> answerCommonOptions(const ProgramText& program, Arguments takes, int argc, char** argv) {

@@ -16,6 +16,9 @@ struct ProgramText {
     // Its own options, listed after --help and --version (an indented line each, in groups under a
     // "name:" line if it likes), ending with a newline; help2man makes them the manual's OPTIONS.
     const char* options = "";
+    // Command lines a user may copy, an indented line each after a line that says what they show,
+    // ending with a newline; help2man makes them the manual's EXAMPLES.
+    const char* examples = "";
 };
 
 // What the program takes besides --help and --version.

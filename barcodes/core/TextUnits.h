@@ -43,4 +43,21 @@ inline bool ToBytes(std::u16string_view text, std::string& bytes) {
     return true;
 }
 
+// Units as UTF-8, for messages (a unit of a surrogate pair stands alone: the messages quote one
+// character of the data).
+inline void AppendUtf8(std::string& out, std::u16string_view text) {
+    for (const char16_t c : text) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+}
+
 }  // namespace barcodes

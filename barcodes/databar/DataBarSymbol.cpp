@@ -437,20 +437,53 @@ int DataBarExpanded(BarcodeContext& c, bool composite, DataBarLayout& layout) {
 
 namespace {
 
-// The element strings of the data: Expanded's and a GS1-128 composite's linear part, and every
-// composite component; the GTIN kinds and EAN/UPC carry digits of their own.
-int VerifyElementStrings(const BarcodeContext& c, DataBarVariant variant) {
-    const bool gs1128 = variant.kind == DataBarKind::kOtherComposite &&
-                        (c.variant == '!' || c.variant == 'C' || c.variant == '"' || c.variant == 'D');
-    if (variant.kind == DataBarKind::kExpanded || gs1128)
-        if (const int error = VerifyGs1ElementStrings(LinearPart(c), kGs1Fnc1); error != kNoError) return error;
+// Sound data is taken in its plain form.
+int VerifyElementStrings(BarcodeContext& c) {
     const std::u16string_view data = c.data.view();
+    if (const Gs1Fault fault = DataBarMessageFault(c.variant, data); fault.code != kNoError) return fault.code;
     const std::size_t bar = data.find(u'|');
-    if (!variant.composite || bar == std::u16string_view::npos) return kNoError;
-    return VerifyGs1ElementStrings(data.substr(bar + 1), kGs1Fnc1);
+    const bool component = DataBarVariantOf(c.variant).composite && bar != std::u16string_view::npos;
+    const std::u16string_view linear = data.substr(0, bar), rest = component ? data.substr(bar + 1) : u"";
+    const bool plainLinear = !CarriesElementStrings(c.variant) || !Gs1NeedsPlainForm(linear, kGs1Fnc1);
+    if (plainLinear && !Gs1NeedsPlainForm(rest, kGs1Fnc1)) return kNoError;
+    std::u16string plain, part;
+    if (plainLinear)
+        plain.assign(linear);
+    else
+        Gs1PlainForm(linear, kGs1Fnc1, plain);
+    if (component) {
+        Gs1PlainForm(rest, kGs1Fnc1, part);
+        plain += u'|';
+        plain += part;
+    }
+    c.data.Assign(std::u16string_view(plain));
+    return kNoError;
 }
 
 }  // namespace
+
+bool CarriesElementStrings(int letter) {
+    const DataBarVariant variant = DataBarVariantOf(letter);
+    const bool gs1128 = variant.kind == DataBarKind::kOtherComposite &&
+                        (letter == '!' || letter == 'C' || letter == '"' || letter == 'D');
+    return variant.kind == DataBarKind::kExpanded || gs1128;
+}
+
+Gs1Fault DataBarMessageFault(int letter, std::u16string_view data) {
+    const std::size_t bar = data.find(u'|');
+    const bool component = DataBarVariantOf(letter).composite && bar != std::u16string_view::npos;
+    const std::u16string_view linear = data.substr(0, bar), rest = component ? data.substr(bar + 1) : u"";
+    if (CarriesElementStrings(letter)) return VerifyGs1Message(linear, kGs1Fnc1, rest, bar + 1, component);
+    // The GTIN kinds carry AI 01, which the component's element strings must agree with.
+    GtinNumber number;
+    const DataBarKind kind = DataBarVariantOf(letter).kind;
+    if (!component || kind == DataBarKind::kOtherComposite || GtinDigits(linear, number) != kNoError)
+        return VerifyGs1Message(u"", kGs1Fnc1, rest, bar + 1, component);
+    char16_t gtin[16] = u"01";
+    std::copy(number.digits, number.digits + 13, gtin + 2);
+    gtin[15] = static_cast<char16_t>(u'0' + Gs1Gtin14CheckDigit(number.view()));
+    return VerifyGs1Message({gtin, 16}, kGs1Fnc1, rest, bar + 1, true);
+}
 
 void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_t* data, const char16_t* text) {
     c.error = kNoError;
@@ -482,7 +515,7 @@ void EncodeGs1DataBar(BarcodeContext& c, const BarcodeSettings& s, const char16_
     c.data.Assign(data);
     c.text.Assign(text != nullptr ? text : u"");
     const DataBarVariant variant = DataBarVariantOf(s.variant);
-    if (const int error = VerifyElementStrings(c, variant); error != kNoError) {
+    if (const int error = VerifyElementStrings(c); error != kNoError) {
         c.error = error;
         return;
     }

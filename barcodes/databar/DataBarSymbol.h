@@ -6,6 +6,7 @@
 
 #include "barcodes/BarcodeSettings.h"
 #include "barcodes/core/BarcodeContext.h"
+#include "barcodes/core/Gs1ElementStrings.h"
 #include "barcodes/databar/DataBarExpanded.h"
 #include "platform/gdi/Gdi.h"
 
@@ -19,6 +20,13 @@ struct DataBarVariant {
 };
 // The kind a variant letter names; GS1-128 and EAN/UPC composite letters give kOtherComposite.
 DataBarVariant DataBarVariantOf(int letter);
+
+// Whether the kind's linear data is GS1 element strings (Expanded, the GS1-128 composites), not a GTIN
+// or EAN/UPC number.
+bool CarriesElementStrings(int letter);
+// The first fault of the element strings of the data: the linear part's where it carries them, and a
+// composite's component, verified as one message.
+Gs1Fault DataBarMessageFault(int letter, std::u16string_view data);
 
 // One row of the stack: its elements, where it starts (modules from the symbol's left edge), how high.
 struct DataBarPlacedRow {

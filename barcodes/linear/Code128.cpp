@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "barcodes/BarcodeError.h"
+#include "barcodes/BarcodeValues.h"
 #include "barcodes/core/CheckDigits.h"
 #include "barcodes/core/Gs1ElementStrings.h"
 #include "barcodes/core/TextUnits.h"
@@ -183,7 +184,7 @@ bool EncodeCode128(BarcodeContext& c, std::u16string& text, Code128Mode mode, in
 
     if (mode != Code128Mode::Plain) {
         // A GTIN-14 carries its check digit whatever the setting: without it AI 01 is a digit short.
-        if (check == 2 || mode == Code128Mode::Gtin14) {
+        if (check == kCheckDigitAlternate || mode == Code128Mode::Gtin14) {
             const int digit = UpcEanCheckDigit(text);
             if (digit < 0) return false;  // a mod-10 check digit needs digits
             c.checkCharacter = static_cast<char16_t>(u'0' + digit);
@@ -195,6 +196,12 @@ bool EncodeCode128(BarcodeContext& c, std::u16string& text, Code128Mode mode, in
             c.error = error;
             return false;
         }
+        if (Gs1NeedsPlainForm(text, kFnc1)) {
+            std::u16string plain;
+            Gs1PlainForm(text, kFnc1, plain);
+            text = std::move(plain);
+        }
+        if (text.find_first_not_of(kFnc1) == std::u16string::npos) return false;  // no element string
         text.insert(0, 1, kFnc1);
     } else if (set == Set::C) {
         text = PadPiecesForSetC(text);

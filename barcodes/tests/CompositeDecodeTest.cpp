@@ -38,7 +38,7 @@ std::string Plain(std::string s) {
 TEST(CompositeDecode, ReadersGetTheLinearPartInEveryOrientation) {
     const DecodeCase cases[] = {
         {'!', u"0103312345678903|10ABC", 0, Family::Code128, "0103312345678903"},
-        {'C', u"0103312345678903#10AB12|21" + std::u16string(60, u'X'), 0, Family::Code128,
+        {'C', u"0103312345678903#10AB12|91" + std::u16string(60, u'X'), 0, Family::Code128,
          "0103312345678903"
          "10AB12"},
         {'"', u"0103312345678903|10ABC", 0, Family::Code128, "0103312345678903"},
@@ -83,14 +83,21 @@ long Create(YBarcodeInterface& api, int variant, int orientation, int placement,
     return barcodes::CreateBarCode(api, o);
 }
 
+// AI 91 with 90 digits, n times with FNC1 between: sound, and more than any component holds at 26.
+std::u16string Ai91Again(int n) {
+    std::u16string s;
+    for (int i = 0; i < n; ++i) s += (i > 0 ? u"#91" : u"91") + std::u16string(90, u'1');
+    return s;
+}
+
 TEST(CompositeErrors, NothingIsDrawnOnError) {
     const struct {
         int variant;
         std::u16string data;
         long expected;
-    } cases[] = {{'!', u"10" + std::u16string(47, u'A') + u"|21X", -60},
-                 {'"', u"10|21X", -61},
-                 {'!', u"0103312345678903|90" + std::u16string(2359, u'1'), -62},
+    } cases[] = {{'!', u"10" + std::u16string(20, u'A') + u"#240" + std::u16string(19, u'A') + u"#22A|21X", -60},
+                 {'"', u"10|21X", -64},
+                 {'!', u"0103312345678903|" + Ai91Again(26), -62},
                  {'$', u"1234567890128|21X", -60},
                  {'&', u"01234567890|21X", -62}};
     YBarcodeInterface api;

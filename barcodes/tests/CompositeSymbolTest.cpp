@@ -111,6 +111,23 @@ std::string Repeat(const std::string& piece, std::size_t length) {
     return s.substr(0, length);
 }
 
+// Sound element strings of `length` characters, digits and FNC1 only: AI 92 with the digits left over
+// (after AI 20 where they are more than AI 92 takes), then AI 91 with 90 digits again and again, the
+// same value each time. Ours with "#" for FNC1, or as libzint takes them.
+std::string Digits(std::size_t length, bool zint = false) {
+    constexpr std::size_t kFull = 93;  // FNC1, AI 91, 90 digits
+    const std::size_t full = length >= 3 + kFull ? (length - 3) / kFull : 0;
+    std::size_t first = length - full * kFull - 2;  // digits of AI 92
+    std::string s;
+    if (first > 90) {
+        s = zint ? "[20]12" : "2012";
+        first -= 4;
+    }
+    s += (zint ? "[92]" : "92") + Repeat("1234567890", first);
+    for (std::size_t i = 0; i < full; ++i) s += (zint ? "[91]" : "#91") + Repeat("1234567890", 90);
+    return s;
+}
+
 struct Case {
     const char* why;
     int variant;
@@ -133,23 +150,22 @@ std::vector<Case> Cases() {
         {"date alone: FNC1 after it", '!', "0103312345678903", "11990102", "[01]03312345678903", "[11]990102", 1},
         {"FNC1 already first", 'C', "#0103312345678903", "10ABC", "[01]03312345678903", "[10]ABC", 1},
         {"short linear data", '!', "1012", "21X", "[10]12", "[21]X", 1},
-        {"code set B last", '!', "010331234567890321abcdef", "21X", "[01]03312345678903[21]abcdef", "[21]X", 1},
-        {"code set B last, CC-C", '"', "010331234567890321abcdef", "21X", "[01]03312345678903[21]abcdef", "[21]X", 3},
+        {"code set B last", '!', "010331234567890321abcdef", "22X", "[01]03312345678903[21]abcdef", "[22]X", 1},
+        {"code set B last, CC-C", '"', "010331234567890321abcdef", "22X", "[01]03312345678903[21]abcdef", "[22]X", 3},
         {"code set A or B last", '!', "010331234567890310ABC", "21X", "[01]03312345678903[10]ABC", "[21]X", 1},
         {"code set A or B last, CC-C", 'D', "010331234567890310ABC", "21X", "[01]03312345678903[10]ABC", "[21]X", 3},
         {"CC-A over a long GS1-128", '!', "010331234567890310ABCDEFGHIJKLMNOPQRST", "21X",
          "[01]03312345678903[10]ABCDEFGHIJKLMNOPQRST", "[21]X", 1},
         {"CC-B", '!', "0103312345678903", "10ABCDEFGHIJ123456789#21abcdefghij123456789#240ABCDEFGHIJ1234567890",
          "[01]03312345678903", "[10]ABCDEFGHIJ123456789[21]abcdefghij123456789[240]ABCDEFGHIJ1234567890", 1},
-        {"337 characters: still CC-A/CC-B", '!', "0103312345678903", "90" + Repeat("1234567890", 335),
-         "[01]03312345678903", "[90]" + Repeat("1234567890", 335), 1},
-        {"338 characters: CC-C", '!', "0103312345678903", "90" + Repeat("1234567890", 336), "[01]03312345678903",
-         "[90]" + Repeat("1234567890", 336), 3},
+        {"337 characters: still CC-A/CC-B", '!', "0103312345678903", Digits(337), "[01]03312345678903",
+         Digits(337, true), 1},
+        {"338 characters: CC-C", '!', "0103312345678903", Digits(338), "[01]03312345678903", Digits(338, true), 3},
         {"CC-C by letter", '"', "0103312345678903", "10ABC", "[01]03312345678903", "[10]ABC", 3},
-        {"CC-C by letter D, long linear data", 'D', "010331234567890310ABCDEFGHIJKLMNOPQRST", "21" + Repeat("X", 40),
-         "[01]03312345678903[10]ABCDEFGHIJKLMNOPQRST", "[21]" + Repeat("X", 40), 3},
-        {"1000 characters: CC-C", 'D', "010331234567890310ABCDEFGHIJKLMNOPQRST", "90" + Repeat("1234567890", 998),
-         "[01]03312345678903[10]ABCDEFGHIJKLMNOPQRST", "[90]" + Repeat("1234567890", 998), 3},
+        {"CC-C by letter D, long linear data", 'D', "010331234567890310ABCDEFGHIJKLMNOPQRST", "91" + Repeat("X", 40),
+         "[01]03312345678903[10]ABCDEFGHIJKLMNOPQRST", "[91]" + Repeat("X", 40), 3},
+        {"1000 characters: CC-C", 'D', "010331234567890310ABCDEFGHIJKLMNOPQRST", Digits(1000),
+         "[01]03312345678903[10]ABCDEFGHIJKLMNOPQRST", Digits(1000, true), 3},
     };
 }
 
@@ -205,7 +221,7 @@ TEST(CompositeGs1128Rows, CcAStandsOverTheCharacterTheStandardNames) {
 
 TEST(CompositeGs1128Rows, ShortLinearDataKeepsTheComponentInside) {
     // 11 (c - (c - 9) div 2) - 91 is negative for a short GS1-128: the linear rows move right instead
-    for (const char16_t* data : {u"|21X", u"10|21X", u"1012|21X", u"10AB|21X"}) {
+    for (const char16_t* data : {u"101|21X", u"2012|21X", u"1012|21X", u"10AB|21X"}) {
         SCOPED_TRACE(std::string(data, data + std::char_traits<char16_t>::length(data)));
         const Encoded e = Encode('!', data);
         ASSERT_EQ(e.error, 0);
@@ -218,7 +234,9 @@ TEST(CompositeGs1128Rows, ShortLinearDataKeepsTheComponentInside) {
 // libzint widens a CC-C past (11 c + 16) div 17 - 4 columns when the rows would run high; ours keeps
 // that width and adds rows.
 TEST(CompositeGs1128Rows, CcCKeepsItsWidthFromTheGs1128) {
-    const Encoded e = Encode('!', u"0103312345678903|90" + Wide(Repeat("ab", 398)));
+    const std::string ab = Repeat("ab", 90);
+    const Encoded e = Encode(
+        '!', u"0103312345678903|" + Wide("91" + ab + "#91" + ab + "#91" + ab + "#91" + ab + "#92" + Repeat("ab", 26)));
     ASSERT_EQ(e.error, 0);
     EXPECT_EQ(e.heights.front(), 3);
     // 13 symbol characters: 5 data columns, 17 modules each between 69 of start, stop and indicators
@@ -238,7 +256,7 @@ TEST(CompositeGs1128Rows, NoBarGivesAnEmptyComposite) {
 
 TEST(CompositeGs1128Rows, MeasuringGivesTheDrawnSize) {
     for (int variant : {'!', '"'}) {
-        const std::u16string data = u"010331234567890310ABC|21" + Wide(Repeat("X", 60));
+        const std::u16string data = u"010331234567890310ABC|91" + Wide(Repeat("X", 60));
         const Encoded drawn = Encode(variant, data, true), measured = Encode(variant, data, false);
         EXPECT_EQ(measured.error, 0);
         EXPECT_EQ(measured.width, drawn.width);
@@ -277,8 +295,8 @@ TEST(CompositeEanUpcRows, EqualLibzint) {
          "[10]ABC"},
         {"EAN-13, CC-B", '$', "123456789012", 0, "10" + Repeat("ABCDEF1234", 10) + "#21" + Repeat("xyz", 6),
          BARCODE_EANX_CC, "123456789012", "[10]" + Repeat("ABCDEF1234", 10) + "[21]" + Repeat("xyz", 6)},
-        {"EAN-13, longest CC-B", '$', "123456789012", 0, "90" + Repeat("1234567890", 335), BARCODE_EANX_CC,
-         "123456789012", "[90]" + Repeat("1234567890", 335)},
+        {"EAN-13, longest CC-B", '$', "123456789012", 0, Digits(337), BARCODE_EANX_CC, "123456789012",
+         Digits(337, true)},
         {"UPC-A", '%', "01234567890", 0, "10ABC", BARCODE_UPCA_CC, "01234567890", "[10]ABC"},
         {"UPC-A with a 2-digit add-on", '%', "0123456789012", 2, "21X", BARCODE_UPCA_CC, "01234567890+12", "[21]X"},
         {"EAN-8, 3-column CC-A", '#', "1234567", 0, "10ABC", BARCODE_EANX_CC, "1234567", "[10]ABC"},
@@ -364,17 +382,19 @@ struct ErrorCase {
 
 TEST(CompositeGs1128Errors, BadInputGetsItsCode) {
     const std::u16string gtin = u"0103312345678903";
+    // 49 characters of sound element strings: one more than a GS1-128 linear part holds
+    const std::u16string kLinear49 = u"10" + Wide(Repeat("A", 20)) + u"#240" + Wide(Repeat("A", 19)) + u"#22A";
     const ErrorCase cases[] = {
-        {"linear data of 49 characters", '!', u"10" + Wide(Repeat("A", 47)) + u"|21X", -60},
-        {"linear data of 49 characters, CC-C", 'D', u"10" + Wide(Repeat("A", 47)) + u"|21X", -60},
-        {"GS1-128 too short for CC-C", '"', u"10|21X", -61},
-        {"2361 characters", '!', gtin + u"|90" + Wide(Repeat("1234567890", 2359)), -62},
-        {"2400 characters", '!', gtin + u"|90" + Wide(Repeat("1", 2398)), -62},
-        {"2361 characters, CC-C", '"', gtin + u"|90" + Wide(Repeat("1234567890", 2359)), -62},
+        {"linear data of 49 characters", '!', kLinear49 + u"|21X", -60},
+        {"linear data of 49 characters, CC-C", 'D', kLinear49 + u"|21X", -60},
+        // the shortest sound GS1-128 holds a CC-C: AI 10 without its data is refused first
+        {"GS1-128 too short for CC-C", '"', u"10|21X", -64},
+        {"2361 characters", '!', gtin + u"|" + Wide(Digits(2361)), -62},
+        {"2400 characters", '!', gtin + u"|" + Wide(Digits(2400)), -62},
+        {"2361 characters, CC-C", '"', gtin + u"|" + Wide(Digits(2361)), -62},
         // 2360 digits need all 928 codewords in 29 columns; the longest GS1-128 gives 15
-        {"2360 characters over the longest GS1-128", 'D',
-         Wide(Repeat("1", 48)) + u"|90" + Wide(Repeat("1234567890", 2358)), -62},
-        {"too much for CC-C over this GS1-128", '"', u"1012|90" + Wide(Repeat("Ab", 400)), -62},
+        {"2360 characters over the longest GS1-128", 'D', Wide(Repeat("1", 48)) + u"|" + Wide(Digits(2360)), -62},
+        {"too much for CC-C over this GS1-128", '"', u"1012|" + Wide(Digits(800)), -62},
         // outside the GS1 AI character set
         {"composite character outside the set", '!', gtin + u"|21A\u00e9", -63},
         {"composite control character", '!', gtin + u"|21A\x01", -63},
@@ -385,7 +405,7 @@ TEST(CompositeGs1128Errors, BadInputGetsItsCode) {
         {"UPC-E of 12 digits", '&', u"012345678905|21X", -60},
         {"UPC-A digits without a UPC-E form", '&', u"01234567890|21X", -62},
         {"EAN-13 letter", '$', u"12345A|21X", -62},
-        {"EAN-13 composite that no CC-B holds", '$', u"123456789012|90" + Wide(Repeat("1234567890", 336)), -62},
+        {"EAN-13 composite that no CC-B holds", '$', u"123456789012|" + Wide(Digits(338)), -62},
     };
     for (const ErrorCase& k : cases) {
         SCOPED_TRACE(k.why);

@@ -56,10 +56,6 @@ TEST(DataBarDecode, ReadersGetTheElementStringInEveryOrientation) {
         {'1', u"019889876543210610ABC-12#2199", Family::DataBarExpanded,
          "019889876543210610ABC-12\x1d"
          "2199"},
-        // dates that the compressed field cannot hold travel in the general-purpose field
-        {'M', u"0190012345678908310209999911200000", Family::DataBarExpanded, "0190012345678908310209999911200000"},
-        {'M', u"0190012345678908310209999917201300", Family::DataBarExpanded, "0190012345678908310209999917201300"},
-        {'M', u"0190012345678908320209999915201232", Family::DataBarExpanded, "0190012345678908320209999915201232"},
         // the stacked kinds (neither reader knows Limited)
         {'I', u"12345", Family::DataBar, "0100000000123457"},
         {'K', u"2001234567890", Family::DataBar, "0120012345678909"},
@@ -116,7 +112,9 @@ struct ErrorCase {
     long expected;
 };
 
-const std::u16string kLongComposite = u"12345|10" + std::u16string(400, u'A');
+const std::u16string kLongComposite = u"12345|91" + std::u16string(90, u'A') + u"#92" + std::u16string(90, u'A') +
+                                      u"#93" + std::u16string(90, u'A') + u"#94" + std::u16string(90, u'A') + u"#95" +
+                                      std::u16string(40, u'A');
 
 TEST(DataBarErrors, BadInputGetsItsCodeAndNothingIsDrawn) {
     const ErrorCase cases[] = {
@@ -133,15 +131,15 @@ TEST(DataBarErrors, BadInputGetsItsCodeAndNothingIsDrawn) {
         {"Expanded option 23", [](BarcodeSettings& s) { s.variant = 'M', s.stackedOption = 23; }, u"0198898765432106",
          -62},
         {"Expanded character outside the GS1 AI set", [](BarcodeSettings& s) { s.variant = 'M'; }, u"10AB~", -63},
-        // no element string: nothing a reader would get
+        // no element string: nothing a reader would get; an AI without its data, or no AI, is named as such
         {"Expanded empty", [](BarcodeSettings& s) { s.variant = 'M'; }, u"", -62},
-        {"Expanded AI alone", [](BarcodeSettings& s) { s.variant = 'M'; }, u"99", -62},
-        {"Expanded one digit", [](BarcodeSettings& s) { s.variant = 'M'; }, u"0", -62},
+        {"Expanded AI alone", [](BarcodeSettings& s) { s.variant = 'M'; }, u"99", -64},
+        {"Expanded one digit", [](BarcodeSettings& s) { s.variant = 'M'; }, u"0", -66},
         {"Expanded FNC1 alone", [](BarcodeSettings& s) { s.variant = 'M'; }, u"#", -62},
-        {"Expanded AI and FNC1", [](BarcodeSettings& s) { s.variant = 'M'; }, u"99#", -62},
+        {"Expanded AI and FNC1", [](BarcodeSettings& s) { s.variant = 'M'; }, u"99#", -64},
         {"Expanded composite without linear data", [](BarcodeSettings& s) { s.variant = 'N'; }, u"|10ABC", -62},
         {"Expanded too long", [](BarcodeSettings& s) { s.variant = 'M'; },
-         u"900123456789012345678901234567890123456789#9101234567890123456789012345678901234567890123", -60},
+         u"910123456789012345678901234567890123456789#9201234567890123456789012345678901234567890123", -60},
         {"composite character outside the GS1 AI set", [](BarcodeSettings& s) { s.variant = 'F'; }, u"12345|10AB~",
          -63},
         {"composite no CC-A or CC-B holds", [](BarcodeSettings& s) { s.variant = 'P'; }, kLongComposite.c_str(), -62},
@@ -180,12 +178,12 @@ TEST(DataBarDrawing, EveryKindInksOnlyInsideItsMeasuredSize) {
                  {'J', u"12345|10ABC"},
                  {'L', u"12345|10ABC"},
                  {'P', u"12345|10ABC"},
-                 {'N', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345|10ABC"},
+                 {'N', u"019889876543210610ABCDEFGHIJKLMNOPQRST#2112345|22ABC"},
                  // the GS1-128 and EAN/UPC composites; a short GS1-128 puts the component's offset below 0
                  {'!', u"1012|21X"},
                  {'C', u"0103312345678903|10ABC"},
                  {'"', u"0103312345678903|10ABC"},
-                 {'D', u"0103312345678903#10ABCDEFGHIJ|90ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"},
+                 {'D', u"0103312345678903#10ABCDEFGHIJ|91ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789"},
                  {'#', u"1234567|21X"},
                  {'#', u"123456712|21X", 2},
                  {'$', u"12345678901212345|21X", 5},

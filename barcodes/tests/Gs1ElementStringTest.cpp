@@ -9,10 +9,12 @@
 
 #include "barcodes/BarcodeError.h"
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/tests/Gs1Testing.h"
 #include "barcodes/tests/MatrixTesting.h"
 
 using namespace barcodes::testing;
-using barcodes::kGs1BadCharacter, barcodes::kGs1BadCheckDigit, barcodes::kGs1BadLength;
+using barcodes::kGs1BadCharacter, barcodes::kGs1BadCheckDigit, barcodes::kGs1BadLength, barcodes::kGs1UnknownAi,
+    barcodes::kGs1BadContent, barcodes::kGs1BadCombination;
 
 namespace {
 
@@ -33,14 +35,6 @@ struct Handle : RecordHandle {
         value = barcodes::CreateBarCode(api, o);
     }
 };
-
-// zxing-cpp brackets the AIs of what it reads and may end a variable-length field with GS.
-std::string Plain(const std::string& s) {
-    std::string out;
-    for (char ch : s)
-        if (ch != '(' && ch != ')' && ch != '\x1d') out += ch;
-    return out;
-}
 
 }  // namespace
 
@@ -80,6 +74,44 @@ TEST(Gs1ElementStrings, AStringAGs1ParserRejectsIsRefusedWithItsOwnCode) {
         {"a DataBar Expanded composite's component", kDataBar, 'N', u"0198898765432106|0112345678901232",
          kGs1BadCheckDigit},
         {"a Stacked Omnidirectional composite's component", kDataBar, 'L', u"12345|17AB0101", kGs1BadCharacter},
+        // Every AI is one of GS1's syntax dictionary, with its own length: none is taken as it comes.
+        {"AI 01 of 15 digits", kGs1128, 0, u"01123456789012311", kGs1BadLength},
+        {"AI 01 and a letter", kGs1128, 0, u"0112345678901231A", kGs1BadLength},
+        {"an SSCC, FNC1 and a lone 1", kGs1128, 0, u"00106141411234567897" + std::u16string(1, kFnc1) + u"1",
+         kGs1UnknownAi},
+        {"no AI at all", kGs1128, 0, u"HELLO", kGs1UnknownAi},
+        {"an AI GS1 withdrew", kGs1128, 0, u"8100123456", kGs1UnknownAi},
+        {"AI 10 of 21 characters", kGs1128, 0, u"10ABCDEFGHIJKLMNOPQRSTU", kGs1BadLength},
+        {"a GLN's check digit", kGs1128, 0, u"4101234567890127", kGs1BadCheckDigit},
+        {"a GMN's check character pair", kGs1128, 0, u"80131987654Ad4X4bL5ttr2310c2L", kGs1BadCheckDigit},
+        {"a date of month 13", kGs1128, 0, u"010950110153000317251332", kGs1BadContent},
+        {"a country code", kGs1128, 0, u"422999", kGs1BadContent},
+        {"a currency code", kGs1128, 0, u"3910000123", kGs1BadContent},
+        {"a piece beyond its total", kGs1128, 0, u"8006095011015300030302", kGs1BadContent},
+        {"AI 02 with AI 01", kGs1128, 0,
+         u"0109501101530003"
+         u"0209501101530003",
+         kGs1BadCombination},
+        {"AI 10 twice with two values", kGs1128, 0, u"10ABC" + std::u16string(1, kFnc1) + u"10ABD", kGs1BadCombination},
+        {"a signature without a serialised key", kGs1128, 0,
+         u"0109501101530003"
+         u"8030ABCDEF",
+         kGs1BadCombination},
+        {"DataBar Expanded, data without an AI after FNC1", kDataBar, 'M', u"0120012345678909#ABC", kGs1UnknownAi},
+        {"DataBar Expanded, bracketed form with a wrong check digit", kDataBar, 'M', u"(01)20012345678908",
+         kGs1BadCheckDigit},
+        {"DataBar Expanded, a bracket that is not GS1's", kDataBar, 'M', u"(1)20012345678909", kGs1UnknownAi},
+        {"DataBar Expanded, a date that its compressed field cannot hold", kDataBar, 'M',
+         u"0190012345678908310209999911200000", kGs1BadContent},
+        {"a composite's component without an AI", kDataBar, 'N', u"0120012345678909|ABC", kGs1UnknownAi},
+        {"one AI twice across a composite's parts", kComposite, '!', u"0103312345678903#21A|21B", kGs1BadCombination},
+        {"AIs that exclude each other across a composite's parts", kDataBar, 'N', u"0198898765432106|0209501101530003",
+         kGs1BadCombination},
+        // an Omnidirectional composite's number is AI 01 of the message
+        {"another GTIN in an Omnidirectional composite's component", kDataBar, 'F', u"12345|0109501101530003",
+         kGs1BadCombination},
+        {"AI 02 in an Omnidirectional composite's component", kDataBar, 'F', u"12345|0209501101530003",
+         kGs1BadCombination},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.source);
@@ -104,6 +136,14 @@ TEST(Gs1ElementStrings, SoundStringsAreDrawnAndReadBackAsGiven) {
         {kDataBar, 'M', u"0198898765432106#21A-b/9%_z", Family::DataBarExpanded, "019889876543210621A-b/9%_z"},
         // the set's marks (brackets aside: the reader brackets the AIs)
         {kGs1128, 0, u"21!\"%&'*+,-./:;<=>?_z", Family::Code128, "21!\"%&'*+,-./:;<=>?_z"},
+        // GS1's bracketed syntax is the same symbol as the plain form; an FNC1 after the last element is dropped
+        {kGs1128, 0, u"(01)09501101530003(10)LOT7(21)A\\(1", Family::Code128,
+         "010950110153000310LOT721A1"},  // Gs1Plain drops the "("
+        {kDataBar, 'M', u"(01)20012345678909(10)ABC(11)250101", Family::DataBarExpanded,
+         "01200123456789091"
+         "0ABC11250101"},
+        {kDataBar, 'M', u"0120012345678909#10ABC#", Family::DataBarExpanded, "012001234567890910ABC"},
+        {kGs1128, 0, u"010950110153000310LOT7" + std::u16string(1, kFnc1), Family::Code128, "010950110153000310LOT7"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.read);
@@ -115,6 +155,43 @@ TEST(Gs1ElementStrings, SoundStringsAreDrawnAndReadBackAsGiven) {
         ASSERT_EQ(drawn.error, 0);
         const std::optional<std::string> read = DecodeWithZxing(drawn.image, k.family);
         ASSERT_TRUE(read.has_value());
-        EXPECT_EQ(Plain(*read), k.read);
+        EXPECT_EQ(Gs1Plain(*read), k.read);
+    }
+}
+
+// GS1's bracketed syntax and an FNC1 after the last element string make the very symbol of the plain
+// form, in each GS1 symbology and in both parts of a composite.
+TEST(Gs1ElementStrings, TheBracketedFormAndATrailingFnc1MakeThePlainFormsSymbol) {
+    const std::u16string fnc1(1, kFnc1);
+    struct Case {
+        const char* source;
+        int symbology, variant;
+        std::u16string given, plain;
+    };
+    const Case cases[] = {
+        {"GS1-128, FNC1 after AI 10 only", kGs1128, 0, u"(01)09501101530003(10)LOT7(17)250131",
+         u"010950110153000310LOT7" + fnc1 + u"17250131"},
+        {"GS1-128, a \"(\" of the data", kGs1128, 0, u"(21)A\\(1(10)B", u"21A(1" + fnc1 + u"10B"},
+        {"GS1-128, FNC1 last", kGs1128, 0, u"010950110153000310LOT7" + fnc1, u"010950110153000310LOT7"},
+        {"DataBar Expanded", kDataBar, 'M', u"(01)98898765432106(3202)012345(15)991231",
+         u"0198898765432106320201234515991231"},
+        {"DataBar Expanded, FNC1 last", kDataBar, 'M', u"0120012345678909#10ABC#", u"0120012345678909#10ABC"},
+        {"a GS1-128 composite, both parts bracketed", kComposite, '!', u"(01)03312345678903(10)AB|(21)X(22)Y",
+         u"010331234567890310AB|21X#22Y"},
+        {"a DataBar Expanded composite, FNC1 last in the component", kDataBar, 'N', u"0198898765432106|10ABC#",
+         u"0198898765432106|10ABC"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.source);
+        SymbolOptions o;
+        o.symbology = k.symbology;
+        o.variant = k.variant;
+        o.stackedOption = 22;
+        o.textPlacement = 0;  // the bars: a text shows the data as given
+        const DrawnSymbol given = DrawSymbol(o, k.given), plain = DrawSymbol(o, k.plain);
+        ASSERT_EQ(given.error, 0);
+        ASSERT_EQ(plain.error, 0);
+        EXPECT_EQ(given.image.width, plain.image.width);
+        EXPECT_TRUE(given.image.pixels == plain.image.pixels);
     }
 }

@@ -80,9 +80,9 @@ TEST(LinearEncoding, Code128ChoosesItsCodeSetsAsSpecified) {
          u"1\x81"
          u"23",
          0,
-         {105, 1, 102, 23}},                               // each piece between FNC1s
-        {14, u"12345678", 0, {105, 102, 12, 34, 56, 78}},  // GS1: Start C, FNC1
-        {14, u"1234567", 2, {105, 102, 12, 34, 56, 70}},   // with its mod-10 digit 0
+         {105, 1, 102, 23}},                              // each piece between FNC1s
+        {14, u"12250131", 0, {105, 102, 12, 25, 1, 31}},  // GS1: Start C, FNC1
+        {14, u"1225011", 2, {105, 102, 12, 25, 1, 10}},   // with its mod-10 digit 0
         {60, u"1234567890123", 2, {105, 102, 1, 12, 34, 56, 78, 90, 12, 31}},
         {60, u"1234567890123", 0, {105, 102, 1, 12, 34, 56, 78, 90, 12, 31}},  // a GTIN always has its check
         // ISO/IEC 15417 Annex E: a set is left only for a character it lacks, SHIFT for a lone one.
@@ -131,11 +131,11 @@ TEST(LinearEncoding, Code128ChoosesItsCodeSetsAsSpecified) {
 TEST(LinearEncoding, Code128CouponPartFollowsTheSymbolAlreadyInTheBuffer) {
     BarcodeContext c;
     c.modules.AppendModules(0b101, 3);
-    std::u16string text = u"8012";  // AI 8012, variable length
+    std::u16string text = u"801234";  // AI 8012, variable length
     ASSERT_TRUE(EncodeCode128(c, text, Code128Mode::Coupon, 0, Code128Set::Automatic));
     EXPECT_EQ(c.modules.ToString().substr(0, 14), "10100000000000");
     const std::vector<int> values = Code128Values(c.modules, 14);
-    ASSERT_EQ(values.size(), 6u);
+    ASSERT_EQ(values.size(), 7u);
     EXPECT_EQ(std::vector<int>(values.begin(), values.begin() + 4), (std::vector<int>{105, 102, 80, 12}));
 }
 

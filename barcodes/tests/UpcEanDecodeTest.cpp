@@ -98,11 +98,11 @@ TEST(UpcEanDecode, CouponSymbolsAreTheMainSymbolAndAGs1128Part) {
         std::string mainDigits, gs1;
     };
     const Case cases[] = {
-        {63, u"036000291458100123456", 0, Family::UpcA, "036000291452", "8100123456"},
-        {81, u"0360002914581001", 0, Family::UpcA, "036000291452", "81001"},
-        {64, u"40063813339381001234", 0, Family::Ean13, "4006381333931", "81001234"},
+        {63, u"036000291458012123456", 0, Family::UpcA, "036000291452", "8012123456"},
+        {81, u"0360002914580121", 0, Family::UpcA, "036000291452", "80121"},
+        {64, u"40063813339380121234", 0, Family::Ean13, "4006381333931", "80121234"},
         // The GS1-128 part's own mod-10 digit is appended to it; the main check digit stays its own.
-        {82, u"4006381333938100123", 2, Family::Ean13, "4006381333931", "81001231"},
+        {82, u"4006381333938012123", 2, Family::Ean13, "4006381333931", "80121237"},
     };
     for (const Case& k : cases) {
         for (int orientation = 0; orientation < 4; ++orientation) {

@@ -265,11 +265,11 @@ TEST(UpcEanLayout, TheCallersTextFillsTheDigitPlaces) {
 }
 
 TEST(UpcEanLayout, TheGs1PartOfACouponIsCentredUnderItsBars) {
-    const Drawing d = Draw({63}, u"036000291458100123456");
+    const Drawing d = Draw({63}, u"036000291458012123456");
     ASSERT_EQ(d.result, 0);
     const int end = d.bars.back().rect.right - d.x;
     const auto part =
-        std::find_if(d.texts.begin(), d.texts.end(), [](const RecordedCall& t) { return t.text == u"8100123456"; });
+        std::find_if(d.texts.begin(), d.texts.end(), [](const RecordedCall& t) { return t.text == u"8012123456"; });
     ASSERT_NE(part, d.texts.end());
     EXPECT_EQ(part->reference, (gdi::POINT{d.x + (105 * kModule + end) / 2, d.y + kBarHeight - d.gap / 2}));
     // The GS1-128 part's bars are cut back like the main digits' bars.
@@ -355,7 +355,7 @@ TEST(UpcEanLayout, EveryCallLeavesTheCallersContextAndObjectsAsItFoundThem) {
     const std::pair<int, std::u16string> symbols[] = {
         {1, u"0360002914512345"},  {2, u"0123450000612345"},   {3, u"40063813339312345"},  {4, u"963850712345"},
         {17, u"12345612345"},      {18, u"12345612345"},       {55, u"1234567"},           {57, u"963850712345"},
-        {58, u"0360002914512545"}, {59, u"40063813339312345"}, {63, u"0360002914581001"},  {64, u"4006381333938100"},
+        {58, u"0360002914512545"}, {59, u"40063813339312345"}, {63, u"0360002914580121"},  {64, u"40063813339380121"},
         {81, u"03600029145"},      {82, u"400638133393"},      {85, u"97803064061512345"},
     };
     YBarcodeInterface api;

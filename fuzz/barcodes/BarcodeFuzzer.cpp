@@ -11,6 +11,7 @@
 #include "barcodes/BarcodeOptions.h"
 #include "barcodes/BarcodeSettings.h"
 #include "barcodes/BarcodeValues.h"
+#include "barcodes/DataFault.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/YBarcodeInterface.h"
 #include "barcodes/aztec/Aztec.h"
@@ -128,6 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         Check(page, pageBefore);
     }
     api.AreTheseCharactersValid(data, o.symbology, o.fontStyle);
+    // what a caller tells its user of refused data
+    if (measured < 0) barcodes::FindDataFault(o.symbology, o.variant, data);
 
     // The matrix symbologies' own entries, with buffers of exactly the size they promise to stay within.
     if (o.symbology == barcodes::kMaxiCode || o.symbology == barcodes::kAztec || o.symbology == barcodes::kAztecMesa) {

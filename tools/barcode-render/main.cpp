@@ -15,6 +15,7 @@
 #include "barcodes/BarcodeOptions.h"
 #include "barcodes/BarcodeSettings.h"
 #include "barcodes/BarcodeValues.h"
+#include "barcodes/DataFault.h"
 #include "barcodes/MicroPdfSizeMode.h"
 #include "barcodes/SymbologyId.h"
 #include "barcodes/WideNarrowRatio.h"
@@ -82,18 +83,27 @@ const char kOptions[] =
     "  --qr-level L|M|Q|H      QR Code error-correction level (default M)\n";
 
 const cli::ProgramText kProgram{
-    "barcode-render", kUsage,
+    "barcode-render",
+    kUsage,
     "Draws one symbol of a symbology the barcode library makes (--list names them) through the library's\n"
     "exported interface onto a white page with a quiet zone around it, and writes the page as a PNG.\n"
     "Every field of the settings record that a symbology reads has an option; the defaults draw a valid\n"
     "symbol of every symbology.\n"
+    "\n"
+    "GS1 symbologies take GS1 element strings, FNC1 written as U+0081 (GS1-128) or \"#\" (DataBar and\n"
+    "composites), or GS1's bracketed syntax, which needs no FNC1 (the examples: GS1-128 bracketed,\n"
+    "DataBar Expanded with \"#\"); a refused element string is named with its AI, its place and the rule\n"
+    "it breaks.\n"
     "\n"
     "It exits with 0 once the PNG is written. A symbol that cannot be made exits with 1 and the\n"
     "library's error code and meaning; a bad command line (a text that is not UTF-8, a data file that\n"
     "cannot be read) exits with 2.\n",
     "  none of its own; fonts of the human-readable text are found through fontconfig\n"
     "  (FONTCONFIG_FILE, FONTCONFIG_PATH)\n",
-    kOptions};
+    kOptions,
+    "  barcode-render --symbology 14 --data '(01)09501101530003(17)250101(10)LOT7' -o gs1-128.png\n"
+    "\n"
+    "  barcode-render --symbology 43 --variant M --data '0109501101530003#10LOT7' -o expanded.png\n"};
 
 constexpr int kUnset = INT_MIN;
 
@@ -469,9 +479,14 @@ Point AnchorPoint(Symbol& symbol, const Options& o, Point corner, int pageW, int
     return {corner.x + a.x - b.x, corner.y + a.y - b.y};
 }
 
-int Fail(long error) {
+// The library's code with what to change in the data where the data shows the fault (the AI, its
+// place and its rule; the character and its place), else the code's meaning.
+int Fail(long error, const Options& o) {
+    const int variant = o.variant != kUnset ? o.variant : DefaultVariant(o.symbology);
+    const barcodes::DataFault fault = barcodes::FindDataFault(o.symbology, variant, o.units);
+    const bool named = fault.code == error && !fault.text.empty();
     std::fprintf(stderr, "barcode-render: error %ld: %s\n", error,
-                 barcodes::BarcodeErrorMeaning(static_cast<int>(error)));
+                 named ? fault.text.c_str() : barcodes::BarcodeErrorMeaning(static_cast<int>(error)));
     return 1;
 }
 
@@ -493,7 +508,7 @@ int main(int argc, char** argv) {
     }
     if (o.microPdfMode == kUnset) symbol.ChooseSizeMode();
     const long size = symbol.Measure();
-    if (size < 0) return Fail(size);
+    if (size < 0) return Fail(size, o);
     const auto [w, h] = barcodes::UnpackSymbolSize(size);
     if (w == 0 || h == 0) {
         std::fprintf(stderr, "barcode-render: the library made a symbol of no size from this data\n");
@@ -511,7 +526,7 @@ int main(int argc, char** argv) {
     const int cornerY[] = {quiet, quiet + w, quiet + h, quiet};
     const Point corner{cornerX[o.orientation], cornerY[o.orientation]};
     const Point at = AnchorPoint(symbol, o, corner, pageW, pageH);
-    if (const int drawn = symbol.Draw(page, at.x, at.y, o.anchor); drawn != 0) return Fail(drawn);
+    if (const int drawn = symbol.Draw(page, at.x, at.y, o.anchor); drawn != 0) return Fail(drawn, o);
     if (!WritePage(page, o.output)) {
         std::fprintf(stderr, "barcode-render: cannot write %s\n", o.output.c_str());
         return 1;

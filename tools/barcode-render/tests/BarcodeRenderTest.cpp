@@ -303,6 +303,18 @@ TEST_F(BarcodeRender, ASymbolThatCannotBeMadeSaysWhyAndWritesNoFile) {
     const std::pair<std::string, std::string> cases[] = {
         {"--symbology 54 --data ''", "error -16: the data is empty"},
         {"--symbology 28 --data ABCDEFGHIJ --rows 10 --columns 10", "error -44:"},
+        // data at fault: what to change, and where
+        {"--symbology 14 --data 01123456789012311", "error -64: AI 01 at 0: 15 digits, it takes 14"},
+        {"--symbology 14 --data '(01)09501101530003(17)251332'", "error -67: AI 17 at 18: 251332 is not a date"},
+        {"--symbology 14 --data HELLO", "error -66: at 0: \"HELLO\" does not begin with an AI"},
+        {"--symbology 14 --data 4101234567890127", "error -65: AI 410 at 0: check digit 7, it takes 8"},
+        {"--symbology 43 --variant M --data '0120012345678909#10A B'", "error -63: AI 10 at 17: \" \" at 20 is not"},
+        {"--symbology 43 --variant N --data '0198898765432106|0209501101530003'",
+         "error -68: AI 02 at 17: may not be given with AI 01 (at 0)"},
+        {"--symbology 63 --data 03600029145HELLO", "error -66: at 11:"},
+        {"--symbology 3 --data 40063813A3393", "error -9: EAN-13 takes digits only: \"A\" at 8"},
+        {"--symbology 5 --data 'AB*C'",
+         "error -9: Code 39 takes digits, letters and - . space $ / + % only: \"*\" at 2"},
     };
     for (const auto& [arguments, message] : cases) {
         const std::string out = Out("refused.png");
@@ -465,7 +477,8 @@ TEST_F(BarcodeRender, DataOptionsAndFontFacesThatCannotBeTaken) {
     }
     EXPECT_EQ(Render("--symbology 8 --data A --font " + face31 + " -o " + Out("face.png")).status, 0);
     const ToolRun help = Render("--help");
-    for (const char* words : {"--data-file FILE", "- reads standard", "- writes it to standard output", "at most 31"})
+    for (const char* words : {"--data-file FILE", "- reads standard", "- writes it to standard output", "at most 31",
+                              "--symbology 14 --data '(01)09501101530003"})
         EXPECT_NE(help.output.find(words), std::string::npos) << words;
 }
 
