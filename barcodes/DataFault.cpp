@@ -73,8 +73,8 @@ DataFault CharacterSetFault(const SymbologyRow& row, std::u16string_view data) {
     return CharacterFault(kCannotEncode, row.name, set.takes, data, at);
 }
 
-DataFault DataBarFault(int variant, std::u16string_view data) {
-    if (const DataFault gs1 = FromGs1(DataBarMessageFault(variant, data)); gs1.code != kNoError) return gs1;
+DataFault DataBarFault(int variant, std::u16string_view data, int addOn) {
+    if (const DataFault gs1 = FromGs1(DataBarMessageFault(variant, data, addOn)); gs1.code != kNoError) return gs1;
     if (CarriesElementStrings(variant)) return {};
     // The GTIN kinds and the EAN/UPC composites carry the digits of a number ("(01)" may lead).
     std::u16string_view linear = data.substr(0, data.find(u'|'));
@@ -86,13 +86,13 @@ DataFault DataBarFault(int variant, std::u16string_view data) {
 
 }  // namespace
 
-DataFault FindDataFault(int symbology, int variant, std::u16string_view data) {
+DataFault FindDataFault(int symbology, int variant, std::u16string_view data, int addOn) {
     const int id = CanonicalSymbology(symbology);
     switch (id) {
         case kGs1128:
             return FromGs1(VerifyGs1Message(data, kFnc1));
         case kGs1DataBar:
-            return DataBarFault(variant, data);
+            return DataBarFault(variant, data, addOn);
         case kUpcACoupon:
         case kEan13Coupon: {
             const std::size_t digits = id == kUpcACoupon ? kUpcACouponDigits : kEan13CouponDigits;

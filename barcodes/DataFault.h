@@ -19,7 +19,9 @@ struct DataFault {
 
 // The first fault of the data for the symbology (an alias as its id) and DataBar kind letter: its GS1
 // element strings for the GS1 symbologies, else the first character that the symbology's character set
-// lacks. Exported with the interface.
-[[gnu::visibility("default")]] DataFault FindDataFault(int symbology, int variant, std::u16string_view data);
+// lacks. `addOn` is the settings' add-on, which says where an EAN/UPC composite's number ends. Exported
+// with the interface.
+[[gnu::visibility("default")]] DataFault FindDataFault(int symbology, int variant, std::u16string_view data,
+                                                       int addOn = 0);
 
 }  // namespace barcodes

@@ -11,6 +11,7 @@
 #include "barcodes/core/Placement.h"
 #include "barcodes/core/Gs1ElementStrings.h"
 #include "barcodes/core/SelectedBrush.h"
+#include "barcodes/core/TextUnits.h"
 #include "barcodes/databar/DataBarOmni.h"
 #include "barcodes/databar/DataBarSeparators.h"
 #include "barcodes/databar/Gs1GeneralPurpose.h"
@@ -440,7 +441,8 @@ namespace {
 // Sound data is taken in its plain form.
 int VerifyElementStrings(BarcodeContext& c) {
     const std::u16string_view data = c.data.view();
-    if (const Gs1Fault fault = DataBarMessageFault(c.variant, data); fault.code != kNoError) return fault.code;
+    if (const Gs1Fault fault = DataBarMessageFault(c.variant, data, c.settings.addOn); fault.code != kNoError)
+        return fault.code;
     const std::size_t bar = data.find(u'|');
     const bool component = DataBarVariantOf(c.variant).composite && bar != std::u16string_view::npos;
     const std::u16string_view linear = data.substr(0, bar), rest = component ? data.substr(bar + 1) : u"";
@@ -469,19 +471,66 @@ bool CarriesElementStrings(int letter) {
     return variant.kind == DataBarKind::kExpanded || gs1128;
 }
 
-Gs1Fault DataBarMessageFault(int letter, std::u16string_view data) {
+namespace {
+
+// The 13 digits before the check digit of the GTIN-14 that an EAN/UPC composite's linear data stands for
+// (the number left-padded with zeros as its row is, the add-on's digits after it); false for another kind
+// or data its row refuses.
+bool EanCompositeDigits(int letter, std::u16string_view linear, int addOn, char16_t (&digits13)[13]) {
+    std::size_t main = 0;
+    switch (letter) {
+        case kEan8Composite:
+            main = 7;
+            break;
+        case kEan13Composite:
+            main = 12;
+            break;
+        case kUpcAComposite:
+        case kUpcEComposite:  // the UPC-A number it stands for
+            main = 11;
+            break;
+        default:
+            return false;
+    }
+    const std::size_t given = main + static_cast<std::size_t>(AddOnDigitCount(addOn));
+    if (linear.size() > given || !std::all_of(linear.begin(), linear.end(), IsDigit)) return false;
+    const std::size_t padding = given - linear.size();
+    std::fill(std::begin(digits13), std::end(digits13), u'0');
+    for (std::size_t i = padding; i < main; ++i) digits13[13 - main + i] = linear[i - padding];
+    return true;
+}
+
+// The AI 01 element string of a GTIN kind's or an EAN/UPC composite's number, into gtin; false where the
+// linear data is no such number.
+bool LinearGtin(int letter, std::u16string_view linear, int addOn, char16_t (&gtin)[16]) {
+    char16_t digits13[13];
+    GtinNumber number;
+    if (DataBarVariantOf(letter).kind == DataBarKind::kOtherComposite) {
+        if (!EanCompositeDigits(letter, linear, addOn, digits13)) return false;
+    } else if (GtinDigits(linear, number) == kNoError) {
+        std::copy(number.digits, number.digits + 13, digits13);
+    } else {
+        return false;
+    }
+    gtin[0] = u'0';
+    gtin[1] = u'1';
+    std::copy(std::begin(digits13), std::end(digits13), gtin + 2);
+    gtin[15] = static_cast<char16_t>(u'0' + Gs1Gtin14CheckDigit({digits13, 13}));
+    return true;
+}
+
+}  // namespace
+
+Gs1Fault DataBarMessageFault(int letter, std::u16string_view data, int addOn) {
     const std::size_t bar = data.find(u'|');
     const bool component = DataBarVariantOf(letter).composite && bar != std::u16string_view::npos;
     const std::u16string_view linear = data.substr(0, bar), rest = component ? data.substr(bar + 1) : u"";
     if (CarriesElementStrings(letter)) return VerifyGs1Message(linear, kGs1Fnc1, rest, bar + 1, component);
-    // The GTIN kinds carry AI 01, which the component's element strings must agree with.
-    GtinNumber number;
-    const DataBarKind kind = DataBarVariantOf(letter).kind;
-    if (!component || kind == DataBarKind::kOtherComposite || GtinDigits(linear, number) != kNoError)
+    // The GTIN kinds and the EAN/UPC composites carry AI 01, which the component's element strings must
+    // agree with.
+    char16_t gtin[16];
+    if (!component || !LinearGtin(letter, linear, addOn, gtin))
         return VerifyGs1Message(u"", kGs1Fnc1, rest, bar + 1, component);
-    char16_t gtin[16] = u"01";
-    std::copy(number.digits, number.digits + 13, gtin + 2);
-    gtin[15] = static_cast<char16_t>(u'0' + Gs1Gtin14CheckDigit(number.view()));
     return VerifyGs1Message({gtin, 16}, kGs1Fnc1, rest, bar + 1, true);
 }
 

@@ -25,8 +25,9 @@ DataBarVariant DataBarVariantOf(int letter);
 // or EAN/UPC number.
 bool CarriesElementStrings(int letter);
 // The first fault of the element strings of the data: the linear part's where it carries them, and a
-// composite's component, verified as one message.
-Gs1Fault DataBarMessageFault(int letter, std::u16string_view data);
+// composite's component, verified as one message (the number of a GTIN kind or an EAN/UPC composite, with
+// `addOn` digits after it, as its AI 01).
+Gs1Fault DataBarMessageFault(int letter, std::u16string_view data, int addOn);
 
 // One row of the stack: its elements, where it starts (modules from the symbol's left edge), how high.
 struct DataBarPlacedRow {

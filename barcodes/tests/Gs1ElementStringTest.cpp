@@ -9,6 +9,8 @@
 
 #include "barcodes/BarcodeError.h"
 #include "barcodes/BarcodeOptions.h"
+#include "barcodes/BarcodeValues.h"
+#include "barcodes/DataFault.h"
 #include "barcodes/tests/Gs1Testing.h"
 #include "barcodes/tests/MatrixTesting.h"
 
@@ -112,6 +114,19 @@ TEST(Gs1ElementStrings, AStringAGs1ParserRejectsIsRefusedWithItsOwnCode) {
          kGs1BadCombination},
         {"AI 02 in an Omnidirectional composite's component", kDataBar, 'F', u"12345|0209501101530003",
          kGs1BadCombination},
+        // and so is an EAN/UPC composite's: EAN-13 400638133393 is GTIN 04006381333931, UPC-A 01234567890
+        // is 00012345678905, EAN-8 9638507 is 00000096385074, UPC-E stands for its UPC-A number
+        {"another GTIN in an EAN-13 composite's component", kComposite, '$', u"400638133393|0109501101530003",
+         kGs1BadCombination},
+        {"the EAN-13 composite's own GTIN in its component", kComposite, '$', u"400638133393|0104006381333931", 0},
+        {"AI 02 in a UPC-A composite's component", kComposite, '%', u"01234567890|0209501101530003",
+         kGs1BadCombination},
+        {"another GTIN in an EAN-8 composite's component", kComposite, '#', u"9638507|0109501101530003",
+         kGs1BadCombination},
+        {"the EAN-8 composite's own GTIN in its component", kComposite, '#', u"9638507|0100000096385074", 0},
+        {"the UPC-E composite's own GTIN in its component", kComposite, '&', u"01234500005|0100012345000058", 0},
+        {"another GTIN in a UPC-E composite's component", kComposite, '&', u"01234500005|0109501101530003",
+         kGs1BadCombination},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.source);
@@ -194,4 +209,15 @@ TEST(Gs1ElementStrings, TheBracketedFormAndATrailingFnc1MakeThePlainFormsSymbol)
         EXPECT_EQ(given.image.width, plain.image.width);
         EXPECT_TRUE(given.image.pixels == plain.image.pixels);
     }
+}
+
+// An EAN/UPC composite's add-on digits follow its number, so the add-on decides which GTIN the linear
+// data stands for: 400638133393 with a 2-digit add-on is 0040063813339 and add-on 93.
+TEST(Gs1ElementStrings, AnEanCompositesAddOnDecidesItsGtin) {
+    const std::u16string data = u"400638133393|0104006381333931";
+    using namespace barcodes;
+    EXPECT_EQ(FindDataFault(kComposite, kEan13Composite, data, kNoAddOn).code, kNoError);
+    const DataFault withAddOn = FindDataFault(kComposite, kEan13Composite, data, kAddOn2);
+    EXPECT_EQ(withAddOn.code, kGs1BadCombination);
+    EXPECT_NE(withAddOn.text.find("AI 01"), std::string::npos) << withAddOn.text;
 }

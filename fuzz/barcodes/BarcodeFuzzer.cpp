@@ -130,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     api.AreTheseCharactersValid(data, o.symbology, o.fontStyle);
     // what a caller tells its user of refused data
-    if (measured < 0) barcodes::FindDataFault(o.symbology, o.variant, data);
+    if (measured < 0) barcodes::FindDataFault(o.symbology, o.variant, data, o.addOn);
 
     // The matrix symbologies' own entries, with buffers of exactly the size they promise to stay within.
     if (o.symbology == barcodes::kMaxiCode || o.symbology == barcodes::kAztec || o.symbology == barcodes::kAztecMesa) {

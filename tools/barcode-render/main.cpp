@@ -483,7 +483,7 @@ Point AnchorPoint(Symbol& symbol, const Options& o, Point corner, int pageW, int
 // place and its rule; the character and its place), else the code's meaning.
 int Fail(long error, const Options& o) {
     const int variant = o.variant != kUnset ? o.variant : DefaultVariant(o.symbology);
-    const barcodes::DataFault fault = barcodes::FindDataFault(o.symbology, variant, o.units);
+    const barcodes::DataFault fault = barcodes::FindDataFault(o.symbology, variant, o.units, o.addOn);
     const bool named = fault.code == error && !fault.text.empty();
     std::fprintf(stderr, "barcode-render: error %ld: %s\n", error,
                  named ? fault.text.c_str() : barcodes::BarcodeErrorMeaning(static_cast<int>(error)));
