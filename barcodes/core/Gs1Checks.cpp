@@ -72,11 +72,7 @@ constexpr std::string_view kPackageTypes =
     "YF YG YH YJ YK YL YM YN YP YQ YR YS YT YV YW YX YY YZ ZA ZB ZC ZD ZF ZG "
     "ZH ZJ ZK ZL ZM ZN ZP ZQ ZR ZS ZT ZU ZV ZW ZX ZY ZZ ";
 
-// GS1's 82-character set in its order (the values of the check character pair), and the 32 characters
-// that a pair is written in (GS1 General Specifications 7.9.5).
-constexpr std::u16string_view kSet82 =
-    u"!\"%&'()*+,-./0123456789:;<=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz";
-constexpr AlphabetIndex kSet82Index(kSet82);
+// The 32 characters that a check character pair is written in (GS1 General Specifications 7.9.5).
 constexpr std::string_view kSet32 = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";
 constexpr std::array<int, 24> kPrimes = {2,  3,  5,  7,  11, 13, 17, 19, 23, 29, 31, 37,
                                          41, 43, 47, 53, 59, 61, 67, 71, 73, 79, 83, 89};
@@ -305,7 +301,7 @@ void Gs1CheckCharactersOf(std::u16string_view value, char pair[2]) {
     const std::size_t n = value.size() - 2;
     int sum = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        const int v = kSet82Index(value[i]);
+        const int v = kGs1Set82(value[i]);
         if (v < 0) return;
         sum += kPrimes[n - 1 - i] * v;
     }
@@ -406,7 +402,6 @@ const char* Gs1CheckFault(Gs1Check check) {
         case Gs1Check::kGcpPos2:
             return "does not hold a GS1 company prefix (at least 4 digits) where it belongs";
         case Gs1Check::kYymmd0:
-            return "is not a date";
         case Gs1Check::kYymmdd:
             return "is not a date";
         case Gs1Check::kYyyymmdd:

@@ -4,8 +4,14 @@
 #include <string_view>
 
 #include "barcodes/core/Gs1AiTable.h"
+#include "barcodes/core/TextUnits.h"
 
 namespace barcodes {
+
+// GS1's 82-character set (GS1 General Specifications 7.11) in its order, which gives each character its
+// value in a check character pair.
+inline constexpr AlphabetIndex kGs1Set82(
+    u"!\"%&'()*+,-./0123456789:;<=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
 
 // Whether a component's value (of its type and length already) passes the check.
 bool Gs1CheckPasses(Gs1Check check, std::u16string_view value);

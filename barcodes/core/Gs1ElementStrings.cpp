@@ -11,9 +11,8 @@ namespace barcodes {
 
 namespace {
 
-// GS1's character sets (GS1 General Specifications 7.11): 82 (X), 39 (Y) and base64url (Z), whose "="
-// pads only at the end.
-constexpr AlphabetIndex kSet82(u"!\"%&'()*+,-./0123456789:;<=>?ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
+// GS1's character sets (GS1 General Specifications 7.11): 82 (X, Gs1Checks.h's), 39 (Y) and base64url
+// (Z), whose "=" pads only at the end.
 constexpr AlphabetIndex kSet39(u"#-/0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 constexpr AlphabetIndex kSet64(u"-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_abcdefghijklmnopqrstuvwxyz");
 
@@ -24,7 +23,7 @@ std::size_t OutsideSet(char type, std::u16string_view v) {
             if (!IsDigit(v[i])) return i;
         return std::u16string_view::npos;
     }
-    const AlphabetIndex& set = type == 'X' ? kSet82 : type == 'Y' ? kSet39 : kSet64;
+    const AlphabetIndex& set = type == 'X' ? kGs1Set82 : type == 'Y' ? kSet39 : kSet64;
     std::size_t padding = v.size();
     if (type == 'Z')
         while (padding > 0 && v[padding - 1] == u'=') --padding;
@@ -127,7 +126,7 @@ private:
                 // Data after an AI of predefined length: the AI was given too long.
                 if (previous != nullptr && !separated) return TooLongAfter(*previous, t, offset);
                 // A character that no GS1 data carries is named as such.
-                if (!IsDigit(t[i]) && kSet82(t[i]) < 0) {
+                if (!IsDigit(t[i]) && kGs1Set82(t[i]) < 0) {
                     fault_.type = 'X';
                     return Fail(Gs1Rule::kCharacter, kGs1BadCharacter, offset + i, t.substr(i, 1));
                 }
@@ -167,6 +166,8 @@ private:
                 ++end;
             }
             std::u16string_view value = t.substr(start, end - start);
+            if (escaped && value.size() > kArena - used_)
+                return Fail(Gs1Rule::kTooMuch, kDataTooLong, offset + i, value);
             if (escaped) value = Unescaped(value);
             if (!Add(*entry, digits, offset + i, offset + start, value)) return false;
             i = end;
@@ -174,9 +175,10 @@ private:
         return true;
     }
 
+    // The caller has seen that the value fits in the room left.
     std::u16string_view Unescaped(std::u16string_view raw) {
         const std::size_t from = used_;
-        for (std::size_t k = 0; k < raw.size() && used_ < kArena; ++k) {
+        for (std::size_t k = 0; k < raw.size(); ++k) {
             if (raw[k] == u'\\' && k + 1 < raw.size() && raw[k + 1] == u'(') ++k;
             arena_[used_++] = raw[k];
         }
@@ -185,7 +187,7 @@ private:
 
     bool Add(const Gs1Ai& entry, std::u16string_view aiText, std::size_t position, std::size_t valueStart,
              std::u16string_view value) {
-        if (count_ == kMostElements) return Fail(Gs1Rule::kTooLong, kDataTooLong, position, value);
+        if (count_ == kMostElements) return Fail(Gs1Rule::kTooMuch, kDataTooLong, position, value);
         Element& e = elements_[count_++];
         e.entry = &entry;
         CopyAi(e.ai, aiText.substr(0, entry.length));
@@ -384,6 +386,8 @@ std::string RuleText(const Gs1Fault& f) {
             return std::string("may not be given with AI ") + f.other + " (at " + std::to_string(f.otherPosition) + ")";
         case Gs1Rule::kTwice:
             return "given again with another value (first at " + std::to_string(f.otherPosition) + ")";
+        case Gs1Rule::kTooMuch:
+            return "more element strings or escaped text than one GS1 message holds";
         case Gs1Rule::kNoSignedKey:
             return std::string("a digital signature needs a serialised key beside it (") + kGs1SignatureKeys + ")";
         default:

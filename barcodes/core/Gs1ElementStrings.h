@@ -29,6 +29,7 @@ enum class Gs1Rule : std::uint8_t {
     kExcluded,     // an AI that excludes an AI given before it (`other`)
     kTwice,        // an AI given before with another value (`other` is the same AI)
     kNoSignedKey,  // AI 8030 without a key it can sign
+    kTooMuch,      // more element strings, or more escaped text, than any message holds
     kEmpty,        // no element string at all
 };
 

@@ -467,7 +467,7 @@ int VerifyElementStrings(BarcodeContext& c) {
 bool CarriesElementStrings(int letter) {
     const DataBarVariant variant = DataBarVariantOf(letter);
     const bool gs1128 = variant.kind == DataBarKind::kOtherComposite &&
-                        (letter == '!' || letter == 'C' || letter == '"' || letter == 'D');
+                        (letter == kGs1128Composite || letter == 'C' || letter == kGs1128CompositeCcC || letter == 'D');
     return variant.kind == DataBarKind::kExpanded || gs1128;
 }
 

@@ -11,6 +11,7 @@
 #include "barcodes/BarcodeOptions.h"
 #include "barcodes/BarcodeValues.h"
 #include "barcodes/DataFault.h"
+#include "barcodes/core/Gs1ElementStrings.h"
 #include "barcodes/tests/Gs1Testing.h"
 #include "barcodes/tests/MatrixTesting.h"
 
@@ -220,4 +221,18 @@ TEST(Gs1ElementStrings, AnEanCompositesAddOnDecidesItsGtin) {
     const DataFault withAddOn = FindDataFault(kComposite, kEan13Composite, data, kAddOn2);
     EXPECT_EQ(withAddOn.code, kGs1BadCombination);
     EXPECT_NE(withAddOn.text.find("AI 01"), std::string::npos) << withAddOn.text;
+}
+
+// A bracketed "\(" is read into room of the reader's own; data whose escaped values outgrow it is
+// refused, never verified or encoded cut short.
+TEST(Gs1ElementStrings, BracketedDataIsReadWholeOrRefused) {
+    using namespace barcodes;
+    constexpr std::size_t kElements = 24, kValue = 90;
+    std::u16string data;
+    for (std::size_t i = 0; i < kElements; ++i) data += u"(91)\\(" + std::u16string(kValue - 1, u'A');
+    const Gs1Fault fault = VerifyGs1Message(data, u'#');
+    std::u16string plain;
+    Gs1PlainForm(data, u'#', plain);
+    EXPECT_TRUE(fault.code == kDataTooLong || (fault.code == kNoError && plain.size() == kElements * (2 + kValue)))
+        << fault.code << " " << plain.size();
 }
