@@ -34,7 +34,7 @@ DataFault CharacterFault(int code, const char* name, const char* takes, std::u16
     d.code = code;
     d.position = at;
     d.text = std::string(name) + " takes " + takes + ": \"";
-    AppendUtf8(d.text, data.substr(at, 1));
+    AppendMessageText(d.text, data.substr(at, 1));
     d.text += "\" at " + std::to_string(at);
     return d;
 }

@@ -348,17 +348,17 @@ std::string CheckText(const Gs1Fault& f) {
     std::string s;
     if (f.check == Gs1Check::kCsum) {
         s = "check digit ";
-        AppendUtf8(s, f.value.substr(f.value.size() - 1));
+        AppendMessageText(s, f.value.substr(f.value.size() - 1));
         return s + ", it takes " + Gs1CheckDigitOf(f.value);
     }
     if (f.check == Gs1Check::kCsumAlpha) {
         char pair[2];
         Gs1CheckCharactersOf(f.value, pair);
         s = "check characters ";
-        AppendUtf8(s, f.value.substr(f.value.size() - std::min<std::size_t>(2, f.value.size())));
+        AppendMessageText(s, f.value.substr(f.value.size() - std::min<std::size_t>(2, f.value.size())));
         return s + ", it takes " + std::string(pair, 2);
     }
-    AppendUtf8(s, f.value);
+    AppendMessageText(s, f.value);
     return s + " " + Gs1CheckFault(f.check);
 }
 
@@ -367,18 +367,18 @@ std::string RuleText(const Gs1Fault& f) {
     switch (f.rule) {
         case Gs1Rule::kNoAi:
             s = "\"";
-            AppendUtf8(s, f.value);
+            AppendMessageText(s, f.value);
             return s + "\" does not begin with an AI of GS1's syntax dictionary";
         case Gs1Rule::kBracket:
             s = "\"";
-            AppendUtf8(s, f.value);
+            AppendMessageText(s, f.value);
             return s + "\" is not an AI in brackets, as GS1's bracketed syntax writes \"(01)...\"";
         case Gs1Rule::kTooShort:
         case Gs1Rule::kTooLong:
             return LengthText(f);
         case Gs1Rule::kCharacter:
             s = "\"";
-            AppendUtf8(s, f.value);
+            AppendMessageText(s, f.value);
             return s + "\" at " + std::to_string(f.at) + " is not " + SetName(f.type);
         case Gs1Rule::kCheck:
             return CheckText(f);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/Conversions.h"
+
 namespace barcodes {
 
 inline bool IsDigit(char16_t c) {
@@ -43,21 +45,21 @@ inline bool ToBytes(std::u16string_view text, std::string& bytes) {
     return true;
 }
 
-// Units as UTF-8, for messages (a unit of a surrogate pair stands alone: the messages quote one
-// character of the data).
-inline void AppendUtf8(std::string& out, std::u16string_view text) {
-    for (const char16_t c : text) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
+// The data's units as a message quotes them: UTF-8, a C0 or C1 control (FNC1 is U+0081) written as
+// \xHH, so that no message carries a control to a terminal.
+inline void AppendMessageText(std::string& out, std::u16string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c >= 0x20 && (c < 0x7F || c > 0x9F)) continue;
+        out += platform::text::toUtf8(text.substr(from, i - from));
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+        from = i + 1;
     }
+    out += platform::text::toUtf8(text.substr(from));
 }
 
 }  // namespace barcodes

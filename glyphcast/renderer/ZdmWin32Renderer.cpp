@@ -169,14 +169,16 @@ bool ZdmWin32Renderer::PrintCurrentLabel() {
     ++labelsPrinted_;
     const std::string label = "label " + std::to_string(labelsPrinted_) + ": ";
     for (const std::string& graphic : graphicFailures_) pendingNotices_.emplace_back(labelsPrinted_, label + graphic);
-    // A barcode that can't be made prints as a box standing in for it; the rest of the label prints.
+    // A barcode that can't be made prints as a box standing in for it; the rest of the label prints. The
+    // notice says what to change in the data where the library names it (its controls escaped).
     for (const auto& failure : drawing_->lastPrintBarcodeFailures()) {
         std::string_view type;
         for (const auto& [id, keyword] : barcodeTypes_)
             if (id == failure.objectId) type = keyword;
+        const std::string why = failure.fault.empty() ? barcodes::BarcodeErrorMeaning(failure.error) : failure.fault;
         pendingNotices_.emplace_back(labelsPrinted_, label + "barcode \"" + std::string(type) +
                                                          "\" not printed: error " + std::to_string(failure.error) +
-                                                         ": " + barcodes::BarcodeErrorMeaning(failure.error));
+                                                         ": " + why);
     }
     // A text its box cuts prints its whole lines only.
     for (const int id : drawing_->lastPrintCutTexts())

@@ -565,6 +565,18 @@ TEST_F(GlyphcastProgramTest, ABarcodeThatCannotBeMadeIsNamedAndEndsWithExitCodeT
     EXPECT_EQ(found.text(), "STILL 128");
 }
 
+// Where the data is at fault the notice says what to change in it, as the library names it.
+TEST_F(GlyphcastProgramTest, ABarcodeRefusedForItsDataSaysWhatToChange) {
+    const std::string doc =
+        "<d><defaults><document units=\"dots\"/><default-label font-name=\"DejaVu Sans\"/></defaults><labels>"
+        "<label><barcode position-x=\"30\" position-y=\"30\" height=\"100\" type=\"ean 128\"><datasource>"
+        "<static-text value=\"01123456789012311\"/></datasource></barcode></label></labels></d>";
+    const ProgramRun r = run({write("gs1.xml", doc).string()});
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_EQ(r.errors,
+              "glyphcast: label 1: barcode \"ean 128\" not printed: error -64: AI 01 at 0: 15 digits, it takes 14\n");
+}
+
 // Whether the barcodes library makes this symbology yet; those it makes must decode.
 bool LibraryDraws(int symbology, const std::u16string& data) {
     YBarcodeInterface library;

@@ -3,6 +3,7 @@
 #include "barcodes/BarcodeError.h"
 #include "barcodes/BarcodeOptions.h"
 #include "barcodes/BarcodeValues.h"
+#include "barcodes/DataFault.h"
 #include "barcodes/MicroPdfSizeMode.h"
 #include "platform/gdi/CairoDeviceContext.h"
 #include "platform/printing/BarcodeTypes.h"
@@ -82,7 +83,8 @@ long BarcodePainter::createHandle(const YDrawObject& object, const std::u16strin
 
 SymbolSize BarcodePainter::measure(const YDrawObject& object) {
     const int placeholderHeight = std::max(1, static_cast<int>(std::lround(object.barcode.heightInches * dpi_)));
-    SymbolSize placeholder{std::max(placeholderHeight * 2, dpi_ / 2), placeholderHeight, barcodes::kUnknownSymbology};
+    SymbolSize placeholder{
+        std::max(placeholderHeight * 2, dpi_ / 2), placeholderHeight, barcodes::kUnknownSymbology, {}};
     const std::u16string data = platform::text::toUtf16(object.barcode.data);
     const long handle = createHandle(object, data);
     if (handle == 0) return placeholder;
@@ -90,11 +92,15 @@ SymbolSize BarcodePainter::measure(const YDrawObject& object) {
     library_.DeleteBarCode(handle);
     if (packed < 0) {
         placeholder.result = static_cast<int>(packed);
+        const DrawingBarcodeType* s = DrawingBarcodeTypeNamed(object.barcode.typeName);
+        const barcodes::DataFault fault =
+            barcodes::FindDataFault(s->symbology, barcodes::BarcodeOptions{}.variant, data, s->addOn);
+        if (fault.code == placeholder.result) placeholder.fault = fault.text;
         return placeholder;
     }
     const int quiet = object.barcode.quietZone * moduleWidth(object.barcodeLayout);
     const barcodes::SymbolExtent extent = barcodes::UnpackSymbolSize(packed);
-    return {extent.width + 2 * quiet, extent.height, 0};
+    return {extent.width + 2 * quiet, extent.height, 0, {}};
 }
 
 gdi::CairoDeviceContext* BarcodePainter::scratchFor(int width, int height) {

@@ -25,7 +25,8 @@ class TextEngine;
 struct SymbolSize {
     int width = 0;  // pixels, human-readable text and quiet zones included
     int height = 0;
-    int result = 0;  // 0, or the barcodes library's error when the symbol can't be made
+    int result = 0;     // 0, or the barcodes library's error when the symbol can't be made
+    std::string fault;  // what to change in the data, where the data is what the library refuses
 };
 
 class BarcodePainter {

@@ -345,6 +345,7 @@ void LabelPainter::fitObject(const YLabel& label, YDrawObject& object) {
     } else if (object.type() == kBarcodeObject) {
         const SymbolSize size = barcodes_.measure(object);
         object.barcodeResult = size.result;
+        object.barcodeFault = size.fault;
         if (object.barcode.autoSize) {
             object.rect.right = saturatedSum(object.rect.left, saturatedInt(std::round(toUnits(size.width))));
             object.rect.bottom = saturatedSum(object.rect.top, saturatedInt(std::round(toUnits(size.height))));

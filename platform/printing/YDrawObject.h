@@ -62,7 +62,8 @@ public:
     TextFormat textFormat{.fixedFrame = 1, .align = kAlignCentre, .multiline = 1, .fitFont = 1, .clip = 1};
     BarcodeSymbol barcode{.densityStep = 10, .heightInches = 0.5f, .ratio = 3.0f, .autoSize = 1};
     BarcodeLayout barcodeLayout{.textSize = 8};
-    int barcodeResult = 0;  // 0, or the barcodes library's error from the last measuring
+    std::string barcodeFault;  // what to change in the data, where the library names it
+    int barcodeResult = 0;     // 0, or the barcodes library's error from the last measuring
     // Graphic objects: the file opened and its picture; keepAspect 1 fits the picture into the
     // rectangle with its proportions, 0 stretches it to fill the rectangle.
     std::wstring graphicPath;

@@ -237,7 +237,7 @@ BOOL YInterface::StartPrint([[maybe_unused]] int mode, [[maybe_unused]] int firs
     }
     for (const auto& o : label_->objects)
         if (o->type() == kBarcodeObject && o->barcodeResult != 0)
-            barcodeFailures_.push_back({o->id(), o->barcodeResult});
+            barcodeFailures_.push_back({o->id(), o->barcodeResult, o->barcodeFault});
     cutTexts_ = painter_.cutTexts();
     return 1;
 }

@@ -228,7 +228,8 @@ public:
     // make (each printed as a box standing in for it), in the order of the label's objects.
     struct BarcodeFailure {
         int objectId;
-        int error;  // the library's BarcodeError
+        int error;          // the library's BarcodeError
+        std::string fault;  // what to change in the data, "" where the library does not name it
     };
     const std::vector<BarcodeFailure>& lastPrintBarcodeFailures() const { return barcodeFailures_; }
     // After a job that was printed: the texts of the label (object ids, in the order of the label's

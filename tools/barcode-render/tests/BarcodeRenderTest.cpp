@@ -307,6 +307,10 @@ TEST_F(BarcodeRender, ASymbolThatCannotBeMadeSaysWhyAndWritesNoFile) {
         {"--symbology 14 --data 01123456789012311", "error -64: AI 01 at 0: 15 digits, it takes 14"},
         {"--symbology 14 --data '(01)09501101530003(17)251332'", "error -67: AI 17 at 18: 251332 is not a date"},
         {"--symbology 14 --data HELLO", "error -66: at 0: \"HELLO\" does not begin with an AI"},
+        // a control of the data (FNC1 here) is quoted escaped
+        {"--symbology 14 --data '10A\xc2\x81\xc2\x81"
+         "10B'",
+         "error -66: at 4: \"\\x81\" does not begin with an AI"},
         {"--symbology 14 --data 4101234567890127", "error -65: AI 410 at 0: check digit 7, it takes 8"},
         {"--symbology 43 --variant M --data '0120012345678909#10A B'", "error -63: AI 10 at 17: \" \" at 20 is not"},
         {"--symbology 43 --variant N --data '0198898765432106|0209501101530003'",
