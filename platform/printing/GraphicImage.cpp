@@ -2,7 +2,9 @@
 
 #include <cairo.h>
 #include <png.h>
+#include <sys/stat.h>
 
+#include "platform/fs/FileCalls.h"
 #include "platform/fs/PrinterFileSystem.h"
 
 #include <algorithm>
@@ -65,6 +67,11 @@ std::vector<int> dotsOfPixels(int pixels, int dots) {
 }
 
 constexpr png_uint_32 kMaxSide = 32767;
+
+// The dots a side of the picture is decoded into: the box's, but never more than the file's pixels.
+int dotsOfSide(int boxDots, int pixels) {
+    return std::clamp(boxDots, 1, pixels);
+}
 
 struct PngReader {
     std::FILE* fp = nullptr;
@@ -144,6 +151,9 @@ std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::pa
         reason = r.fp == nullptr ? std::string("cannot be read: ") + std::strerror(errno) : "too large to be read";
         return nullptr;
     }
+    struct ::stat status {};
+    std::optional<FileVersion> source;
+    if (::fstat(::fileno(r.fp), &status) == 0) source = versionOf(status);
     png_uint_32 width = 0, height = 0;
     bool interlaced = false;
     int channels = 0;
@@ -158,7 +168,7 @@ std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::pa
         return nullptr;
     }
     const int w = static_cast<int>(width), h = static_cast<int>(height);
-    const int dotsWide = std::clamp(boxWidth, 1, w), dotsHigh = std::clamp(boxHeight, 1, h);
+    const int dotsWide = dotsOfSide(boxWidth, w), dotsHigh = dotsOfSide(boxHeight, h);
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, dotsWide, dotsHigh);
     if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
         reason = "too large to be read";
@@ -174,15 +184,30 @@ std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::pa
         return nullptr;
     }
     cairo_surface_mark_dirty(mask);
-    return std::shared_ptr<const GraphicImage>(new GraphicImage(mask, w, h));
+    return std::shared_ptr<const GraphicImage>(new GraphicImage(mask, w, h, source));
 }
 
-GraphicImage::GraphicImage(cairo_surface_t* mask, int width, int height)
+bool GraphicImage::isLoadOf(const std::filesystem::path& file, int boxWidth, int boxHeight) const {
+    if (!source_ || dotsOfSide(boxWidth, width_) != maskWidth_ || dotsOfSide(boxHeight, height_) != maskHeight_)
+        return false;
+    struct ::stat status {};
+    return platform::fs::fileCalls().status(file.c_str(), &status) == 0 && versionOf(status) == *source_;
+}
+
+GraphicImage::FileVersion GraphicImage::versionOf(const struct ::stat& status) {
+    constexpr long long kBillion = 1'000'000'000;
+    return {static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino),
+            static_cast<long long>(status.st_size), status.st_mtim.tv_sec * kBillion + status.st_mtim.tv_nsec,
+            status.st_ctim.tv_sec * kBillion + status.st_ctim.tv_nsec};
+}
+
+GraphicImage::GraphicImage(cairo_surface_t* mask, int width, int height, std::optional<FileVersion> source)
     : mask_(mask),
       width_(width),
       height_(height),
       maskWidth_(cairo_image_surface_get_width(mask)),
-      maskHeight_(cairo_image_surface_get_height(mask)) {}
+      maskHeight_(cairo_image_surface_get_height(mask)),
+      source_(source) {}
 
 GraphicImage::~GraphicImage() {
     cairo_surface_destroy(mask_);
