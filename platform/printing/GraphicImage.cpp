@@ -2,42 +2,21 @@
 
 #include <cairo.h>
 #include <png.h>
+#include <sys/stat.h>
 
+#include "platform/fs/FileCalls.h"
 #include "platform/fs/PrinterFileSystem.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <csetjmp>
-#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <system_error>
 #include <vector>
 
 namespace printing {
 
 namespace {
-
-// Why a file can't be opened for reading, or empty when it can.
-std::string unreadable(const std::filesystem::path& file) {
-    switch (platform::fs::entryKind(file.string())) {
-        case platform::fs::EntryKind::Missing:
-            return "no such file";
-        case platform::fs::EntryKind::Unreadable:
-            return std::string("cannot be read: ") + std::strerror(errno);
-        case platform::fs::EntryKind::File:
-            break;
-        default:
-            return "not a file";
-    }
-    std::FILE* fp = std::fopen(file.c_str(), "rb");
-    if (fp == nullptr) return std::string("cannot be read: ") + std::strerror(errno);
-    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    unsigned char head[8] = {};
-    const bool png = std::fread(head, 1, sizeof head, fp) == sizeof head && std::memcmp(head, kSignature, 8) == 0;
-    std::fclose(fp);
-    return png ? std::string() : "not a PNG image";
-}
 
 // Whether a pixel of 8-bit channels prints (grey, grey and alpha, RGB or RGBA, straight alpha): dark
 // and opaque. The colour is weighed as it is once multiplied by its alpha (rounded as cairo rounds it):
@@ -66,6 +45,11 @@ std::vector<int> dotsOfPixels(int pixels, int dots) {
 
 constexpr png_uint_32 kMaxSide = 32767;
 
+// The dots a side of the picture is decoded into: the box's, but never more than the file's pixels.
+int dotsOfSide(int boxDots, int pixels) {
+    return std::clamp(boxDots, 1, pixels);
+}
+
 struct PngReader {
     std::FILE* fp = nullptr;
     png_structp png = nullptr;
@@ -85,11 +69,37 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void onPngWarning(png_structp, png_const_charp) {}
 
+// A PNG file begins with the eight bytes of its signature.
+constexpr std::size_t kSignatureBytes = 8;
+
+// Opens the file for libpng past its signature; why it can't be, or empty when it can.
+std::string openPng(const std::filesystem::path& file, PngReader& r) {
+    switch (platform::fs::entryKind(file.string())) {
+        case platform::fs::EntryKind::Missing:
+            return "no such file";
+        case platform::fs::EntryKind::Unreadable:
+            return std::string("cannot be read: ") + std::strerror(errno);
+        case platform::fs::EntryKind::File:
+            break;
+        default:
+            return "not a file";
+    }
+    r.fp = std::fopen(file.c_str(), "rb");
+    if (r.fp == nullptr) return std::string("cannot be read: ") + std::strerror(errno);
+    png_byte head[kSignatureBytes] = {};
+    if (std::fread(head, 1, sizeof head, r.fp) != sizeof head || png_sig_cmp(head, 0, sizeof head) != 0)
+        return "not a PNG image";
+    r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, onPngError, onPngWarning);
+    if (r.png != nullptr) r.info = png_create_info_struct(r.png);
+    return r.info == nullptr ? "too large to be read" : "";
+}
+
 // The file's size, with every format read in 8-bit channels (a palette as RGB, transparency as
 // alpha): grey is kept as it is, which reads several times faster than widening it to RGBA.
 bool readHeader(PngReader& r, png_uint_32& width, png_uint_32& height, bool& interlaced, int& channels) {
     if (setjmp(png_jmpbuf(r.png))) return false;
     png_init_io(r.png, r.fp);
+    png_set_sig_bytes(r.png, kSignatureBytes);
     png_read_info(r.png, r.info);
     int depth = 0, colour = 0, interlace = 0;
     png_get_IHDR(r.png, r.info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
@@ -134,16 +144,12 @@ bool readRows(PngReader& r, png_uint_32 width, png_uint_32 height, bool interlac
 
 std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::path& file, int boxWidth, int boxHeight,
                                                        std::string& reason) {
-    reason = unreadable(file);
-    if (!reason.empty()) return nullptr;
     PngReader r;
-    r.fp = std::fopen(file.c_str(), "rb");
-    if (r.fp != nullptr) r.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &r, onPngError, onPngWarning);
-    if (r.png != nullptr) r.info = png_create_info_struct(r.png);
-    if (r.info == nullptr) {
-        reason = r.fp == nullptr ? std::string("cannot be read: ") + std::strerror(errno) : "too large to be read";
-        return nullptr;
-    }
+    reason = openPng(file, r);
+    if (!reason.empty()) return nullptr;
+    struct ::stat status {};
+    std::optional<FileVersion> source;
+    if (::fstat(::fileno(r.fp), &status) == 0) source = versionOf(status);
     png_uint_32 width = 0, height = 0;
     bool interlaced = false;
     int channels = 0;
@@ -158,7 +164,7 @@ std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::pa
         return nullptr;
     }
     const int w = static_cast<int>(width), h = static_cast<int>(height);
-    const int dotsWide = std::clamp(boxWidth, 1, w), dotsHigh = std::clamp(boxHeight, 1, h);
+    const int dotsWide = dotsOfSide(boxWidth, w), dotsHigh = dotsOfSide(boxHeight, h);
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, dotsWide, dotsHigh);
     if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
         reason = "too large to be read";
@@ -174,15 +180,30 @@ std::shared_ptr<const GraphicImage> GraphicImage::load(const std::filesystem::pa
         return nullptr;
     }
     cairo_surface_mark_dirty(mask);
-    return std::shared_ptr<const GraphicImage>(new GraphicImage(mask, w, h));
+    return std::shared_ptr<const GraphicImage>(new GraphicImage(mask, w, h, source));
 }
 
-GraphicImage::GraphicImage(cairo_surface_t* mask, int width, int height)
+bool GraphicImage::isLoadOf(const std::filesystem::path& file, int boxWidth, int boxHeight) const {
+    if (!source_ || dotsOfSide(boxWidth, width_) != maskWidth_ || dotsOfSide(boxHeight, height_) != maskHeight_)
+        return false;
+    struct ::stat status {};
+    return platform::fs::fileCalls().status(file.c_str(), &status) == 0 && versionOf(status) == *source_;
+}
+
+GraphicImage::FileVersion GraphicImage::versionOf(const struct ::stat& status) {
+    constexpr long long kBillion = 1'000'000'000;
+    return {static_cast<unsigned long long>(status.st_dev), static_cast<unsigned long long>(status.st_ino),
+            static_cast<long long>(status.st_size), status.st_mtim.tv_sec * kBillion + status.st_mtim.tv_nsec,
+            status.st_ctim.tv_sec * kBillion + status.st_ctim.tv_nsec};
+}
+
+GraphicImage::GraphicImage(cairo_surface_t* mask, int width, int height, std::optional<FileVersion> source)
     : mask_(mask),
       width_(width),
       height_(height),
       maskWidth_(cairo_image_surface_get_width(mask)),
-      maskHeight_(cairo_image_surface_get_height(mask)) {}
+      maskHeight_(cairo_image_surface_get_height(mask)),
+      source_(source) {}
 
 GraphicImage::~GraphicImage() {
     cairo_surface_destroy(mask_);

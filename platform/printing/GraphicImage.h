@@ -10,9 +10,11 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 typedef struct _cairo_surface cairo_surface_t;
+struct stat;
 
 namespace printing {
 
@@ -22,6 +24,9 @@ public:
     // `boxWidth` x `boxHeight` are the dots of the box it prints in.
     static std::shared_ptr<const GraphicImage> load(const std::filesystem::path& file, int boxWidth, int boxHeight,
                                                     std::string& reason);
+    // Whether load(file, boxWidth, boxHeight) would give this picture: `file` is the one it was read
+    // from, not changed since (the same entry, size and times), and the box takes as many dots.
+    bool isLoadOf(const std::filesystem::path& file, int boxWidth, int boxHeight) const;
 
     ~GraphicImage();
     GraphicImage(const GraphicImage&) = delete;
@@ -36,13 +41,23 @@ public:
     int maskHeight() const { return maskHeight_; }
 
 private:
-    GraphicImage(cairo_surface_t* mask, int width, int height);
+    // What a file's entry says of its version: another file in its place, another size or a write on
+    // a later tick of the file system's clock differ.
+    struct FileVersion {
+        unsigned long long device = 0, inode = 0;
+        long long size = 0, modified = 0, changed = 0;  // bytes; nanoseconds
+        bool operator==(const FileVersion&) const = default;
+    };
+    static FileVersion versionOf(const struct ::stat& status);
+
+    GraphicImage(cairo_surface_t* mask, int width, int height, std::optional<FileVersion> source);
 
     cairo_surface_t* mask_;
     int width_;
     int height_;
     int maskWidth_;
     int maskHeight_;
+    std::optional<FileVersion> source_;  // unknown: never taken for the file as it is now
 };
 
 }  // namespace printing

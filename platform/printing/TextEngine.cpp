@@ -218,7 +218,7 @@ bool TextEngine::showDirect(cairo_t* cr, PangoLayout* layout, int lines) {
     cairo_get_current_point(cr, &currentX, &currentY);
     PangoLayoutIter* iter = pango_layout_get_iter(layout);
     bool drawable = true;
-    int line = 0;
+    int shown = 0;
     do {
         PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
         PangoRectangle logical;
@@ -251,7 +251,7 @@ bool TextEngine::showDirect(cairo_t* cr, PangoLayout* layout, int lines) {
             }
             along += pango_glyph_string_get_width(run->glyphs);
         }
-    } while (drawable && ++line < lines && pango_layout_iter_next_line(iter));
+    } while (drawable && ++shown < lines && pango_layout_iter_next_line(iter));
     pango_layout_iter_free(iter);
     if (!drawable) return false;
     page.begin();

@@ -300,8 +300,11 @@ YDrawObject* YInterface::CreateNewGraphic(DrawPoint topLeft, DrawPoint bottomRig
 }
 
 std::shared_ptr<const GraphicImage> YInterface::loadGraphic(const std::filesystem::path& file, const DrawRect& rect,
-                                                            std::string& reason) const {
+                                                            std::string& reason,
+                                                            std::shared_ptr<const GraphicImage> kept) const {
     const PixelRect box = painter_.pixelRect(*label_, rect);
+    // A graphic is opened once it is made: its file, unchanged, is not decoded a second time.
+    if (kept && kept->isLoadOf(file, box.w, box.h)) return kept;
     return GraphicImage::load(file, box.w, box.h, reason);
 }
 
@@ -381,7 +384,7 @@ void YInterface::OpenSelected() {
     if (FileRequestCallback && FileRequestCallback(FileRequestContext, path, flag) && flag == 1) {
         const auto file = std::filesystem::path(platform::fs::hostPath(path));
         std::string reason;
-        if (auto image = loadGraphic(file, selected_->rect, reason)) {
+        if (auto image = loadGraphic(file, selected_->rect, reason, selected_->image)) {
             selected_->graphicPath = path;
             selected_->image = std::move(image);
         } else {

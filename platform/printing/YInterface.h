@@ -245,9 +245,10 @@ private:
     void fitRectangle(YDrawObject* object);
     void fitObjects();
     YDrawObject* addObject(std::unique_ptr<YDrawObject> object);
-    // The picture of a graphic file, decoded for the box of `rect`.
+    // The picture of a graphic file, decoded for the box of `rect`; `kept` when that is what it is.
     std::shared_ptr<const GraphicImage> loadGraphic(const std::filesystem::path& file, const DrawRect& rect,
-                                                    std::string& reason) const;
+                                                    std::string& reason,
+                                                    std::shared_ptr<const GraphicImage> kept = nullptr) const;
     void select(YDrawObject* object);
     // The selected object, or without one a new object (what the getters give then).
     const YDrawObject& selectedOrNew() const;

@@ -1,5 +1,6 @@
 #include "HalfBlackPng.h"
 #include "PrintFixture.h"
+#include "platform/printing/GraphicImage.h"
 #include "platform/printing/SystemFonts.h"
 
 #include <cairo.h>
@@ -419,6 +420,51 @@ TEST_F(LabelPrintTest, EveryPngFormatPrintsItsDarkOpaquePixelsInAnyBoxSize) {
                                     ui_->GetNextFreeObjectId(), false, false),
               nullptr);
     EXPECT_EQ(ui_->lastGraphicError().rfind("a PNG image that cannot be read: ", 0), 0u) << ui_->lastGraphicError();
+}
+
+// A graphic opened as it was made (the file it was made from, unchanged, in the same box) keeps the
+// picture it was made with: a large file is not decoded twice. Another file in its place, or
+// another box, is decoded anew.
+TEST_F(LabelPrintTest, AGraphicIsDecodedAgainOnlyWhenItsFileOrBoxChanged) {
+    const auto folder = root() / "hard disk" / "graphics";
+    std::filesystem::create_directories(folder);
+    WritePicture(folder / "picture.png", PNG_COLOR_TYPE_GRAY, 8, PNG_INTERLACE_NONE);
+    newLabel(1.0f, 1.0f);
+    std::wstring path = L"/Hard Disk/Graphics/picture.png";
+    YDrawObject* g =
+        ui_->CreateNewGraphic({0, 0}, {200, 150}, path, kGraphicObject, ui_->GetNextFreeObjectId(), false, false);
+    ASSERT_NE(g, nullptr) << ui_->lastGraphicError();
+    ui_->SetSelectByObject(g, 0);
+    ui_->FileRequestContext = &path;
+    ui_->FileRequestCallback = [](void* context, std::wstring& requested, int& flag) -> BOOL {
+        requested = *static_cast<const std::wstring*>(context);
+        flag = 1;
+        return 1;
+    };
+    const auto open = [&] {
+        ui_->OpenSelected();
+        ui_->CloseSelected(0);
+        return g->image;
+    };
+    const auto made = g->image;
+    EXPECT_EQ(open(), made);
+
+    // Replaced whole, as a writer puts a new version in place: its left half dark, not its top-left quarter.
+    ASSERT_TRUE(writeHalfBlackPng(folder / "next.png", 120, 90));
+    std::filesystem::rename(folder / "next.png", folder / "picture.png");
+    const auto replaced = open();
+    EXPECT_NE(replaced, made);
+    const PngPage page = print();
+    ASSERT_TRUE(page.ok) << page.error;
+    EXPECT_EQ(page.countInk(0, 0, page.width, page.height), 30 * 45);  // 60 x 45 dots, the left half
+
+    FrameParams frame = ui_->GetFrameParams();
+    frame.width *= 2;
+    frame.height *= 2;
+    ui_->SetFrameParams(frame);
+    const auto larger = open();
+    EXPECT_NE(larger, replaced);
+    EXPECT_EQ(std::vector<int>({larger->maskWidth(), larger->maskHeight()}), std::vector<int>({120, 90}));
 }
 
 TEST_F(LabelPrintTest, JobsAreNumberedOnAndAFailedJobLeavesNothingBehind) {
