@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 namespace glyphcast {
@@ -182,9 +181,10 @@ private:
 };
 
 void NormaliseLineEnds(std::vector<char>& text) {
-    const void* cr = std::memchr(text.data(), '\r', text.size());
-    if (!cr) return;
-    auto out = text.begin() + (static_cast<const char*>(cr) - text.data());
+    // Through a view: an empty vector may have no storage, which memchr must not be given.
+    const std::size_t cr = std::string_view(text.data(), text.size()).find('\r');
+    if (cr == std::string_view::npos) return;
+    auto out = text.begin() + static_cast<std::ptrdiff_t>(cr);
     for (auto in = out; in != text.end(); ++in) {
         if (*in != '\r') {
             *out++ = *in;
