@@ -3,9 +3,11 @@
 // back whole, and a refusal must name a line the document has in a line of UTF-8 that holds no
 // control character (C0 or C1).
 
+#include "glyphcast/document/DocumentEncoding.h"
 #include "glyphcast/document/ZdmModel.h"
 #include "platform/text/Conversions.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -39,13 +41,12 @@ public:
     }
 };
 
-// At most the lines the bytes can hold: XML ends a line with LF, CR LF or a lone CR, and the
-// encodings write these as ASCII does (UTF-16 with a zero byte beside them).
-std::size_t MostLines(const std::uint8_t* data, std::size_t size) {
-    std::size_t lines = 1;
-    for (std::size_t i = 0; i < size; ++i)
-        if (data[i] == '\n' || (data[i] == '\r' && (i + 1 == size || data[i + 1] != '\n'))) ++lines;
-    return lines;
+// The lines of the text as the parser reads it, brought to UTF-8 with XML's line ends (up to the
+// fault where that stops): an encoding may write a line end in bytes of its own (UTF-7's "+AAo-").
+std::size_t LinesRead(const std::uint8_t* data, std::size_t size) {
+    std::vector<char> text(data, data + size);
+    ReadAsUtf8(text);
+    return 1 + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 bool IsControl(char32_t c) {
@@ -55,7 +56,7 @@ bool IsControl(char32_t c) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::size_t lines = MostLines(data, size);
+    const std::size_t lines = LinesRead(data, size);
     ZdmObjectParser parser;
     // The program hands the parser the text it read, to be taken over.
     if (parser.ParseTaking(std::vector<char>(data, data + size))) {

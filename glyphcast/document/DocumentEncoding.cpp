@@ -9,7 +9,6 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <string_view>
 
 namespace glyphcast {
@@ -20,6 +19,9 @@ using namespace std::string_view_literals;
 constexpr std::string_view kSaveAsUtf8 = "; save the document as UTF-8";
 // A document that names its encoding keeps naming it when an editor saves it again in UTF-8.
 constexpr std::string_view kSaveAsDeclaredUtf8 = "; save the document as UTF-8 (encoding=\"UTF-8\" in its declaration)";
+// Where one is met first: a document in UTF-16 saved without its mark.
+constexpr std::string_view kNul =
+    "character U+0000 is not allowed in XML (a document in UTF-16 begins with its byte-order mark)";
 
 // How the bytes of a document are read: as UTF-8 (no iconv name), or converted from another encoding.
 struct Source {
@@ -179,9 +181,10 @@ private:
 };
 
 void NormaliseLineEnds(std::vector<char>& text) {
-    const void* cr = std::memchr(text.data(), '\r', text.size());
-    if (!cr) return;
-    auto out = text.begin() + (static_cast<const char*>(cr) - text.data());
+    // Through a view: an empty vector may have no storage, which memchr must not be given.
+    const std::size_t cr = std::string_view(text.data(), text.size()).find('\r');
+    if (cr == std::string_view::npos) return;
+    auto out = text.begin() + static_cast<std::ptrdiff_t>(cr);
     for (auto in = out; in != text.end(); ++in) {
         if (*in != '\r') {
             *out++ = *in;
@@ -193,9 +196,13 @@ void NormaliseLineEnds(std::vector<char>& text) {
     text.erase(out, text.end());
 }
 
+// The first place that is not UTF-8, or a U+0000 before it: XML has no such character, and the XML
+// parser would read it as the end of the text.
 std::optional<EncodingFault> NotUtf8(const std::vector<char>& text) {
     const std::string_view all(text.data(), text.size());
     const std::size_t at = platform::text::firstNotUtf8(all);
+    const std::size_t nul = all.substr(0, at).find('\0');
+    if (nul != std::string_view::npos) return EncodingFault{nul, std::string(kNul)};
     if (at == all.size()) return std::nullopt;
     const std::size_t examined = platform::text::readUtf8(all.substr(at)).examined;
     return EncodingFault{at, "byte " + HexBytes(all.substr(at, examined)) + " is not UTF-8" + std::string(kSaveAsUtf8)};

@@ -21,8 +21,9 @@ struct EncodingFault {
 };
 
 // Rewrites `text` as UTF-8 in which every CR LF pair and every lone CR is one LF (XML 1.0 2.11), so
-// that lines count as the document's. On a fault `text` holds what was read before it, or is left as
-// it was where the fault lies in its declaration; nothing of it is meant to be parsed then.
+// that lines count as the document's, and that holds no U+0000 (the parse would end there). On a
+// fault `text` holds what was read before it, or is left as it was where the fault lies in its
+// declaration; nothing of it is meant to be parsed then.
 std::optional<EncodingFault> ReadAsUtf8(std::vector<char>& text);
 
 }  // namespace glyphcast

@@ -64,9 +64,7 @@ bool ZdmText::ParseChildren(const XmlNode& node) {
             return Refuse(*child, "given twice in <text>");
         return RefuseUnknownChild(node, *child);
     }
-    if (!sizing_.ParseAttributes(*sizing) || !ReadStaticText(value_, *datasource)) return false;
-    value_ = Utf8Text(std::move(value_));
-    return true;
+    return sizing_.ParseAttributes(*sizing) && ReadStaticText(value_, *datasource);
 }
 
 }  // namespace glyphcast

@@ -51,7 +51,8 @@ public:
     const ZdmTextSizing& GetSizing() const { return sizing_; }
     // The static text's value, decoded.
     std::wstring GetText() const { return WidenText(value_); }
-    // The same value as well-formed UTF-8, as it is kept: a long text costs its bytes, not four a letter.
+    // The same value as it is kept, well-formed UTF-8 as the parse reads every document: a long text
+    // costs its bytes, not four a letter.
     const std::string& GetTextUtf8() const { return value_; }
 
 protected:

@@ -224,39 +224,15 @@ std::string_view AttributeText(const XmlAttribute& attribute) {
     return {attribute.value(), attribute.value_size()};
 }
 
-namespace {
-
-// Calls emit(code point, its bytes, well-formed) for every code point of the text. A byte that starts
-// no well-formed sequence is the character of its own value.
-template <class Emit>
-void DecodeText(std::string_view text, Emit emit) {
-    for (std::size_t i = 0; i < text.size();) {
-        const platform::text::Utf8Read read = platform::text::readUtf8(text.substr(i));
-        emit(read.codePoint, text.substr(i, read.length), read.wellFormed);
-        i += read.length;
-    }
-}
-
-}  // namespace
-
 std::wstring WidenText(std::string_view text) {
     std::wstring wide;
     wide.reserve(text.size());
-    DecodeText(text, [&](char32_t c, std::string_view, bool) { wide.push_back(static_cast<wchar_t>(c)); });
+    for (std::size_t i = 0; i < text.size();) {
+        const platform::text::Utf8Read read = platform::text::readUtf8(text.substr(i));
+        wide.push_back(static_cast<wchar_t>(read.codePoint));
+        i += read.length;
+    }
     return wide;
-}
-
-std::string Utf8Text(std::string text) {
-    if (platform::text::isUtf8(text)) return text;
-    std::string utf8;
-    utf8.reserve(text.size() + text.size() / 8);
-    DecodeText(text, [&](char32_t c, std::string_view bytes, bool sequence) {
-        if (sequence)
-            utf8.append(bytes);
-        else
-            platform::text::appendUtf8(utf8, c);
-    });
-    return utf8;
 }
 
 bool WidenAttributeValue(std::wstring& target, const XmlAttribute& attribute) {

@@ -125,9 +125,6 @@ std::string_view AttributeText(const XmlAttribute& attribute);
 // Text values are UTF-8 (the parser reads every document as UTF-8); a byte that does not start a valid
 // UTF-8 sequence, which only a text from elsewhere holds, is taken as Latin-1.
 std::wstring WidenText(std::string_view text);
-// The same text as well-formed UTF-8: what WidenText decodes, encoded again (bytes that form no
-// UTF-8 sequence stand for themselves, as in WidenText). Well-formed text comes back unchanged.
-std::string Utf8Text(std::string text);
 
 // The target becomes the attribute's decoded value; always true.
 bool WidenAttributeValue(std::wstring& target, const XmlAttribute& attribute);

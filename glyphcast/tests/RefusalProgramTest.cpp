@@ -155,11 +155,16 @@ TEST_F(RefusalTest, ADocumentThatIsNotWellFormedIsRefusedAtItsFaultsLine) {
     EXPECT_EQ(run({"doc.xml"}).exitCode, 0);
 }
 
+// UTF-16 bytes of an ASCII text, without a mark.
+std::string Utf16Units(const std::string& ascii, bool bigEndian) {
+    std::string bytes;
+    for (const char c : ascii) bytes += bigEndian ? std::string{'\0', c} : std::string{c, '\0'};
+    return bytes;
+}
+
 // UTF-16 bytes (little-endian, after their mark) of an ASCII text.
 std::string Utf16Le(const std::string& ascii) {
-    std::string bytes = "\xFF\xFE";
-    for (const char c : ascii) bytes += std::string{c, '\0'};
-    return bytes;
+    return "\xFF\xFE" + Utf16Units(ascii, false);
 }
 
 std::string Declaring(const std::string& encoding, const std::string& document) {
@@ -189,6 +194,28 @@ TEST_F(RefusalTest, ADocumentNotInItsEncodingIsRefusedAtTheLineOfTheByte) {
         // A document that reads well is refused at its own lines, in UTF-16 and with old line ends.
         {Utf16Le(misspelt), unknownAttribute},
         {std::regex_replace(misspelt, std::regex("\n"), "\r"), unknownAttribute},
+    };
+    ExpectRefused(cases);
+}
+
+// XML has no character U+0000, and the XML parser would read one as the end of the text: what
+// follows it would be lost without a word, or the document refused for a fault it does not have.
+// UTF-16 without its mark is where one shows first.
+TEST_F(RefusalTest, ADocumentHoldingUPlus0000IsRefusedAtItsLine) {
+    constexpr const char* kNul =
+        "character U+0000 is not allowed in XML (a document in UTF-16 begins with its byte-order mark)";
+    const std::string nul(1, '\0');
+    const std::string label = TextOf("abc");
+    const RefusalCase cases[] = {
+        {label + nul + "<junk", std::string("7: ") + kNul},
+        {TextOf("ab" + nul + "c"), std::string("4: ") + kNul},
+        {Utf16Units(label, false), std::string("1: ") + kNul},
+        {Utf16Units(label, true), std::string("1: ") + kNul},
+        // After a conversion too: UTF-32 read by its first two bytes as UTF-16.
+        {"\xFF\xFE" + nul + nul + "<" + nul + nul + nul, std::string("1: ") + kNul},
+        {Declaring("windows-1252", TextOf("a" + nul)), std::string("5: ") + kNul},
+        // The first fault in the text is the one named.
+        {TextOf("\xC3(" + nul), "4: byte 0xC3 0x28 is not UTF-8; save the document as UTF-8"},
     };
     ExpectRefused(cases);
 }

@@ -4,8 +4,6 @@
 #include "glyphcast/document/ZdmAttributeTable.h"
 #include "glyphcast/document/ZdmValue.h"
 
-#include "platform/text/Utf8.h"
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -176,12 +174,6 @@ TEST(WidenTextTest, DecodesUtf8AndKeepsOtherBytesAsLatin1) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
         EXPECT_EQ(WidenText(c.bytes), c.expected);
-        // Kept as UTF-8, the text decodes to the same letters and is well-formed.
-        const std::string utf8 = Utf8Text(c.bytes);
-        EXPECT_EQ(WidenText(utf8), c.expected);
-        std::string encoded;
-        for (wchar_t w : c.expected) platform::text::appendUtf8(encoded, static_cast<char32_t>(w));
-        EXPECT_EQ(utf8, encoded);
     }
 }
 
