@@ -78,8 +78,6 @@ bool ensureParentFolder(const std::string& hostPath);
 // umask), so that a stream opened on it afterwards does not make it open to all. An existing file
 // is left as it is. False when it cannot be made, errno saying why.
 bool createFile(const std::string& hostPath, unsigned mode = 0644);
-// Writes the file's data through to the storage; false when that fails.
-bool syncFile(const std::string& hostPath);
 // Puts a complete file in place of another in one step (rename), then makes the change of the
 // folder durable: readers see either the old file or the new one, also after a power cut. False
 // when either fails, errno saying why: a change not yet durable is no write.
