@@ -309,9 +309,11 @@ bool ensureParentFolder(const std::string& hostPath) {
     for (const auto& name : std::filesystem::path(hostPath).parent_path()) {
         made /= name;
         if (::mkdir(made.c_str(), 0755) == 0) continue;
-        const int error = errno;
-        if (error == EEXIST && entryKind(made.string()) == EntryKind::Directory) continue;
-        errno = error == EEXIST ? ENOTDIR : error;
+        if (errno != EEXIST) return false;
+        const EntryKind kind = entryKind(made.string());
+        if (kind == EntryKind::Directory) continue;
+        // A look that failed has said why; anything else there is no folder.
+        if (kind != EntryKind::Unreadable) errno = ENOTDIR;
         return false;
     }
     return true;
