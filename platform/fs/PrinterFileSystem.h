@@ -84,8 +84,9 @@ bool createFile(const std::string& hostPath, unsigned mode = 0644);
 bool replaceFile(const std::string& fromHostPath, const std::string& toHostPath);
 // Writes the parts into a new temporary file (made with mode, 0644 or narrower; its folders as
 // ensureParentFolder makes them), syncs it and puts it in place of the file (replaceFile). When a
-// step fails the temporary goes and the file is as it was. Empty when done, else why not ("No
-// space left on device").
+// step fails the temporary goes; the file is as it was, unless only the folder's sync after the
+// rename failed: then the new file is in place but may not outlast a power cut. Empty when done,
+// else why not ("No space left on device").
 std::string replaceFileWith(const std::string& hostPath, const std::string& temporaryHostPath,
                             std::initializer_list<std::string_view> parts, unsigned mode = 0644);
 bool removeFile(const std::string& hostPath);
