@@ -84,25 +84,11 @@ std::string readableLines(std::string_view bytes) {
     return kept;
 }
 
-bool parsePropertyFile(std::string_view bytes, PropertyFileMap& map) {
-    if (bytes.size() <= kCheckBytes) return false;
-    const std::string_view lines = bytes.substr(0, bytes.size() - kCheckBytes);
-    const auto low = static_cast<unsigned char>(bytes[bytes.size() - 2]);
-    const auto high = static_cast<unsigned char>(bytes[bytes.size() - 1]);
-    if (crc16Maxim(lines) != static_cast<std::uint16_t>(low | (high << 8))) return false;
-    return parsePropertyLines(lines, map);
-}
+namespace {
 
-PropertyFileText readPropertyFile(const std::wstring& path) {
+// A whole file's bytes taken apart into its lines and its check value.
+PropertyFileText textOf(std::string bytes) {
     PropertyFileText result;
-    fs::FileContents contents = fs::readFile(fs::hostPath(path));
-    if (contents.outcome == fs::FileContents::Outcome::Missing) return result;
-    if (contents.outcome == fs::FileContents::Outcome::Failed) {
-        result.state = PropertyFileState::Unreadable;
-        result.failure = std::move(contents.failure);
-        return result;
-    }
-    std::string bytes = std::move(contents.bytes);
     const std::size_t size = bytes.size();
     if (size <= kCheckBytes) {
         result.state = PropertyFileState::BadCheck;
@@ -116,6 +102,24 @@ PropertyFileText readPropertyFile(const std::wstring& path) {
     result.state = crc16Maxim(bytes) == static_cast<std::uint16_t>(low | (high << 8)) ? PropertyFileState::Good
                                                                                       : PropertyFileState::BadCheck;
     result.lines = std::move(bytes);
+    return result;
+}
+
+}  // namespace
+
+bool parsePropertyFile(std::string_view bytes, PropertyFileMap& map) {
+    const PropertyFileText file = textOf(std::string(bytes));
+    return file.state == PropertyFileState::Good && parsePropertyLines(file.lines, map);
+}
+
+PropertyFileText readPropertyFile(const std::wstring& path) {
+    fs::FileContents contents = fs::readFile(fs::hostPath(path));
+    if (contents.outcome == fs::FileContents::Outcome::Read) return textOf(std::move(contents.bytes));
+    PropertyFileText result;
+    if (contents.outcome == fs::FileContents::Outcome::Failed) {
+        result.state = PropertyFileState::Unreadable;
+        result.failure = std::move(contents.failure);
+    }
     return result;
 }
 

@@ -69,9 +69,9 @@ bool storableLine(std::string_view line);
 // with the same values and the one set.
 std::string applyPropertyLine(std::string_view lines, const std::string& keyPart, const std::string& line);
 // Writes the lines and their check value in place of the file (see above; made 0644, or narrower by
-// the umask); false when the file could not be replaced, and the old file is then as it was. Why it failed goes to
-// *reason when given
-// ("No space left on device").
+// the umask); false when the file could not be replaced durably: the old file is then as it was, or
+// the new one is in place but its folder could not be synced (fs::replaceFileWith). Why it failed
+// goes to *reason when given ("No space left on device").
 bool writePropertyFile(const std::wstring& path, std::string_view lines, std::string* reason = nullptr);
 // Keeps a damaged file's bytes in its damagedCopyOf, replaced whole as above.
 bool keepDamagedFile(const std::wstring& path, std::string_view bytes, std::string* reason = nullptr);

@@ -1,5 +1,7 @@
 #include "linkhold/wireless/ProfileDocument.h"
 
+#include <cstdio>
+
 #include "framework/json/JSONWriter.h"
 #include "linkhold/wireless/WirelessRadio.h"
 #include "platform/fs/PrinterFileSystem.h"
@@ -12,9 +14,13 @@ namespace {
 // text goes into a file of its own, which then takes the profile's place. It holds the network's
 // secrets (protected, but still theirs), so only its owner reads it.
 bool replaceWhole(const std::wstring& path, const std::string& text) {
-    return platform::fs::replaceFileWith(platform::fs::hostPath(path), platform::fs::hostPath(path + L".new"), {text},
-                                         0600)
-        .empty();
+    const std::string host = platform::fs::hostPath(path);
+    const std::string why = platform::fs::replaceFileWith(host, platform::fs::hostPath(path + L".new"), {text}, 0600);
+    // The submit only shows "Failed": what stopped it is said here.
+    if (!why.empty())
+        std::fprintf(stderr, "linkhold: cannot write %s: %s; the submitted configuration fails\n", host.c_str(),
+                     why.c_str());
+    return why.empty();
 }
 
 }  // namespace

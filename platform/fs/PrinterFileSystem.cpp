@@ -241,8 +241,8 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-bool syncPath(const std::string& path, int flags) {
-    const int fd = openPath(path, flags);
+bool syncFolder(const std::string& path) {
+    const int fd = openPath(path, O_RDONLY | O_DIRECTORY);
     if (fd < 0) return false;
     const bool synced = retried([&] { return fileCalls().fsync(fd); }) == 0;
     const int error = errno;
@@ -309,9 +309,11 @@ bool ensureParentFolder(const std::string& hostPath) {
     for (const auto& name : std::filesystem::path(hostPath).parent_path()) {
         made /= name;
         if (::mkdir(made.c_str(), 0755) == 0) continue;
-        const int error = errno;
-        if (error == EEXIST && entryKind(made.string()) == EntryKind::Directory) continue;
-        errno = error == EEXIST ? ENOTDIR : error;
+        if (errno != EEXIST) return false;
+        const EntryKind kind = entryKind(made.string());
+        if (kind == EntryKind::Directory) continue;
+        // A look that failed has said why; anything else there is no folder.
+        if (kind != EntryKind::Unreadable) errno = ENOTDIR;
         return false;
     }
     return true;
@@ -322,14 +324,10 @@ bool createFile(const std::string& hostPath, unsigned mode) {
     return fd >= 0 && closed(fd);
 }
 
-bool syncFile(const std::string& hostPath) {
-    return syncPath(hostPath, O_RDONLY);
-}
-
 bool replaceFile(const std::string& fromHostPath, const std::string& toHostPath) {
     if (retried([&] { return fileCalls().rename(fromHostPath.c_str(), toHostPath.c_str()); }) != 0) return false;
     auto folder = std::filesystem::path(toHostPath).parent_path();
-    return syncPath(folder.empty() ? std::string(".") : folder.string(), O_RDONLY | O_DIRECTORY);
+    return syncFolder(folder.empty() ? std::string(".") : folder.string());
 }
 
 namespace {

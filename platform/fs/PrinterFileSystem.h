@@ -78,16 +78,15 @@ bool ensureParentFolder(const std::string& hostPath);
 // umask), so that a stream opened on it afterwards does not make it open to all. An existing file
 // is left as it is. False when it cannot be made, errno saying why.
 bool createFile(const std::string& hostPath, unsigned mode = 0644);
-// Writes the file's data through to the storage; false when that fails.
-bool syncFile(const std::string& hostPath);
 // Puts a complete file in place of another in one step (rename), then makes the change of the
 // folder durable: readers see either the old file or the new one, also after a power cut. False
 // when either fails, errno saying why: a change not yet durable is no write.
 bool replaceFile(const std::string& fromHostPath, const std::string& toHostPath);
 // Writes the parts into a new temporary file (made with mode, 0644 or narrower; its folders as
 // ensureParentFolder makes them), syncs it and puts it in place of the file (replaceFile). When a
-// step fails the temporary goes and the file is as it was. Empty when done, else why not ("No
-// space left on device").
+// step fails the temporary goes; the file is as it was, unless only the folder's sync after the
+// rename failed: then the new file is in place but may not outlast a power cut. Empty when done,
+// else why not ("No space left on device").
 std::string replaceFileWith(const std::string& hostPath, const std::string& temporaryHostPath,
                             std::initializer_list<std::string_view> parts, unsigned mode = 0644);
 bool removeFile(const std::string& hostPath);

@@ -176,7 +176,10 @@ TEST_F(ProfileFileTest, AFailedWriteKeepsTheOldFileWholeAndStartsTheServiceAgain
     writeBytes(kPath, "old profile");
     // The new text cannot be put down beside the profile.
     std::filesystem::create_directories(host() + ".new/blocked");
+    ::testing::internal::CaptureStderr();
     EXPECT_FALSE(WirelessProfile(kPath, "Guest", "OPEN", "NONE").save(radio));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "linkhold: cannot write " + host() + ": Is a directory; the submitted configuration fails\n");
     EXPECT_EQ(radio.calls, (std::vector<std::string>{"stop", "start"}));
     EXPECT_EQ(readBytes(kPath), "old profile");
 }

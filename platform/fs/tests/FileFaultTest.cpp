@@ -115,6 +115,21 @@ TEST_F(FileFault, FolderThatCannotBeSyncedAfterTheRenameIsAFailedWrite) {
     EXPECT_EQ(replace("new"), "");
 }
 
+// A folder on the way that is there but cannot be looked at now says why, not that a file is in
+// its place.
+TEST_F(FileFault, AFolderThatCannotBeLookedAtSaysWhy) {
+    ASSERT_TRUE(fs::ensureParentFolder(path("a/b/file.txt")));
+    const std::string folder = path("a");
+    calls_.fail(Call::Status, EIO, [folder](const std::string& path) { return path == folder; });
+    EXPECT_FALSE(fs::ensureParentFolder(path("a/b/file.txt")));
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(fs::replaceFileWith(path("a/b/file.txt"), path("a/b/file.txt.tmp"), {"x"}), std::strerror(EIO));
+    calls_.heal();
+    put(path("c"), "a file");
+    EXPECT_FALSE(fs::ensureParentFolder(path("c/file.txt")));
+    EXPECT_EQ(errno, ENOTDIR);
+}
+
 // umask is the process's: nothing else runs in this test program meanwhile.
 TEST_F(FileFault, WhatIsMadeIsOwnerWritableOnlyWhateverTheUmask) {
     const ScopedUmask open(0);

@@ -75,7 +75,6 @@ TEST_F(PrinterRoot, ReplaceFileSwapsInTheNewContent) {
     const std::string fresh = root() + "/target.txt.tmp";
     std::ofstream(target) << "old";
     std::ofstream(fresh) << "new";
-    ASSERT_TRUE(fs::syncFile(fresh));
     ASSERT_TRUE(fs::replaceFile(fresh, target));
     EXPECT_EQ(fs::entryKind(fresh), fs::EntryKind::Missing);
     std::ifstream in(target);
@@ -83,7 +82,6 @@ TEST_F(PrinterRoot, ReplaceFileSwapsInTheNewContent) {
     in >> text;
     EXPECT_EQ(text, "new");
     EXPECT_FALSE(fs::replaceFile(root() + "/none", target));
-    EXPECT_FALSE(fs::syncFile(root() + "/none"));
     EXPECT_TRUE(fs::removeFile(target));
     EXPECT_FALSE(fs::removeFile(target));
 }
