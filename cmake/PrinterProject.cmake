@@ -93,7 +93,7 @@ endfunction()
 # printer_add_walkthrough(NAME name SCRIPT path README path LABELS l... [NETNS] [TIMEOUT s])
 # A README's walkthrough, a script named by its path from the top folder: the test checks that the
 # README shows the script as it stands, then runs it from the top folder against this build (BUILD);
-# a line on stderr that no README of the tree quotes word for word fails it.
+# a line on stderr that no README of the tree quotes whole (in backticks, or indented) fails it.
 # NETNS runs it in a network namespace of its own, for a walkthrough that needs a fixed port.
 function(printer_add_walkthrough)
   cmake_parse_arguments(W "NETNS" "NAME;SCRIPT;README;TIMEOUT" "LABELS" ${ARGN})

@@ -1,7 +1,8 @@
 # cmake -D SCRIPT=path -D README=path -D BUILD=folder [-D NETNS=ON] -P RunWalkthrough.cmake, from the
 # top folder: fails when README does not show SCRIPT whole (as an indented block), when the script
 # ends with another code than 0, or when it writes a line on stderr that no README of the tree quotes
-# word for word: a good run says nothing a user would have to look up in vain.
+# word for word (in backticks, or as a line of an indented block): a good run says nothing a user would
+# have to look up in vain.
 
 file(READ ${SCRIPT} script)
 file(READ ${README} readme)
@@ -44,19 +45,29 @@ if(NOT result EQUAL 0)
   message(FATAL_ERROR "${SCRIPT} ended with ${result}")
 endif()
 
+# A line is explained where a README quotes it whole: in backticks, or as a line of an indented block.
 file(GLOB readmes README.md */README.md */*/README.md */*/*/README.md)
 set(explanations "")
 foreach(file ${readmes})
   file(READ ${file} text)
-  string(APPEND explanations "${text}")
+  string(APPEND explanations "\n${text}\n")
 endforeach()
-string(REPLACE ";" "\\;" errors "${errors}")
-string(REPLACE "\n" ";" lines "${errors}")
-foreach(line IN LISTS lines)
+# Cut at each line end by hand: a list would join lines between an unmatched "[" and a "]".
+while(NOT errors STREQUAL "")
+  string(FIND "${errors}" "\n" end)
+  if(end EQUAL -1)
+    set(line "${errors}")
+    set(errors "")
+  else()
+    string(SUBSTRING "${errors}" 0 ${end} line)
+    math(EXPR end "${end} + 1")
+    string(SUBSTRING "${errors}" ${end} -1 errors)
+  endif()
   if(NOT line STREQUAL "")
-    string(FIND "${explanations}" "${line}" at)
-    if(at EQUAL -1)
+    string(FIND "${explanations}" "`${line}`" quoted)
+    string(FIND "${explanations}" "\n    ${line}\n" shown)
+    if(quoted EQUAL -1 AND shown EQUAL -1)
       message(FATAL_ERROR "${SCRIPT} wrote on stderr what no README explains: ${line}")
     endif()
   endif()
-endforeach()
+endwhile()

@@ -88,8 +88,11 @@ TEST(WindowsThread, RefusedPriorityKeepsTheStoredOne) {
 
 namespace {
 
-// Takes away the right to raise a priority, as a host without CAP_SYS_NICE has none.
-bool dropNiceCapability() {
+// Takes away both rights to raise a priority, CAP_SYS_NICE and an RLIMIT_NICE above 0, as on a host
+// that grants neither: a user's limit (limits.conf) would otherwise let the threads rise.
+bool dropNiceRights() {
+    const rlimit none{0, 0};
+    if (setrlimit(RLIMIT_NICE, &none) != 0) return false;
     __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
     __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
     if (syscall(SYS_capget, &header, data) != 0) return false;
@@ -105,7 +108,7 @@ std::string readFile(const std::string& path) {
 // Starts two raised threads as Linkhold does (248 and 240) on a host that allows neither, and ends
 // with 0 when what they said is one line that the README quotes word for word.
 [[noreturn]] void startRaisedThreadsAndEnd(const std::string& readme) {
-    if (!dropNiceCapability()) std::exit(2);
+    if (!dropNiceRights()) std::exit(2);
     // The death test reads this process's stderr itself: what the threads say goes to a file first.
     const int kept = dup(STDERR_FILENO);
     std::FILE* log = std::tmpfile();
