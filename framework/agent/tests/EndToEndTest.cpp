@@ -170,8 +170,9 @@ TEST_P(EndToEndTest, ASetOfATextThatIsNotUtf8IsRefusedAndAPairIsTaken) {
     EXPECT_EQ(name->getValue(), pair);
     for (const auto& frame : server->frames())
         for (const auto& r : responsesOf(frame.message))
-            if (frame.direction == "in" && r.GUID == name->getGUID())
+            if (frame.direction == "in" && r.GUID == name->getGUID()) {
                 EXPECT_TRUE(r.value == "first" || r.value == pair) << r.value;
+            }
 }
 
 // The not-found answer repeats the request's component and key: quoted escaped, as a strict peer
